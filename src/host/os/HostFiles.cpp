@@ -1,0 +1,106 @@
+#include "host/os/HostFiles.h"
+
+#include <dirent.h>
+#include <strings.h>
+#include <sys/stat.h>
+
+#include <cstdio>
+
+namespace {
+
+std::vector<std::string> SplitComponents(const std::string& name)
+{
+    std::vector<std::string> parts;
+    std::string cur;
+    for (char c : name) {
+        if (c == '\\' || c == '/') {
+            if (!cur.empty()) {
+                parts.push_back(cur);
+            }
+            cur.clear();
+        } else {
+            cur.push_back(c);
+        }
+    }
+    if (!cur.empty()) {
+        parts.push_back(cur);
+    }
+    return parts;
+}
+
+// The entry of dir whose name equals want without case; an exact match wins.
+std::string MatchEntry(const std::string& dir, const std::string& want)
+{
+    struct stat st;
+    std::string exact = dir.empty() ? want : dir + "/" + want;
+    if (stat(exact.c_str(), &st) == 0) {
+        return want;
+    }
+    DIR* d = opendir(dir.empty() ? "." : dir.c_str());
+    if (!d) {
+        return want;
+    }
+    std::string found = want;
+    while (dirent* e = readdir(d)) {
+        if (strcasecmp(e->d_name, want.c_str()) == 0) {
+            found = e->d_name;
+            break;
+        }
+    }
+    closedir(d);
+    return found;
+}
+
+} // namespace
+
+std::string HostResolvePath(const std::string& gameName)
+{
+    if (gameName.empty() || gameName[0] == '/' || gameName[0] == '\\' || gameName.find(':') != std::string::npos) {
+        return {};
+    }
+    std::string path;
+    for (const std::string& part : SplitComponents(gameName)) {
+        if (part == "..") {
+            return {};
+        }
+        if (part == ".") {
+            continue;
+        }
+        std::string entry = MatchEntry(path, part);
+        path = path.empty() ? entry : path + "/" + entry;
+    }
+    return path;
+}
+
+bool HostFileExists(const std::string& gameName)
+{
+    std::string path = HostResolvePath(gameName);
+    struct stat st;
+    return !path.empty() && stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
+bool HostReadFile(const std::string& gameName, std::vector<uint8_t>& out, size_t maxBytes)
+{
+    out.clear();
+    std::string path = HostResolvePath(gameName);
+    if (path.empty()) {
+        return false;
+    }
+    FILE* f = std::fopen(path.c_str(), "rb");
+    if (!f) {
+        return false;
+    }
+    struct stat st;
+    if (fstat(fileno(f), &st) != 0 || !S_ISREG(st.st_mode) || static_cast<uint64_t>(st.st_size) > maxBytes) {
+        std::fclose(f);
+        return false;
+    }
+    out.resize(static_cast<size_t>(st.st_size));
+    size_t got = out.empty() ? 0 : std::fread(out.data(), 1, out.size(), f);
+    bool ok = got == out.size() && !std::ferror(f);
+    std::fclose(f);
+    if (!ok) {
+        out.clear();
+    }
+    return ok;
+}

@@ -1,0 +1,24 @@
+// Files as the game names them: backslashed, mixed-case asset names such as
+// "data\Cmn\sky.tpk" resolve against the working directory, with backslashes
+// turned into slashes and each path component matched without case.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+// The real path of a game file name. A component that matches no entry
+// case-insensitively is kept as written (so a file about to be created gets
+// the name the game gave it). Names that climb out of the working directory
+// ("..") or are absolute resolve to an empty string.
+std::string HostResolvePath(const std::string& gameName);
+
+bool HostFileExists(const std::string& gameName);
+
+// Reads a whole file. Fails (returns false) on a missing file, a read error,
+// or a file larger than maxBytes.
+bool HostReadFile(const std::string& gameName, std::vector<uint8_t>& out, size_t maxBytes = 256u << 20);
+
+// Files above this size are refused by every reader of game data.
+constexpr size_t HOST_MAX_FILE_BYTES = 256u << 20;

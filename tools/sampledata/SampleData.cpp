@@ -1,0 +1,126 @@
+#include "SampleData.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+
+std::vector<SampleDataWriter>& SampleDataWriters()
+{
+    static std::vector<SampleDataWriter> writers;
+    return writers;
+}
+
+std::vector<SampleDataCommand>& SampleDataCommands()
+{
+    static std::vector<SampleDataCommand> commands;
+    return commands;
+}
+
+bool DataFolder::Write(const std::string& name, const Bytes& bytes)
+{
+    std::filesystem::path path = std::filesystem::path(m_Root) / name;
+    std::error_code ec;
+    std::filesystem::create_directories(path.parent_path(), ec);
+    if (ec) {
+        std::fprintf(stderr, "sampledata: cannot create %s\n", path.parent_path().c_str());
+        return false;
+    }
+    FILE* f = std::fopen(path.c_str(), "wb");
+    if (!f) {
+        std::fprintf(stderr, "sampledata: cannot write %s\n", path.c_str());
+        return false;
+    }
+    bool ok = bytes.empty() || std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
+    ok = std::fclose(f) == 0 && ok;
+    return ok;
+}
+
+bool DataFolder::Write(const std::string& name, const std::string& text)
+{
+    return Write(name, Bytes(text.begin(), text.end()));
+}
+
+void PutU8(Bytes& b, uint32_t v)
+{
+    b.push_back(static_cast<uint8_t>(v));
+}
+
+void PutU16(Bytes& b, uint32_t v)
+{
+    b.push_back(static_cast<uint8_t>(v));
+    b.push_back(static_cast<uint8_t>(v >> 8));
+}
+
+void PutU32(Bytes& b, uint32_t v)
+{
+    for (int i = 0; i < 4; ++i) {
+        b.push_back(static_cast<uint8_t>(v >> (8 * i)));
+    }
+}
+
+void PutF32(Bytes& b, float v)
+{
+    uint32_t u;
+    std::memcpy(&u, &v, 4);
+    PutU32(b, u);
+}
+
+void PutBytes(Bytes& b, const void* data, size_t size)
+{
+    const uint8_t* p = static_cast<const uint8_t*>(data);
+    b.insert(b.end(), p, p + size);
+}
+
+void PutString(Bytes& b, const std::string& s)
+{
+    b.insert(b.end(), s.begin(), s.end());
+}
+
+namespace {
+
+int Generate(const std::string& root)
+{
+    auto writers = SampleDataWriters();
+    std::sort(writers.begin(), writers.end(), [](const SampleDataWriter& a, const SampleDataWriter& b) {
+        return a.rank != b.rank ? a.rank < b.rank : std::strcmp(a.name, b.name) < 0;
+    });
+    // The data folder is written anew each time, so that it holds exactly
+    // what the writers make.
+    std::error_code ec;
+    std::filesystem::remove_all(std::filesystem::path(root) / "data", ec);
+    DataFolder folder(root);
+    for (const SampleDataWriter& w : writers) {
+        if (!w.fn(folder)) {
+            std::fprintf(stderr, "sampledata: writer %s failed\n", w.name);
+            return 1;
+        }
+    }
+    return 0;
+}
+
+void Usage()
+{
+    std::fprintf(stderr, "usage: sampledata generate <folder that will hold data/>\n");
+    for (const SampleDataCommand& c : SampleDataCommands()) {
+        std::fprintf(stderr, "       sampledata %s %s\n", c.name, c.usage);
+    }
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc >= 3 && std::strcmp(argv[1], "generate") == 0) {
+        return Generate(argv[2]);
+    }
+    if (argc >= 2) {
+        for (const SampleDataCommand& c : SampleDataCommands()) {
+            if (std::strcmp(argv[1], c.name) == 0) {
+                return c.fn(argc - 1, argv + 1);
+            }
+        }
+    }
+    Usage();
+    return 2;
+}
