@@ -100,7 +100,7 @@ void MoviePlayer::DecodeLoop()
 {
     MovieVideoFrame video;
     MovieAudioChunk audio;
-    for (;;) {
+    while (!m_StopRequested) {
         MovieDecodeResult result = m_Decoder.Decode(video, audio);
         if (result == MovieDecodeResult::Video) {
             std::unique_lock<std::mutex> lock(m_Mutex);

@@ -9,6 +9,7 @@
 // time shows the same pictures every time.
 #pragma once
 
+#include <atomic>
 #include <condition_variable>
 #include <cstdint>
 #include <deque>
@@ -75,7 +76,7 @@ private:
     std::condition_variable m_Filled; // a picture was queued, or decoding ended
     std::deque<MovieVideoFrame> m_Frames;
     size_t m_QueueLimit = 0;
-    bool m_StopRequested = false;
+    std::atomic<bool> m_StopRequested{false}; // also read by the thread between decodes
     bool m_DecodeFinished = false;
     bool m_DecodeFailed = false;
     bool m_EventSent = false;
