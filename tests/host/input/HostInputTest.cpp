@@ -1,0 +1,135 @@
+#include "host/input/HostInput.h"
+
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+namespace {
+
+class HostInputTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        HostInputReset();
+        ASSERT_EQ(HostInputCreateDevice(HostInputDeviceKind::Keyboard, &m_Keyboard), DI_OK);
+        ASSERT_EQ(HostInputCreateDevice(HostInputDeviceKind::Mouse, &m_Mouse), DI_OK);
+        ASSERT_EQ(m_Keyboard->SetCooperativeLevel(nullptr, DISCL_FOREGROUND | DISCL_NONEXCLUSIVE), DI_OK);
+        ASSERT_EQ(m_Mouse->SetCooperativeLevel(nullptr, DISCL_FOREGROUND | DISCL_NONEXCLUSIVE), DI_OK);
+        ASSERT_EQ(m_Keyboard->Acquire(), DI_OK);
+        ASSERT_EQ(m_Mouse->Acquire(), DI_OK);
+    }
+    void TearDown() override
+    {
+        m_Keyboard->Release();
+        m_Mouse->Release();
+        HostInputReset();
+    }
+
+    uint8_t Key(uint8_t dik)
+    {
+        uint8_t keys[256];
+        EXPECT_EQ(m_Keyboard->GetDeviceState(sizeof(keys), keys), DI_OK);
+        return keys[dik];
+    }
+
+    HostInputDevice* m_Keyboard = nullptr;
+    HostInputDevice* m_Mouse = nullptr;
+};
+
+TEST_F(HostInputTest, ScancodesMapToDirectInputCodes)
+{
+    struct Case {
+        SDL_Scancode scancode;
+        uint8_t dik;
+    };
+    const Case cases[] = {
+        {SDL_SCANCODE_ESCAPE, 0x01}, {SDL_SCANCODE_1, 0x02}, {SDL_SCANCODE_0, 0x0B},
+        {SDL_SCANCODE_BACKSPACE, 0x0E}, {SDL_SCANCODE_TAB, 0x0F}, {SDL_SCANCODE_Q, 0x10},
+        {SDL_SCANCODE_RETURN, 0x1C}, {SDL_SCANCODE_A, 0x1E}, {SDL_SCANCODE_Z, 0x2C},
+        {SDL_SCANCODE_M, 0x32}, {SDL_SCANCODE_SPACE, 0x39}, {SDL_SCANCODE_F1, 0x3B},
+        {SDL_SCANCODE_F12, 0x58}, {SDL_SCANCODE_KP_7, 0x47}, {SDL_SCANCODE_KP_8, 0x48},
+        {SDL_SCANCODE_KP_4, 0x4B}, {SDL_SCANCODE_KP_6, 0x4D}, {SDL_SCANCODE_KP_2, 0x50},
+        {SDL_SCANCODE_KP_0, 0x52}, {SDL_SCANCODE_KP_PERIOD, 0x53}, {SDL_SCANCODE_KP_ENTER, 0x9C},
+        {SDL_SCANCODE_KP_DIVIDE, 0xB5}, {SDL_SCANCODE_RCTRL, 0x9D}, {SDL_SCANCODE_RALT, 0xB8},
+        {SDL_SCANCODE_UP, 0xC8}, {SDL_SCANCODE_LEFT, 0xCB}, {SDL_SCANCODE_RIGHT, 0xCD},
+        {SDL_SCANCODE_DOWN, 0xD0}, {SDL_SCANCODE_DELETE, 0xD3}, {SDL_SCANCODE_UNKNOWN, 0},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(HostInputDikFromScancode(c.scancode), c.dik) << SDL_GetScancodeName(c.scancode);
+    }
+}
+
+TEST_F(HostInputTest, SdlEventsFeedTheState)
+{
+    SDL_Event e{};
+    e.type = SDL_KEYDOWN;
+    e.key.keysym.scancode = SDL_SCANCODE_KP_8;
+    HostInputFeedSdlEvent(&e);
+    EXPECT_EQ(Key(DIK_NUMPAD8), 0x80);
+    e.type = SDL_KEYUP;
+    HostInputFeedSdlEvent(&e);
+    EXPECT_EQ(Key(DIK_NUMPAD8), 0);
+
+    e = SDL_Event{};
+    e.type = SDL_MOUSEMOTION;
+    e.motion.x = 40;
+    e.motion.y = 50;
+    e.motion.xrel = 4;
+    e.motion.yrel = -2;
+    HostInputFeedSdlEvent(&e);
+    e = SDL_Event{};
+    e.type = SDL_MOUSEBUTTONDOWN;
+    e.button.button = SDL_BUTTON_RIGHT;
+    HostInputFeedSdlEvent(&e);
+    e = SDL_Event{};
+    e.type = SDL_MOUSEWHEEL;
+    e.wheel.y = -2;
+    HostInputFeedSdlEvent(&e);
+
+    DIMOUSESTATE m;
+    ASSERT_EQ(m_Mouse->GetDeviceState(sizeof(m), &m), DI_OK);
+    EXPECT_EQ(m.lX, 4);
+    EXPECT_EQ(m.lY, -2);
+    EXPECT_EQ(m.lZ, -240);
+    EXPECT_EQ(m.rgbButtons[0], 0);
+    EXPECT_EQ(m.rgbButtons[1], 0x80);
+    EXPECT_EQ(HostInputGetCursor().x, 40);
+    EXPECT_EQ(HostInputGetCursor().y, 50);
+    // Read once: the motion is gone, the button stays.
+    ASSERT_EQ(m_Mouse->GetDeviceState(sizeof(m), &m), DI_OK);
+    EXPECT_EQ(m.lX, 0);
+    EXPECT_EQ(m.rgbButtons[1], 0x80);
+}
+
+TEST_F(HostInputTest, DeviceReadsFollowTheForeground)
+{
+    uint8_t keys[256];
+    DIMOUSESTATE m;
+    EXPECT_EQ(m_Keyboard->GetDeviceState(10, keys), DIERR_INVALIDPARAM);
+    EXPECT_EQ(m_Mouse->GetDeviceState(sizeof(keys), keys), DIERR_INVALIDPARAM);
+
+    HostInputSetKey(DIK_C, true);
+    HostInputSetForeground(false);
+    EXPECT_EQ(m_Keyboard->GetDeviceState(sizeof(keys), keys), DIERR_INPUTLOST);
+    EXPECT_EQ(m_Mouse->GetDeviceState(sizeof(m), &m), DIERR_INPUTLOST);
+    EXPECT_EQ(m_Keyboard->Acquire(), DIERR_OTHERAPPHASPRIO);
+
+    HostInputSetForeground(true);
+    EXPECT_EQ(m_Keyboard->Acquire(), DI_OK);
+    EXPECT_EQ(m_Keyboard->Acquire(), DI_NOEFFECT);
+    EXPECT_EQ(Key(DIK_C), 0); // released when the window went to the background
+
+    EXPECT_EQ(m_Mouse->Unacquire(), DI_NOEFFECT);
+    EXPECT_EQ(m_Mouse->Acquire(), DI_OK);
+    EXPECT_EQ(m_Mouse->Unacquire(), DI_OK);
+    EXPECT_EQ(m_Mouse->GetDeviceState(sizeof(m), &m), DIERR_NOTACQUIRED);
+}
+
+TEST_F(HostInputTest, CooperativeLevelNeedsOneOfEachPair)
+{
+    EXPECT_EQ(m_Mouse->SetCooperativeLevel(nullptr, DISCL_FOREGROUND), DIERR_INVALIDPARAM);
+    EXPECT_EQ(m_Mouse->SetCooperativeLevel(nullptr, DISCL_EXCLUSIVE | DISCL_NONEXCLUSIVE | DISCL_FOREGROUND),
+              DIERR_INVALIDPARAM);
+    EXPECT_EQ(m_Mouse->SetCooperativeLevel(nullptr, DISCL_BACKGROUND | DISCL_NONEXCLUSIVE), DI_OK);
+}
+
+} // namespace
