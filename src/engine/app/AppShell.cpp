@@ -124,7 +124,10 @@ HRESULT CAppShell::CreateApp()
 
 HRESULT CAppShell::StartUp()
 {
-    m_D3D = Direct3DCreate8(D3D_SDK_VERSION);
+    // A test may hand in a Direct3D object of its own.
+    if (!m_D3D) {
+        m_D3D = Direct3DCreate8(D3D_SDK_VERSION);
+    }
     if (!m_D3D) {
         return ShowErrorBox(APPERR_NODIRECT3D, APP_BOX_FATAL);
     }

@@ -4,6 +4,7 @@
 
 #include <deque>
 
+#include "host/input/HostInput.h"
 #include "host/os/HostClock.h"
 #include "host/os/HostWindowRegistry.h"
 
@@ -25,10 +26,12 @@ void OnWindowEvent(HostWindow* window, const SDL_WindowEvent& ev)
         HostPostMessage(window, WM_CLOSE, 0, 0);
         break;
     case SDL_WINDOWEVENT_FOCUS_GAINED:
+        HostInputSetForeground(true);
         HostPostMessage(window, WM_ACTIVATEAPP, 1, 0);
         HostPostMessage(window, WM_ACTIVATE, WA_ACTIVE, 0);
         break;
     case SDL_WINDOWEVENT_FOCUS_LOST:
+        HostInputSetForeground(false);
         HostPostMessage(window, WM_ACTIVATE, WA_INACTIVE, 0);
         HostPostMessage(window, WM_ACTIVATEAPP, 0, 0);
         break;
@@ -72,6 +75,7 @@ HostWindow* WindowOf(uint32_t id, HostWindow* known)
 
 void Translate(const SDL_Event& ev, HostWindow* known)
 {
+    HostInputFeedSdlEvent(&ev);
     switch (ev.type) {
     case SDL_QUIT: {
         // The desktop asks the program to end (or a signal did): a close
