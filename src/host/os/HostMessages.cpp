@@ -170,6 +170,14 @@ bool HostGetMessage(HostMessage* out)
     return out->message != WM_QUIT;
 }
 
+void HostDropMessagesFor(const HostWindow* window)
+{
+    auto& queue = Queue();
+    for (auto it = queue.begin(); it != queue.end();) {
+        it = it->window == window ? queue.erase(it) : it + 1;
+    }
+}
+
 void HostClearMessages()
 {
     Queue().clear();

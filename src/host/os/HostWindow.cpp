@@ -10,8 +10,9 @@
 
 namespace {
 
-int32_t g_VirtualDesktopWidth = 1280;
-int32_t g_VirtualDesktopHeight = 1024;
+// A desktop size set by a test or the driver; 0 while none is set.
+int32_t g_VirtualDesktopWidth = 0;
+int32_t g_VirtualDesktopHeight = 0;
 
 std::vector<HostWindow*>& LiveWindows()
 {
@@ -88,6 +89,7 @@ void HostDestroyWindow(HostWindow* window)
     }
     auto& live = LiveWindows();
     live.erase(std::remove(live.begin(), live.end(), window), live.end());
+    HostDropMessagesFor(window);
     if (window->sdl) {
         SDL_DestroyWindow(window->sdl);
     }
@@ -110,11 +112,6 @@ HostWindow* HostFirstLiveWindow()
     return live.empty() ? nullptr : live.front();
 }
 
-bool HostWindowIsLive(const HostWindow* window)
-{
-    const auto& live = LiveWindows();
-    return window && std::find(live.begin(), live.end(), window) != live.end();
-}
 
 uint32_t HostGetWindowStyle(const HostWindow* window)
 {
@@ -224,12 +221,16 @@ void HostGetDesktopRect(RECT* out)
     if (!out) {
         return;
     }
+    if (g_VirtualDesktopWidth > 0 && g_VirtualDesktopHeight > 0) {
+        *out = RECT{0, 0, g_VirtualDesktopWidth, g_VirtualDesktopHeight};
+        return;
+    }
     SDL_Rect bounds;
     if (SDL_WasInit(SDL_INIT_VIDEO) && SDL_GetDisplayBounds(0, &bounds) == 0) {
         *out = RECT{bounds.x, bounds.y, bounds.x + bounds.w, bounds.y + bounds.h};
         return;
     }
-    *out = RECT{0, 0, g_VirtualDesktopWidth, g_VirtualDesktopHeight};
+    *out = RECT{0, 0, 1280, 1024};
 }
 
 void HostSetVirtualDesktopSize(int32_t width, int32_t height)

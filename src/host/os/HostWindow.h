@@ -62,9 +62,10 @@ void HostRestoreWindow(HostWindow* window);
 // Grows a client rectangle by the frame of a style (empty, see above).
 void HostAdjustWindowRect(RECT* rect, uint32_t style);
 
-// The desktop's rectangle: the first display's bounds, or the virtual
-// desktop's size when no display is in use.
+// The desktop's rectangle: a size set by a test or the driver, else the
+// first display's bounds, else 1280 by 1024 when no display is in use.
 void HostGetDesktopRect(RECT* out);
+// Sets that size; 0, 0 goes back to the display's.
 void HostSetVirtualDesktopSize(int32_t width, int32_t height);
 
 // Keeps the mouse inside the window (full screen) or lets it go.

@@ -1,4 +1,4 @@
-// The live windows, for the message translation inside the host layer.
+// The live windows and their queued messages, inside the host layer.
 #pragma once
 
 #include <cstdint>
@@ -6,6 +6,7 @@
 #include "host/os/HostWindow.h"
 
 HostWindow* HostWindowFromSdlId(uint32_t id);
-bool HostWindowIsLive(const HostWindow* window);
+// Forgets the queued messages of a window that is being destroyed.
+void HostDropMessagesFor(const HostWindow* window);
 // The first window still open: the main window.
 HostWindow* HostFirstLiveWindow();
