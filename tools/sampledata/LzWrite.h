@@ -51,8 +51,8 @@ inline uint32_t Hash4(const uint8_t* p)
 
 } // namespace lzwrite
 
-// The LZ bit stream of src alone (no size header).
-inline Bytes LzPackStream(const Bytes& src)
+// Appends the LZ bit stream of src (no size header) to out.
+inline void LzPackStream(const Bytes& src, Bytes& out)
 {
     using namespace lzwrite;
     const size_t length = src.size();
@@ -74,8 +74,7 @@ inline Bytes LzPackStream(const Bytes& src)
         insert(q);
     }
 
-    Bytes out;
-    out.reserve(length * 9 / 8 + 8);
+    out.reserve(out.size() + length * 9 / 8 + 8);
     BitSink bits(out);
     size_t q = kWindow;
     while (q < total) {
@@ -126,7 +125,6 @@ inline Bytes LzPackStream(const Bytes& src)
             ++q;
         }
     }
-    return out;
 }
 
 // A whole packed file: the 32-bit expanded size, then the stream.
@@ -137,7 +135,6 @@ inline Bytes LzPack(const Bytes& src)
     for (int i = 0; i < 4; ++i) {
         out.push_back(static_cast<uint8_t>(size >> (8 * i)));
     }
-    Bytes stream = LzPackStream(src);
-    out.insert(out.end(), stream.begin(), stream.end());
+    LzPackStream(src, out);
     return out;
 }
