@@ -110,7 +110,7 @@ void CGameApp::BuildWindowSizeTable()
 HRESULT CGameApp::InitOnce()
 {
     BuildWindowSizeTable();
-    // m_SaveData.Read() once the save file lands.
+    m_SaveData.Read();
     m_OverlayOpen = 0;
     m_QuitRequest = 0;
     return 0;
@@ -499,7 +499,9 @@ HRESULT CGameApp::CreateFlowScene()
     if (!m_Scene) {
         return E_FAIL;
     }
-    // The save and load scenes get the save image here, once it lands.
+    if (m_FlowState == FLOW_SAVE_THEN_MENU || m_FlowState == FLOW_SAVE_THEN_TITLE || m_FlowState == FLOW_LOAD) {
+        m_Scene->SetSaveImage(&m_SaveData);
+    }
     return m_Scene->Init(m_Device, m_SoundDevice, &m_Shared, &m_Profile);
 }
 
@@ -544,7 +546,9 @@ HRESULT CGameApp::OnQuitOverlayClosed()
         m_FlowState = m_FlowState == FLOW_STAGE ? FLOW_CLOSING_PICTURE : FLOW_TITLE;
     }
     m_Scene = NewFlowScene(m_FlowState);
-    // The save scene gets the save image here, once it lands.
+    if (answer == 1) {
+        m_Scene->SetSaveImage(&m_SaveData);
+    }
     return m_Scene->Init(m_Device, m_SoundDevice, &m_Shared, &m_Profile);
 }
 

@@ -11,6 +11,7 @@
 #include "engine/platform/KeyMouseInput.h"
 #include "engine/platform/PlayClock.h"
 #include "engine/platform/PlayerProfile.h"
+#include "engine/platform/SaveData.h"
 #include "frontend/scenes/PlaceholderQuitOverlay.h"
 
 class CScene;
@@ -96,14 +97,14 @@ public:
     HRESULT OnQuitOverlayClosed();
 
     // Members joining as their classes land, in this order: CDeviceCursor
-    // m_DeviceCursor (first), CSoundClip* m_DummyClip (after m_SoundDevice),
-    // CSaveData m_SaveData (after m_PlayClock).
+    // m_DeviceCursor (first), CSoundClip* m_DummyClip (after m_SoundDevice).
     CSoundDevice* m_SoundDevice = nullptr;
     CKeyMouseInput m_Input;
     CSharedResources m_Shared;
     CPlayerProfile m_Profile;
     CScene* m_Scene = nullptr;
     CPlayClock m_PlayClock;
+    CSaveData m_SaveData{&m_PlayClock};
     CQuitOverlayType* m_QuitOverlay = nullptr;
     FlowState m_FlowState = FLOW_LOGO_MOVIE;
     int32_t m_FirstRestore = 1;

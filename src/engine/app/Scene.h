@@ -14,6 +14,7 @@ class CSoundDevice;
 class CSharedResources;
 class CPlayerProfile;
 class CKeyMouseInput;
+class CSaveData;
 
 class CScene {
 public:
@@ -44,8 +45,8 @@ public:
     virtual void OnActivate() {}
     // Whether a close request may open the quit overlay over this scene.
     virtual int32_t AllowsQuitOverlay() { return 1; }
-    // The 240-byte save image, for the load and save scenes.
-    virtual void SetSaveImage(uint8_t* image) {}
+    // The save image (three 80-byte slots), for the load and save scenes.
+    virtual void SetSaveImage(CSaveData* image) {}
 
     int32_t m_Done = 0;
 };
