@@ -66,6 +66,7 @@ TEST(VertexShaderAssemblerTest, ParserRefusesMalformedStreams)
         {{0xFFFE0101u, 1, mov, src, 0xFFFFu}, true},
         {{0xFFFE0101u, 0xFFFEu | (1u << 16), 0x12345678u, 0xFFFFu}, true}, // a comment is skipped
         {{0xFFFE0101u, 1, mov, src, 0, 0}, false},                          // no end: runs into the padding
+        {{0xFFFE0101u, 0xFFFEu | (0x7000u << 16), 0x1u, 0}, false},         // a comment longer than the file
         {{0xFFFE0101u, 1, mov & ~0x80000000u, src, 0xFFFFu}, false},        // not a parameter token
         {{0xFFFE0101u, 1, mov, src | (2u << 24), 0xFFFFu}, false},          // a modifier vs.1.1 lacks
         {{0xFFFE0101u, 18, mov, src, src, src, 0xFFFFu}, false},            // lrp
