@@ -6,8 +6,8 @@
 
 #include "engine/render/TextureLibrary.h"
 
-D3DXMATRIX g_BillboardFacing(1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1);
-D3DXMATRIX g_BillboardUpright(1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1);
+constinit D3DXMATRIX g_BillboardFacing(1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1);
+constinit D3DXMATRIX g_BillboardUpright(1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1);
 
 namespace {
 
