@@ -112,6 +112,11 @@ public:
                                       IDirect3DIndexBuffer8** buffer) = 0;
     virtual HRESULT CreateDepthStencilSurface(uint32_t width, uint32_t height, D3DFORMAT format,
                                               D3DMULTISAMPLE_TYPE multiSample, IDirect3DSurface8** surface) = 0;
+    // Copies rectangles of one surface into another of the same format (a
+    // render target's pixels are read back first). Null rectangles copy the
+    // whole source to (0, 0).
+    virtual HRESULT CopyRects(IDirect3DSurface8* source, const RECT* sourceRects, uint32_t count,
+                              IDirect3DSurface8* destination, const POINT* destPoints) = 0;
 
     // -- render targets ----------------------------------------------------------
     virtual HRESULT SetRenderTarget(IDirect3DSurface8* renderTarget, IDirect3DSurface8* depthStencil) = 0;
@@ -150,7 +155,8 @@ public:
     virtual HRESULT DeleteStateBlock(uint32_t token) = 0;
 
     // -- vertex processing -------------------------------------------------------
-    // A handle below 0x10000 that is not a shader handle is an FVF code.
+    // A handle is either an FVF code (bit 0 clear) or a shader handle made by
+    // CreateVertexShader (bit 0 set).
     virtual HRESULT CreateVertexShader(const uint32_t* declaration, const uint32_t* function, uint32_t* handle,
                                        uint32_t usage) = 0;
     virtual HRESULT SetVertexShader(uint32_t handle) = 0;

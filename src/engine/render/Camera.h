@@ -1,0 +1,22 @@
+// A placement (its forward row is the viewing direction) with a view and a
+// projection matrix. The owner hands both to the device itself.
+#pragma once
+
+#include <cstdint>
+
+#include "engine/render/Transform.h"
+
+class CCamera : public CTransform {
+public:
+    CCamera();
+
+    // The view is the inverse of the placement's world matrix.
+    void SetViewFromWorld();
+    // Perspective over the viewport's aspect, near 0.1 and far 400.
+    void SetProjection(int32_t width, int32_t height, float fovY);
+    void SetProjectionFar(int32_t width, int32_t height, float fovY, float farZ);
+
+    D3DXMATRIX m_View;
+    D3DXMATRIX m_Projection;
+    float m_FovY;
+};

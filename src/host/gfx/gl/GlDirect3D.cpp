@@ -1,0 +1,22 @@
+#include "host/gfx/gl/GlDirect3D.h"
+
+#include <SDL.h>
+
+GlDirect3D::GlDirect3D(std::vector<GfxAdapterDesc> adapters) : GfxDirect3D(std::move(adapters)) {}
+
+GfxDevice* GlDirect3D::MakeDevice(const GfxAdapterDesc& adapter, uint32_t ordinal, uint32_t behaviorFlags,
+                                  HostWindow* focusWindow)
+{
+    return new GfxDevice(adapter, ordinal, behaviorFlags, focusWindow);
+}
+
+IDirect3D8* GlCreateDirect3D()
+{
+    uint32_t width = 1280, height = 1024;
+    SDL_DisplayMode mode;
+    if (SDL_WasInit(SDL_INIT_VIDEO) && SDL_GetDesktopDisplayMode(0, &mode) == 0 && mode.w > 0 && mode.h > 0) {
+        width = static_cast<uint32_t>(mode.w);
+        height = static_cast<uint32_t>(mode.h);
+    }
+    return new GlDirect3D({GfxDefaultAdapter(width, height)});
+}

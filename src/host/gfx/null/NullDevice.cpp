@@ -1,0 +1,152 @@
+#include "host/gfx/null/NullDevice.h"
+
+#include <algorithm>
+#include <bit>
+#include <cstdio>
+#include <cstring>
+
+#include "host/gfx/GfxFormat.h"
+#include "host/gfx/null/NullGfxConfig.h"
+
+NullDevice::NullDevice(const GfxAdapterDesc& adapter, uint32_t ordinal, uint32_t behaviorFlags, HostWindow* focusWindow)
+    : GfxDevice(adapter, ordinal, behaviorFlags, focusWindow)
+{
+    NullGfxSetLastDevice(this);
+}
+
+NullDevice::~NullDevice()
+{
+    if (NullGfxLastDevice() == this) {
+        NullGfxSetLastDevice(nullptr);
+    }
+}
+
+float NullGfxCall::ArgFloat(size_t i) const { return i < args.size() ? std::bit_cast<float>(args[i]) : 0.0f; }
+
+std::string NullGfxCall::Text() const
+{
+    std::string out = name + "(";
+    for (size_t i = 0; i < args.size(); ++i) {
+        char buf[32];
+        if (i == 0 && name == "SetRenderState") {
+            out += GfxRenderStateName(static_cast<D3DRENDERSTATETYPE>(args[0]));
+        } else if (i == 1 && name == "SetTextureStageState") {
+            out += ", ";
+            out += GfxStageStateName(static_cast<D3DTEXTURESTAGESTATETYPE>(args[1]));
+        } else {
+            std::snprintf(buf, sizeof buf, "%s%u", i ? ", " : "", args[i]);
+            out += buf;
+        }
+    }
+    out += ")";
+    if (FAILED(result)) {
+        char buf[32];
+        std::snprintf(buf, sizeof buf, " -> 0x%08X", static_cast<uint32_t>(result));
+        out += buf;
+    }
+    return out;
+}
+
+HRESULT NullDevice::Enter(const char* name, std::initializer_list<uint32_t> args)
+{
+    HRESULT result = D3D_OK;
+    bool fail = NullGfxShouldFail(name, &result);
+    if (m_LogLimit > 0) {
+        if (m_Calls.size() >= m_LogLimit) {
+            m_Calls.erase(m_Calls.begin(), m_Calls.begin() + static_cast<std::ptrdiff_t>(m_LogLimit / 2));
+        }
+        NullGfxCall call;
+        call.name = name;
+        call.args.assign(args.begin(), args.end());
+        call.result = fail ? result : D3D_OK;
+        m_Calls.push_back(std::move(call));
+    }
+    return fail ? result : D3D_OK;
+}
+
+HRESULT NullDevice::DoDraw(const GfxDrawCall& draw)
+{
+    if (m_Calls.empty() || !m_Calls.back().IsDraw()) {
+        return D3D_OK;
+    }
+    NullGfxCall& call = m_Calls.back();
+    call.drawn = true;
+    const GfxState& s = State();
+    call.stride = draw.streams[0].stride;
+    call.vertexShader = draw.shaderHandle;
+    call.textures = {s.textures[0], s.textures[1]};
+    call.world = s.world[0];
+    call.renderStates = s.renderStates;
+    uint32_t stride = call.stride;
+    call.vertices.resize(static_cast<size_t>(draw.elementCount) * stride);
+    for (uint32_t i = 0; i < draw.elementCount; ++i) {
+        uint32_t v = draw.firstVertex + i;
+        if (draw.indexed) {
+            uint16_t index;
+            std::memcpy(&index, reinterpret_cast<const uint8_t*>(draw.indices) + 2 * i, 2);
+            v = index;
+        }
+        std::memcpy(call.vertices.data() + static_cast<size_t>(i) * stride, draw.streams[0].data + v * stride, stride);
+    }
+    return D3D_OK;
+}
+
+HRESULT NullDevice::DoClear(uint32_t count, const D3DRECT* rects, uint32_t flags, D3DCOLOR color, float z)
+{
+    GfxSurface* target = RenderTargetSurface();
+    if (!(flags & D3DCLEAR_TARGET) || !target) {
+        return D3D_OK;
+    }
+    const D3DVIEWPORT8& vp = State().viewport;
+    D3DRECT whole{static_cast<int32_t>(vp.X), static_cast<int32_t>(vp.Y), static_cast<int32_t>(vp.X + vp.Width),
+                  static_cast<int32_t>(vp.Y + vp.Height)};
+    uint32_t bytes = GfxGetFormatInfo(target->Format()).bytesPerUnit;
+    uint8_t texel[4] = {};
+    GfxArgbToTexel(target->Format(), color, texel);
+    for (uint32_t i = 0; i < (count ? count : 1); ++i) {
+        D3DRECT r = count ? rects[i] : whole;
+        int32_t x1 = std::max(r.x1, whole.x1), y1 = std::max(r.y1, whole.y1);
+        int32_t x2 = std::min(r.x2, whole.x2), y2 = std::min(r.y2, whole.y2);
+        for (int32_t y = y1; y < y2; ++y) {
+            for (int32_t x = x1; x < x2; ++x) {
+                std::memcpy(target->Bits() + y * target->Pitch() + x * bytes, texel, bytes);
+            }
+        }
+    }
+    target->Touch();
+    return D3D_OK;
+}
+
+HRESULT NullDevice::DoPresent()
+{
+    ++m_Presents;
+    return D3D_OK;
+}
+
+std::vector<const NullGfxCall*> NullDevice::CallsNamed(const std::string& name) const
+{
+    std::vector<const NullGfxCall*> out;
+    for (const auto& c : m_Calls) {
+        if (c.name == name) out.push_back(&c);
+    }
+    return out;
+}
+
+std::vector<const NullGfxCall*> NullDevice::Draws() const
+{
+    std::vector<const NullGfxCall*> out;
+    for (const auto& c : m_Calls) {
+        if (c.drawn) out.push_back(&c);
+    }
+    return out;
+}
+
+std::string NullDevice::LogText() const
+{
+    std::string out;
+    for (const auto& c : m_Calls) {
+        out += c.Text();
+        out += '\n';
+    }
+    return out;
+}

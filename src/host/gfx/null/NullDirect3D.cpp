@@ -1,0 +1,18 @@
+#include "host/gfx/null/NullDirect3D.h"
+
+#include "host/gfx/null/NullDevice.h"
+#include "host/gfx/null/NullGfxConfig.h"
+
+NullDirect3D::NullDirect3D() : GfxDirect3D(NullGfxGetConfig().adapters) {}
+
+HRESULT NullDirect3D::Enter(const char* name)
+{
+    HRESULT result = D3D_OK;
+    return NullGfxShouldFail(name, &result) ? result : D3D_OK;
+}
+
+GfxDevice* NullDirect3D::MakeDevice(const GfxAdapterDesc& adapter, uint32_t ordinal, uint32_t behaviorFlags,
+                                    HostWindow* focusWindow)
+{
+    return new NullDevice(adapter, ordinal, behaviorFlags, focusWindow);
+}

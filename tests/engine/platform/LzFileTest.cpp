@@ -1,0 +1,347 @@
+#include "engine/platform/LzFile.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "engine/platform/GameRandom.h"
+#include "sampledata/LzWrite.h"
+
+namespace {
+
+using Bytes = std::vector<uint8_t>;
+
+// The 4-byte expanded size, then the stream.
+Bytes WithHeader(uint32_t s, const Bytes& stream)
+{
+    Bytes f;
+    f.reserve(4 + stream.size());
+    for (int i = 0; i < 4; ++i) {
+        f.push_back(static_cast<uint8_t>(s >> (8 * i)));
+    }
+    for (uint8_t b : stream) {
+        f.push_back(b);
+    }
+    return f;
+}
+
+Bytes Str(const char* s)
+{
+    return Bytes(s, s + std::strlen(s));
+}
+
+// The engine's compressor over a buffer: header and stream, as LzCompressFile writes.
+Bytes Compress(const Bytes& src)
+{
+    Bytes input(LZ_WINDOW_SIZE + src.size(), 0);
+    for (size_t i = 0; i < src.size(); ++i) {
+        input[LZ_WINDOW_SIZE + i] = src[i];
+    }
+    Bytes out((src.size() * 9 + 7) / 8, 0);
+    uint32_t length = 0;
+    LzEncode(out.data(), &length, input.data() + LZ_WINDOW_SIZE, static_cast<uint32_t>(src.size()));
+    out.resize(length);
+    return WithHeader(static_cast<uint32_t>(src.size()), out);
+}
+
+bool Expand(const Bytes& file, Bytes& data)
+{
+    uint8_t* block = nullptr;
+    uint8_t* bytes = nullptr;
+    uint32_t size = 0;
+    if (!LzExpandImage(file.data(), file.size(), &block, &bytes, &size)) {
+        return false;
+    }
+    for (uint32_t i = 0; i < LZ_WINDOW_SIZE; ++i) {
+        EXPECT_EQ(block[i], 0) << "window byte " << i;
+    }
+    data.assign(bytes, bytes + size);
+    delete[] block;
+    return true;
+}
+
+// Builds a bit stream item by item, most significant bit first.
+class Stream {
+public:
+    Stream& Literal(uint8_t b) { return Bits(0, 1).Bits(b, 8); }
+    Stream& Match(uint32_t p, uint32_t n) { return Bits(1, 1).Bits(p, 15).Bits(n, 8); }
+    Stream& Bits(uint32_t v, int count)
+    {
+        for (int k = count - 1; k >= 0; --k) {
+            if (m_Bit == 0) {
+                m_Bytes.push_back(0);
+            }
+            m_Bytes.back() |= static_cast<uint8_t>(((v >> k) & 1u) << (7 - m_Bit));
+            m_Bit = (m_Bit + 1) & 7;
+        }
+        return *this;
+    }
+    Bytes File(uint32_t s) const { return WithHeader(s, m_Bytes); }
+
+private:
+    Bytes m_Bytes;
+    int m_Bit = 0;
+};
+
+Bytes RandomBytes(size_t n, uint32_t seed)
+{
+    GameSrand(seed);
+    Bytes b(n);
+    for (auto& v : b) {
+        v = static_cast<uint8_t>(GameRand() >> 3);
+    }
+    return b;
+}
+
+// Text-like data with repeats near and far.
+Bytes Structured(size_t n)
+{
+    const char* words[] = {"bass ", "lure ", "the ", "lake ", "rod and line ", "\0\0\0\0", "crank "};
+    Bytes b;
+    GameSrand(7);
+    while (b.size() < n) {
+        const char* w = words[GameRand() % 7];
+        size_t len = w[0] ? std::strlen(w) : 4;
+        b.insert(b.end(), w, w + len);
+    }
+    b.resize(n);
+    return b;
+}
+
+class CwdInTempDir {
+public:
+    CwdInTempDir()
+    {
+        char cwd[4096];
+        m_Old = getcwd(cwd, sizeof cwd) ? cwd : ".";
+        std::string tmpl = ::testing::TempDir() + "lzfile-XXXXXX";
+        std::vector<char> buf(tmpl.begin(), tmpl.end());
+        buf.push_back(0);
+        m_Dir = mkdtemp(buf.data());
+        EXPECT_EQ(chdir(m_Dir.c_str()), 0);
+    }
+    ~CwdInTempDir()
+    {
+        EXPECT_EQ(chdir(m_Old.c_str()), 0);
+        std::string cmd = "rm -rf '" + m_Dir + "'";
+        EXPECT_EQ(std::system(cmd.c_str()), 0);
+    }
+
+private:
+    std::string m_Old;
+    std::string m_Dir;
+};
+
+void WriteFile(const char* name, const Bytes& b)
+{
+    FILE* f = std::fopen(name, "wb");
+    ASSERT_NE(f, nullptr);
+    if (!b.empty()) {
+        ASSERT_EQ(std::fwrite(b.data(), 1, b.size(), f), b.size());
+    }
+    std::fclose(f);
+}
+
+Bytes ReadFile(const char* name)
+{
+    Bytes b;
+    FILE* f = std::fopen(name, "rb");
+    if (!f) {
+        return b;
+    }
+    int c;
+    while ((c = std::fgetc(f)) != EOF) {
+        b.push_back(static_cast<uint8_t>(c));
+    }
+    std::fclose(f);
+    return b;
+}
+
+} // namespace
+
+// Streams worked out by hand from the item layout.
+TEST(LzFile, CompressorWritesTheKnownStreams)
+{
+    struct Case {
+        const char* what;
+        Bytes source;
+        Bytes file;
+    };
+    const Case cases[] = {
+        {"empty source", {}, {0, 0, 0, 0}},
+        // Match P=0 N=7 into the zero window, then a literal: the last byte is never matched.
+        {"leading zeros", Bytes(8, 0), {8, 0, 0, 0, 0x80, 0x00, 0x07, 0x00, 0x00}},
+        // "abcd" again five bytes on: P = 32767 - 5.
+        {"repeat", Str("abcdXabcdY"), {10, 0, 0, 0, 0x30, 0x98, 0x8c, 0x66, 0x42, 0xc7, 0xff, 0xd0, 0x21, 0x64}},
+        // An adjacent repeat would end at the current position: literals only.
+        {"adjacent repeat", Str("abcdabcd"), {8, 0, 0, 0, 0x30, 0x98, 0x8c, 0x66, 0x43, 0x09, 0x88, 0xc6, 0x64}},
+        // Four bytes or fewer: literals, 36 bits in 5 bytes.
+        {"four zero bytes", Bytes(4, 0), {4, 0, 0, 0, 0, 0, 0, 0, 0}},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(Compress(c.source), c.file) << c.what;
+        Bytes back;
+        ASSERT_TRUE(Expand(c.file, back)) << c.what;
+        EXPECT_EQ(back, c.source) << c.what;
+    }
+}
+
+TEST(LzFile, DecodesHandMadeStreams)
+{
+    struct Case {
+        const char* what;
+        Bytes file;
+        Bytes expect;
+    };
+    const Case cases[] = {
+        {"literals", Stream().Literal('h').Literal('i').File(2), Str("hi")},
+        // Eight literals are 72 bits: the stream ends on a byte boundary with no padding.
+        {"byte boundary", Stream().Literal('a').Literal('b').Literal('c').Literal('d').Literal('e').Literal('f')
+                              .Literal('g').Literal('h').File(8),
+         Str("abcdefgh")},
+        // A copy that overlaps the bytes it produces repeats them.
+        {"overlapping copy", Stream().Literal('x').Literal('y').Match(32765, 6).File(8), Str("xyxyxyxy")},
+        // P = 32767 points at the byte being written, still zero.
+        {"copy of itself", Stream().Literal('q').Match(32767, 3).File(4), Bytes{'q', 0, 0, 0}},
+        {"zero-length match", Stream().Literal('a').Match(100, 0).Literal('b').File(2), Str("ab")},
+        // The final match would pass S and is cut there.
+        {"match cut at S", Stream().Literal('a').Literal('b').Match(32765, 200).File(5), Str("ababa")},
+        // The stream runs out inside a match item before S: the rest stays zero.
+        {"ends early", Stream().Literal('z').Bits(1, 1).Bits(0, 7).File(3), Bytes{'z', 0, 0}},
+    };
+    for (const Case& c : cases) {
+        Bytes back;
+        ASSERT_TRUE(Expand(c.file, back)) << c.what;
+        EXPECT_EQ(back, c.expect) << c.what;
+    }
+}
+
+TEST(LzFile, DecodeStopsAtTheEndOfTheStream)
+{
+    std::vector<uint8_t> block(LZ_WINDOW_SIZE + 64, 0);
+    const uint8_t stream[] = {0x3D, 0x00}; // a literal 'z', then padding
+    LzDecode(block.data(), 64, stream, 1); // only the first byte is given
+    for (size_t i = LZ_WINDOW_SIZE; i < block.size(); ++i) {
+        EXPECT_EQ(block[i], 0) << i;
+    }
+    LzDecode(block.data(), 64, stream, 2);
+    EXPECT_EQ(block[LZ_WINDOW_SIZE], 'z');
+    EXPECT_EQ(block[LZ_WINDOW_SIZE + 1], 0);
+}
+
+TEST(LzFile, RejectsSizesTheStreamCannotProduce)
+{
+    struct Case {
+        const char* what;
+        Bytes file;
+        bool ok;
+    };
+    const Case cases[] = {
+        {"no header", {}, false},
+        {"short header", {1, 0, 0}, false},
+        {"size with no stream", {1, 0, 0, 0}, false},
+        {"size far beyond the stream", {0xFF, 0xFF, 0xFF, 0xFF, 0x80, 0, 0xFF}, false},
+        {"block size would wrap", {0x01, 0x80, 0xFF, 0xFF, 0x80, 0, 0xFF}, false},
+        // One 24-bit match yields at most 255 bytes.
+        {"one match, 255 bytes", {0xFF, 0, 0, 0, 0x80, 0x00, 0xFF}, true},
+        {"one match, 256 bytes", {0x00, 1, 0, 0, 0x80, 0x00, 0xFF}, false},
+    };
+    for (const Case& c : cases) {
+        Bytes back;
+        EXPECT_EQ(Expand(c.file, back), c.ok) << c.what;
+    }
+    EXPECT_EQ(LzMaxExpandedSize(0), 0u);
+    EXPECT_EQ(LzMaxExpandedSize(2), 1u);  // 16 bits: one literal
+    EXPECT_EQ(LzMaxExpandedSize(3), 255u);
+}
+
+TEST(LzFile, RoundTripsThroughBothEncoders)
+{
+    struct Case {
+        const char* what;
+        Bytes data;
+    };
+    Bytes runs;
+    for (int i = 0; i < 3000; ++i) {
+        runs.push_back(static_cast<uint8_t>((i / 37) & 3));
+    }
+    // A random run again 31800 bytes on, near the far end of the window.
+    Bytes farRepeat = RandomBytes(800, 3);
+    farRepeat.resize(31800, 0);
+    Bytes again(farRepeat.begin(), farRepeat.begin() + 800);
+    farRepeat.insert(farRepeat.end(), again.begin(), again.end());
+    const Case cases[] = {
+        {"random", RandomBytes(3000, 1)},
+        {"runs", runs},
+        {"structured", Structured(9000)},
+        {"repeat near the window's far end", farRepeat},
+        {"zeros", Bytes(1000, 0)},
+    };
+    for (const Case& c : cases) {
+        Bytes engine = Compress(c.data);
+        Bytes fast = LzPack(c.data);
+        Bytes back;
+        ASSERT_TRUE(Expand(engine, back)) << c.what;
+        EXPECT_EQ(back, c.data) << c.what << " (engine)";
+        ASSERT_TRUE(Expand(fast, back)) << c.what;
+        EXPECT_EQ(back, c.data) << c.what << " (generator)";
+    }
+}
+
+TEST(LzFile, IncompressibleDataTakesNineBitsAByte)
+{
+    // Bytes that never repeat a four-byte run.
+    Bytes data;
+    for (int i = 0; i < 256; ++i) {
+        data.push_back(static_cast<uint8_t>(i * 7 + 1));
+    }
+    Bytes file = Compress(data);
+    EXPECT_EQ(file.size(), 4u + (data.size() * 9 + 7) / 8);
+}
+
+TEST(LzFile, GeneratorStreamsOfLargeDataStayCompact)
+{
+    Bytes data = Structured(1 << 20);
+    Bytes packed = LzPack(data);
+    EXPECT_LT(packed.size(), data.size() / 3);
+    Bytes back;
+    ASSERT_TRUE(Expand(packed, back));
+    EXPECT_EQ(back, data);
+}
+
+TEST(LzFile, CompressesAndLoadsFiles)
+{
+    CwdInTempDir cwd;
+    Bytes data = Structured(3000);
+    WriteFile("plain.bin", data);
+    ASSERT_EQ(LzCompressFile("Packed.DAT", "plain.bin"), 1);
+    EXPECT_EQ(ReadFile("Packed.DAT"), Compress(data));
+
+    uint8_t* block = nullptr;
+    uint8_t* bytes = nullptr;
+    uint32_t size = 0;
+    // Names resolve without case.
+    ASSERT_EQ(LzLoadFile("packed.dat", &block, &bytes, &size), 1);
+    EXPECT_EQ(bytes, block + LZ_WINDOW_SIZE);
+    EXPECT_EQ(Bytes(bytes, bytes + size), data);
+    delete[] block;
+
+    WriteFile("empty.bin", {});
+    ASSERT_EQ(LzCompressFile("empty.lz", "empty.bin"), 1);
+    EXPECT_EQ(ReadFile("empty.lz"), (Bytes{0, 0, 0, 0}));
+    ASSERT_EQ(LzLoadFile("empty.lz", &block, &bytes, &size), 1);
+    EXPECT_EQ(size, 0u);
+    EXPECT_EQ(bytes, block + LZ_WINDOW_SIZE);
+    delete[] block;
+
+    block = nullptr;
+    EXPECT_EQ(LzLoadFile("missing.lz", &block, &bytes, &size), 0);
+    EXPECT_EQ(block, nullptr);
+    EXPECT_EQ(LzCompressFile("out.lz", "missing.bin"), 0);
+    EXPECT_EQ(LzCompressFile("no_such_dir/out.lz", "plain.bin"), 0);
+}

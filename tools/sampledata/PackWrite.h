@@ -1,0 +1,57 @@
+// Builders of texture packs (.tpk) and model packs (.mpk): an unsigned 16-bit
+// member count, a directory of 20-byte entries (a NUL-terminated name of at
+// most 15 characters, the member's size), then the members back to back. The
+// file on disk is that image LZ-packed.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "LzWrite.h"
+
+struct PackMember {
+    std::string name;
+    Bytes bytes;
+};
+
+// The expanded pack image; false when there are more than 65535 members or
+// a name does not fit its 16 bytes.
+inline bool BuildPackImage(const std::vector<PackMember>& members, Bytes& image)
+{
+    image.clear();
+    if (members.size() > 0xFFFF) {
+        return false;
+    }
+    image.push_back(static_cast<uint8_t>(members.size()));
+    image.push_back(static_cast<uint8_t>(members.size() >> 8));
+    for (const PackMember& m : members) {
+        if (m.name.empty() || m.name.size() > 15 || m.bytes.size() > 0xFFFFFFFFu) {
+            image.clear();
+            return false;
+        }
+        uint8_t name[16] = {};
+        m.name.copy(reinterpret_cast<char*>(name), 15);
+        image.insert(image.end(), name, name + 16);
+        uint32_t size = static_cast<uint32_t>(m.bytes.size());
+        for (int i = 0; i < 4; ++i) {
+            image.push_back(static_cast<uint8_t>(size >> (8 * i)));
+        }
+    }
+    for (const PackMember& m : members) {
+        image.insert(image.end(), m.bytes.begin(), m.bytes.end());
+    }
+    return true;
+}
+
+// The pack file as written to disk (.tpk and .mpk alike).
+inline bool BuildPackFile(const std::vector<PackMember>& members, Bytes& file)
+{
+    Bytes image;
+    if (!BuildPackImage(members, image)) {
+        file.clear();
+        return false;
+    }
+    file = LzPack(image);
+    return true;
+}
