@@ -134,6 +134,16 @@ TEST_F(NullDeviceTest, FaultInjectionFailsTheNthCallOnly)
     EXPECT_EQ(m_Device->CreateTexture(16, 16, 1, 0, D3DFMT_A8R8G8B8, D3DPOOL_MANAGED, &texture), D3D_OK);
     SafeRelease(texture);
 
+    IDirect3DVertexBuffer8* vb = nullptr;
+    ASSERT_EQ(m_Device->CreateVertexBuffer(64, 0, 0x002, D3DPOOL_MANAGED, &vb), D3D_OK);
+    NullGfxFailCall("IDirect3DVertexBuffer8::Lock", 2, D3DERR_INVALIDCALL);
+    uint8_t* bytes = nullptr;
+    EXPECT_EQ(vb->Lock(0, 0, &bytes, 0), D3D_OK);
+    vb->Unlock();
+    EXPECT_EQ(vb->Lock(0, 0, &bytes, 0), D3DERR_INVALIDCALL);
+    EXPECT_EQ(bytes, nullptr);
+    SafeRelease(vb);
+
     NullGfxFailCall("Direct3DCreate8");
     EXPECT_EQ(Direct3DCreate8(D3D_SDK_VERSION), nullptr);
     EXPECT_EQ(Direct3DCreate8(D3D_SDK_VERSION + 1), nullptr);
