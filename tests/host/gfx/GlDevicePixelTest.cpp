@@ -331,6 +331,27 @@ TEST_F(GlDevicePixelTest, FogModes)
     }
 }
 
+TEST_F(GlDevicePixelTest, TableFogUnderAnAffineProjectionReadsDepth)
+{
+    D3DMATRIX id = Identity();
+    m_Device->SetTransform(D3DTS_WORLD, &id);
+    m_Device->SetTransform(D3DTS_VIEW, &id);
+    m_Device->SetTransform(D3DTS_PROJECTION, &id);
+    m_Device->SetRenderState(D3DRS_FOGENABLE, 1);
+    m_Device->SetRenderState(D3DRS_FOGCOLOR, 0xFF000000);
+    m_Device->SetRenderState(D3DRS_FOGTABLEMODE, D3DFOG_LINEAR);
+    float end = 1.0f;
+    uint32_t bits;
+    std::memcpy(&bits, &end, 4);
+    m_Device->SetRenderState(D3DRS_FOGEND, bits);
+    ColourVertex v[4] = {{-1, 1, 0.25f, 0xFFFFFFFF}, {1, 1, 0.25f, 0xFFFFFFFF}, {-1, -1, 0.25f, 0xFFFFFFFF},
+                         {1, -1, 0.25f, 0xFFFFFFFF}};
+    m_Device->SetVertexShader(D3DFVF_XYZ | D3DFVF_DIFFUSE);
+    ASSERT_EQ(m_Device->DrawPrimitiveUP(D3DPT_TRIANGLESTRIP, 2, v, sizeof(ColourVertex)), D3D_OK);
+    uint32_t w = static_cast<uint32_t>(std::lround(255 * 0.75));
+    ExpectNear(Pixel(32, 32), (w << 16) | (w << 8) | w, 2, "fog by depth z");
+}
+
 TEST_F(GlDevicePixelTest, ReflectionVectorTexCoords)
 {
     // Left half red, right half green. A surface facing the viewer reflects
