@@ -582,4 +582,49 @@ TEST_F(GlDevicePixelTest, SpecularHighlightAddsAfterTheStages)
     ExpectNear(Pixel(32, 32), (c << 16) | (c << 8) | c, 2, "diffuse plus specular");
 }
 
+TEST_F(GlDevicePixelTest, VertexShaderInstructionsCompute)
+{
+    const float constants[6][4] = {{2, 0.5f, 0.25f, 4},     {0.25f, 0.5f, 0.75f, 1}, {0.5f, 0.25f, 0.125f, 1},
+                                   {0.1f, 0.2f, 0.3f, 1},   {16, 1.75f, -2, 0.5f},   {0.5f, 0.5f, 0, 2}};
+    struct Case {
+        const char* body;
+        float r, g, b;
+    } cases[] = {
+        {"add oD0, c1, c2", 0.75f, 0.75f, 0.875f},
+        {"mad oD0, c1, c0.y, c2", 0.625f, 0.5f, 0.5f},
+        {"dp3 oD0, c1, c2", 0.34375f, 0.34375f, 0.34375f},
+        {"rcp oD0, c0.w", 0.25f, 0.25f, 0.25f},
+        {"rsq oD0, c4.x", 0.25f, 0.25f, 0.25f},
+        {"slt oD0, c1, c2", 1, 0, 0},
+        {"sge oD0, c1, c2", 0, 1, 1},
+        {"min oD0, c1, c2", 0.25f, 0.25f, 0.125f},
+        {"frc oD0, c4.y", 0.75f, 0.75f, 0.75f},
+        {"exp oD0, c4.z", 0.25f, 0.25f, 0.25f},
+        {"log r0, c0.w\nmul oD0, r0, c0.z", 0.5f, 0.5f, 0.5f},
+        {"mov a0.x, c0.x\nmov oD0, c[a0.x + 1]", 0.1f, 0.2f, 0.3f},
+        {"m3x3 oD0.xyz, c1, c1", 0.875f, 0.34375f, 0.35f},
+        {"lit oD0, c5", 1, 0.5f, 0.25f},
+        {"add oD0, -c1.wzyx, c1.wwww", 0, 0.25f, 0.5f},
+        {"mov oD0, c1\nmov oD0.y, c3.x", 0.25f, 0.1f, 0.75f},
+    };
+    const uint32_t decl[] = {D3DVSD_STREAM(0), D3DVSD_REG(0, D3DVSDT_FLOAT3), D3DVSD_END()};
+    const float quad[4][3] = {{-1, 1, 0.5f}, {1, 1, 0.5f}, {-1, -1, 0.5f}, {1, -1, 0.5f}};
+    m_Device->SetTextureStageState(0, D3DTSS_COLOROP, D3DTOP_SELECTARG2);
+    m_Device->SetTextureStageState(0, D3DTSS_COLORARG2, D3DTA_DIFFUSE);
+    m_Device->SetVertexShaderConstant(0, constants, 6);
+    for (const Case& c : cases) {
+        std::vector<uint32_t> tokens;
+        std::string error;
+        ASSERT_TRUE(VertexShaderAssemble(std::string("vs.1.1\nmov oPos, v0\n") + c.body + "\n", &tokens, &error))
+            << c.body << ": " << error;
+        uint32_t handle = 0;
+        ASSERT_EQ(m_Device->CreateVertexShader(decl, tokens.data(), &handle, 0), D3D_OK) << c.body;
+        m_Device->SetVertexShader(handle);
+        ASSERT_EQ(m_Device->DrawPrimitiveUP(D3DPT_TRIANGLESTRIP, 2, quad, 12), D3D_OK);
+        auto q = [](float v) { return static_cast<uint32_t>(std::lround(std::min(1.0f, std::max(0.0f, v)) * 255)); };
+        ExpectNear(Pixel(32, 32), (q(c.r) << 16) | (q(c.g) << 8) | q(c.b), 1, c.body);
+        m_Device->DeleteVertexShader(handle);
+    }
+}
+
 } // namespace
