@@ -349,18 +349,25 @@ HRESULT D3DXLoadSkinMeshFromXof(IDirectXFileData* meshData, uint32_t options, ID
                 m = cr.U32();
                 ok = ok && m < nMaterials;
             }
-            // One material per child object; references and missing ones
-            // keep the default material.
+            // One material per child in order; a reference (not looked up)
+            // and a missing material keep the default in their place.
             ok = ok && nMaterials <= 65535;
             if (ok) {
                 fileMaterials.assign(nMaterials, FileMaterial());
             }
             size_t k = 0;
-            for (IDirectXFileData* m : DataChildren(c)) {
-                if (ok && IsType(m, TID_D3DRMMaterial) && k < fileMaterials.size()) {
-                    ok = ReadMaterial(m, fileMaterials[k++]);
+            IDirectXFileObject* child = nullptr;
+            while (SUCCEEDED(c->GetNextObject(&child))) {
+                IDirectXFileData* m = nullptr;
+                if (SUCCEEDED(child->QueryData(&m))) {
+                    if (ok && IsType(m, TID_D3DRMMaterial) && k < fileMaterials.size()) {
+                        ok = ReadMaterial(m, fileMaterials[k++]);
+                    }
+                    m->Release();
+                } else {
+                    ++k;
                 }
-                m->Release();
+                child->Release();
             }
         } else if (IsType(c, DXFILEOBJ_SkinWeights)) {
             ID3DXSkinMesh::Bone bone;
