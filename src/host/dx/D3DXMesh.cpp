@@ -83,24 +83,10 @@ ID3DXMesh::~ID3DXMesh()
     SafeRelease(m_Device);
 }
 
-HRESULT ID3DXMesh::GetDevice(IDirect3DDevice8** device)
-{
-    m_Device->AddRef();
-    *device = m_Device;
-    return D3D_OK;
-}
-
 HRESULT ID3DXMesh::GetVertexBuffer(IDirect3DVertexBuffer8** vb)
 {
     m_VB->AddRef();
     *vb = m_VB;
-    return D3D_OK;
-}
-
-HRESULT ID3DXMesh::GetIndexBuffer(IDirect3DIndexBuffer8** ib)
-{
-    m_IB->AddRef();
-    *ib = m_IB;
     return D3D_OK;
 }
 

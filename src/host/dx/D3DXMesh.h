@@ -59,9 +59,7 @@ public:
     uint32_t GetFVF() const { return m_Fvf; }
     uint32_t GetOptions() const { return m_Options; }
     uint32_t GetNumBytesPerVertex() const { return m_Stride; }
-    HRESULT GetDevice(IDirect3DDevice8** device);
     HRESULT GetVertexBuffer(IDirect3DVertexBuffer8** vb);
-    HRESULT GetIndexBuffer(IDirect3DIndexBuffer8** ib);
 
     HRESULT LockVertexBuffer(uint32_t flags, uint8_t** data);
     HRESULT UnlockVertexBuffer();

@@ -471,7 +471,6 @@ HRESULT D3DXLoadSkinMeshFromXof(IDirectXFileData* meshData, uint32_t options, ID
     }
     skin->m_Indices = std::move(indices);
     skin->m_Attributes = std::move(attributes);
-    skin->m_FileVertexOf = fileVertexOf;
     // A bone moves every copy of its file vertices.
     std::vector<std::vector<uint32_t>> copies(fileVertices);
     for (uint32_t v = fileVertices; v < skin->m_NumVertices; ++v) {
