@@ -1,0 +1,32 @@
+#include "engine/render/PackEntry.h"
+
+#include <cstring>
+
+bool PackReadDirectory(const uint8_t* data, size_t size, std::vector<PackMemberView>& members)
+{
+    members.clear();
+    if (!data || size < 2) {
+        return false;
+    }
+    size_t count = data[0] | (data[1] << 8);
+    size_t at = 2 + count * PACK_ENTRY_BYTES;
+    if (at > size) {
+        return false;
+    }
+    members.reserve(count);
+    for (size_t i = 0; i < count; ++i) {
+        const uint8_t* e = data + 2 + i * PACK_ENTRY_BYTES;
+        PackMemberView m;
+        std::memcpy(m.entry.name, e, 16);
+        m.entry.name[15] = '\0';
+        m.entry.size = e[16] | (e[17] << 8) | (e[18] << 16) | (static_cast<uint32_t>(e[19]) << 24);
+        if (m.entry.size > size - at) {
+            members.clear();
+            return false;
+        }
+        m.bytes = data + at;
+        at += m.entry.size;
+        members.push_back(m);
+    }
+    return true;
+}

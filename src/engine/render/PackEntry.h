@@ -1,0 +1,26 @@
+// The directory of texture and model packs: after an unsigned 16-bit member
+// count, one 20-byte entry per member (a NUL-terminated name of at most 15
+// characters and the member's size), then the members back to back.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+struct PackEntry {
+    char name[16];
+    uint32_t size;
+};
+
+constexpr size_t PACK_ENTRY_BYTES = 20;
+
+// One member of an expanded pack, located in its bytes.
+struct PackMemberView {
+    PackEntry entry;
+    const uint8_t* bytes;
+};
+
+// Reads the directory of an expanded pack and locates each member. False
+// when the directory or a member runs past the bytes; then nothing of the
+// pack may be used.
+bool PackReadDirectory(const uint8_t* data, size_t size, std::vector<PackMemberView>& members);

@@ -1,0 +1,188 @@
+#include "host/dx/D3DXTexture.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+#include "../../engine/render/RenderTestHarness.h"
+#include "host/dx/DdsImage.h"
+#include "sampledata/DdsWrite.h"
+
+namespace {
+
+SampleImage Checker(uint32_t w, uint32_t h)
+{
+    SampleImage img(w, h);
+    for (uint32_t y = 0; y < h; ++y) {
+        for (uint32_t x = 0; x < w; ++x) {
+            img.At(x, y) = ((x + y) & 1) ? 0xFF20A040u : 0x80FFFFFFu;
+        }
+    }
+    return img;
+}
+
+// The bytes of one level as the texture holds them, row by row.
+Bytes LevelBytes(IDirect3DTexture8* tex, uint32_t level, D3DFORMAT format)
+{
+    D3DSURFACE_DESC desc;
+    EXPECT_EQ(tex->GetLevelDesc(level, &desc), D3D_OK);
+    DdsLevel layout = DdsLevelLayout(format, desc.Width, desc.Height);
+    D3DLOCKED_RECT locked;
+    EXPECT_EQ(tex->LockRect(level, &locked, nullptr, D3DLOCK_READONLY), D3D_OK);
+    Bytes out;
+    const uint8_t* p = static_cast<const uint8_t*>(locked.pBits);
+    for (uint32_t r = 0; r < layout.rows; ++r) {
+        out.insert(out.end(), p + size_t(r) * locked.Pitch, p + size_t(r) * locked.Pitch + layout.rowBytes);
+    }
+    tex->UnlockRect(level);
+    return out;
+}
+
+HRESULT FromMemory(IDirect3DDevice8* device, const Bytes& file, uint32_t mips, IDirect3DTexture8** tex,
+                   D3DCOLOR key = 0)
+{
+    return D3DXCreateTextureFromFileInMemoryEx(device, file.data(), file.size(), D3DX_DEFAULT, D3DX_DEFAULT, mips, 0,
+                                               D3DFMT_UNKNOWN, D3DPOOL_MANAGED, D3DX_FILTER_LINEAR,
+                                               D3DX_FILTER_LINEAR, key, nullptr, nullptr, tex);
+}
+
+} // namespace
+
+TEST(D3DXTexture, LoadsEveryFormatWithItsLevels)
+{
+    NullDeviceHarness gfx;
+    const D3DFORMAT formats[] = {D3DFMT_A8R8G8B8, D3DFMT_X8R8G8B8, D3DFMT_R5G6B5, D3DFMT_X1R5G5B5, D3DFMT_A1R5G5B5,
+                                 D3DFMT_A4R4G4B4, D3DFMT_DXT1,     D3DFMT_DXT2,   D3DFMT_DXT3,     D3DFMT_DXT4,
+                                 D3DFMT_DXT5};
+    SampleImage img = Checker(16, 8);
+    for (D3DFORMAT f : formats) {
+        Bytes file = EncodeDds(img, f, 3);
+        DdsImage parsed;
+        ASSERT_TRUE(DdsParse(file.data(), file.size(), &parsed)) << f;
+        ASSERT_EQ(parsed.levelCount, 3u);
+        IDirect3DTexture8* tex = nullptr;
+        ASSERT_EQ(FromMemory(gfx.Device(), file, 3, &tex), D3D_OK) << f;
+        ASSERT_EQ(tex->GetLevelCount(), 3u);
+        D3DSURFACE_DESC desc;
+        tex->GetLevelDesc(2, &desc);
+        EXPECT_EQ(desc.Format, f);
+        EXPECT_EQ(desc.Width, 4u);
+        EXPECT_EQ(desc.Height, 2u);
+        for (uint32_t level = 0; level < 3; ++level) {
+            const DdsLevel& l = parsed.levels[level];
+            EXPECT_EQ(LevelBytes(tex, level, f), Bytes(l.bits, l.bits + l.size)) << f << " level " << level;
+        }
+        tex->Release();
+    }
+}
+
+TEST(D3DXTexture, MakesMissingLevelsByAveraging)
+{
+    NullDeviceHarness gfx;
+    SampleImage img(4, 2);
+    img.At(0, 0) = 0xFF000000;
+    img.At(1, 0) = 0xFF0000FF;
+    img.At(0, 1) = 0xFF00FF00;
+    img.At(1, 1) = 0xFFFF0000;
+    img.At(2, 0) = img.At(3, 0) = img.At(2, 1) = img.At(3, 1) = 0x00FFFFFF;
+    Bytes file = EncodeDds(img, D3DFMT_A8R8G8B8, 1);
+    IDirect3DTexture8* tex = nullptr;
+    ASSERT_EQ(FromMemory(gfx.Device(), file, 0, &tex), D3D_OK); // 0: the full chain
+    ASSERT_EQ(tex->GetLevelCount(), 3u);                        // 4x2, 2x1, 1x1
+    Bytes level1 = LevelBytes(tex, 1, D3DFMT_A8R8G8B8);
+    ASSERT_EQ(level1.size(), 8u);
+    uint32_t left, right;
+    std::memcpy(&left, &level1[0], 4);
+    std::memcpy(&right, &level1[4], 4);
+    EXPECT_EQ(left, 0xFF404040u); // (0+0+0+FF)/4, (0+0+FF+0)/4, (0+FF+0+0)/4 rounded
+    EXPECT_EQ(right, 0x00FFFFFFu);
+    tex->Release();
+
+    // A compressed file keeps the levels it holds.
+    Bytes dxt = EncodeDds(Checker(16, 16), D3DFMT_DXT1, 2);
+    ASSERT_EQ(FromMemory(gfx.Device(), dxt, 0, &tex), D3D_OK);
+    EXPECT_EQ(tex->GetLevelCount(), 2u);
+    tex->Release();
+    // Asking for one level of a mipped file gives one.
+    ASSERT_EQ(FromMemory(gfx.Device(), dxt, 1, &tex), D3D_OK);
+    EXPECT_EQ(tex->GetLevelCount(), 1u);
+    tex->Release();
+}
+
+TEST(D3DXTexture, RefusesBrokenFiles)
+{
+    NullDeviceHarness gfx;
+    const Bytes good = EncodeDds(Checker(8, 8), D3DFMT_R5G6B5, 4);
+    auto patched = [&](size_t at, uint32_t v) {
+        Bytes b = good;
+        std::memcpy(&b[at], &v, 4);
+        return b;
+    };
+    struct Case {
+        const char* what;
+        Bytes file;
+    };
+    const Case cases[] = {
+        {"empty", {}},
+        {"header only, cut", Bytes(good.begin(), good.begin() + 100)},
+        {"level data cut", Bytes(good.begin(), good.end() - 1)},
+        {"wrong magic", patched(0, 0x20534443)},
+        {"wrong header size", patched(4, 120)},
+        {"zero height", patched(12, 0)},
+        {"zero width", patched(16, 0)},
+        {"huge width", patched(16, 0x80000000u)},
+        {"wider than the data", patched(16, 64)},
+        {"pixel format size", patched(76, 31)},
+        {"unknown masks", patched(92, 0x00FF)},
+        {"unknown four cc", [&] {
+             Bytes b = patched(80, 0x4);
+             uint32_t cc = MakeFourCC('A', 'T', 'I', '1');
+             std::memcpy(&b[84], &cc, 4);
+             return b;
+         }()},
+        {"cube map", patched(112, 0x200)},
+    };
+    for (const Case& c : cases) {
+        IDirect3DTexture8* tex = reinterpret_cast<IDirect3DTexture8*>(1);
+        EXPECT_EQ(FromMemory(gfx.Device(), c.file, 1, &tex), D3DERR_INVALIDCALL) << c.what;
+        EXPECT_EQ(tex, nullptr) << c.what;
+    }
+    // A lying mip count is cut at the full chain.
+    IDirect3DTexture8* tex = nullptr;
+    ASSERT_EQ(FromMemory(gfx.Device(), patched(28, 99), 0, &tex), D3D_OK);
+    EXPECT_EQ(tex->GetLevelCount(), 4u);
+    tex->Release();
+    // What this layer does not do says so.
+    EXPECT_EQ(FromMemory(gfx.Device(), good, 1, &tex, 0xFF000000), E_NOTIMPL);
+    EXPECT_EQ(D3DXCreateTextureFromFileExA(gfx.Device(), "no_such_file.dds", D3DX_DEFAULT, D3DX_DEFAULT, 1, 0,
+                                           D3DFMT_UNKNOWN, D3DPOOL_MANAGED, D3DX_FILTER_LINEAR, D3DX_FILTER_LINEAR, 0,
+                                           nullptr, nullptr, &tex),
+              D3DERR_NOTFOUND);
+    EXPECT_EQ(tex, nullptr);
+}
+
+TEST(D3DXTexture, DeviceFailuresPassUp)
+{
+    NullDeviceHarness gfx;
+    Bytes file = EncodeDds(Checker(8, 8), D3DFMT_A8R8G8B8, 1);
+    IDirect3DTexture8* tex = nullptr;
+    NullGfxFailCall("CreateTexture", 1, D3DERR_OUTOFVIDEOMEMORY);
+    EXPECT_EQ(FromMemory(gfx.Device(), file, 1, &tex), D3DERR_OUTOFVIDEOMEMORY);
+    EXPECT_EQ(tex, nullptr);
+}
+
+TEST(D3DXTexture, CreatesEmptyTextures)
+{
+    NullDeviceHarness gfx;
+    IDirect3DTexture8* tex = nullptr;
+    ASSERT_EQ(D3DXCreateTexture(gfx.Device(), 16, 16, 1, 0, D3DFMT_R5G6B5, D3DPOOL_MANAGED, &tex), D3D_OK);
+    D3DSURFACE_DESC desc;
+    tex->GetLevelDesc(0, &desc);
+    EXPECT_EQ(desc.Width, 16u);
+    EXPECT_EQ(desc.Format, D3DFMT_R5G6B5);
+    EXPECT_EQ(tex->GetLevelCount(), 1u);
+    tex->Release();
+    ASSERT_EQ(D3DXCreateTexture(gfx.Device(), 64, 32, 0, 0, D3DFMT_A8R8G8B8, D3DPOOL_MANAGED, &tex), D3D_OK);
+    EXPECT_EQ(tex->GetLevelCount(), 7u);
+    tex->Release();
+}
