@@ -98,6 +98,7 @@ public:
         return 0;
     }
     int32_t GetResult() override { return m_Answer; }
+    void OnActivate() override { Note("Activate"); }
     int32_t AllowsQuitOverlay() override { return m_AllowsOverlay; }
 
     HRESULT m_InitResult = 0;
