@@ -8,7 +8,6 @@ driver=$1
 build=$3
 cd "$build"
 export SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy
-export LSAN_OPTIONS="suppressions=$(cd "$(dirname "$0")" && pwd)/lsan.supp:print_suppressions=0"
 log=$(mktemp)
 trap 'rm -f "$log"' EXIT
 if ! timeout -s KILL 120 "$driver" --backend null --frames 600 --trace \
