@@ -53,13 +53,15 @@ SDL_Window* HostWindowSdl(HostWindow* window)
     return window ? window->sdl : nullptr;
 }
 
-HostWindow* HostCreateWindow(const char* title, uint32_t style, const RECT& rect, bool virtualWindow)
+HostWindow* HostCreateWindow(const char* className, const char* title, uint32_t style, const RECT& rect,
+                             bool virtualWindow)
 {
     HostWindow* window = new HostWindow;
     window->style = style;
     window->rect = rect;
     window->savedRect = rect;
     if (!virtualWindow) {
+        SDL_setenv("SDL_VIDEO_X11_WMCLASS", className, 0);
         if (!EnsureVideo()) {
             delete window;
             return nullptr;
