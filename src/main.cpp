@@ -1,8 +1,12 @@
-// The game's entry point: chooses the platform backends and runs the
-// application object.
+// The game's entry point: chooses the GL backend and runs the application
+// object. A failed start-up has shown its error box and ends with code 0.
+#include "engine/app/GameApp.h"
+
 int main(int argc, char** argv)
 {
-    (void)argc;
-    (void)argv;
-    return 0;
+    GfxSelectBackend(GfxBackend::OpenGL);
+    if (FAILED(g_GameApp.CreateApp())) {
+        return 0;
+    }
+    return g_GameApp.RunLoop();
 }

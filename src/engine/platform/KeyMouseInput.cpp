@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+#include "engine/ui/IntRect.h"
+
 namespace {
 constexpr int16_t kAxisFull = 30000;
 constexpr uint8_t kButtonDown = 255;
@@ -179,6 +181,16 @@ POINT* CKeyMouseInput::GetCursorClientPos(POINT* out)
 }
 
 int32_t CKeyMouseInput::MouseMoved() const { return m_MouseState.lX != 0 || m_MouseState.lY != 0; }
+int32_t CKeyMouseInput::ClickedIn(const CIntRect& rect)
+{
+    POINT cursor;
+    GetCursorClientPos(&cursor);
+    if (!rect.Contains(cursor.x, cursor.y)) {
+        return 0;
+    }
+    return LeftDown() && !LeftWasDown() ? 1 : 0;
+}
+
 int32_t CKeyMouseInput::MouseDX() const { return m_MouseState.lX; }
 int32_t CKeyMouseInput::LeftDown() const { return m_MouseState.rgbButtons[0] & 0x80; }
 int32_t CKeyMouseInput::LeftWasDown() const { return m_PrevMouseState.rgbButtons[0] & 0x80; }

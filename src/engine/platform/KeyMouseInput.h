@@ -14,6 +14,7 @@
 #include "host/input/HostInput.h"
 #include "host/os/HostTypes.h"
 
+class CIntRect;
 class IDirect3DDevice8;
 
 class CKeyMouseInput : public CInputBase {
@@ -64,6 +65,9 @@ public:
     void MoveCursorTo(int32_t x, int32_t y);
     POINT* GetCursorClientPos(POINT* out);
     int32_t MouseMoved() const;
+    // 1 when the cursor is inside the rectangle (edges included) and the left
+    // button went down in this step.
+    int32_t ClickedIn(const CIntRect& rect);
     int32_t MouseDX() const;
     int32_t LeftDown() const;
     int32_t LeftWasDown() const;

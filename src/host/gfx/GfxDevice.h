@@ -138,6 +138,7 @@ public:
     uint32_t DefaultPoolResourcesAlive() const { return m_Tracker->defaultPoolAlive; }
     const GfxVertexShader* FindVertexShader(uint32_t handle) const;
     bool InScene() const { return m_InScene; }
+    uint32_t BehaviorFlags() const { return m_BehaviorFlags; }
     struct Cursor {
         uint32_t hotX = 0, hotY = 0;
         uint32_t width = 0, height = 0;
@@ -178,6 +179,7 @@ protected:
     virtual void DefaultBackBufferSize(uint32_t* width, uint32_t* height);
 
     HostWindow* FocusWindow() const { return m_FocusWindow; }
+    const std::shared_ptr<GfxResourceTracker>& Tracker() const { return m_Tracker; }
     const GfxAdapterDesc& Adapter() const { return m_Adapter; }
 
 private:

@@ -78,7 +78,7 @@ bool GfxRenderStateValueValid(D3DRENDERSTATETYPE state, uint32_t v)
     switch (state) {
     case D3DRS_ZENABLE: return v <= D3DZB_TRUE;
     case D3DRS_FILLMODE: return v >= D3DFILL_POINT && v <= D3DFILL_SOLID;
-    case D3DRS_SHADEMODE: return v == 1 || v == 2;
+    case D3DRS_SHADEMODE: return v == 2; // gouraud
     case D3DRS_SRCBLEND:
     case D3DRS_DESTBLEND: return IsBlend(v);
     case D3DRS_CULLMODE: return v >= D3DCULL_NONE && v <= D3DCULL_CCW;
@@ -113,14 +113,14 @@ bool GfxRenderStateValueValid(D3DRENDERSTATETYPE state, uint32_t v)
     case D3DRS_NORMALIZENORMALS:
     case D3DRS_SOFTWAREVERTEXPROCESSING:
     case D3DRS_INDEXEDVERTEXBLENDENABLE: return IsBool(v);
-    case D3DRS_ZBIAS: return v <= 16;
+    case D3DRS_ZBIAS: return v == 0;
+    case D3DRS_POINTSIZE: return v == FloatBits(1.0f);
     case D3DRS_FOGCOLOR:
     case D3DRS_FOGSTART:
     case D3DRS_FOGEND:
     case D3DRS_FOGDENSITY:
     case D3DRS_TEXTUREFACTOR:
-    case D3DRS_AMBIENT:
-    case D3DRS_POINTSIZE: return true;
+    case D3DRS_AMBIENT: return true;
     default: return false;
     }
 }

@@ -173,8 +173,15 @@ HRESULT VsParseFunction(const uint32_t* tokens, std::vector<VsInstruction>* out)
             return D3D_OK;
         }
         if (op == VSOP_COMMENT) {
+            // Walked token by token: a body running into the zero padding
+            // of a truncated file stops there instead of jumping past it.
             uint32_t length = (t >> 16) & 0x7FFF;
-            i += 1 + length;
+            ++i;
+            for (uint32_t k = 0; k < length; ++k, ++i) {
+                if (i >= kVsMaxTokens || tokens[i] == 0) {
+                    return D3DERR_INVALIDCALL;
+                }
+            }
             continue;
         }
         // A zero token is where a stream without an end token ran into the

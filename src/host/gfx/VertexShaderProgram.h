@@ -108,4 +108,8 @@ struct VsDeclaration {
 int VsSourceCount(uint32_t opcode);
 
 HRESULT VsParseDeclaration(const uint32_t* tokens, VsDeclaration* out);
+// The stream has no length: it ends at its end token. Readers of shader
+// files append a zero token, and the parser fails at any zero token (there
+// is no nop in the streams the device takes), so a truncated or lying file
+// never leads it past its buffer.
 HRESULT VsParseFunction(const uint32_t* tokens, std::vector<VsInstruction>* out);

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/ui/IntRect.h"
 #include "host/input/HostInput.h"
 
 namespace {
@@ -244,6 +245,33 @@ TEST_F(KeyMouseInputTest, CursorInClientCoordinates)
     EXPECT_EQ(p.y, 406);
     m_Input.Poll();
     EXPECT_FALSE(m_Input.MouseMoved());
+}
+
+TEST_F(KeyMouseInputTest, ClickedInForOneStepPerPressInsideOnly)
+{
+    const CIntRect rect(10, 20, 30, 40);
+    struct Step {
+        int32_t x, y;
+        bool left;
+        int32_t expected;
+    };
+    const Step steps[] = {
+        {10, 20, true, 1},  // pressed on the top-left corner
+        {10, 20, true, 0},  // held
+        {15, 25, false, 0}, // released
+        {31, 25, true, 0},  // pressed just outside
+        {20, 30, true, 0},  // dragged in while held
+        {20, 30, false, 0},
+        {30, 40, true, 1},  // pressed on the bottom-right corner
+    };
+    int index = 0;
+    for (const Step& s : steps) {
+        HostInputSetCursor(s.x, s.y);
+        HostInputSetButton(0, s.left);
+        m_Input.Poll();
+        EXPECT_EQ(m_Input.ClickedIn(rect), s.expected) << "step " << index;
+        ++index;
+    }
 }
 
 TEST(KeyMouseInputLifeTest, WithoutDevicesStateIsClear)

@@ -2,12 +2,20 @@
 
 #include <SDL.h>
 
+#include "host/gfx/gl/GlContext.h"
+#include "host/gfx/gl/GlDevice.h"
+#include "host/os/HostWindow.h"
+
 GlDirect3D::GlDirect3D(std::vector<GfxAdapterDesc> adapters) : GfxDirect3D(std::move(adapters)) {}
 
 GfxDevice* GlDirect3D::MakeDevice(const GfxAdapterDesc& adapter, uint32_t ordinal, uint32_t behaviorFlags,
                                   HostWindow* focusWindow)
 {
-    return new GfxDevice(adapter, ordinal, behaviorFlags, focusWindow);
+    std::shared_ptr<GlContext> context = GlContext::Create(HostWindowSdl(focusWindow));
+    if (!context) {
+        return nullptr;
+    }
+    return new GlDevice(std::move(context), adapter, ordinal, behaviorFlags, focusWindow);
 }
 
 IDirect3D8* GlCreateDirect3D()

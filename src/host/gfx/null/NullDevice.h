@@ -58,6 +58,6 @@ protected:
 
 private:
     std::vector<NullGfxCall> m_Calls;
-    size_t m_LogLimit = 200000;
+    size_t m_LogLimit = 20000;
     uint32_t m_Presents = 0;
 };

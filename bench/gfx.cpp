@@ -1,0 +1,149 @@
+// Draw-call throughput of the GL backend (textured, lit, fogged triangle
+// lists, headless) and the CPU cost per draw of the null device.
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+#include <cstring>
+#include <vector>
+
+#include "host/gfx/D3D8.h"
+#include "host/gfx/GfxCapture.h"
+
+namespace {
+
+struct Vertex {
+    float x, y, z, nx, ny, nz, u, v;
+};
+
+struct Scene {
+    IDirect3D8* d3d = nullptr;
+    IDirect3DDevice8* device = nullptr;
+    IDirect3DVertexBuffer8* vb = nullptr;
+    IDirect3DTexture8* texture = nullptr;
+    uint32_t triangles = 0;
+
+    bool Open(GfxBackend backend, uint32_t triangleCount)
+    {
+        GfxSelectBackend(backend);
+        d3d = Direct3DCreate8(D3D_SDK_VERSION);
+        if (!d3d) return false;
+        D3DPRESENT_PARAMETERS p;
+        p.Windowed = 1;
+        p.BackBufferWidth = 640;
+        p.BackBufferHeight = 480;
+        p.BackBufferFormat = D3DFMT_X8R8G8B8;
+        p.EnableAutoDepthStencil = 1;
+        p.AutoDepthStencilFormat = D3DFMT_D16;
+        if (FAILED(d3d->CreateDevice(0, D3DDEVTYPE_HAL, nullptr, D3DCREATE_HARDWARE_VERTEXPROCESSING, &p, &device))) {
+            return false;
+        }
+        triangles = triangleCount;
+        std::vector<Vertex> vertices;
+        for (uint32_t i = 0; i < triangleCount; ++i) {
+            float a = i * 0.37f, r = 0.2f + 0.6f * (i % 97) / 97.0f;
+            float x = r * std::cos(a), y = r * std::sin(a), z = 2.0f + (i % 13) * 0.1f;
+            vertices.push_back({x, y, z, 0, 0, -1, 0, 0});
+            vertices.push_back({x + 0.05f, y, z, 0, 0, -1, 1, 0});
+            vertices.push_back({x, y + 0.05f, z, 0, 0, -1, 0, 1});
+        }
+        uint32_t bytes = static_cast<uint32_t>(vertices.size() * sizeof(Vertex));
+        device->CreateVertexBuffer(bytes, D3DUSAGE_WRITEONLY, 0x112, D3DPOOL_MANAGED, &vb);
+        uint8_t* data = nullptr;
+        vb->Lock(0, 0, &data, 0);
+        std::memcpy(data, vertices.data(), bytes);
+        vb->Unlock();
+        device->CreateTexture(64, 64, 0, 0, D3DFMT_R5G6B5, D3DPOOL_MANAGED, &texture);
+        D3DMATRIX id;
+        std::memset(&id, 0, sizeof id);
+        id._11 = id._22 = id._33 = id._44 = 1;
+        D3DMATRIX proj = id;
+        proj._33 = 1.01f;
+        proj._34 = 1;
+        proj._43 = -0.1f;
+        proj._44 = 0;
+        device->SetTransform(D3DTS_WORLD, &id);
+        device->SetTransform(D3DTS_VIEW, &id);
+        device->SetTransform(D3DTS_PROJECTION, &proj);
+        D3DMATERIAL8 m;
+        m.Diffuse = m.Ambient = {1, 1, 1, 1};
+        device->SetMaterial(&m);
+        D3DLIGHT8 light;
+        light.Diffuse = {1, 1, 1, 1};
+        light.Direction = {0.3f, -0.5f, 1};
+        device->SetLight(0, &light);
+        device->LightEnable(0, 1);
+        device->SetRenderState(D3DRS_FOGENABLE, 1);
+        device->SetRenderState(D3DRS_FOGTABLEMODE, D3DFOG_EXP2);
+        device->SetRenderState(D3DRS_CULLMODE, D3DCULL_NONE);
+        device->SetTexture(0, texture);
+        device->SetTextureStageState(0, D3DTSS_MINFILTER, D3DTEXF_LINEAR);
+        device->SetTextureStageState(0, D3DTSS_MAGFILTER, D3DTEXF_LINEAR);
+        device->SetVertexShader(0x112);
+        device->SetStreamSource(0, vb, sizeof(Vertex));
+        return true;
+    }
+    void WarmUp(); // compiles the shaders outside the timing
+    void Close()
+    {
+        SafeRelease(texture);
+        SafeRelease(vb);
+        SafeRelease(device);
+        SafeRelease(d3d);
+    }
+};
+
+// One frame of batches of 100 triangles each.
+void DrawFrame(Scene& s)
+{
+    s.device->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, 0xFF304050, 1.0f, 0);
+    s.device->BeginScene();
+    for (uint32_t first = 0; first + 100 <= s.triangles; first += 100) {
+        s.device->DrawPrimitive(D3DPT_TRIANGLELIST, first * 3, 100);
+    }
+    s.device->EndScene();
+    s.device->Present(nullptr, nullptr, nullptr, nullptr);
+}
+
+void Scene::WarmUp() { DrawFrame(*this); }
+
+void BM_GlTexturedLitFoggedBatches(benchmark::State& state)
+{
+    Scene s;
+    if (!s.Open(GfxBackend::OpenGL, static_cast<uint32_t>(state.range(0)))) {
+        state.SkipWithError("no GL device");
+        return;
+    }
+    s.WarmUp();
+    std::vector<uint32_t> pixels;
+    uint32_t w, h;
+    for (auto _ : state) {
+        DrawFrame(s);
+        GfxCaptureRenderTarget(s.device, &pixels, &w, &h); // waits for the frame
+    }
+    state.counters["draws/s"] = benchmark::Counter(static_cast<double>(state.iterations() * (s.triangles / 100)),
+                                                   benchmark::Counter::kIsRate);
+    state.counters["triangles/s"] =
+        benchmark::Counter(static_cast<double>(state.iterations() * s.triangles), benchmark::Counter::kIsRate);
+    s.Close();
+}
+BENCHMARK(BM_GlTexturedLitFoggedBatches)->Arg(3000)->Arg(30000)->Unit(benchmark::kMillisecond);
+
+void BM_NullDevicePerDraw(benchmark::State& state)
+{
+    Scene s;
+    if (!s.Open(GfxBackend::Null, 100)) {
+        state.SkipWithError("no null device");
+        return;
+    }
+    s.device->BeginScene();
+    for (auto _ : state) {
+        s.device->DrawPrimitive(D3DPT_TRIANGLELIST, 0, 100);
+    }
+    s.device->EndScene();
+    s.Close();
+}
+BENCHMARK(BM_NullDevicePerDraw);
+
+} // namespace
+
+BENCHMARK_MAIN();

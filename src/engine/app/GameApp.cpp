@@ -1,0 +1,659 @@
+#include "engine/app/GameApp.h"
+
+#include "engine/app/Scene.h"
+#include "engine/app/ScreenMetrics.h"
+#include "engine/platform/GameRandom.h"
+#include "frontend/scenes/PlaceholderScene.h"
+#include "host/dx/DxMath.h"
+#include "host/os/HostClock.h"
+
+CGameApp g_GameApp;
+
+namespace {
+
+// What backing out of spot select gives back of a paid entry, by rank index.
+int32_t EntryRefund(int32_t rankIndex)
+{
+    static const int32_t REFUNDS[5] = {1000, 1500, 2000, 3000, 5000};
+    return rankIndex >= 0 && rankIndex < 5 ? REFUNDS[rankIndex] : 0;
+}
+
+// The scene of a flow state; the stage states are made by CGameApp::CreateStage.
+CScene* NewFlowScene(FlowState state)
+{
+    switch (state) {
+    case FLOW_LOGO_MOVIE: return new CPlaceholderScene("CLogoMovieScene", 0);
+    case FLOW_TITLE: return new CPlaceholderScene("CTitleScene", 0);
+    case FLOW_MAIN_MENU: return new CPlaceholderScene("CMainMenuScene", 1);
+    case FLOW_NAME_ENTRY: return new CPlaceholderScene("CNameEntryScene", 1);
+    case FLOW_DISPLAY_SETTINGS: return new CPlaceholderScene("CDisplaySettingsScene", 1);
+    case FLOW_PICTURE_MENU: return new CPlaceholderScene("CPictureMenuScene", 1);
+    case FLOW_CONDITIONS: return new CPlaceholderScene("CConditionsScene", 1);
+    case FLOW_RANK_SELECT: return new CPlaceholderScene("CRankSelectScene", 1);
+    case FLOW_SPOT_SELECT: return new CPlaceholderScene("CSpotSelectScene", 1);
+    case FLOW_SAVE_THEN_MENU:
+    case FLOW_SAVE_THEN_TITLE: return new CPlaceholderScene("CSaveGameScene", 1);
+    case FLOW_LOAD: return new CPlaceholderScene("CLoadGameScene", 1);
+    case FLOW_ENDING: return new CPlaceholderScene("CEndingScene", 0);
+    case FLOW_CLOSING_PICTURE: return new CPlaceholderScene("CClosingPictureScene", 0);
+    case FLOW_DEMO_STAGE:
+    case FLOW_STAGE: break;
+    }
+    return nullptr;
+}
+
+} // namespace
+
+CGameApp::CGameApp()
+{
+    m_Caption = "TARNWICK";
+    m_CreationWidth = 640;
+    m_CreationHeight = 480;
+    m_UseDepthBuffer = 1;
+    // m_SoundDevice = new CSoundDevice once the sound device lands.
+}
+
+CGameApp::~CGameApp()
+{
+    DeleteScene();
+    delete m_QuitOverlay;
+}
+
+void CGameApp::DeleteScene()
+{
+    if (m_Scene) {
+        m_Scene->DeleteDeviceObjects();
+        delete m_Scene;
+        m_Scene = nullptr;
+    }
+}
+
+// ---- set-up ---------------------------------------------------------------
+
+HRESULT CGameApp::CheckDeviceCaps(const D3DCAPS8* caps, uint32_t behavior, D3DFORMAT format)
+{
+    if (behavior & D3DCREATE_PUREDEVICE) {
+        return E_FAIL;
+    }
+    if ((behavior & D3DCREATE_HARDWARE_VERTEXPROCESSING) && caps->VertexShaderVersion < D3DVS_VERSION(1, 1)) {
+        return E_FAIL;
+    }
+    return 0;
+}
+
+void CGameApp::BuildWindowSizeTable()
+{
+    for (WindowSizeEntry& e : m_WindowSizeTable) {
+        e = WindowSizeEntry{};
+    }
+    RECT desktop;
+    HostGetDesktopRect(&desktop);
+    AppDeviceInfo& device = CurrentDevice();
+    for (uint32_t i = 0; i < WINDOW_SIZE_COUNT; ++i) {
+        for (uint32_t m = 0; m < device.NumModes; ++m) {
+            const AppModeInfo& mode = device.Modes[m];
+            if (mode.Width != WINDOW_SIZES[i].Width || mode.Height != WINDOW_SIZES[i].Height ||
+                mode.Format == D3DFMT_X8R8G8B8) {
+                continue;
+            }
+            m_WindowSizeTable[i].Available = 1;
+            m_WindowSizeTable[i].ModeIndex = m;
+            if (desktop.right >= static_cast<int32_t>(mode.Width) && desktop.bottom >= static_cast<int32_t>(mode.Height)) {
+                m_WindowSizeTable[i].Fits = 1;
+                m_WindowSizeTable[i].SizeIndex = i;
+            }
+            break;
+        }
+    }
+}
+
+HRESULT CGameApp::InitOnce()
+{
+    BuildWindowSizeTable();
+    m_SaveData.Read();
+    m_OverlayOpen = 0;
+    m_QuitRequest = 0;
+    return 0;
+}
+
+HRESULT CGameApp::CreateDeviceResources()
+{
+    // The device cursor (Load with the device, then Apply), the sound device
+    // (Init with the main window, priority level, 2 channels, 22050 Hz,
+    // 16 bits), the dummy clip "data\sound\dammy.wav" (created, StopAll) and
+    // the music player's binding join here as their classes land.
+    HRESULT hr = m_Input.Init(m_Device, m_MainWindow);
+    if (FAILED(hr)) {
+        return hr;
+    }
+
+    HostLocalTime now;
+    HostGetLocalTime(&now);
+    uint32_t seed = static_cast<uint32_t>(now.minute) + now.second + now.milliseconds;
+    GameSrand(seed);
+    for (uint32_t i = 0; i < seed % 1024; ++i) {
+        GameRand();
+    }
+
+    g_ScreenViewport = D3DVIEWPORT8{0, 0, 640, 480, 0.0f, 1.0f};
+    HostShowSystemCursor(true);
+    m_FlowState = FLOW_LOGO_MOVIE;
+    m_DeviceCursorShown = 1;
+    return CreateFlowScene();
+}
+
+HRESULT CGameApp::ResetDeviceResources()
+{
+    // The device cursor's Apply comes first once it lands.
+    D3DVIEWPORT8 vp;
+    m_Device->GetViewport(&vp);
+
+    D3DXMATRIX projection;
+    D3DXMatrixPerspectiveFovLH(&projection, 0.87266463f,
+                               static_cast<float>(vp.Width) / static_cast<float>(vp.Height), 0.1f, 400.0f);
+    m_Device->SetTransform(D3DTS_PROJECTION, &projection);
+
+    g_ScreenViewport = vp;
+    g_ScreenScaleX = static_cast<float>(vp.Width) * 0.0015625f;
+    g_ScreenScaleY = static_cast<float>(vp.Height) * 0.0020833334f;
+
+    D3DLIGHT8 light{};
+    light.Type = D3DLIGHT_DIRECTIONAL;
+    light.Diffuse = D3DCOLORVALUE{0.7f, 0.7f, 0.7f, 1.0f};
+    light.Ambient = D3DCOLORVALUE{0.3f, 0.3f, 0.3f, 1.0f};
+    light.Position = D3DVECTOR{10.0f, 10.0f, 10.0f};
+    D3DXVECTOR3 direction(-1.0f, -1.0f, -1.0f);
+    D3DXVec3Normalize(&direction, &direction);
+    light.Direction = D3DVECTOR{direction.x, direction.y, direction.z};
+    light.Range = 1000.0f;
+    m_Device->SetLight(0, &light);
+    m_Device->LightEnable(0, 1);
+
+    m_Device->SetRenderState(D3DRS_LIGHTING, 1);
+    m_Device->SetRenderState(D3DRS_ZENABLE, D3DZB_TRUE);
+    m_Device->SetRenderState(D3DRS_SPECULARENABLE, 0);
+    m_Device->SetRenderState(D3DRS_DITHERENABLE, 1);
+    m_Device->SetRenderState(D3DRS_CULLMODE, D3DCULL_NONE);
+    for (uint32_t stage = 0; stage < 2; ++stage) {
+        m_Device->SetTextureStageState(stage, D3DTSS_MAGFILTER, D3DTEXF_LINEAR);
+        m_Device->SetTextureStageState(stage, D3DTSS_MINFILTER, D3DTEXF_LINEAR);
+    }
+    m_Device->SetRenderState(D3DRS_ALPHATESTENABLE, 1);
+    m_Device->SetRenderState(D3DRS_ALPHAREF, 8);
+    m_Device->SetRenderState(D3DRS_ALPHAFUNC, D3DCMP_GREATEREQUAL);
+    m_Device->SetTextureStageState(0, D3DTSS_COLOROP, D3DTOP_MODULATE);
+    m_Device->SetTextureStageState(0, D3DTSS_COLORARG1, D3DTA_TEXTURE);
+    m_Device->SetTextureStageState(0, D3DTSS_COLORARG2, D3DTA_DIFFUSE);
+    m_Device->SetTextureStageState(0, D3DTSS_ALPHAOP, D3DTOP_MODULATE);
+    m_Device->SetTextureStageState(0, D3DTSS_ALPHAARG1, D3DTA_DIFFUSE);
+    m_Device->SetTextureStageState(0, D3DTSS_ALPHAARG2, D3DTA_TEXTURE);
+    m_Device->SetRenderState(D3DRS_SRCBLEND, D3DBLEND_SRCALPHA);
+    m_Device->SetRenderState(D3DRS_DESTBLEND, D3DBLEND_INVSRCALPHA);
+    m_Device->SetRenderState(D3DRS_FOGTABLEMODE, D3DFOG_EXP2);
+    m_Device->SetRenderState(D3DRS_FOGCOLOR, 0xFFFFFFFFu);
+
+    const float c0[4] = {0.0f, 0.0f, 0.0f, 0.0f};
+    const float c1[4] = {1.0f, 0.5f, 0.75f, 0.1f};
+    m_Device->SetVertexShaderConstant(0, c0, 1);
+    m_Device->SetVertexShaderConstant(1, c1, 1);
+
+    if (m_FirstRestore) {
+        // The scene's Init has just created everything.
+        m_FirstRestore = 0;
+    } else {
+        HRESULT hr = m_Shared.RestoreDeviceObjects(m_Device);
+        if (FAILED(hr)) {
+            return hr;
+        }
+        if (m_Scene) {
+            hr = m_Scene->RestoreDeviceObjects(m_Device);
+            if (FAILED(hr)) {
+                return hr;
+            }
+        }
+    }
+    if (m_QuitOverlay) {
+        HRESULT hr = m_QuitOverlay->RestoreDeviceObjects();
+        if (FAILED(hr)) {
+            return hr;
+        }
+    }
+    return 0;
+}
+
+HRESULT CGameApp::LoseDeviceResources()
+{
+    m_Shared.InvalidateDeviceObjects();
+    if (m_Scene) {
+        m_Scene->InvalidateDeviceObjects();
+    }
+    if (m_QuitOverlay) {
+        m_QuitOverlay->InvalidateDeviceObjects();
+    }
+    return 0;
+}
+
+HRESULT CGameApp::DestroyDeviceResources()
+{
+    DeleteScene();
+    if (m_QuitOverlay) {
+        m_QuitOverlay->DeleteDeviceObjects();
+        delete m_QuitOverlay;
+        m_QuitOverlay = nullptr;
+    }
+    m_Shared.DeleteDeviceObjects();
+    m_Shared.ReleaseSoundBank();
+    return 0;
+}
+
+HRESULT CGameApp::ShutdownOnce()
+{
+    // The device cursor's Release comes first, and the dummy clip and the
+    // sound device are deleted after the input, once they land.
+    m_Input.Release();
+    return 0;
+}
+
+// ---- frame ----------------------------------------------------------------
+
+HRESULT CGameApp::UpdateFrame()
+{
+    m_Input.Poll();
+    if (m_OverlayOpen) {
+        if (m_QuitOverlay->Update(&m_Input) != 0) {
+            HRESULT hr = OnQuitOverlayClosed();
+            if (FAILED(hr)) {
+                return hr;
+            }
+            m_QuitOverlay->DeleteDeviceObjects();
+            delete m_QuitOverlay;
+            m_QuitOverlay = nullptr;
+        }
+        return 0;
+    }
+    if (m_Scene->m_Done) {
+        HRESULT hr = AdvanceFlow();
+        if (FAILED(hr)) {
+            return hr;
+        }
+    }
+    if (FAILED(m_Scene->Update(&m_Input))) {
+        return E_FAIL;
+    }
+    m_PlayClock.Tick();
+    return 0;
+}
+
+HRESULT CGameApp::DrawFrame()
+{
+    m_Device->BeginScene();
+    if (m_Scene) {
+        m_Scene->Render(m_Device);
+    }
+    if (m_OverlayOpen && m_QuitOverlay) {
+        m_QuitOverlay->Render();
+    }
+    m_Device->EndScene();
+    return 0;
+}
+
+// ---- flow -------------------------------------------------------------------
+
+HRESULT CGameApp::AdvanceFlow()
+{
+    const int32_t r = m_Scene->GetResult();
+    CPlayerProfile& p = m_Profile;
+    FlowState next = m_FlowState;
+
+    switch (m_FlowState) {
+    case FLOW_LOGO_MOVIE:
+        next = FLOW_TITLE;
+        break;
+    case FLOW_TITLE:
+        switch (r) {
+        case 0:
+            p.m_NewGame = 1;
+            p.m_Points = 0;
+            m_PlayClock.Reset();
+            next = FLOW_NAME_ENTRY;
+            break;
+        case 1:
+            p.m_NewGame = 0;
+            next = FLOW_LOAD;
+            break;
+        case 2:
+            next = FLOW_DISPLAY_SETTINGS;
+            break;
+        case 3:
+            m_QuitRequest = 1;
+            break;
+        case 4:
+            next = m_IdleGoesToDemo ? FLOW_DEMO_STAGE : FLOW_LOGO_MOVIE;
+            m_IdleGoesToDemo = !m_IdleGoesToDemo;
+            break;
+        default:
+            break;
+        }
+        break;
+    case FLOW_DEMO_STAGE:
+        next = FLOW_TITLE;
+        break;
+    case FLOW_MAIN_MENU:
+        p.m_StageSpotSelect = 0;
+        switch (r) {
+        case 0:
+            p.m_GameMode = GAME_MODE_TOURNAMENT;
+            p.m_EntryPaid = 1;
+            next = FLOW_RANK_SELECT;
+            break;
+        case 1:
+            p.m_GameMode = GAME_MODE_EVENT;
+            next = FLOW_PICTURE_MENU;
+            break;
+        case 2:
+            p.m_GameMode = GAME_MODE_FREE_FISHING;
+            next = FLOW_CONDITIONS;
+            break;
+        case 3:
+            next = FLOW_SAVE_THEN_MENU;
+            break;
+        default:
+            break;
+        }
+        break;
+    case FLOW_NAME_ENTRY:
+        if (r == 0) {
+            next = FLOW_TITLE;
+        } else if (r == 1) {
+            next = FLOW_MAIN_MENU;
+        }
+        break;
+    case FLOW_DISPLAY_SETTINGS:
+        next = FLOW_TITLE;
+        break;
+    case FLOW_PICTURE_MENU:
+        p.m_EventChoice = r;
+        switch (r) {
+        case 0:
+            p.m_EventPicked = 1;
+            p.m_LakeSpot = GameRand() & 1;
+            next = FLOW_STAGE;
+            break;
+        case 1:
+            p.m_EventPicked = 1;
+            p.m_LakeSpot = GameRand() % 5;
+            next = FLOW_STAGE;
+            break;
+        case 2:
+        case 3:
+            p.m_EventPicked = 1;
+            next = FLOW_SPOT_SELECT;
+            break;
+        case 4:
+            p.m_EventPicked = 1;
+            p.m_LakeSpot = GameRand() % 3 + 2;
+            next = FLOW_STAGE;
+            break;
+        case 5:
+            p.m_EventPicked = 0;
+            next = FLOW_MAIN_MENU;
+            break;
+        default:
+            break;
+        }
+        break;
+    case FLOW_CONDITIONS:
+        next = r != 0 ? FLOW_SPOT_SELECT : FLOW_MAIN_MENU;
+        break;
+    case FLOW_RANK_SELECT:
+        if (r == 0) {
+            p.m_EntryPaid = 1;
+            next = FLOW_SPOT_SELECT;
+        } else if (r == 1) {
+            p.m_EntryPaid = 0;
+            next = FLOW_MAIN_MENU;
+        } else if (r == 2) {
+            p.m_EntryPaid = 0;
+            next = FLOW_SPOT_SELECT;
+        }
+        break;
+    case FLOW_SPOT_SELECT:
+        if (r >= 0 && r <= 4) {
+            p.m_LakeSpot = r;
+            next = FLOW_STAGE;
+        } else if (r == 5) {
+            switch (p.m_GameMode) {
+            case GAME_MODE_TOURNAMENT:
+                if (p.m_EntryPaid) {
+                    p.m_Points += EntryRefund(p.m_RankIndex);
+                }
+                next = FLOW_RANK_SELECT;
+                break;
+            case GAME_MODE_EVENT: next = FLOW_PICTURE_MENU; break;
+            case GAME_MODE_FREE_FISHING: next = FLOW_CONDITIONS; break;
+            case GAME_MODE_DEMO: break;
+            }
+        }
+        break;
+    case FLOW_STAGE:
+        // The answer is read but not used. The outing whose results first
+        // raised the special-bass flag leads to the ending.
+        next = (m_SpecialBassAtStageStart == 0 && p.m_SpecialBass != 0) ? FLOW_ENDING : FLOW_CLOSING_PICTURE;
+        break;
+    case FLOW_SAVE_THEN_MENU:
+        next = FLOW_MAIN_MENU;
+        break;
+    case FLOW_SAVE_THEN_TITLE:
+        next = FLOW_TITLE;
+        break;
+    case FLOW_LOAD:
+        if (r == 0) {
+            next = FLOW_TITLE;
+        } else if (r == 1) {
+            p.m_LoadedFromSave = 1;
+            next = FLOW_MAIN_MENU;
+        }
+        break;
+    case FLOW_ENDING:
+        next = FLOW_LOGO_MOVIE;
+        break;
+    case FLOW_CLOSING_PICTURE:
+        next = FLOW_TITLE;
+        break;
+    }
+
+    m_FlowState = next;
+    return CreateFlowScene();
+}
+
+CScene* CGameApp::CreateStage()
+{
+    static const char* const STAGES[5] = {"CStagePoint1", "CStagePoint2", "CStagePoint3", "CStagePoint4",
+                                          "CStagePoint5"};
+    int32_t spot = m_Profile.m_LakeSpot;
+    if (spot < 0 || spot > 4) {
+        return nullptr;
+    }
+    uint32_t limit = m_Profile.m_GameMode == GAME_MODE_DEMO ? DEMO_FRAME_LIMIT : 0;
+    return new CPlaceholderScene(STAGES[spot], 1, limit);
+}
+
+HRESULT CGameApp::CreateFlowScene()
+{
+    DeleteScene();
+    switch (m_FlowState) {
+    case FLOW_DEMO_STAGE:
+        m_Profile.m_GameMode = GAME_MODE_DEMO;
+        m_Profile.m_LakeSpot = 0;
+        m_Scene = CreateStage();
+        break;
+    case FLOW_STAGE:
+        m_Shared.ReleaseForStage();
+        m_SpecialBassAtStageStart = m_Profile.m_SpecialBass;
+        m_Scene = CreateStage();
+        break;
+    default:
+        m_Scene = NewFlowScene(m_FlowState);
+        break;
+    }
+    if (!m_Scene) {
+        return E_FAIL;
+    }
+    if (m_FlowState == FLOW_SAVE_THEN_MENU || m_FlowState == FLOW_SAVE_THEN_TITLE || m_FlowState == FLOW_LOAD) {
+        m_Scene->SetSaveImage(&m_SaveData);
+    }
+    return m_Scene->Init(m_Device, m_SoundDevice, &m_Shared, &m_Profile);
+}
+
+// ---- close request and quit overlay ----------------------------------------
+
+HRESULT CGameApp::CloseApp(HostWindow* window)
+{
+    if (m_Scene && m_Scene->AllowsQuitOverlay()) {
+        if (!m_OverlayOpen) {
+            m_OverlayOpen = 1;
+            m_QuitOverlay = new CQuitOverlayType;
+            if (FAILED(m_QuitOverlay->Init(m_Device, nullptr, &m_Profile, 0))) {
+                m_OverlayOpen = 0;
+                delete m_QuitOverlay;
+                m_QuitOverlay = nullptr;
+                m_QuitRequest = 1;
+            }
+        }
+        if (HostIsWindowMinimized(m_MainWindow)) {
+            HostRestoreWindow(m_MainWindow);
+        }
+    } else if (m_FlowState == FLOW_LOGO_MOVIE || m_FlowState == FLOW_TITLE) {
+        m_QuitRequest = 1;
+    }
+    if (m_QuitRequest) {
+        QuitAtOnce();
+    }
+    return 0;
+}
+
+HRESULT CGameApp::OnQuitOverlayClosed()
+{
+    m_OverlayOpen = 0;
+    int32_t answer = m_QuitOverlay->m_Answer;
+    if (answer == 2) {
+        return 0;
+    }
+    DeleteScene();
+    if (answer == 1) {
+        m_FlowState = FLOW_SAVE_THEN_TITLE;
+    } else {
+        m_FlowState = m_FlowState == FLOW_STAGE ? FLOW_CLOSING_PICTURE : FLOW_TITLE;
+    }
+    m_Scene = NewFlowScene(m_FlowState);
+    if (answer == 1) {
+        m_Scene->SetSaveImage(&m_SaveData);
+    }
+    return m_Scene->Init(m_Device, m_SoundDevice, &m_Shared, &m_Profile);
+}
+
+// ---- window -------------------------------------------------------------------
+
+intptr_t CGameApp::WindowProc(HostWindow* window, uint32_t message, uintptr_t wParam, intptr_t lParam)
+{
+    if (window && window == m_MainWindow) {
+        if (message == WM_ACTIVATE) {
+            if ((wParam & 0xFFFF) != WA_INACTIVE) {
+                if (m_Input.m_MouseDevice) {
+                    m_Input.m_MouseDevice->Acquire();
+                }
+                if (m_Input.m_KeyboardDevice) {
+                    m_Input.m_KeyboardDevice->Acquire();
+                }
+            }
+            if (m_Scene) {
+                m_Scene->OnActivate();
+            }
+        } else if (message == WM_COMMAND && (wParam & 0xFFFF) == APP_COMMAND_WINDOW_SIZE) {
+            if (m_Active && m_Ready) {
+                SetPaused(true);
+                if (FAILED(ApplyWindowSize())) {
+                    ShowErrorBox(APPERR_RESETFAILED, APP_BOX_FATAL);
+                } else {
+                    SetPaused(false);
+                }
+            }
+            return 0;
+        }
+    }
+    return CAppShell::WindowProc(window, message, wParam, lParam);
+}
+
+HRESULT CGameApp::ToggleWindowed()
+{
+    const WindowSize& size = WINDOW_SIZES[m_WindowSizeIndex];
+    return SwitchWindowed(size.Width, size.Height);
+}
+
+HRESULT CGameApp::ApplyWindowSize()
+{
+    m_Ready = 0;
+    if (!m_Windowed) {
+        return 0;
+    }
+    const WindowSize& size = WINDOW_SIZES[m_WindowSizeIndex];
+    const D3DDISPLAYMODE& desktopMode = CurrentAdapter().DesktopMode;
+    if (size.Width > desktopMode.Width || size.Height > desktopMode.Height) {
+        return 0;
+    }
+    RECT desktop;
+    HostGetDesktopRect(&desktop);
+    int32_t cx = (desktop.right - desktop.left) / 2;
+    int32_t cy = (desktop.bottom - desktop.top) / 2;
+    int32_t halfW = static_cast<int32_t>(size.Width / 2);
+    int32_t halfH = static_cast<int32_t>(size.Height / 2);
+    RECT rect{cx - halfW, cy - halfH, cx + halfW, cy + halfH};
+    HostAdjustWindowRect(&rect, m_WindowStyle);
+    if (rect.left < desktop.left) {
+        rect.left = desktop.left;
+    }
+    if (rect.top < desktop.top) {
+        rect.top = desktop.top;
+    }
+    if (rect.right > desktop.right) {
+        rect.right = desktop.right;
+    }
+    HostShowWindow(m_MainWindow, false);
+    HostSetWindowRect(m_MainWindow, rect);
+    ReadWindowRects();
+    m_PresentParams.BackBufferWidth = static_cast<uint32_t>(m_ClientRect.right - m_ClientRect.left);
+    m_PresentParams.BackBufferHeight = static_cast<uint32_t>(m_ClientRect.bottom - m_ClientRect.top);
+    HRESULT hr = ResetDevice();
+    if (FAILED(hr)) {
+        ShowErrorBox(hr, APP_BOX_FATAL);
+        return E_FAIL;
+    }
+    HostShowWindow(m_MainWindow, true);
+    m_Ready = 1;
+    return 0;
+}
+
+void CGameApp::SelectWindowSize(int32_t sizeIndex, int32_t fullScreen)
+{
+    if (sizeIndex < 0 || sizeIndex >= WINDOW_SIZE_COUNT) {
+        return;
+    }
+    const WindowSizeEntry& entry = m_WindowSizeTable[sizeIndex];
+    if (fullScreen) {
+        CurrentDevice().CurrentMode = entry.ModeIndex;
+    } else {
+        m_WindowSizeIndex = entry.SizeIndex;
+    }
+}
+
+uint32_t CGameApp::GetModeCount()
+{
+    return CurrentDevice().NumModes;
+}
+
+void CGameApp::GetModeInfo(AppModeInfo* out, uint32_t index)
+{
+    if (out && index < CurrentDevice().NumModes) {
+        *out = CurrentDevice().Modes[index];
+    }
+}

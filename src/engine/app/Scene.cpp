@@ -1,0 +1,3 @@
+#include "engine/app/Scene.h"
+
+CScene::~CScene() = default;

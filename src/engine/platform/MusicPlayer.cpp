@@ -1,0 +1,75 @@
+#include "engine/platform/MusicPlayer.h"
+
+#include "engine/platform/PlayerProfile.h"
+#include "engine/platform/SoundDevice.h"
+
+namespace {
+const char* const kFiles[MUSIC_PLAYER_COUNT] = {
+    "data\\sound\\bgm00.wav", "data\\sound\\bgm01.wav", "data\\sound\\bgm02.wav",
+    "data\\sound\\bgm03.wav", "data\\sound\\bgm13.wav",
+};
+}
+
+HRESULT CMusicPlayer::Bind(CSoundDevice* device, CPlayerProfile* profile)
+{
+    m_Device = device;
+    m_Profile = profile;
+    return 0;
+}
+
+HRESULT CMusicPlayer::Select(int32_t index)
+{
+    if (index < 0 || index >= MUSIC_PLAYER_COUNT) {
+        return E_INVALIDARG;
+    }
+    if (m_Clip && m_Index == index) {
+        return 0;
+    }
+    Release();
+    if (!m_Device) {
+        return CO_E_NOTINITIALIZED;
+    }
+    CSoundClip* clip = nullptr;
+    HRESULT hr = m_Device->CreateClip(&clip, kFiles[index], DSBCAPS_CTRLVOLUME, GUID_NULL, 1);
+    if (FAILED(hr)) {
+        return hr;
+    }
+    m_Clip.reset(clip);
+    m_Index = index;
+    return 0;
+}
+
+HRESULT CMusicPlayer::Play(int32_t loop)
+{
+    if (!m_Profile || !m_Profile->m_MusicSwitch || !m_Clip) {
+        return 0;
+    }
+    return m_Clip->Play(0, loop ? DSBPLAY_LOOPING : 0);
+}
+
+HRESULT CMusicPlayer::Stop()
+{
+    if (m_Clip) {
+        m_Clip->StopAll();
+        m_Clip->Rewind();
+    }
+    return 0;
+}
+
+HRESULT CMusicPlayer::ApplyVolume()
+{
+    if (!m_Clip || !m_Profile) {
+        return 0;
+    }
+    return m_Clip->SetVolumeLevel(m_Profile->m_EffectLevel);
+}
+
+void CMusicPlayer::Release()
+{
+    if (m_Clip) {
+        m_Clip->StopAll();
+        m_Clip->Rewind();
+        m_Clip.reset();
+    }
+    m_Index = -1;
+}

@@ -1,0 +1,98 @@
+// The mixer behind the DirectSound-shaped objects: the voices of every
+// secondary buffer, mixed into the output under one lock. SDL's audio thread
+// takes the lock in its callback; the null output mixes on the calling thread.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "host/audio/DSound.h"
+#include "host/audio/HostAudio.h"
+
+// The samples of a buffer and its duplicates.
+struct HostAudioStore {
+    WAVEFORMATEX format;
+    std::vector<uint8_t> raw;  // in the buffer's format, as written under Lock
+    std::vector<int16_t> mix;  // converted: stereo frames at the output rate
+    std::string label;
+};
+
+// The playing state of one buffer.
+struct HostAudioVoice {
+    bool primary = false;
+    uint32_t flags = 0;
+    std::shared_ptr<HostAudioStore> store;
+    bool playing = false;
+    bool looping = false;
+    bool lost = false;
+    bool locked = false;
+    int failedRestores = 0;
+    uint64_t position = 0; // in frames of the converted samples
+    int32_t volume = 0;
+    int32_t pan = 0;
+    float gainLeft = 1.0f;
+    float gainRight = 1.0f;
+    WAVEFORMATEX primaryFormat; // the primary buffer only
+};
+
+class HostAudioMixer {
+public:
+    // The mixer for a new sound object, on the selected output.
+    static std::shared_ptr<HostAudioMixer> Open();
+    ~HostAudioMixer();
+
+    HostAudioOutput Output() const { return m_Output; }
+
+    // The lock over every voice and store. While it is held, call CatchUp
+    // before looking at a voice, so that the null output is up to date.
+    std::mutex& Mutex() { return m_Mutex; }
+    void CatchUp();
+
+    void AddVoice(HostAudioVoice* voice);
+    void RemoveVoice(HostAudioVoice* voice);
+    // A stopped voice starts: noted in the play record.
+    void NoteStarted(const HostAudioVoice& voice);
+
+    // Mixes frames of the output into out (stereo, 16 bits). Lock held.
+    void Mix(int16_t* out, uint32_t frames);
+
+    // Null output.
+    void SetRecording(bool enable);
+    std::vector<int16_t> TakeMix();
+    std::vector<std::string> TakePlayed();
+    void LoseBuffers(int failedRestores);
+
+private:
+    HostAudioMixer() = default;
+    static void SdlCallback(void* self, uint8_t* stream, int bytes);
+
+    std::mutex m_Mutex;
+    HostAudioOutput m_Output = HostAudioOutput::Null;
+    uint32_t m_SdlDevice = 0;
+    std::vector<HostAudioVoice*> m_Voices;
+    std::vector<float> m_Scratch;
+
+    // Null output: frames mixed since the clock reading at origin.
+    uint64_t m_OriginMicros = 0;
+    uint64_t m_FramesDone = 0;
+    bool m_Recording = false;
+    std::vector<int16_t> m_Recorded;
+    std::vector<std::string> m_Played;
+};
+
+// Volume and pan in hundredths of a decibel to the gains of the two channels.
+void HostAudioGains(int32_t volume, int32_t pan, float* left, float* right);
+
+// Checks a PCM format the mixer can play: 1 or 2 channels, 8 or 16 bits, the
+// block alignment they give, and a rate the platform accepts.
+bool HostAudioFormatPlayable(const WAVEFORMATEX& format);
+
+// Stereo frames at the output rate that bytes of the format become.
+uint64_t HostAudioConvertedFrames(const WAVEFORMATEX& format, uint64_t bytes);
+
+// Converts samples of a playable format to stereo 16-bit frames at the output
+// rate (linear interpolation between source frames).
+void HostAudioConvert(const WAVEFORMATEX& format, const uint8_t* data, size_t bytes, std::vector<int16_t>& out);

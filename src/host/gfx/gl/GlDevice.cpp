@@ -1,0 +1,739 @@
+#include "host/gfx/gl/GlDevice.h"
+
+// GCC 12 warns falsely about string concatenation with literals (-Wrestrict).
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic ignored "-Wrestrict"
+#endif
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <bit>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+
+#include "host/gfx/gl/GlResource.h"
+#include "host/gfx/gl/VsGlslTranslator.h"
+#include "host/os/HostWindow.h"
+
+namespace {
+
+float Fl(uint32_t bits) { return std::bit_cast<float>(bits); }
+
+void ColorOf(D3DCOLOR c, float out[4])
+{
+    out[0] = ((c >> 16) & 255) / 255.0f;
+    out[1] = ((c >> 8) & 255) / 255.0f;
+    out[2] = (c & 255) / 255.0f;
+    out[3] = (c >> 24) / 255.0f;
+}
+
+GLenum BlendFactor(uint32_t b)
+{
+    switch (b) {
+    case D3DBLEND_ZERO: return GL_ZERO;
+    case D3DBLEND_ONE: return GL_ONE;
+    case D3DBLEND_SRCCOLOR: return GL_SRC_COLOR;
+    case D3DBLEND_INVSRCCOLOR: return GL_ONE_MINUS_SRC_COLOR;
+    case D3DBLEND_SRCALPHA: return GL_SRC_ALPHA;
+    case D3DBLEND_INVSRCALPHA: return GL_ONE_MINUS_SRC_ALPHA;
+    case D3DBLEND_DESTALPHA: return GL_DST_ALPHA;
+    case D3DBLEND_INVDESTALPHA: return GL_ONE_MINUS_DST_ALPHA;
+    case D3DBLEND_DESTCOLOR: return GL_DST_COLOR;
+    case D3DBLEND_INVDESTCOLOR: return GL_ONE_MINUS_DST_COLOR;
+    default: return GL_ONE;
+    }
+}
+
+GLenum CompareFunc(uint32_t f)
+{
+    static const GLenum kFuncs[] = {GL_ALWAYS, GL_NEVER, GL_LESS, GL_EQUAL, GL_LEQUAL, GL_GREATER, GL_NOTEQUAL, GL_GEQUAL, GL_ALWAYS};
+    return f <= 8 ? kFuncs[f] : GL_ALWAYS;
+}
+
+GLenum PrimitiveMode(D3DPRIMITIVETYPE type)
+{
+    switch (type) {
+    case D3DPT_POINTLIST: return GL_POINTS;
+    case D3DPT_LINELIST: return GL_LINES;
+    case D3DPT_LINESTRIP: return GL_LINE_STRIP;
+    case D3DPT_TRIANGLELIST: return GL_TRIANGLES;
+    case D3DPT_TRIANGLESTRIP: return GL_TRIANGLE_STRIP;
+    default: return GL_TRIANGLE_FAN;
+    }
+}
+
+const char* kCursorVertex = R"(#version 330 core
+uniform vec4 uRect; // x0, y0, x1, y1 in clip space
+out vec2 vUv;
+void main()
+{
+    vec2 corner = vec2(gl_VertexID & 1, gl_VertexID >> 1);
+    vUv = vec2(corner.x, corner.y);
+    gl_Position = vec4(mix(uRect.x, uRect.z, corner.x), mix(uRect.y, uRect.w, corner.y), 0.0, 1.0);
+}
+)";
+
+const char* kCursorFragment = R"(#version 330 core
+uniform sampler2D uTex;
+in vec2 vUv;
+out vec4 fragColor;
+void main() { fragColor = texture(uTex, vUv); }
+)";
+
+} // namespace
+
+GLint GlDevice::Program::Uniform(const GlApi& api, const char* name)
+{
+    auto it = uniforms.find(name);
+    if (it != uniforms.end()) return it->second;
+    GLint location = api.GetUniformLocation(id, name);
+    uniforms.emplace(name, location);
+    return location;
+}
+
+GlDevice::GlDevice(std::shared_ptr<GlContext> context, const GfxAdapterDesc& adapter, uint32_t ordinal,
+                   uint32_t behaviorFlags, HostWindow* focusWindow)
+    : GfxDevice(adapter, ordinal, behaviorFlags, focusWindow), m_Context(std::move(context)), gl(m_Context->Api())
+{
+    m_Context->MakeCurrent();
+    gl.GenVertexArrays(1, &m_Vao);
+    gl.BindVertexArray(m_Vao);
+    gl.GenFramebuffers(1, &m_Fbo);
+    gl.GenBuffers(kGfxStreamCount, m_StreamVbo);
+    gl.GenBuffers(1, &m_StreamEbo);
+    gl.GenSamplers(2, m_Samplers);
+}
+
+GlDevice::~GlDevice()
+{
+    m_Context->MakeCurrent();
+    for (auto& [key, program] : m_Programs) gl.DeleteProgram(program.id);
+    for (auto& [key, shader] : m_VertexShaders) gl.DeleteShader(shader);
+    for (auto& [key, shader] : m_FragmentShaders) gl.DeleteShader(shader);
+    if (m_CursorProgram.id) gl.DeleteProgram(m_CursorProgram.id);
+    if (m_CursorTexture) gl.DeleteTextures(1, &m_CursorTexture);
+    gl.DeleteSamplers(2, m_Samplers);
+    gl.DeleteBuffers(kGfxStreamCount, m_StreamVbo);
+    gl.DeleteBuffers(1, &m_StreamEbo);
+    gl.DeleteFramebuffers(1, &m_Fbo);
+    gl.DeleteVertexArrays(1, &m_Vao);
+}
+
+void GlDevice::DefaultBackBufferSize(uint32_t* width, uint32_t* height)
+{
+    int w = 0, h = 0;
+    if (SDL_Window* window = HostWindowSdl(FocusWindow())) SDL_GetWindowSize(window, &w, &h);
+    *width = w > 0 ? static_cast<uint32_t>(w) : 640;
+    *height = h > 0 ? static_cast<uint32_t>(h) : 480;
+}
+
+GfxTexture* GlDevice::NewTexture(uint32_t width, uint32_t height, uint32_t levels, uint32_t usage, D3DFORMAT format,
+                                 D3DPOOL pool)
+{
+    return new GlTexture(m_Context, Tracker(), width, height, levels, usage, format, pool);
+}
+
+GfxSurface* GlDevice::NewSurface(uint32_t width, uint32_t height, D3DFORMAT format, uint32_t usage, D3DPOOL pool,
+                                 bool deviceOwned)
+{
+    return new GlSurface(m_Context, deviceOwned ? nullptr : Tracker(), width, height, format, usage, pool);
+}
+
+GfxVertexBuffer* GlDevice::NewVertexBuffer(uint32_t length, uint32_t usage, uint32_t fvf, D3DPOOL pool)
+{
+    return new GlVertexBuffer(m_Context, Tracker(), length, usage, fvf, pool);
+}
+
+GfxIndexBuffer* GlDevice::NewIndexBuffer(uint32_t length, uint32_t usage, D3DFORMAT format, D3DPOOL pool)
+{
+    return new GlIndexBuffer(m_Context, Tracker(), length, usage, format, pool);
+}
+
+// ---- targets and clearing -----------------------------------------------------------
+
+bool GlDevice::BindTarget()
+{
+    m_Context->MakeCurrent();
+    gl.BindFramebuffer(GL_FRAMEBUFFER, m_Fbo);
+    if (!m_TargetDirty) return true;
+    m_TargetDirty = false;
+    GfxSurface* target = RenderTargetSurface();
+    GLuint colour = 0;
+    if (target->Texture()) {
+        colour = static_cast<GlTexture*>(target->Texture())->Ensure();
+    } else {
+        colour = static_cast<GlSurface*>(target)->Ensure();
+    }
+    gl.FramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, colour, 0);
+    GLuint depth = DepthSurface() ? static_cast<GlSurface*>(DepthSurface())->Ensure() : 0;
+    gl.FramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, depth);
+    gl.DrawBuffer(GL_COLOR_ATTACHMENT0);
+    return gl.CheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+}
+
+HRESULT GlDevice::DoClear(uint32_t count, const D3DRECT* rects, uint32_t flags, D3DCOLOR color, float z)
+{
+    if (!BindTarget()) return D3DERR_DRIVERINTERNALERROR;
+    const D3DVIEWPORT8& vp = State().viewport;
+    // A clear writes every channel and the depth whatever the write masks say.
+    gl.ColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    gl.DepthMask(GL_TRUE);
+    gl.Enable(GL_SCISSOR_TEST);
+    float c[4];
+    ColorOf(color, c);
+    gl.ClearColor(c[0], c[1], c[2], c[3]);
+    gl.ClearDepth(z);
+    GLbitfield mask = ((flags & D3DCLEAR_TARGET) ? GL_COLOR_BUFFER_BIT : 0) | ((flags & D3DCLEAR_ZBUFFER) ? GL_DEPTH_BUFFER_BIT : 0);
+    int32_t vx1 = static_cast<int32_t>(vp.X), vy1 = static_cast<int32_t>(vp.Y);
+    int32_t vx2 = vx1 + static_cast<int32_t>(vp.Width), vy2 = vy1 + static_cast<int32_t>(vp.Height);
+    for (uint32_t i = 0; i < (count ? count : 1); ++i) {
+        int32_t x1 = vx1, y1 = vy1, x2 = vx2, y2 = vy2;
+        if (count) {
+            x1 = std::max(x1, rects[i].x1);
+            y1 = std::max(y1, rects[i].y1);
+            x2 = std::min(x2, rects[i].x2);
+            y2 = std::min(y2, rects[i].y2);
+        }
+        if (x2 <= x1 || y2 <= y1) continue;
+        gl.Scissor(x1, y1, x2 - x1, y2 - y1);
+        gl.Clear(mask);
+    }
+    gl.Disable(GL_SCISSOR_TEST);
+    return D3D_OK;
+}
+
+// ---- programs -------------------------------------------------------------------------------
+
+GLuint GlDevice::CompileShader(GLenum type, const std::string& source)
+{
+    GLuint shader = gl.CreateShader(type);
+    const char* text = source.c_str();
+    gl.ShaderSource(shader, 1, &text, nullptr);
+    gl.CompileShader(shader);
+    GLint ok = 0;
+    gl.GetShaderiv(shader, GL_COMPILE_STATUS, &ok);
+    if (!ok) {
+        char log[2048];
+        gl.GetShaderInfoLog(shader, sizeof log, nullptr, log);
+        std::fprintf(stderr, "gl: shader does not compile:\n%s\n%s\n", log, text);
+        gl.DeleteShader(shader);
+        return 0;
+    }
+    return shader;
+}
+
+GlDevice::Program* GlDevice::FindProgram(const std::string& vertexKey, const std::string& vertexSource,
+                                         const GlFragmentKey& fragment)
+{
+    std::string fragmentKey = fragment.Text();
+    std::string key = vertexKey + '|' + fragmentKey;
+    auto it = m_Programs.find(key);
+    if (it != m_Programs.end()) return it->second.id ? &it->second : nullptr;
+    GLuint vs = 0, fs = 0;
+    auto vit = m_VertexShaders.find(vertexKey);
+    if (vit == m_VertexShaders.end()) {
+        vs = CompileShader(GL_VERTEX_SHADER, vertexSource);
+        m_VertexShaders.emplace(vertexKey, vs);
+    } else {
+        vs = vit->second;
+    }
+    auto fit = m_FragmentShaders.find(fragmentKey);
+    if (fit == m_FragmentShaders.end()) {
+        fs = CompileShader(GL_FRAGMENT_SHADER, GlFragmentSource(fragment));
+        m_FragmentShaders.emplace(fragmentKey, fs);
+    } else {
+        fs = fit->second;
+    }
+    Program program;
+    if (vs && fs) {
+        program.id = gl.CreateProgram();
+        gl.AttachShader(program.id, vs);
+        gl.AttachShader(program.id, fs);
+        gl.LinkProgram(program.id);
+        GLint ok = 0;
+        gl.GetProgramiv(program.id, GL_LINK_STATUS, &ok);
+        if (!ok) {
+            char log[2048];
+            gl.GetProgramInfoLog(program.id, sizeof log, nullptr, log);
+            std::fprintf(stderr, "gl: program does not link: %s\n", log);
+            gl.DeleteProgram(program.id);
+            program.id = 0;
+        }
+    }
+    auto& stored = m_Programs.emplace(key, std::move(program)).first->second;
+    if (!stored.id) return nullptr;
+    gl.UseProgram(stored.id);
+    gl.Uniform1i(stored.Uniform(gl, "uTex0"), 0);
+    gl.Uniform1i(stored.Uniform(gl, "uTex1"), 1);
+    return &stored;
+}
+
+HRESULT GlDevice::DoCreateVertexShader(uint32_t handle, const GfxVertexShader& shader)
+{
+    m_Context->MakeCurrent();
+    GLuint vs = CompileShader(GL_VERTEX_SHADER, VsTranslateToGlsl(shader, 0));
+    if (!vs) return D3DERR_INVALIDCALL;
+    gl.DeleteShader(vs);
+    return D3D_OK;
+}
+
+void GlDevice::DoDeleteVertexShader(uint32_t handle)
+{
+    std::string prefix = "vs" + std::to_string(handle) + ":";
+    for (auto it = m_Programs.begin(); it != m_Programs.end();) {
+        if (it->first.rfind(prefix, 0) == 0) {
+            gl.DeleteProgram(it->second.id);
+            it = m_Programs.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    for (auto it = m_VertexShaders.begin(); it != m_VertexShaders.end();) {
+        if (it->first.rfind(prefix, 0) == 0) {
+            gl.DeleteShader(it->second);
+            it = m_VertexShaders.erase(it);
+        } else {
+            ++it;
+        }
+    }
+}
+
+GlVertexKey GlDevice::MakeVertexKey(const GfxDrawCall& draw) const
+{
+    const GfxState& s = State();
+    const auto& rs = s.renderStates;
+    const FvfLayout& f = *draw.fvf;
+    GlVertexKey k;
+    k.transformed = f.transformed;
+    k.hasNormal = f.normalOffset >= 0;
+    k.hasDiffuse = f.diffuseOffset >= 0;
+    k.hasSpecular = f.specularOffset >= 0;
+    k.lighting = rs[D3DRS_LIGHTING] && !f.transformed;
+    k.specularEnable = rs[D3DRS_SPECULARENABLE] != 0;
+    k.normalize = rs[D3DRS_NORMALIZENORMALS] != 0;
+    k.localViewer = rs[D3DRS_LOCALVIEWER] != 0;
+    k.colorVertex = rs[D3DRS_COLORVERTEX] != 0;
+    k.materialSource[0] = static_cast<uint8_t>(rs[D3DRS_DIFFUSEMATERIALSOURCE]);
+    k.materialSource[1] = static_cast<uint8_t>(rs[D3DRS_SPECULARMATERIALSOURCE]);
+    k.materialSource[2] = static_cast<uint8_t>(rs[D3DRS_AMBIENTMATERIALSOURCE]);
+    k.materialSource[3] = static_cast<uint8_t>(rs[D3DRS_EMISSIVEMATERIALSOURCE]);
+    if (!f.transformed && rs[D3DRS_VERTEXBLEND] != D3DVBF_DISABLE) {
+        uint32_t floats = f.weights - (f.lastBetaUByte4 ? 1 : 0);
+        k.blendMatrices = static_cast<uint8_t>(std::min<uint32_t>(rs[D3DRS_VERTEXBLEND], floats));
+        k.indexed = rs[D3DRS_INDEXEDVERTEXBLENDENABLE] && f.lastBetaUByte4;
+        k.vertexWeights = static_cast<uint8_t>(floats);
+    }
+    k.fogFromVertex = rs[D3DRS_FOGENABLE] && rs[D3DRS_FOGTABLEMODE] == D3DFOG_NONE;
+    k.fogVertexMode = k.fogFromVertex ? static_cast<uint8_t>(rs[D3DRS_FOGVERTEXMODE]) : 0;
+    k.rangeFog = k.fogVertexMode ? rs[D3DRS_RANGEFOGENABLE] != 0 : 0;
+    for (int stage = 0; stage < 2; ++stage) {
+        uint32_t tci = s.stageStates[stage][D3DTSS_TEXCOORDINDEX];
+        k.texGen[stage] = f.transformed ? 0 : static_cast<uint8_t>(tci >> 16);
+        k.texIndex[stage] = static_cast<uint8_t>(tci & 7);
+        k.texSize[stage] = k.texIndex[stage] < f.texCount ? static_cast<uint8_t>(f.texSize[k.texIndex[stage]]) : 0;
+        k.texTransform[stage] = f.transformed ? 0 : static_cast<uint8_t>(s.stageStates[stage][D3DTSS_TEXTURETRANSFORMFLAGS]);
+    }
+    k.clipMask = f.transformed ? 0 : static_cast<uint8_t>(rs[D3DRS_CLIPPLANEENABLE]);
+    return k;
+}
+
+GlFragmentKey GlDevice::MakeFragmentKey(bool shader) const
+{
+    const GfxState& s = State();
+    const auto& rs = s.renderStates;
+    GlFragmentKey k;
+    for (int stage = 0; stage < 2; ++stage) {
+        const auto& ts = s.stageStates[stage];
+        auto& out = k.stages[stage];
+        out.colorOp = static_cast<uint8_t>(ts[D3DTSS_COLOROP]);
+        out.colorArg1 = static_cast<uint8_t>(ts[D3DTSS_COLORARG1]);
+        out.colorArg2 = static_cast<uint8_t>(ts[D3DTSS_COLORARG2]);
+        out.alphaOp = static_cast<uint8_t>(ts[D3DTSS_ALPHAOP]);
+        out.alphaArg1 = static_cast<uint8_t>(ts[D3DTSS_ALPHAARG1]);
+        out.alphaArg2 = static_cast<uint8_t>(ts[D3DTSS_ALPHAARG2]);
+        out.hasTexture = s.textures[stage] != nullptr;
+        if (out.colorOp == D3DTOP_DISABLE) {
+            out = GlFragmentKey::Stage();
+            out.colorOp = D3DTOP_DISABLE;
+            if (stage == 0) k.stages[1].colorOp = D3DTOP_DISABLE;
+            break;
+        }
+    }
+    if (k.stages[0].colorOp == D3DTOP_DISABLE) k.stages[1] = GlFragmentKey::Stage();
+    k.alphaFunc = rs[D3DRS_ALPHATESTENABLE] ? static_cast<uint8_t>(rs[D3DRS_ALPHAFUNC]) : 0;
+    if (rs[D3DRS_FOGENABLE]) {
+        uint32_t table = rs[D3DRS_FOGTABLEMODE];
+        k.fog = table == D3DFOG_NONE ? 1 : table == D3DFOG_EXP ? 2 : table == D3DFOG_EXP2 ? 3 : 4;
+    }
+    k.specularAdd = rs[D3DRS_SPECULARENABLE] != 0;
+    (void)shader;
+    return k;
+}
+
+// ---- state -----------------------------------------------------------------------------------
+
+void GlDevice::ApplyRenderStates()
+{
+    const GfxState& s = State();
+    const auto& rs = s.renderStates;
+    const D3DVIEWPORT8& vp = s.viewport;
+    gl.Viewport(static_cast<GLint>(vp.X), static_cast<GLint>(vp.Y), static_cast<GLsizei>(vp.Width),
+                static_cast<GLsizei>(vp.Height));
+    gl.DepthRange(vp.MinZ, vp.MaxZ);
+    bool depth = rs[D3DRS_ZENABLE] && DepthSurface();
+    if (depth) {
+        gl.Enable(GL_DEPTH_TEST);
+        gl.DepthFunc(CompareFunc(rs[D3DRS_ZFUNC]));
+    } else {
+        gl.Disable(GL_DEPTH_TEST);
+    }
+    gl.DepthMask(rs[D3DRS_ZWRITEENABLE] ? GL_TRUE : GL_FALSE);
+    uint32_t cw = rs[D3DRS_COLORWRITEENABLE];
+    gl.ColorMask((cw & 1) != 0, (cw & 2) != 0, (cw & 4) != 0, (cw & 8) != 0);
+    if (rs[D3DRS_ALPHABLENDENABLE]) {
+        gl.Enable(GL_BLEND);
+        gl.BlendFunc(BlendFactor(rs[D3DRS_SRCBLEND]), BlendFactor(rs[D3DRS_DESTBLEND]));
+    } else {
+        gl.Disable(GL_BLEND);
+    }
+    // Rows are stored top down, which mirrors the screen in GL's terms: a
+    // triangle clockwise on the screen is counter-clockwise to GL.
+    gl.FrontFace(GL_CCW);
+    switch (rs[D3DRS_CULLMODE]) {
+    case D3DCULL_NONE: gl.Disable(GL_CULL_FACE); break;
+    case D3DCULL_CW:
+        gl.Enable(GL_CULL_FACE);
+        gl.CullFace(GL_FRONT);
+        break;
+    default:
+        gl.Enable(GL_CULL_FACE);
+        gl.CullFace(GL_BACK);
+        break;
+    }
+    uint32_t fill = rs[D3DRS_FILLMODE];
+    gl.PolygonMode(GL_FRONT_AND_BACK, fill == D3DFILL_POINT ? GL_POINT : fill == D3DFILL_WIREFRAME ? GL_LINE : GL_FILL);
+    for (int i = 0; i < 6; ++i) {
+        if (rs[D3DRS_CLIPPLANEENABLE] & (1u << i)) {
+            gl.Enable(GL_CLIP_DISTANCE0 + i);
+        } else {
+            gl.Disable(GL_CLIP_DISTANCE0 + i);
+        }
+    }
+}
+
+void GlDevice::ApplyTextures(const GlFragmentKey& key)
+{
+    const GfxState& s = State();
+    for (int stage = 0; stage < 2; ++stage) {
+        auto* texture = static_cast<GlTexture*>(s.textures[stage]);
+        if (!texture || !key.stages[stage].hasTexture) {
+            gl.ActiveTexture(GL_TEXTURE0 + stage);
+            gl.BindTexture(GL_TEXTURE_2D, 0);
+            continue;
+        }
+        GLuint object = texture->Ensure(); // uploads through another unit
+        gl.ActiveTexture(GL_TEXTURE0 + stage);
+        gl.BindTexture(GL_TEXTURE_2D, object);
+        const auto& ts = s.stageStates[stage];
+        bool linearMin = ts[D3DTSS_MINFILTER] == D3DTEXF_LINEAR;
+        GLint minFilter = linearMin ? GL_LINEAR : GL_NEAREST;
+        if (texture->GetLevelCount() > 1 && ts[D3DTSS_MIPFILTER] == D3DTEXF_POINT) {
+            minFilter = linearMin ? GL_LINEAR_MIPMAP_NEAREST : GL_NEAREST_MIPMAP_NEAREST;
+        } else if (texture->GetLevelCount() > 1 && ts[D3DTSS_MIPFILTER] == D3DTEXF_LINEAR) {
+            minFilter = linearMin ? GL_LINEAR_MIPMAP_LINEAR : GL_NEAREST_MIPMAP_LINEAR;
+        }
+        auto wrap = [](uint32_t a) {
+            return a == D3DTADDRESS_CLAMP ? GL_CLAMP_TO_EDGE : a == D3DTADDRESS_MIRROR ? GL_MIRRORED_REPEAT : GL_REPEAT;
+        };
+        GLuint sampler = m_Samplers[stage];
+        gl.SamplerParameteri(sampler, GL_TEXTURE_MIN_FILTER, minFilter);
+        gl.SamplerParameteri(sampler, GL_TEXTURE_MAG_FILTER, ts[D3DTSS_MAGFILTER] == D3DTEXF_LINEAR ? GL_LINEAR : GL_NEAREST);
+        gl.SamplerParameteri(sampler, GL_TEXTURE_WRAP_S, wrap(ts[D3DTSS_ADDRESSU]));
+        gl.SamplerParameteri(sampler, GL_TEXTURE_WRAP_T, wrap(ts[D3DTSS_ADDRESSV]));
+        gl.BindSampler(stage, sampler);
+    }
+    gl.ActiveTexture(GL_TEXTURE0);
+}
+
+static void Multiply(const D3DMATRIX& a, const D3DMATRIX& b, D3DMATRIX* out)
+{
+    D3DMATRIX r;
+    for (int i = 0; i < 4; ++i) {
+        for (int j = 0; j < 4; ++j) {
+            r.m[i][j] = a.m[i][0] * b.m[0][j] + a.m[i][1] * b.m[1][j] + a.m[i][2] * b.m[2][j] + a.m[i][3] * b.m[3][j];
+        }
+    }
+    *out = r;
+}
+
+void GlDevice::SetUniforms(Program& p, const GfxDrawCall& draw, const GlVertexKey& key)
+{
+    const GfxState& s = State();
+    const auto& rs = s.renderStates;
+    const D3DVIEWPORT8& vp = s.viewport;
+    gl.Uniform4f(p.Uniform(gl, "uViewport"), static_cast<float>(vp.X), static_cast<float>(vp.Y),
+                 static_cast<float>(vp.Width), static_cast<float>(vp.Height));
+    if (rs[D3DRS_CLIPPLANEENABLE]) gl.Uniform4fv(p.Uniform(gl, "uClipPlanes"), 6, &s.clipPlanes[0][0]);
+    float c[4];
+    ColorOf(rs[D3DRS_TEXTUREFACTOR], c);
+    gl.Uniform4fv(p.Uniform(gl, "uTFactor"), 1, c);
+    gl.Uniform1f(p.Uniform(gl, "uAlphaRef"), static_cast<float>(rs[D3DRS_ALPHAREF]));
+    ColorOf(rs[D3DRS_FOGCOLOR], c);
+    gl.Uniform3f(p.Uniform(gl, "uFogColor"), c[0], c[1], c[2]);
+    gl.Uniform3f(p.Uniform(gl, "uFogParams"), Fl(rs[D3DRS_FOGSTART]), Fl(rs[D3DRS_FOGEND]), Fl(rs[D3DRS_FOGDENSITY]));
+    if (draw.shader) {
+        gl.Uniform4fv(p.Uniform(gl, "c"), kGfxVsConstCount, &s.vsConstants[0][0]);
+        return;
+    }
+    gl.Uniform3f(p.Uniform(gl, "uFog"), Fl(rs[D3DRS_FOGSTART]), Fl(rs[D3DRS_FOGEND]), Fl(rs[D3DRS_FOGDENSITY]));
+    if (key.transformed) return;
+    uint32_t worlds = key.indexed ? kGlPaletteSize : key.blendMatrices + 1u;
+    gl.UniformMatrix4fv(p.Uniform(gl, "uWorld"), static_cast<GLsizei>(worlds), GL_FALSE, &s.world[0].m[0][0]);
+    gl.UniformMatrix4fv(p.Uniform(gl, "uView"), 1, GL_FALSE, &s.view.m[0][0]);
+    gl.UniformMatrix4fv(p.Uniform(gl, "uProj"), 1, GL_FALSE, &s.projection.m[0][0]);
+    gl.UniformMatrix4fv(p.Uniform(gl, "uTexMatrix"), 2, GL_FALSE, &s.texture[0].m[0][0]);
+    // Normals go through the inverse transpose of world x view.
+    D3DMATRIX wv;
+    Multiply(s.world[0], s.view, &wv);
+    float a[3][3];
+    for (int i = 0; i < 3; ++i)
+        for (int j = 0; j < 3; ++j) a[i][j] = wv.m[i][j];
+    float det = a[0][0] * (a[1][1] * a[2][2] - a[1][2] * a[2][1]) - a[0][1] * (a[1][0] * a[2][2] - a[1][2] * a[2][0]) +
+                a[0][2] * (a[1][0] * a[2][1] - a[1][1] * a[2][0]);
+    float inv = det != 0.0f ? 1.0f / det : 0.0f;
+    // The cofactor matrix divided by the determinant is the inverse transpose.
+    float n[3][3];
+    for (int i = 0; i < 3; ++i) {
+        for (int j = 0; j < 3; ++j) {
+            int i1 = (i + 1) % 3, i2 = (i + 2) % 3, j1 = (j + 1) % 3, j2 = (j + 2) % 3;
+            n[i][j] = (a[i1][j1] * a[i2][j2] - a[i1][j2] * a[i2][j1]) * inv;
+        }
+    }
+    // Uploaded as columns = rows of the row-vector matrix, as the others.
+    gl.UniformMatrix3fv(p.Uniform(gl, "uNormalMatrix"), 1, GL_FALSE, &n[0][0]);
+    if (!key.lighting) return;
+    const D3DMATERIAL8& m = s.material;
+    gl.Uniform4f(p.Uniform(gl, "uMatDiffuse"), m.Diffuse.r, m.Diffuse.g, m.Diffuse.b, m.Diffuse.a);
+    gl.Uniform4f(p.Uniform(gl, "uMatAmbient"), m.Ambient.r, m.Ambient.g, m.Ambient.b, m.Ambient.a);
+    gl.Uniform4f(p.Uniform(gl, "uMatSpecular"), m.Specular.r, m.Specular.g, m.Specular.b, m.Specular.a);
+    gl.Uniform4f(p.Uniform(gl, "uMatEmissive"), m.Emissive.r, m.Emissive.g, m.Emissive.b, m.Emissive.a);
+    gl.Uniform1f(p.Uniform(gl, "uMatPower"), m.Power);
+    ColorOf(rs[D3DRS_AMBIENT], c);
+    gl.Uniform4fv(p.Uniform(gl, "uAmbient"), 1, c);
+    float dirs[8][3], diffuse[8][4], specular[8][4], ambient[8][4];
+    int count = 0;
+    for (const auto& slot : s.lights) {
+        if (!slot.enabled || count == 8) continue;
+        const D3DLIGHT8& l = slot.light;
+        // The direction in camera space, normalised, pointing at the light.
+        float d[3];
+        for (int j = 0; j < 3; ++j) d[j] = l.Direction.x * s.view.m[0][j] + l.Direction.y * s.view.m[1][j] + l.Direction.z * s.view.m[2][j];
+        float len = std::sqrt(d[0] * d[0] + d[1] * d[1] + d[2] * d[2]);
+        for (int j = 0; j < 3; ++j) dirs[count][j] = len > 0.0f ? -d[j] / len : 0.0f;
+        std::memcpy(diffuse[count], &l.Diffuse, 16);
+        std::memcpy(specular[count], &l.Specular, 16);
+        std::memcpy(ambient[count], &l.Ambient, 16);
+        ++count;
+    }
+    gl.Uniform1i(p.Uniform(gl, "uLightCount"), count);
+    if (count) {
+        gl.Uniform3fv(p.Uniform(gl, "uLightDir"), count, &dirs[0][0]);
+        gl.Uniform4fv(p.Uniform(gl, "uLightDiffuse"), count, &diffuse[0][0]);
+        gl.Uniform4fv(p.Uniform(gl, "uLightSpecular"), count, &specular[0][0]);
+        gl.Uniform4fv(p.Uniform(gl, "uLightAmbient"), count, &ambient[0][0]);
+    }
+}
+
+// ---- vertices and drawing -------------------------------------------------------------------
+
+static void Attribute(const GlApi& gl, GLuint location, GLint size, GLenum type, GLboolean normalized, uint32_t stride,
+                      uintptr_t offset)
+{
+    gl.EnableVertexAttribArray(location);
+    gl.VertexAttribPointer(location, size, type, normalized, static_cast<GLsizei>(stride),
+                           reinterpret_cast<const void*>(offset));
+}
+
+bool GlDevice::SetAttributes(const GfxDrawCall& draw)
+{
+    for (GLuint i = 0; i < 16; ++i) gl.DisableVertexAttribArray(i);
+    uint32_t streams = draw.shader ? draw.shader->declaration.streamCount : 1;
+    uintptr_t base[kGfxStreamCount] = {};
+    for (uint32_t i = 0; i < streams; ++i) {
+        const auto& st = draw.streams[i];
+        if (st.buffer) {
+            gl.BindBuffer(GL_ARRAY_BUFFER, static_cast<GlVertexBuffer*>(st.buffer)->Ensure());
+            base[i] = st.bufferOffset;
+        } else {
+            gl.BindBuffer(GL_ARRAY_BUFFER, m_StreamVbo[i]);
+            gl.BufferData(GL_ARRAY_BUFFER, st.size, st.data, GL_STREAM_DRAW);
+            base[i] = 0;
+        }
+        if (draw.shader) {
+            for (const auto& e : draw.shader->declaration.elements) {
+                if (e.stream != i) continue;
+                uintptr_t at = base[i] + e.offset;
+                switch (e.type) {
+                case D3DVSDT_FLOAT1: Attribute(gl, e.reg, 1, GL_FLOAT, GL_FALSE, st.stride, at); break;
+                case D3DVSDT_FLOAT2: Attribute(gl, e.reg, 2, GL_FLOAT, GL_FALSE, st.stride, at); break;
+                case D3DVSDT_FLOAT3: Attribute(gl, e.reg, 3, GL_FLOAT, GL_FALSE, st.stride, at); break;
+                case D3DVSDT_FLOAT4: Attribute(gl, e.reg, 4, GL_FLOAT, GL_FALSE, st.stride, at); break;
+                case D3DVSDT_D3DCOLOR: Attribute(gl, e.reg, GL_BGRA, GL_UNSIGNED_BYTE, GL_TRUE, st.stride, at); break;
+                case D3DVSDT_UBYTE4: Attribute(gl, e.reg, 4, GL_UNSIGNED_BYTE, GL_FALSE, st.stride, at); break;
+                case D3DVSDT_SHORT2: Attribute(gl, e.reg, 2, GL_SHORT, GL_FALSE, st.stride, at); break;
+                default: Attribute(gl, e.reg, 4, GL_SHORT, GL_FALSE, st.stride, at); break;
+                }
+            }
+        }
+    }
+    for (GLuint i = 0; i < 16; ++i) gl.VertexAttrib4f(i, 0.0f, 0.0f, 0.0f, 1.0f);
+    if (draw.shader) return true;
+    const FvfLayout& f = *draw.fvf;
+    uint32_t stride = draw.streams[0].stride;
+    Attribute(gl, GLATTR_POSITION, f.transformed ? 4 : 3, GL_FLOAT, GL_FALSE, stride, base[0]);
+    if (f.weightOffset >= 0) {
+        uint32_t floats = f.weights - (f.lastBetaUByte4 ? 1 : 0);
+        if (floats) Attribute(gl, GLATTR_WEIGHTS, static_cast<GLint>(std::min(floats, 4u)), GL_FLOAT, GL_FALSE, stride, base[0] + f.weightOffset);
+        if (f.lastBetaUByte4) {
+            Attribute(gl, GLATTR_INDICES, 4, GL_UNSIGNED_BYTE, GL_FALSE, stride, base[0] + f.weightOffset + 4 * floats);
+        }
+    }
+    if (f.normalOffset >= 0) Attribute(gl, GLATTR_NORMAL, 3, GL_FLOAT, GL_FALSE, stride, base[0] + f.normalOffset);
+    if (f.diffuseOffset >= 0) {
+        Attribute(gl, GLATTR_DIFFUSE, GL_BGRA, GL_UNSIGNED_BYTE, GL_TRUE, stride, base[0] + f.diffuseOffset);
+    } else {
+        gl.VertexAttrib4f(GLATTR_DIFFUSE, 1.0f, 1.0f, 1.0f, 1.0f);
+    }
+    if (f.specularOffset >= 0) {
+        Attribute(gl, GLATTR_SPECULAR, GL_BGRA, GL_UNSIGNED_BYTE, GL_TRUE, stride, base[0] + f.specularOffset);
+    } else {
+        gl.VertexAttrib4f(GLATTR_SPECULAR, 0.0f, 0.0f, 0.0f, 0.0f);
+    }
+    for (uint32_t t = 0; t < f.texCount; ++t) {
+        Attribute(gl, GLATTR_TEX0 + t, static_cast<GLint>(f.texSize[t]), GL_FLOAT, GL_FALSE, stride, base[0] + f.texOffset[t]);
+    }
+    return true;
+}
+
+HRESULT GlDevice::DoDraw(const GfxDrawCall& draw)
+{
+    if (!BindTarget()) return D3DERR_DRIVERINTERNALERROR;
+    GlFragmentKey fragment = MakeFragmentKey(draw.shader != nullptr);
+    Program* program = nullptr;
+    GlVertexKey vertexKey;
+    if (draw.shader) {
+        uint32_t clip = State().renderStates[D3DRS_CLIPPLANEENABLE];
+        std::string key = "vs" + std::to_string(draw.shaderHandle) + ":" + std::to_string(clip);
+        std::string source = m_VertexShaders.count(key) ? std::string() : VsTranslateToGlsl(*draw.shader, clip);
+        program = FindProgram(key, source, fragment);
+    } else {
+        vertexKey = MakeVertexKey(draw);
+        std::string key = "ff:" + vertexKey.Text();
+        std::string source = m_VertexShaders.count(key) ? std::string() : GlFixedVertexSource(vertexKey);
+        program = FindProgram(key, source, fragment);
+    }
+    if (!program) return D3DERR_DRIVERINTERNALERROR;
+    gl.UseProgram(program->id);
+    gl.BindVertexArray(m_Vao);
+    ApplyRenderStates();
+    ApplyTextures(fragment);
+    SetUniforms(*program, draw, vertexKey);
+    SetAttributes(draw);
+    GLenum mode = PrimitiveMode(draw.type);
+    if (!draw.indexed) {
+        gl.DrawArrays(mode, static_cast<GLint>(draw.firstVertex), static_cast<GLsizei>(draw.elementCount));
+    } else if (draw.indexBuffer) {
+        gl.BindBuffer(GL_ELEMENT_ARRAY_BUFFER, static_cast<GlIndexBuffer*>(draw.indexBuffer)->Ensure());
+        gl.DrawElements(mode, static_cast<GLsizei>(draw.elementCount), GL_UNSIGNED_SHORT,
+                        reinterpret_cast<const void*>(static_cast<uintptr_t>(draw.indexOffset)));
+    } else {
+        gl.BindBuffer(GL_ELEMENT_ARRAY_BUFFER, m_StreamEbo);
+        gl.BufferData(GL_ELEMENT_ARRAY_BUFFER, draw.elementCount * 2, draw.indices, GL_STREAM_DRAW);
+        gl.DrawElements(mode, static_cast<GLsizei>(draw.elementCount), GL_UNSIGNED_SHORT, nullptr);
+    }
+    return D3D_OK;
+}
+
+// ---- present -----------------------------------------------------------------------------------
+
+void GlDevice::DrawCursor(int x, int y, float scale)
+{
+    const Cursor& cursor = CursorState();
+    if (!cursor.shown || cursor.argb.empty()) return;
+    if (!m_CursorProgram.id) {
+        GLuint vs = CompileShader(GL_VERTEX_SHADER, kCursorVertex);
+        GLuint fs = CompileShader(GL_FRAGMENT_SHADER, kCursorFragment);
+        m_CursorProgram.id = gl.CreateProgram();
+        gl.AttachShader(m_CursorProgram.id, vs);
+        gl.AttachShader(m_CursorProgram.id, fs);
+        gl.LinkProgram(m_CursorProgram.id);
+        gl.DeleteShader(vs);
+        gl.DeleteShader(fs);
+        gl.GenTextures(1, &m_CursorTexture);
+    }
+    gl.ActiveTexture(GL_TEXTURE0);
+    gl.BindSampler(0, 0);
+    gl.BindTexture(GL_TEXTURE_2D, m_CursorTexture);
+    if (m_CursorGeneration != cursor.generation) {
+        m_CursorGeneration = cursor.generation;
+        gl.TexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, static_cast<GLsizei>(cursor.width), static_cast<GLsizei>(cursor.height),
+                      0, GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV, cursor.argb.data());
+        gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+        gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+        gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0);
+    }
+    int ww = 0, wh = 0;
+    m_Context->DrawableSize(&ww, &wh);
+    float x0 = x + (cursor.x - static_cast<float>(cursor.hotX)) * scale;
+    float y0 = y + (cursor.y - static_cast<float>(cursor.hotY)) * scale;
+    float x1 = x0 + cursor.width * scale, y1 = y0 + cursor.height * scale;
+    gl.UseProgram(m_CursorProgram.id);
+    // Window rows run bottom up: the cursor's top row goes to the larger y.
+    gl.Uniform4f(m_CursorProgram.Uniform(gl, "uRect"), x0 / ww * 2 - 1, 1 - y0 / wh * 2, x1 / ww * 2 - 1, 1 - y1 / wh * 2);
+    gl.Enable(GL_BLEND);
+    gl.BlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    gl.Disable(GL_DEPTH_TEST);
+    gl.Disable(GL_CULL_FACE);
+    gl.PolygonMode(GL_FRONT_AND_BACK, GL_FILL);
+    gl.ColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    gl.BindVertexArray(m_Vao);
+    for (GLuint i = 0; i < 16; ++i) gl.DisableVertexAttribArray(i);
+    gl.DrawArrays(GL_TRIANGLE_STRIP, 0, 4);
+}
+
+HRESULT GlDevice::DoPresent()
+{
+    SDL_Window* window = m_Context->Window();
+    if (!window) {
+        return D3D_OK; // headless: the frame stays in the back buffer for capture
+    }
+    m_Context->MakeCurrent();
+    GLuint colour = static_cast<GlSurface*>(BackBufferSurface())->Ensure();
+    int ww = 0, wh = 0;
+    m_Context->DrawableSize(&ww, &wh);
+    uint32_t bw = BackBufferSurface()->Width(), bh = BackBufferSurface()->Height();
+    if (ww <= 0 || wh <= 0) return D3D_OK;
+    // Scale to fit, aspect kept, centred; the bars are black.
+    float scale = std::min(static_cast<float>(ww) / bw, static_cast<float>(wh) / bh);
+    int dw = static_cast<int>(bw * scale), dh = static_cast<int>(bh * scale);
+    int dx = (ww - dw) / 2, dy = (wh - dh) / 2;
+    gl.BindFramebuffer(GL_READ_FRAMEBUFFER, m_Fbo);
+    gl.FramebufferTexture2D(GL_READ_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, colour, 0);
+    gl.BindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+    gl.DrawBuffer(GL_BACK);
+    gl.Disable(GL_SCISSOR_TEST);
+    gl.ColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    gl.Viewport(0, 0, ww, wh);
+    gl.ClearColor(0, 0, 0, 1);
+    gl.Clear(GL_COLOR_BUFFER_BIT);
+    // The back buffer's first row is its top: flip into the window.
+    gl.BlitFramebuffer(0, 0, static_cast<GLint>(bw), static_cast<GLint>(bh), dx, dy + dh, dx + dw, dy,
+                       GL_COLOR_BUFFER_BIT, dw == static_cast<int>(bw) ? GL_NEAREST : GL_LINEAR);
+    gl.BindFramebuffer(GL_FRAMEBUFFER, 0);
+    DrawCursor(dx, wh - dy - dh, scale);
+    m_Context->Swap();
+    m_TargetDirty = true;
+    return D3D_OK;
+}

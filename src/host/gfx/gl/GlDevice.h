@@ -1,0 +1,70 @@
+// The OpenGL device: renders into a framebuffer of the back buffer's size
+// (or the render target set), presents by scaling it into the window with
+// the aspect kept, and draws the device cursor on top.
+#pragma once
+
+#include <map>
+#include <memory>
+#include <string>
+
+#include "host/gfx/GfxDevice.h"
+#include "host/gfx/gl/GlContext.h"
+#include "host/gfx/gl/GlShaderSource.h"
+
+class GlDevice : public GfxDevice {
+public:
+    GlDevice(std::shared_ptr<GlContext> context, const GfxAdapterDesc& adapter, uint32_t ordinal,
+             uint32_t behaviorFlags, HostWindow* focusWindow);
+    ~GlDevice() override;
+
+protected:
+    GfxTexture* NewTexture(uint32_t width, uint32_t height, uint32_t levels, uint32_t usage, D3DFORMAT format,
+                           D3DPOOL pool) override;
+    GfxSurface* NewSurface(uint32_t width, uint32_t height, D3DFORMAT format, uint32_t usage, D3DPOOL pool,
+                           bool deviceOwned) override;
+    GfxVertexBuffer* NewVertexBuffer(uint32_t length, uint32_t usage, uint32_t fvf, D3DPOOL pool) override;
+    GfxIndexBuffer* NewIndexBuffer(uint32_t length, uint32_t usage, D3DFORMAT format, D3DPOOL pool) override;
+
+    HRESULT DoClear(uint32_t count, const D3DRECT* rects, uint32_t flags, D3DCOLOR color, float z) override;
+    HRESULT DoDraw(const GfxDrawCall& draw) override;
+    HRESULT DoPresent() override;
+    HRESULT DoCreateVertexShader(uint32_t handle, const GfxVertexShader& shader) override;
+    void DoDeleteVertexShader(uint32_t handle) override;
+    void DoSetRenderTarget() override { m_TargetDirty = true; }
+    void DefaultBackBufferSize(uint32_t* width, uint32_t* height) override;
+
+private:
+    struct Program {
+        GLuint id = 0;
+        std::map<std::string, GLint> uniforms;
+        GLint Uniform(const GlApi& gl, const char* name);
+    };
+
+    bool BindTarget();
+    GLuint CompileShader(GLenum type, const std::string& source);
+    Program* FindProgram(const std::string& vertexKey, const std::string& vertexSource, const GlFragmentKey& fragment);
+    GlVertexKey MakeVertexKey(const GfxDrawCall& draw) const;
+    GlFragmentKey MakeFragmentKey(bool shader) const;
+    void ApplyRenderStates();
+    void ApplyTextures(const GlFragmentKey& key);
+    void SetUniforms(Program& program, const GfxDrawCall& draw, const GlVertexKey& key);
+    bool SetAttributes(const GfxDrawCall& draw);
+    void DrawCursor(int x, int y, float scale);
+
+    std::shared_ptr<GlContext> m_Context;
+    const GlApi& gl;
+    GLuint m_Vao = 0;
+    GLuint m_Fbo = 0;
+    GLuint m_StreamVbo[kGfxStreamCount] = {};
+    GLuint m_StreamEbo = 0;
+    GLuint m_Samplers[2] = {};
+    bool m_TargetDirty = true;
+    std::map<std::string, GLuint> m_VertexShaders;
+    std::map<std::string, GLuint> m_FragmentShaders;
+    std::map<std::string, Program> m_Programs;
+    std::map<uint32_t, const GfxVertexShader*> m_Translated;
+    // The cursor, drawn into the window at present time.
+    GLuint m_CursorTexture = 0;
+    uint64_t m_CursorGeneration = 0;
+    Program m_CursorProgram;
+};

@@ -1,0 +1,186 @@
+#include "host/gfx/gl/GlResource.h"
+
+#include <vector>
+
+#include "host/gfx/GfxFormat.h"
+
+// Writes read-back ARGB pixels into a level's bytes in its own format.
+static void StoreArgb(D3DFORMAT format, const uint32_t* argb, uint32_t width, uint32_t height, uint8_t* bits)
+{
+    uint32_t bpp = GfxGetFormatInfo(format).bytesPerUnit;
+    uint32_t pitch = GfxLevelPitch(format, width);
+    for (uint32_t y = 0; y < height; ++y) {
+        for (uint32_t x = 0; x < width; ++x) {
+            GfxArgbToTexel(format, argb[y * width + x], bits + y * pitch + x * bpp);
+        }
+    }
+}
+
+// ---- textures ---------------------------------------------------------------------
+
+GlTexture::GlTexture(std::shared_ptr<GlContext> context, std::shared_ptr<GfxResourceTracker> tracker, uint32_t width,
+                     uint32_t height, uint32_t levels, uint32_t usage, D3DFORMAT format, D3DPOOL pool)
+    : GfxTexture(std::move(tracker), width, height, levels, usage, format, pool), m_Context(std::move(context))
+{
+}
+
+GlTexture::~GlTexture()
+{
+    if (m_Texture) {
+        m_Context->MakeCurrent();
+        m_Context->Api().DeleteTextures(1, &m_Texture);
+    }
+}
+
+GLuint GlTexture::Ensure()
+{
+    const GlApi& gl = m_Context->Api();
+    if (!m_Texture) {
+        gl.GenTextures(1, &m_Texture);
+    }
+    if (m_Uploaded == Generation()) {
+        return m_Texture;
+    }
+    m_Uploaded = Generation();
+    gl.ActiveTexture(GL_TEXTURE7);
+    gl.BindTexture(GL_TEXTURE_2D, m_Texture);
+    gl.PixelStorei(GL_UNPACK_ALIGNMENT, 4);
+    std::vector<uint32_t> argb;
+    for (uint32_t level = 0; level < GetLevelCount(); ++level) {
+        uint32_t w = Width(level), h = Height(level);
+        argb.assign(static_cast<size_t>(w) * h, 0);
+        GfxDecodeLevel(Format(), LevelBits(level), w, h, argb.data());
+        gl.TexImage2D(GL_TEXTURE_2D, static_cast<GLint>(level), GL_RGBA8, static_cast<GLsizei>(w),
+                      static_cast<GLsizei>(h), 0, GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV, argb.data());
+    }
+    gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, static_cast<GLint>(GetLevelCount() - 1));
+    gl.BindTexture(GL_TEXTURE_2D, 0);
+    gl.ActiveTexture(GL_TEXTURE0);
+    return m_Texture;
+}
+
+void GlTexture::ReadBack(uint32_t level)
+{
+    if (level != 0 || !(Usage() & D3DUSAGE_RENDERTARGET)) {
+        return;
+    }
+    Ensure();
+    std::vector<uint32_t> argb(static_cast<size_t>(Width(0)) * Height(0));
+    m_Context->ReadTexture(m_Texture, Width(0), Height(0), argb.data());
+    StoreArgb(Format(), argb.data(), Width(0), Height(0), LevelBits(0));
+}
+
+// ---- stand-alone surfaces -------------------------------------------------------------
+
+GlSurface::GlSurface(std::shared_ptr<GlContext> context, std::shared_ptr<GfxResourceTracker> tracker, uint32_t width,
+                     uint32_t height, D3DFORMAT format, uint32_t usage, D3DPOOL pool)
+    : GfxSurface(std::move(tracker), width, height, format, usage, pool),
+      m_Context(std::move(context)),
+      m_Depth(GfxIsDepthFormat(format))
+{
+}
+
+GlSurface::~GlSurface()
+{
+    if (m_Object) {
+        m_Context->MakeCurrent();
+        if (m_Depth) {
+            m_Context->Api().DeleteRenderbuffers(1, &m_Object);
+        } else {
+            m_Context->Api().DeleteTextures(1, &m_Object);
+        }
+    }
+}
+
+GLuint GlSurface::Ensure()
+{
+    const GlApi& gl = m_Context->Api();
+    if (m_Depth) {
+        if (!m_Object) {
+            gl.GenRenderbuffers(1, &m_Object);
+            gl.BindRenderbuffer(GL_RENDERBUFFER, m_Object);
+            gl.RenderbufferStorage(GL_RENDERBUFFER, Format() == D3DFMT_D16 ? GL_DEPTH_COMPONENT16 : GL_DEPTH_COMPONENT24,
+                                   static_cast<GLsizei>(Width()), static_cast<GLsizei>(Height()));
+            gl.BindRenderbuffer(GL_RENDERBUFFER, 0);
+        }
+        return m_Object;
+    }
+    if (!m_Object) {
+        gl.GenTextures(1, &m_Object);
+    }
+    if (m_Uploaded != Generation()) {
+        m_Uploaded = Generation();
+        std::vector<uint32_t> argb(static_cast<size_t>(Width()) * Height());
+        GfxDecodeLevel(Format(), Bits(), Width(), Height(), argb.data());
+        gl.ActiveTexture(GL_TEXTURE7);
+        gl.BindTexture(GL_TEXTURE_2D, m_Object);
+        gl.TexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, static_cast<GLsizei>(Width()), static_cast<GLsizei>(Height()), 0,
+                      GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV, argb.data());
+        gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0);
+        gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+        gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+        gl.BindTexture(GL_TEXTURE_2D, 0);
+        gl.ActiveTexture(GL_TEXTURE0);
+    }
+    return m_Object;
+}
+
+void GlSurface::ReadBack()
+{
+    if (m_Depth) {
+        return;
+    }
+    Ensure();
+    std::vector<uint32_t> argb(static_cast<size_t>(Width()) * Height());
+    m_Context->ReadTexture(m_Object, Width(), Height(), argb.data());
+    StoreArgb(Format(), argb.data(), Width(), Height(), Bits());
+}
+
+// ---- buffers ------------------------------------------------------------------------------
+
+static GLuint EnsureBuffer(const GlContext& context, GLuint* buffer, uint64_t* uploaded, const GfxBufferStore& store)
+{
+    const GlApi& gl = context.Api();
+    if (!*buffer) {
+        gl.GenBuffers(1, buffer);
+    }
+    if (*uploaded != store.Generation()) {
+        *uploaded = store.Generation();
+        gl.BindBuffer(GL_COPY_WRITE_BUFFER, *buffer);
+        gl.BufferData(GL_COPY_WRITE_BUFFER, store.Length(), store.Bytes(), GL_DYNAMIC_DRAW);
+        gl.BindBuffer(GL_COPY_WRITE_BUFFER, 0);
+    }
+    return *buffer;
+}
+
+GlVertexBuffer::GlVertexBuffer(std::shared_ptr<GlContext> context, std::shared_ptr<GfxResourceTracker> tracker,
+                               uint32_t length, uint32_t usage, uint32_t fvf, D3DPOOL pool)
+    : GfxVertexBuffer(std::move(tracker), length, usage, fvf, pool), m_Context(std::move(context))
+{
+}
+
+GlVertexBuffer::~GlVertexBuffer()
+{
+    if (m_Buffer) {
+        m_Context->MakeCurrent();
+        m_Context->Api().DeleteBuffers(1, &m_Buffer);
+    }
+}
+
+GLuint GlVertexBuffer::Ensure() { return EnsureBuffer(*m_Context, &m_Buffer, &m_Uploaded, Store()); }
+
+GlIndexBuffer::GlIndexBuffer(std::shared_ptr<GlContext> context, std::shared_ptr<GfxResourceTracker> tracker,
+                             uint32_t length, uint32_t usage, D3DFORMAT format, D3DPOOL pool)
+    : GfxIndexBuffer(std::move(tracker), length, usage, format, pool), m_Context(std::move(context))
+{
+}
+
+GlIndexBuffer::~GlIndexBuffer()
+{
+    if (m_Buffer) {
+        m_Context->MakeCurrent();
+        m_Context->Api().DeleteBuffers(1, &m_Buffer);
+    }
+}
+
+GLuint GlIndexBuffer::Ensure() { return EnsureBuffer(*m_Context, &m_Buffer, &m_Uploaded, Store()); }

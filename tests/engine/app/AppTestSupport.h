@@ -1,0 +1,127 @@
+// The game application on the null device, a virtual window and the virtual
+// clock, with every message box taken instead of shown.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/app/GameApp.h"
+#include "engine/app/Scene.h"
+#include "host/gfx/null/NullDevice.h"
+#include "host/gfx/null/NullGfxConfig.h"
+#include "host/input/HostInput.h"
+#include "host/os/HostClock.h"
+#include "host/os/HostMessageBox.h"
+
+struct TakenBox {
+    std::string text;
+    uint32_t flags;
+};
+
+inline std::vector<TakenBox>& TakenBoxes()
+{
+    static std::vector<TakenBox> boxes;
+    return boxes;
+}
+
+inline void TakeBox(const char*, const char* text, uint32_t flags)
+{
+    TakenBoxes().push_back({text, flags});
+}
+
+// Sets the host up for an application run and puts it back afterwards.
+class HostForApp {
+public:
+    HostForApp()
+    {
+        HostClockUseVirtual(true);
+        HostClockSetMicros(5000000);
+        GfxSelectBackend(GfxBackend::Null);
+        NullGfxResetConfig();
+        HostClearMessages();
+        HostInputReset();
+        HostSetVirtualDesktopSize(1920, 1080);
+        TakenBoxes().clear();
+        HostSetMessageBoxHook(TakeBox);
+    }
+    ~HostForApp()
+    {
+        HostSetMessageBoxHook(nullptr);
+        HostSetVirtualDesktopSize(0, 0);
+        HostInputReset();
+        HostClearMessages();
+        NullGfxResetConfig();
+        GfxSelectBackend(GfxBackend::OpenGL);
+        HostClockUseVirtual(false);
+    }
+};
+
+// Ends a started application as Alt+F4 would.
+inline void EndApp(CAppShell& app)
+{
+    if (app.m_MainWindow) {
+        app.WindowProc(app.m_MainWindow, WM_APP_QUIT_AT_ONCE, 0, 0);
+    }
+    HostClearMessages();
+}
+
+// A scene that answers what the test says and notes its device steps.
+class ScriptedScene : public CScene {
+public:
+    ScriptedScene(std::vector<std::string>* log, int32_t answer = 0, int32_t allowsOverlay = 1)
+        : m_Log(log), m_Answer(answer), m_AllowsOverlay(allowsOverlay)
+    {
+    }
+    HRESULT Init(IDirect3DDevice8*, CSoundDevice*, CSharedResources*, CPlayerProfile*) override { return m_InitResult; }
+    HRESULT Update(CKeyMouseInput*) override
+    {
+        Note("Update");
+        return m_UpdateResult;
+    }
+    HRESULT Render(IDirect3DDevice8*) override { return 0; }
+    HRESULT DeleteDeviceObjects() override
+    {
+        Note("Delete");
+        return 0;
+    }
+    HRESULT RestoreDeviceObjects(IDirect3DDevice8*) override
+    {
+        Note("Restore");
+        return m_RestoreResult;
+    }
+    HRESULT InvalidateDeviceObjects() override
+    {
+        Note("Invalidate");
+        return 0;
+    }
+    int32_t GetResult() override { return m_Answer; }
+    int32_t AllowsQuitOverlay() override { return m_AllowsOverlay; }
+
+    HRESULT m_InitResult = 0;
+    HRESULT m_UpdateResult = 0;
+    HRESULT m_RestoreResult = 0;
+
+private:
+    void Note(const char* what)
+    {
+        if (m_Log) {
+            m_Log->push_back(what);
+        }
+    }
+    std::vector<std::string>* m_Log;
+    int32_t m_Answer;
+    int32_t m_AllowsOverlay;
+};
+
+// Puts a scene in place of the current one.
+inline void ReplaceScene(CGameApp& app, CScene* scene)
+{
+    if (app.m_Scene) {
+        app.m_Scene->DeleteDeviceObjects();
+        delete app.m_Scene;
+    }
+    app.m_Scene = scene;
+}

@@ -1,0 +1,215 @@
+#include <gtest/gtest.h>
+
+#include "engine/app/GameApp.h"
+#include "engine/app/ScreenMetrics.h"
+#include "engine/app/AppTestSupport.h"
+
+namespace {
+
+class GameAppDeviceTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        m_App = std::make_unique<CGameApp>();
+        m_App->m_VirtualWindow = true;
+        ASSERT_EQ(m_App->CreateApp(), S_OK);
+        m_Device = static_cast<NullDevice*>(m_App->m_Device);
+        ReplaceScene(*m_App, new ScriptedScene(&m_Log));
+    }
+    void TearDown() override
+    {
+        EndApp(*m_App);
+        m_App.reset();
+    }
+
+    // Sends a message and hands it to the window procedure, as the loop does.
+    void Send(uint32_t message, uintptr_t wParam)
+    {
+        HostPostMessage(m_App->m_MainWindow, message, wParam, 0);
+        for (int i = 0; i < 10 && m_App->m_MainWindow; ++i) {
+            m_App->RunPass(false);
+        }
+    }
+
+    HostForApp m_Host;
+    std::unique_ptr<CGameApp> m_App;
+    NullDevice* m_Device = nullptr;
+    std::vector<std::string> m_Log;
+};
+
+TEST_F(GameAppDeviceTest, StartsFullScreenInThe16BitMode)
+{
+    EXPECT_EQ(m_App->m_Windowed, 0);
+    EXPECT_EQ(m_App->m_Active, 1);
+    EXPECT_EQ(m_App->m_Ready, 1);
+    EXPECT_EQ(m_App->m_FirstRestore, 0);
+    EXPECT_EQ(m_App->m_BackBufferDesc.Width, 640u);
+    EXPECT_EQ(m_App->m_BackBufferDesc.Height, 480u);
+    EXPECT_EQ(m_App->m_BackBufferDesc.Format, D3DFMT_R5G6B5);
+    EXPECT_EQ(HostGetWindowStyle(m_App->m_MainWindow), APP_FULLSCREEN_STYLE);
+    EXPECT_EQ(m_App->m_BehaviorFlags, D3DCREATE_HARDWARE_VERTEXPROCESSING);
+    EXPECT_EQ(m_App->m_FlowState, FLOW_LOGO_MOVIE);
+}
+
+struct ResetRow {
+    const char* what;
+    std::function<void(CGameApp&, NullDevice&)> trigger;
+    uint32_t width;
+    uint32_t height;
+    int32_t windowed;
+};
+
+TEST_F(GameAppDeviceTest, EveryResetInvalidatesAndRestoresTheScene)
+{
+    const ResetRow rows[] = {
+        {"device not reset", [](CGameApp&, NullDevice& d) { d.SetCooperativeState(D3DERR_DEVICENOTRESET); }, 640, 480,
+         0},
+        {"into a window of the chosen size",
+         [](CGameApp& a, NullDevice&) {
+             a.SelectWindowSize(7, 0);
+             HostPostMessage(a.m_MainWindow, WM_COMMAND, APP_COMMAND_TOGGLE_WINDOWED, 0);
+         },
+         800, 600, 1},
+        {"another window size",
+         [](CGameApp& a, NullDevice&) {
+             a.SelectWindowSize(5, 0);
+             HostPostMessage(a.m_MainWindow, WM_COMMAND, APP_COMMAND_WINDOW_SIZE, 0);
+         },
+         1024, 768, 1},
+        {"back to full screen", [](CGameApp& a, NullDevice&) {
+             HostPostMessage(a.m_MainWindow, WM_COMMAND, APP_COMMAND_TOGGLE_WINDOWED, 0);
+         },
+         640, 480, 0},
+        {"another full-screen mode",
+         [](CGameApp& a, NullDevice&) {
+             a.SelectWindowSize(6, 1);
+             HostPostMessage(a.m_MainWindow, WM_COMMAND, APP_COMMAND_DEFAULT_FULLSCREEN, 0);
+         },
+         848, 480, 0},
+    };
+    for (const ResetRow& row : rows) {
+        SCOPED_TRACE(row.what);
+        m_Log.clear();
+        m_Device->ClearCalls();
+        row.trigger(*m_App, *m_Device);
+        for (int pass = 0; pass < 40; ++pass) {
+            ASSERT_FALSE(m_App->RunPass(false));
+            HostClockAdvanceMicros(1000);
+        }
+        ASSERT_FALSE(m_Log.empty());
+        EXPECT_EQ(m_Log[0], "Invalidate");
+        ASSERT_GE(m_Log.size(), 2u);
+        EXPECT_EQ(m_Log[1], "Restore");
+        EXPECT_EQ(m_Device->CallsNamed("Reset").size(), 1u);
+        EXPECT_EQ(m_App->m_BackBufferDesc.Width, row.width);
+        EXPECT_EQ(m_App->m_BackBufferDesc.Height, row.height);
+        EXPECT_EQ(m_App->m_Windowed, row.windowed);
+        EXPECT_EQ(m_App->m_Ready, 1);
+        EXPECT_EQ(m_App->m_PauseCount, 0);
+        EXPECT_EQ(g_ScreenViewport.Width, row.width);
+        EXPECT_FLOAT_EQ(g_ScreenScaleX, row.width * 0.0015625f);
+        EXPECT_FLOAT_EQ(g_ScreenScaleY, row.height * 0.0020833334f);
+        RECT client;
+        HostGetClientRect(m_App->m_MainWindow, &client);
+        if (row.windowed) {
+            EXPECT_EQ(client.right, static_cast<int32_t>(row.width));
+            EXPECT_EQ(client.bottom, static_cast<int32_t>(row.height));
+        }
+        EXPECT_TRUE(TakenBoxes().empty());
+    }
+}
+
+TEST_F(GameAppDeviceTest, RestoreSetsTheDeviceStatesInOrder)
+{
+    m_Device->ClearCalls();
+    m_Device->SetCooperativeState(D3DERR_DEVICENOTRESET);
+    HostClockAdvanceMicros(20000);
+    ASSERT_EQ(m_App->StepFrame(), S_OK);
+
+    std::vector<std::pair<uint32_t, uint32_t>> states;
+    for (const NullGfxCall* c : m_Device->CallsNamed("SetRenderState")) {
+        states.emplace_back(c->args[0], c->args[1]);
+    }
+    const std::vector<std::pair<uint32_t, uint32_t>> expected = {
+        {D3DRS_LIGHTING, 1},      {D3DRS_ZENABLE, 1},          {D3DRS_SPECULARENABLE, 0},
+        {D3DRS_DITHERENABLE, 1},  {D3DRS_CULLMODE, D3DCULL_NONE}, {D3DRS_ALPHATESTENABLE, 1},
+        {D3DRS_ALPHAREF, 8},      {D3DRS_ALPHAFUNC, D3DCMP_GREATEREQUAL}, {D3DRS_SRCBLEND, D3DBLEND_SRCALPHA},
+        {D3DRS_DESTBLEND, D3DBLEND_INVSRCALPHA}, {D3DRS_FOGTABLEMODE, D3DFOG_EXP2}, {D3DRS_FOGCOLOR, 0xFFFFFFFFu},
+    };
+    EXPECT_EQ(states, expected);
+
+    std::vector<std::vector<uint32_t>> stages;
+    for (const NullGfxCall* c : m_Device->CallsNamed("SetTextureStageState")) {
+        stages.push_back(c->args);
+    }
+    const std::vector<std::vector<uint32_t>> expectedStages = {
+        {0, D3DTSS_MAGFILTER, D3DTEXF_LINEAR}, {0, D3DTSS_MINFILTER, D3DTEXF_LINEAR},
+        {1, D3DTSS_MAGFILTER, D3DTEXF_LINEAR}, {1, D3DTSS_MINFILTER, D3DTEXF_LINEAR},
+        {0, D3DTSS_COLOROP, D3DTOP_MODULATE},  {0, D3DTSS_COLORARG1, D3DTA_TEXTURE},
+        {0, D3DTSS_COLORARG2, D3DTA_DIFFUSE},  {0, D3DTSS_ALPHAOP, D3DTOP_MODULATE},
+        {0, D3DTSS_ALPHAARG1, D3DTA_DIFFUSE},  {0, D3DTSS_ALPHAARG2, D3DTA_TEXTURE},
+    };
+    EXPECT_EQ(stages, expectedStages);
+
+    auto projection = m_Device->CallsNamed("SetTransform");
+    ASSERT_EQ(projection.size(), 1u);
+    EXPECT_EQ(projection[0]->args[0], static_cast<uint32_t>(D3DTS_PROJECTION));
+    // Row 2 column 2 of a 50-degree field of view: 1 / tan(25 degrees).
+    EXPECT_NEAR(projection[0]->ArgFloat(6), 2.1445069f, 1e-5);
+    // Row 1 column 1 over the 640 by 480 aspect.
+    EXPECT_NEAR(projection[0]->ArgFloat(1), 2.1445069f * 0.75f, 1e-5);
+
+    auto light = m_Device->CallsNamed("SetLight");
+    ASSERT_EQ(light.size(), 1u);
+    EXPECT_EQ(light[0]->args[1], static_cast<uint32_t>(D3DLIGHT_DIRECTIONAL));
+    ASSERT_EQ(m_Device->CallsNamed("LightEnable").size(), 1u);
+
+    auto constants = m_Device->CallsNamed("SetVertexShaderConstant");
+    ASSERT_EQ(constants.size(), 2u);
+    EXPECT_EQ(constants[0]->args[0], 0u);
+    EXPECT_EQ(constants[1]->args[0], 1u);
+}
+
+TEST_F(GameAppDeviceTest, AFailedSceneRestoreEndsTheApplicationWithOneBox)
+{
+    auto* scene = new ScriptedScene(&m_Log);
+    scene->m_RestoreResult = E_OUTOFMEMORY;
+    ReplaceScene(*m_App, scene);
+    m_Device->SetCooperativeState(D3DERR_DEVICENOTRESET);
+    bool quit = false;
+    for (int pass = 0; pass < 100 && !quit; ++pass) {
+        quit = m_App->RunPass(false);
+        HostClockAdvanceMicros(1000);
+    }
+    EXPECT_TRUE(quit);
+    ASSERT_EQ(TakenBoxes().size(), 1u);
+    EXPECT_EQ(TakenBoxes()[0].text, "メモリが足りません。\n\nこのプログラムは終了します。");
+}
+
+TEST_F(GameAppDeviceTest, AFailedWindowSwitchShowsOneBox)
+{
+    NullGfxFailCall("Reset", 1, D3DERR_INVALIDCALL);
+    m_App->SelectWindowSize(8, 0);
+    Send(WM_COMMAND, APP_COMMAND_TOGGLE_WINDOWED);
+    ASSERT_EQ(TakenBoxes().size(), 1u);
+    EXPECT_EQ(TakenBoxes()[0].flags, MB_ICONERROR);
+    EXPECT_EQ(m_App->m_MainWindow, nullptr);
+    EXPECT_EQ(m_App->m_Device, nullptr);
+}
+
+TEST_F(GameAppDeviceTest, AWindowSizeLargerThanTheDesktopChangesNothing)
+{
+    m_App->SelectWindowSize(7, 0);
+    Send(WM_COMMAND, APP_COMMAND_TOGGLE_WINDOWED);
+    ASSERT_EQ(m_App->m_Windowed, 1);
+    m_Device->ClearCalls();
+    // A desktop mode lower than 1280 by 1024.
+    m_App->CurrentAdapter().DesktopMode.Height = 1000;
+    m_App->m_WindowSizeIndex = 0;
+    Send(WM_COMMAND, APP_COMMAND_WINDOW_SIZE);
+    EXPECT_TRUE(m_Device->CallsNamed("Reset").empty());
+    EXPECT_EQ(m_App->m_BackBufferDesc.Width, 800u);
+    EXPECT_EQ(m_App->m_Ready, 1);
+}
+
+} // namespace

@@ -1,0 +1,355 @@
+#include <gtest/gtest.h>
+
+#include <functional>
+
+#include "engine/app/GameApp.h"
+#include "engine/platform/GameRandom.h"
+#include "frontend/scenes/PlaceholderScene.h"
+#include "engine/app/AppTestSupport.h"
+
+namespace {
+
+const char* SceneName(CScene* scene)
+{
+    auto* placeholder = dynamic_cast<CPlaceholderScene*>(scene);
+    return placeholder ? placeholder->Name() : "?";
+}
+
+// The first value of the game's generator after seeding it with 77.
+int FirstRand()
+{
+    GameSrand(77);
+    return GameRand();
+}
+
+struct FlowRow {
+    const char* what;
+    FlowState state;
+    int32_t answer;
+    std::function<void(CGameApp&)> before;
+    FlowState next;
+    const char* scene;
+    std::function<void(const CGameApp&)> check;
+};
+
+class GameAppFlowTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        m_App = std::make_unique<CGameApp>();
+        m_App->m_VirtualWindow = true;
+        ASSERT_EQ(m_App->CreateApp(), S_OK);
+    }
+    void TearDown() override
+    {
+        EndApp(*m_App);
+        m_App.reset();
+    }
+
+    HostForApp m_Host;
+    std::unique_ptr<CGameApp> m_App;
+};
+
+auto NoSetup = [](CGameApp&) {};
+auto NoCheck = [](const CGameApp&) {};
+
+TEST_F(GameAppFlowTest, EveryAnswerOfTheFlowTable)
+{
+    const FlowRow rows[] = {
+        {"logo ends", FLOW_LOGO_MOVIE, 7, NoSetup, FLOW_TITLE, "CTitleScene", NoCheck},
+        {"title new game", FLOW_TITLE, 0, [](CGameApp& a) { a.m_Profile.m_NewGame = 0; a.m_Profile.m_Points = 900; },
+         FLOW_NAME_ENTRY, "CNameEntryScene",
+         [](const CGameApp& a) {
+             EXPECT_EQ(a.m_Profile.m_NewGame, 1);
+             EXPECT_EQ(a.m_Profile.m_Points, 0);
+             EXPECT_EQ(a.m_PlayClock.GetPacked(), 0u);
+         }},
+        {"title load", FLOW_TITLE, 1, [](CGameApp& a) { a.m_Profile.m_NewGame = 1; }, FLOW_LOAD, "CLoadGameScene",
+         [](const CGameApp& a) { EXPECT_EQ(a.m_Profile.m_NewGame, 0); }},
+        {"title display settings", FLOW_TITLE, 2, NoSetup, FLOW_DISPLAY_SETTINGS, "CDisplaySettingsScene", NoCheck},
+        {"title quit", FLOW_TITLE, 3, NoSetup, FLOW_TITLE, "CTitleScene",
+         [](const CGameApp& a) { EXPECT_EQ(a.m_QuitRequest, 1); }},
+        {"title idle, first", FLOW_TITLE, 4, [](CGameApp& a) { a.m_IdleGoesToDemo = 1; }, FLOW_DEMO_STAGE,
+         "CStagePoint1",
+         [](const CGameApp& a) {
+             EXPECT_EQ(a.m_Profile.m_GameMode, GAME_MODE_DEMO);
+             EXPECT_EQ(a.m_Profile.m_LakeSpot, 0);
+         }},
+        {"title idle, second", FLOW_TITLE, 4, [](CGameApp& a) { a.m_IdleGoesToDemo = 0; }, FLOW_LOGO_MOVIE,
+         "CLogoMovieScene", [](const CGameApp& a) { EXPECT_EQ(a.m_IdleGoesToDemo, 1); }},
+        {"title unlisted", FLOW_TITLE, 9, NoSetup, FLOW_TITLE, "CTitleScene",
+         [](const CGameApp& a) { EXPECT_EQ(a.m_QuitRequest, 0); }},
+        {"demo ends", FLOW_DEMO_STAGE, 1, NoSetup, FLOW_TITLE, "CTitleScene", NoCheck},
+        {"main menu tournament", FLOW_MAIN_MENU, 0,
+         [](CGameApp& a) { a.m_Profile.m_StageSpotSelect = 1; a.m_Profile.m_EntryPaid = 0; }, FLOW_RANK_SELECT,
+         "CRankSelectScene",
+         [](const CGameApp& a) {
+             EXPECT_EQ(a.m_Profile.m_GameMode, GAME_MODE_TOURNAMENT);
+             EXPECT_EQ(a.m_Profile.m_EntryPaid, 1);
+             EXPECT_EQ(a.m_Profile.m_StageSpotSelect, 0);
+         }},
+        {"main menu event", FLOW_MAIN_MENU, 1, NoSetup, FLOW_PICTURE_MENU, "CPictureMenuScene",
+         [](const CGameApp& a) { EXPECT_EQ(a.m_Profile.m_GameMode, GAME_MODE_EVENT); }},
+        {"main menu free fishing", FLOW_MAIN_MENU, 2, NoSetup, FLOW_CONDITIONS, "CConditionsScene",
+         [](const CGameApp& a) { EXPECT_EQ(a.m_Profile.m_GameMode, GAME_MODE_FREE_FISHING); }},
+        {"main menu save", FLOW_MAIN_MENU, 3, NoSetup, FLOW_SAVE_THEN_MENU, "CSaveGameScene", NoCheck},
+        {"main menu unlisted still clears the spot-select flag", FLOW_MAIN_MENU, 8,
+         [](CGameApp& a) { a.m_Profile.m_StageSpotSelect = 1; }, FLOW_MAIN_MENU, "CMainMenuScene",
+         [](const CGameApp& a) { EXPECT_EQ(a.m_Profile.m_StageSpotSelect, 0); }},
+        {"name entry back", FLOW_NAME_ENTRY, 0, NoSetup, FLOW_TITLE, "CTitleScene", NoCheck},
+        {"name entry done", FLOW_NAME_ENTRY, 1, NoSetup, FLOW_MAIN_MENU, "CMainMenuScene", NoCheck},
+        {"display settings end", FLOW_DISPLAY_SETTINGS, 3, NoSetup, FLOW_TITLE, "CTitleScene", NoCheck},
+        {"picture 0: spot rand & 1", FLOW_PICTURE_MENU, 0, [](CGameApp&) { GameSrand(77); }, FLOW_STAGE,
+         "CStagePoint?",
+         [](const CGameApp& a) {
+             EXPECT_EQ(a.m_Profile.m_EventChoice, 0);
+             EXPECT_EQ(a.m_Profile.m_EventPicked, 1);
+             EXPECT_EQ(a.m_Profile.m_LakeSpot, FirstRand() & 1);
+         }},
+        {"picture 1: spot rand mod 5", FLOW_PICTURE_MENU, 1, [](CGameApp&) { GameSrand(77); }, FLOW_STAGE,
+         "CStagePoint?", [](const CGameApp& a) { EXPECT_EQ(a.m_Profile.m_LakeSpot, FirstRand() % 5); }},
+        {"picture 2", FLOW_PICTURE_MENU, 2, [](CGameApp& a) { a.m_Profile.m_LakeSpot = 3; }, FLOW_SPOT_SELECT,
+         "CSpotSelectScene",
+         [](const CGameApp& a) {
+             EXPECT_EQ(a.m_Profile.m_EventChoice, 2);
+             EXPECT_EQ(a.m_Profile.m_EventPicked, 1);
+             EXPECT_EQ(a.m_Profile.m_LakeSpot, 3);
+         }},
+        {"picture 3", FLOW_PICTURE_MENU, 3, NoSetup, FLOW_SPOT_SELECT, "CSpotSelectScene", NoCheck},
+        {"picture 4: spot rand mod 3 + 2", FLOW_PICTURE_MENU, 4, [](CGameApp&) { GameSrand(77); }, FLOW_STAGE,
+         "CStagePoint?", [](const CGameApp& a) { EXPECT_EQ(a.m_Profile.m_LakeSpot, FirstRand() % 3 + 2); }},
+        {"picture back", FLOW_PICTURE_MENU, 5, [](CGameApp& a) { a.m_Profile.m_EventPicked = 1; }, FLOW_MAIN_MENU,
+         "CMainMenuScene",
+         [](const CGameApp& a) {
+             EXPECT_EQ(a.m_Profile.m_EventPicked, 0);
+             EXPECT_EQ(a.m_Profile.m_EventChoice, 5);
+         }},
+        {"picture unlisted still notes the choice", FLOW_PICTURE_MENU, 6, NoSetup, FLOW_PICTURE_MENU,
+         "CPictureMenuScene", [](const CGameApp& a) { EXPECT_EQ(a.m_Profile.m_EventChoice, 6); }},
+        {"conditions go", FLOW_CONDITIONS, 2, NoSetup, FLOW_SPOT_SELECT, "CSpotSelectScene", NoCheck},
+        {"conditions back", FLOW_CONDITIONS, 0, NoSetup, FLOW_MAIN_MENU, "CMainMenuScene", NoCheck},
+        {"rank paid", FLOW_RANK_SELECT, 0, [](CGameApp& a) { a.m_Profile.m_EntryPaid = 0; }, FLOW_SPOT_SELECT,
+         "CSpotSelectScene", [](const CGameApp& a) { EXPECT_EQ(a.m_Profile.m_EntryPaid, 1); }},
+        {"rank back", FLOW_RANK_SELECT, 1, [](CGameApp& a) { a.m_Profile.m_EntryPaid = 1; }, FLOW_MAIN_MENU,
+         "CMainMenuScene", [](const CGameApp& a) { EXPECT_EQ(a.m_Profile.m_EntryPaid, 0); }},
+        {"rank free", FLOW_RANK_SELECT, 2, [](CGameApp& a) { a.m_Profile.m_EntryPaid = 1; }, FLOW_SPOT_SELECT,
+         "CSpotSelectScene", [](const CGameApp& a) { EXPECT_EQ(a.m_Profile.m_EntryPaid, 0); }},
+        {"rank unlisted", FLOW_RANK_SELECT, 3, [](CGameApp& a) { a.m_Profile.m_EntryPaid = 1; }, FLOW_RANK_SELECT,
+         "CRankSelectScene", [](const CGameApp& a) { EXPECT_EQ(a.m_Profile.m_EntryPaid, 1); }},
+        {"spot 4", FLOW_SPOT_SELECT, 4, NoSetup, FLOW_STAGE, "CStagePoint5",
+         [](const CGameApp& a) { EXPECT_EQ(a.m_Profile.m_LakeSpot, 4); }},
+        {"spot 0", FLOW_SPOT_SELECT, 0, NoSetup, FLOW_STAGE, "CStagePoint1", NoCheck},
+        {"spot back, tournament, rank 3 paid", FLOW_SPOT_SELECT, 5,
+         [](CGameApp& a) {
+             a.m_Profile.m_GameMode = GAME_MODE_TOURNAMENT;
+             a.m_Profile.m_EntryPaid = 1;
+             a.m_Profile.m_RankIndex = 3;
+             a.m_Profile.m_Points = 100;
+         },
+         FLOW_RANK_SELECT, "CRankSelectScene", [](const CGameApp& a) { EXPECT_EQ(a.m_Profile.m_Points, 3100); }},
+        {"spot back, tournament, rank 4 paid", FLOW_SPOT_SELECT, 5,
+         [](CGameApp& a) {
+             a.m_Profile.m_GameMode = GAME_MODE_TOURNAMENT;
+             a.m_Profile.m_EntryPaid = 1;
+             a.m_Profile.m_RankIndex = 4;
+             a.m_Profile.m_Points = 0;
+         },
+         FLOW_RANK_SELECT, "CRankSelectScene", [](const CGameApp& a) { EXPECT_EQ(a.m_Profile.m_Points, 5000); }},
+        {"spot back, tournament, rank 0 paid", FLOW_SPOT_SELECT, 5,
+         [](CGameApp& a) {
+             a.m_Profile.m_GameMode = GAME_MODE_TOURNAMENT;
+             a.m_Profile.m_EntryPaid = 1;
+             a.m_Profile.m_RankIndex = 0;
+             a.m_Profile.m_Points = 0;
+         },
+         FLOW_RANK_SELECT, "CRankSelectScene", [](const CGameApp& a) { EXPECT_EQ(a.m_Profile.m_Points, 1000); }},
+        {"spot back, tournament, free rank", FLOW_SPOT_SELECT, 5,
+         [](CGameApp& a) {
+             a.m_Profile.m_GameMode = GAME_MODE_TOURNAMENT;
+             a.m_Profile.m_EntryPaid = 0;
+             a.m_Profile.m_RankIndex = 2;
+             a.m_Profile.m_Points = 50;
+         },
+         FLOW_RANK_SELECT, "CRankSelectScene", [](const CGameApp& a) { EXPECT_EQ(a.m_Profile.m_Points, 50); }},
+        {"spot back, tournament, rank out of range", FLOW_SPOT_SELECT, 5,
+         [](CGameApp& a) {
+             a.m_Profile.m_GameMode = GAME_MODE_TOURNAMENT;
+             a.m_Profile.m_EntryPaid = 1;
+             a.m_Profile.m_RankIndex = 5;
+             a.m_Profile.m_Points = 50;
+         },
+         FLOW_RANK_SELECT, "CRankSelectScene", [](const CGameApp& a) { EXPECT_EQ(a.m_Profile.m_Points, 50); }},
+        {"spot back, event", FLOW_SPOT_SELECT, 5, [](CGameApp& a) { a.m_Profile.m_GameMode = GAME_MODE_EVENT; },
+         FLOW_PICTURE_MENU, "CPictureMenuScene", NoCheck},
+        {"spot back, free fishing", FLOW_SPOT_SELECT, 5,
+         [](CGameApp& a) { a.m_Profile.m_GameMode = GAME_MODE_FREE_FISHING; }, FLOW_CONDITIONS, "CConditionsScene",
+         NoCheck},
+        {"spot back, demo", FLOW_SPOT_SELECT, 5, [](CGameApp& a) { a.m_Profile.m_GameMode = GAME_MODE_DEMO; },
+         FLOW_SPOT_SELECT, "CSpotSelectScene", NoCheck},
+        {"spot unlisted", FLOW_SPOT_SELECT, 6, [](CGameApp& a) { a.m_Profile.m_LakeSpot = 2; }, FLOW_SPOT_SELECT,
+         "CSpotSelectScene", [](const CGameApp& a) { EXPECT_EQ(a.m_Profile.m_LakeSpot, 2); }},
+        {"stage, whatever it answers", FLOW_STAGE, 3,
+         [](CGameApp& a) { a.m_SpecialBassAtStageStart = 0; a.m_Profile.m_SpecialBass = 0; }, FLOW_CLOSING_PICTURE,
+         "CClosingPictureScene", NoCheck},
+        {"stage that raised the special-bass flag", FLOW_STAGE, 0,
+         [](CGameApp& a) { a.m_SpecialBassAtStageStart = 0; a.m_Profile.m_SpecialBass = 1; }, FLOW_ENDING,
+         "CEndingScene", NoCheck},
+        {"stage with the flag raised before", FLOW_STAGE, 0,
+         [](CGameApp& a) { a.m_SpecialBassAtStageStart = 1; a.m_Profile.m_SpecialBass = 1; }, FLOW_CLOSING_PICTURE,
+         "CClosingPictureScene", NoCheck},
+        {"save then menu", FLOW_SAVE_THEN_MENU, 1, NoSetup, FLOW_MAIN_MENU, "CMainMenuScene", NoCheck},
+        {"save then title", FLOW_SAVE_THEN_TITLE, 0, NoSetup, FLOW_TITLE, "CTitleScene", NoCheck},
+        {"load back", FLOW_LOAD, 0, NoSetup, FLOW_TITLE, "CTitleScene",
+         [](const CGameApp& a) { EXPECT_EQ(a.m_Profile.m_LoadedFromSave, 0); }},
+        {"load done", FLOW_LOAD, 1, NoSetup, FLOW_MAIN_MENU, "CMainMenuScene",
+         [](const CGameApp& a) { EXPECT_EQ(a.m_Profile.m_LoadedFromSave, 1); }},
+        {"load unlisted", FLOW_LOAD, 2, NoSetup, FLOW_LOAD, "CLoadGameScene", NoCheck},
+        {"ending", FLOW_ENDING, 0, NoSetup, FLOW_LOGO_MOVIE, "CLogoMovieScene", NoCheck},
+        {"closing picture", FLOW_CLOSING_PICTURE, 0, NoSetup, FLOW_TITLE, "CTitleScene", NoCheck},
+    };
+
+    for (const FlowRow& row : rows) {
+        SCOPED_TRACE(row.what);
+        CGameApp& app = *m_App;
+        app.m_Profile = CPlayerProfile();
+        app.m_QuitRequest = 0;
+        app.m_FlowState = row.state;
+        ReplaceScene(app, new ScriptedScene(nullptr, row.answer));
+        app.m_Scene->m_Done = 1;
+        row.before(app);
+
+        ASSERT_EQ(app.AdvanceFlow(), S_OK);
+        EXPECT_EQ(app.m_FlowState, row.next);
+        std::string expected = row.scene;
+        if (expected == "CStagePoint?") {
+            expected = "CStagePoint" + std::to_string(app.m_Profile.m_LakeSpot + 1);
+        }
+        EXPECT_EQ(SceneName(app.m_Scene), expected);
+        EXPECT_EQ(app.m_Scene->m_Done, 0);
+        row.check(app);
+    }
+}
+
+TEST_F(GameAppFlowTest, TitleQuitRecreatesTheTitleAndClosesAtTheEndOfTheStep)
+{
+    CGameApp& app = *m_App;
+    app.m_FlowState = FLOW_TITLE;
+    ReplaceScene(app, new ScriptedScene(nullptr, 3));
+    app.m_Scene->m_Done = 1;
+
+    bool quit = false;
+    for (int pass = 0; pass < 200 && !quit; ++pass) {
+        quit = app.RunPass(false);
+        HostClockAdvanceMicros(1000);
+    }
+    EXPECT_TRUE(quit);
+    EXPECT_EQ(app.m_MainWindow, nullptr);
+    EXPECT_EQ(app.m_Device, nullptr);
+    EXPECT_TRUE(TakenBoxes().empty());
+}
+
+TEST_F(GameAppFlowTest, AFailedUpdateShowsOneFatalBoxAndClosesAfterTheUpdateReturned)
+{
+    CGameApp& app = *m_App;
+    std::vector<std::string> log;
+    auto* failing = new ScriptedScene(&log);
+    failing->m_UpdateResult = E_OUTOFMEMORY;
+    ReplaceScene(app, failing);
+
+    bool quit = false;
+    for (int pass = 0; pass < 200 && !quit; ++pass) {
+        quit = app.RunPass(false);
+        HostClockAdvanceMicros(1000);
+    }
+    EXPECT_TRUE(quit);
+    ASSERT_EQ(TakenBoxes().size(), 1u);
+    // The scene's failure is reported as E_FAIL.
+    EXPECT_EQ(TakenBoxes()[0].text, "一般的なエラーです。\n\nこのプログラムは終了します。");
+    EXPECT_EQ(TakenBoxes()[0].flags, MB_ICONERROR);
+    EXPECT_EQ(app.m_Device, nullptr);
+    EXPECT_EQ(log, (std::vector<std::string>{"Update", "Invalidate", "Delete"}));
+}
+
+struct CloseRow {
+    FlowState state;
+    int32_t allowsOverlay;
+    bool overlayOpens;
+    bool quits;
+};
+
+TEST_F(GameAppFlowTest, CloseRequestByScene)
+{
+    const CloseRow rows[] = {
+        {FLOW_LOGO_MOVIE, 0, false, true},   {FLOW_TITLE, 0, false, true},
+        {FLOW_CLOSING_PICTURE, 0, false, false}, {FLOW_ENDING, 0, false, false},
+        {FLOW_MAIN_MENU, 1, true, false},    {FLOW_STAGE, 1, true, false},
+    };
+    for (const CloseRow& row : rows) {
+        SCOPED_TRACE(row.state);
+        if (!m_App->m_MainWindow) {
+            m_App = std::make_unique<CGameApp>();
+            m_App->m_VirtualWindow = true;
+            ASSERT_EQ(m_App->CreateApp(), S_OK);
+        }
+        CGameApp& app = *m_App;
+        app.m_FlowState = row.state;
+        ReplaceScene(app, new ScriptedScene(nullptr, 0, row.allowsOverlay));
+        app.WindowProc(app.m_MainWindow, WM_CLOSE, 0, 0);
+        EXPECT_EQ(app.m_OverlayOpen != 0, row.overlayOpens);
+        EXPECT_EQ(app.m_MainWindow == nullptr, row.quits);
+        if (app.m_OverlayOpen) {
+            // A second request while it is open only restores a minimised window.
+            CQuitOverlayType* overlay = app.m_QuitOverlay;
+            HostMinimizeWindow(app.m_MainWindow);
+            app.WindowProc(app.m_MainWindow, WM_CLOSE, 0, 0);
+            EXPECT_EQ(app.m_QuitOverlay, overlay);
+            EXPECT_FALSE(HostIsWindowMinimized(app.m_MainWindow));
+        }
+        HostClearMessages();
+    }
+}
+
+struct OverlayRow {
+    FlowState state;
+    int32_t answer;
+    FlowState next;
+    const char* scene;
+};
+
+TEST_F(GameAppFlowTest, QuitOverlayAnswers)
+{
+    const OverlayRow rows[] = {
+        {FLOW_STAGE, 0, FLOW_CLOSING_PICTURE, "CClosingPictureScene"},
+        {FLOW_MAIN_MENU, 0, FLOW_TITLE, "CTitleScene"},
+        {FLOW_STAGE, 1, FLOW_SAVE_THEN_TITLE, "CSaveGameScene"},
+        {FLOW_RANK_SELECT, 1, FLOW_SAVE_THEN_TITLE, "CSaveGameScene"},
+        {FLOW_STAGE, 2, FLOW_STAGE, "scripted"},
+    };
+    for (const OverlayRow& row : rows) {
+        SCOPED_TRACE(row.answer);
+        CGameApp& app = *m_App;
+        std::vector<std::string> log;
+        app.m_FlowState = row.state;
+        ReplaceScene(app, new ScriptedScene(&log));
+        app.WindowProc(app.m_MainWindow, WM_CLOSE, 0, 0);
+        ASSERT_TRUE(app.m_OverlayOpen);
+
+        // While open the scene is frozen.
+        ASSERT_EQ(app.UpdateFrame(), S_OK);
+        EXPECT_TRUE(log.empty());
+
+        app.m_QuitOverlay->m_Answer = row.answer;
+        ASSERT_EQ(app.OnQuitOverlayClosed(), S_OK);
+        EXPECT_EQ(app.m_OverlayOpen, 0);
+        EXPECT_EQ(app.m_FlowState, row.next);
+        if (std::string(row.scene) == "scripted") {
+            EXPECT_NE(dynamic_cast<ScriptedScene*>(app.m_Scene), nullptr);
+        } else {
+            EXPECT_EQ(SceneName(app.m_Scene), std::string(row.scene));
+        }
+        delete app.m_QuitOverlay;
+        app.m_QuitOverlay = nullptr;
+    }
+}
+
+} // namespace

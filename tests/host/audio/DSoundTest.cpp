@@ -1,0 +1,294 @@
+#include "host/audio/DSound.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <vector>
+
+#include "host/audio/HostAudioMixer.h"
+#include "support/AudioTestClock.h"
+
+namespace {
+
+WAVEFORMATEX Pcm(uint16_t channels, uint32_t rate, uint16_t bits)
+{
+    WAVEFORMATEX f;
+    f.wFormatTag = WAVE_FORMAT_PCM;
+    f.nChannels = channels;
+    f.nSamplesPerSec = rate;
+    f.wBitsPerSample = bits;
+    f.nBlockAlign = static_cast<uint16_t>(channels * bits / 8);
+    f.nAvgBytesPerSec = rate * f.nBlockAlign;
+    return f;
+}
+
+class DSoundTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_EQ(DirectSoundCreate8(nullptr, &m_Sound, nullptr), DS_OK);
+        ASSERT_EQ(m_Sound->SetCooperativeLevel(nullptr, DSSCL_PRIORITY), DS_OK);
+        ASSERT_EQ(HostAudioCurrentOutput(), HostAudioOutput::Null);
+        HostAudioNullSetRecording(true);
+    }
+    void TearDown() override
+    {
+        HostAudioNullSetRecording(false);
+        m_Sound->Release();
+    }
+
+    // A 16-bit mono buffer at the output rate holding a constant level.
+    IDirectSoundBuffer* Constant(int16_t level, uint32_t frames, uint32_t flags = DSBCAPS_CTRLVOLUME | DSBCAPS_CTRLPAN)
+    {
+        WAVEFORMATEX format = Pcm(1, 22050, 16);
+        DSBUFFERDESC desc;
+        desc.dwFlags = flags;
+        desc.dwBufferBytes = frames * 2;
+        desc.lpwfxFormat = &format;
+        IDirectSoundBuffer* buffer = nullptr;
+        EXPECT_EQ(m_Sound->CreateSoundBuffer(&desc, &buffer, nullptr), DS_OK);
+        void* p = nullptr;
+        uint32_t n = 0;
+        EXPECT_EQ(buffer->Lock(0, 0, &p, &n, nullptr, nullptr, DSBLOCK_ENTIREBUFFER), DS_OK);
+        std::vector<int16_t> samples(frames, level);
+        std::memcpy(p, samples.data(), n);
+        EXPECT_EQ(buffer->Unlock(p, n, nullptr, 0), DS_OK);
+        return buffer;
+    }
+
+    AudioTestClock m_Clock;
+    IDirectSound8* m_Sound = nullptr;
+};
+
+TEST(DSoundConvertTest, FormatsBecomeStereo16BitAt22050)
+{
+    // 8-bit unsigned mono: 128 is silence, each step is 256 in 16 bits.
+    {
+        WAVEFORMATEX f = Pcm(1, 22050, 8);
+        const uint8_t data[] = {128, 255, 0, 129};
+        std::vector<int16_t> out;
+        HostAudioConvert(f, data, sizeof(data), out);
+        EXPECT_EQ(out, (std::vector<int16_t>{0, 0, 32512, 32512, -32768, -32768, 256, 256}));
+    }
+    // 16-bit stereo passes unchanged; a trailing half frame is dropped.
+    {
+        WAVEFORMATEX f = Pcm(2, 22050, 16);
+        const uint8_t data[] = {0x01, 0x00, 0xFF, 0xFF, 0x00, 0x80, 0xFF, 0x7F, 0x55};
+        std::vector<int16_t> out;
+        HostAudioConvert(f, data, sizeof(data), out);
+        EXPECT_EQ(out, (std::vector<int16_t>{1, -1, -32768, 32767}));
+    }
+    // Half the rate: twice the frames, interpolated between the source frames.
+    {
+        WAVEFORMATEX f = Pcm(1, 11025, 16);
+        const int16_t data[] = {0, 1000, 2000};
+        std::vector<int16_t> out;
+        HostAudioConvert(f, reinterpret_cast<const uint8_t*>(data), sizeof(data), out);
+        ASSERT_EQ(out.size(), 12u);
+        EXPECT_EQ(out[0], 0);
+        EXPECT_EQ(out[2], 500);
+        EXPECT_EQ(out[4], 1000);
+        EXPECT_EQ(out[6], 1500);
+        EXPECT_EQ(out[8], 2000);
+        EXPECT_EQ(out[10], 2000);
+    }
+    // Twice the rate: half the frames.
+    {
+        WAVEFORMATEX f = Pcm(1, 44100, 16);
+        std::vector<int16_t> data(100, 7);
+        std::vector<int16_t> out;
+        HostAudioConvert(f, reinterpret_cast<const uint8_t*>(data.data()), data.size() * 2, out);
+        EXPECT_EQ(out.size(), 100u);
+        EXPECT_EQ(out[99], 7);
+    }
+}
+
+TEST_F(DSoundTest, BufferDescriptionsAreChecked)
+{
+    struct Case {
+        const char* name;
+        WAVEFORMATEX format;
+        uint32_t bytes;
+        HRESULT expected;
+    };
+    WAVEFORMATEX nonPcm = Pcm(1, 22050, 16);
+    nonPcm.wFormatTag = 2;
+    WAVEFORMATEX badAlign = Pcm(2, 22050, 16);
+    badAlign.nBlockAlign = 3;
+    const Case cases[] = {
+        {"16-bit stereo", Pcm(2, 22050, 16), 400, DS_OK},
+        {"8-bit mono, 8000 Hz", Pcm(1, 8000, 8), 400, DS_OK},
+        {"not PCM", nonPcm, 400, DSERR_BADFORMAT},
+        {"three channels", Pcm(3, 22050, 16), 600, DSERR_BADFORMAT},
+        {"no channels", Pcm(0, 22050, 16), 400, DSERR_BADFORMAT},
+        {"24 bits", Pcm(1, 22050, 24), 300, DSERR_BADFORMAT},
+        {"block alignment", badAlign, 400, DSERR_BADFORMAT},
+        {"rate too low", Pcm(1, 99, 16), 400, DSERR_BADFORMAT},
+        {"rate too high", Pcm(1, 200001, 16), 400, DSERR_BADFORMAT},
+        {"too small", Pcm(1, 22050, 16), 2, DSERR_INVALIDPARAM},
+        {"converted too large", Pcm(1, 100, 8), 200000, DSERR_OUTOFMEMORY},
+    };
+    for (const Case& c : cases) {
+        DSBUFFERDESC desc;
+        desc.dwFlags = DSBCAPS_CTRLVOLUME;
+        desc.dwBufferBytes = c.bytes;
+        desc.lpwfxFormat = &c.format;
+        IDirectSoundBuffer* buffer = nullptr;
+        EXPECT_EQ(m_Sound->CreateSoundBuffer(&desc, &buffer, nullptr), c.expected) << c.name;
+        EXPECT_EQ(buffer != nullptr, c.expected == DS_OK) << c.name;
+        if (buffer) {
+            buffer->Release();
+        }
+    }
+}
+
+TEST_F(DSoundTest, VolumeAndPanRefuseValuesOutOfRange)
+{
+    IDirectSoundBuffer* buffer = Constant(1000, 100);
+    IDirectSoundBuffer* plain = Constant(1000, 100, 0);
+    struct Case {
+        int32_t volume;
+        HRESULT expected;
+    };
+    const Case cases[] = {{0, DS_OK}, {-10000, DS_OK}, {-2500, DS_OK}, {-10001, DSERR_INVALIDPARAM},
+                          {1, DSERR_INVALIDPARAM}, {-20000, DSERR_INVALIDPARAM}};
+    for (const Case& c : cases) {
+        ASSERT_EQ(buffer->SetVolume(-1234), DS_OK);
+        EXPECT_EQ(buffer->SetVolume(c.volume), c.expected) << c.volume;
+        int32_t now = 0;
+        buffer->GetVolume(&now);
+        EXPECT_EQ(now, c.expected == DS_OK ? c.volume : -1234) << c.volume;
+    }
+    EXPECT_EQ(buffer->SetPan(10001), DSERR_INVALIDPARAM);
+    EXPECT_EQ(buffer->SetPan(-10000), DS_OK);
+    EXPECT_EQ(plain->SetVolume(0), DSERR_CONTROLUNAVAIL);
+    EXPECT_EQ(plain->SetPan(0), DSERR_CONTROLUNAVAIL);
+    buffer->Release();
+    plain->Release();
+}
+
+TEST_F(DSoundTest, OnceStopsAtTheEndBackAtTheStart)
+{
+    IDirectSoundBuffer* buffer = Constant(1000, 2205); // 100 ms
+    ASSERT_EQ(buffer->Play(0, 0, 0), DS_OK);
+    AudioTestClock::Advance(50);
+    uint32_t status = 0;
+    buffer->GetStatus(&status);
+    EXPECT_EQ(status, DSBSTATUS_PLAYING);
+    uint32_t position = 0;
+    buffer->GetCurrentPosition(&position, nullptr);
+    EXPECT_EQ(position, 1102u * 2);
+    AudioTestClock::Advance(100);
+    buffer->GetStatus(&status);
+    EXPECT_EQ(status, 0u);
+    buffer->GetCurrentPosition(&position, nullptr);
+    EXPECT_EQ(position, 0u);
+
+    std::vector<int16_t> mix = HostAudioNullTakeMix();
+    ASSERT_EQ(mix.size(), 3307u * 2);
+    EXPECT_EQ(mix[0], 1000);
+    EXPECT_EQ(mix[2 * 2204 + 1], 1000);
+    EXPECT_EQ(mix[2 * 2205], 0);
+    EXPECT_EQ(HostAudioNullTakePlayed().size(), 1u);
+    buffer->Release();
+}
+
+TEST_F(DSoundTest, LoopingGoesOnAndStopKeepsThePosition)
+{
+    IDirectSoundBuffer* buffer = Constant(1000, 2205);
+    ASSERT_EQ(buffer->Play(0, 0, DSBPLAY_LOOPING), DS_OK);
+    AudioTestClock::Advance(300);
+    uint32_t status = 0;
+    buffer->GetStatus(&status);
+    EXPECT_EQ(status, DSBSTATUS_PLAYING | DSBSTATUS_LOOPING);
+    EXPECT_EQ(buffer->Stop(), DS_OK);
+    uint32_t stopped = 0;
+    buffer->GetCurrentPosition(&stopped, nullptr);
+    AudioTestClock::Advance(100);
+    uint32_t later = 1;
+    buffer->GetCurrentPosition(&later, nullptr);
+    EXPECT_EQ(later, stopped);
+    // Playing a playing buffer does not restart it nor count as a start.
+    ASSERT_EQ(buffer->Play(0, 0, DSBPLAY_LOOPING), DS_OK);
+    ASSERT_EQ(buffer->Play(0, 0, DSBPLAY_LOOPING), DS_OK);
+    EXPECT_EQ(HostAudioNullTakePlayed().size(), 2u);
+    std::vector<int16_t> mix = HostAudioNullTakeMix();
+    EXPECT_EQ(PeakOf(mix, 0, 6615, 0), 1000);
+    EXPECT_EQ(PeakOf(mix, 6616, 8820, 0), 0);
+    EXPECT_EQ(buffer->SetCurrentPosition(4410), DSERR_INVALIDPARAM);
+    buffer->Release();
+}
+
+TEST_F(DSoundTest, DuplicatesShareTheSamplesAndMixTogether)
+{
+    IDirectSoundBuffer* original = Constant(1000, 2205);
+    IDirectSoundBuffer* copy = nullptr;
+    ASSERT_EQ(m_Sound->DuplicateSoundBuffer(original, &copy), DS_OK);
+    ASSERT_EQ(copy->SetVolume(-2000), DS_OK); // a tenth
+    original->Play(0, 0, 0);
+    copy->Play(0, 0, 0);
+    AudioTestClock::Advance(50);
+    std::vector<int16_t> mix = HostAudioNullTakeMix();
+    EXPECT_EQ(mix[0], 1100);
+    original->Release();
+    // The copy still plays from the shared samples after the original is gone.
+    copy->SetCurrentPosition(0);
+    copy->Play(0, 0, 0);
+    AudioTestClock::Advance(50);
+    mix = HostAudioNullTakeMix();
+    EXPECT_EQ(mix[0], 100);
+    copy->Release();
+}
+
+TEST_F(DSoundTest, PanAttenuatesTheOtherSide)
+{
+    IDirectSoundBuffer* buffer = Constant(10000, 2205);
+    ASSERT_EQ(buffer->SetPan(2000), DS_OK); // right: the left at a tenth
+    buffer->Play(0, 0, 0);
+    AudioTestClock::Advance(10);
+    std::vector<int16_t> mix = HostAudioNullTakeMix();
+    EXPECT_EQ(mix[0], 1000);
+    EXPECT_EQ(mix[1], 10000);
+    buffer->Release();
+}
+
+TEST_F(DSoundTest, LostBuffersRefuseUntilRestored)
+{
+    IDirectSoundBuffer* buffer = Constant(1000, 2205);
+    buffer->Play(0, 0, DSBPLAY_LOOPING);
+    HostAudioNullLoseBuffers(2);
+    uint32_t status = 0;
+    buffer->GetStatus(&status);
+    EXPECT_EQ(status, DSBSTATUS_BUFFERLOST);
+    EXPECT_EQ(buffer->Play(0, 0, 0), DSERR_BUFFERLOST);
+    void* p = nullptr;
+    uint32_t n = 0;
+    EXPECT_EQ(buffer->Lock(0, 0, &p, &n, nullptr, nullptr, DSBLOCK_ENTIREBUFFER), DSERR_BUFFERLOST);
+    EXPECT_EQ(buffer->Restore(), DSERR_BUFFERLOST);
+    EXPECT_EQ(buffer->Restore(), DSERR_BUFFERLOST);
+    EXPECT_EQ(buffer->Restore(), DS_OK);
+    // Restored, but its samples are gone.
+    HostAudioNullTakeMix();
+    EXPECT_EQ(buffer->Play(0, 0, 0), DS_OK);
+    AudioTestClock::Advance(50);
+    EXPECT_EQ(PeakOf(HostAudioNullTakeMix(), 0, 1102, 0), 0);
+    buffer->Release();
+}
+
+TEST_F(DSoundTest, PrimaryBufferTakesTheOutputFormat)
+{
+    DSBUFFERDESC desc;
+    desc.dwFlags = DSBCAPS_PRIMARYBUFFER;
+    IDirectSoundBuffer* primary = nullptr;
+    ASSERT_EQ(m_Sound->CreateSoundBuffer(&desc, &primary, nullptr), DS_OK);
+    WAVEFORMATEX format = Pcm(2, 22050, 16);
+    EXPECT_EQ(primary->SetFormat(&format), DS_OK);
+    format.nChannels = 5;
+    EXPECT_EQ(primary->SetFormat(&format), DSERR_BADFORMAT);
+    primary->Release();
+
+    desc.dwBufferBytes = 100;
+    EXPECT_EQ(m_Sound->CreateSoundBuffer(&desc, &primary, nullptr), DSERR_INVALIDPARAM);
+}
+
+} // namespace

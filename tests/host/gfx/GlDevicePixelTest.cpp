@@ -1,0 +1,427 @@
+// Pixel tests of the GL backend, headless. Expected colours come from the
+// pipeline's formulas worked out here by hand, not from the device's code.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+
+#include "host/gfx/D3D8.h"
+#include "host/gfx/GfxCapture.h"
+#include "host/gfx/VertexShaderAssembler.h"
+
+namespace {
+
+constexpr uint32_t kSize = 64;
+
+struct RhwVertex {
+    float x, y, z, rhw;
+    uint32_t colour;
+    float u, v;
+};
+
+struct LitVertex {
+    float x, y, z;
+    float nx, ny, nz;
+};
+
+struct ColourVertex {
+    float x, y, z;
+    uint32_t colour;
+};
+
+D3DMATRIX Identity()
+{
+    D3DMATRIX m;
+    std::memset(&m, 0, sizeof m);
+    m._11 = m._22 = m._33 = m._44 = 1;
+    return m;
+}
+
+class GlDevicePixelTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        m_Saved = GfxSelectedBackend();
+        GfxSelectBackend(GfxBackend::OpenGL);
+        m_D3D = Direct3DCreate8(D3D_SDK_VERSION);
+        ASSERT_NE(m_D3D, nullptr);
+        D3DPRESENT_PARAMETERS p;
+        p.Windowed = 1;
+        p.BackBufferWidth = kSize;
+        p.BackBufferHeight = kSize;
+        p.BackBufferFormat = D3DFMT_X8R8G8B8;
+        p.EnableAutoDepthStencil = 1;
+        p.AutoDepthStencilFormat = D3DFMT_D16;
+        HRESULT hr = m_D3D->CreateDevice(0, D3DDEVTYPE_HAL, nullptr, D3DCREATE_HARDWARE_VERTEXPROCESSING, &p, &m_Device);
+        if (FAILED(hr)) GTEST_SKIP() << "no headless GL here";
+        m_Device->SetRenderState(D3DRS_LIGHTING, 0);
+        m_Device->SetRenderState(D3DRS_CULLMODE, D3DCULL_NONE);
+        m_Device->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, 0xFF000000, 1.0f, 0);
+        m_Device->BeginScene();
+    }
+    void TearDown() override
+    {
+        if (m_Device) m_Device->EndScene();
+        SafeRelease(m_Device);
+        SafeRelease(m_D3D);
+        GfxSelectBackend(m_Saved);
+    }
+    uint32_t Pixel(uint32_t x, uint32_t y)
+    {
+        std::vector<uint32_t> argb;
+        uint32_t w, h;
+        EXPECT_TRUE(GfxCaptureRenderTarget(m_Device, &argb, &w, &h));
+        return argb[y * w + x];
+    }
+    // A pre-transformed quad over pixels [x0, x1) x [y0, y1).
+    void Quad(float x0, float y0, float x1, float y1, uint32_t colour, float z = 0.5f)
+    {
+        RhwVertex q[4] = {{x0 - 0.5f, y0 - 0.5f, z, 1, colour, 0, 0},
+                          {x1 - 0.5f, y0 - 0.5f, z, 1, colour, 1, 0},
+                          {x0 - 0.5f, y1 - 0.5f, z, 1, colour, 0, 1},
+                          {x1 - 0.5f, y1 - 0.5f, z, 1, colour, 1, 1}};
+        m_Device->SetVertexShader(0x144);
+        ASSERT_EQ(m_Device->DrawPrimitiveUP(D3DPT_TRIANGLESTRIP, 2, q, sizeof(RhwVertex)), D3D_OK);
+    }
+    IDirect3DTexture8* Texture2x2(const uint32_t texels[4])
+    {
+        IDirect3DTexture8* t = nullptr;
+        EXPECT_EQ(m_Device->CreateTexture(2, 2, 1, 0, D3DFMT_A8R8G8B8, D3DPOOL_MANAGED, &t), D3D_OK);
+        D3DLOCKED_RECT lr;
+        t->LockRect(0, &lr, nullptr, 0);
+        for (int y = 0; y < 2; ++y) std::memcpy(static_cast<uint8_t*>(lr.pBits) + y * lr.Pitch, texels + 2 * y, 8);
+        t->UnlockRect(0);
+        return t;
+    }
+
+    GfxBackend m_Saved = GfxBackend::Null;
+    IDirect3D8* m_D3D = nullptr;
+    IDirect3DDevice8* m_Device = nullptr;
+};
+
+void ExpectNear(uint32_t got, uint32_t want, int tolerance, const char* what)
+{
+    for (int shift = 0; shift < 24; shift += 8) {
+        int g = (got >> shift) & 255, w = (want >> shift) & 255;
+        EXPECT_NEAR(g, w, tolerance) << what << std::hex << " got 0x" << got << " want 0x" << want;
+    }
+}
+
+TEST_F(GlDevicePixelTest, PretransformedQuadCoversExactPixels)
+{
+    Quad(10, 20, 20, 30, 0xFF00FF00);
+    EXPECT_EQ(Pixel(10, 20) & 0xFFFFFF, 0x00FF00u);
+    EXPECT_EQ(Pixel(19, 29) & 0xFFFFFF, 0x00FF00u);
+    EXPECT_EQ(Pixel(9, 20) & 0xFFFFFF, 0u);
+    EXPECT_EQ(Pixel(20, 20) & 0xFFFFFF, 0u);
+    EXPECT_EQ(Pixel(10, 19) & 0xFFFFFF, 0u);
+    EXPECT_EQ(Pixel(10, 30) & 0xFFFFFF, 0u);
+}
+
+TEST_F(GlDevicePixelTest, CullModesJudgeWindingOnTheScreen)
+{
+    // Clockwise on a y-down screen: top-left, top-right, bottom-left.
+    RhwVertex cw[3] = {{-0.5f, -0.5f, 0.5f, 1, 0xFFFFFFFF, 0, 0},
+                       {63.5f, -0.5f, 0.5f, 1, 0xFFFFFFFF, 0, 0},
+                       {-0.5f, 63.5f, 0.5f, 1, 0xFFFFFFFF, 0, 0}};
+    struct Case {
+        uint32_t cull;
+        bool drawn;
+    } cases[] = {{D3DCULL_NONE, true}, {D3DCULL_CW, false}, {D3DCULL_CCW, true}};
+    for (const Case& c : cases) {
+        m_Device->Clear(0, nullptr, D3DCLEAR_TARGET, 0xFF000000, 1.0f, 0);
+        m_Device->SetRenderState(D3DRS_CULLMODE, c.cull);
+        m_Device->SetVertexShader(0x144);
+        m_Device->DrawPrimitiveUP(D3DPT_TRIANGLELIST, 1, cw, sizeof(RhwVertex));
+        EXPECT_EQ((Pixel(5, 5) & 0xFFFFFF) != 0, c.drawn) << "cull " << c.cull;
+    }
+}
+
+TEST_F(GlDevicePixelTest, RenderTargetKeepsWindingAndReadsBackTopDown)
+{
+    IDirect3DTexture8* target = nullptr;
+    ASSERT_EQ(m_Device->CreateTexture(16, 16, 1, D3DUSAGE_RENDERTARGET, D3DFMT_R5G6B5, D3DPOOL_DEFAULT, &target), D3D_OK);
+    IDirect3DSurface8* surface = nullptr;
+    target->GetSurfaceLevel(0, &surface);
+    IDirect3DSurface8* back = nullptr;
+    IDirect3DSurface8* depth = nullptr;
+    m_Device->GetRenderTarget(&back);
+    m_Device->GetDepthStencilSurface(&depth);
+    ASSERT_EQ(m_Device->SetRenderTarget(surface, nullptr), D3D_OK);
+    m_Device->Clear(0, nullptr, D3DCLEAR_TARGET, 0xFF000000, 1.0f, 0);
+    m_Device->SetRenderState(D3DRS_CULLMODE, D3DCULL_CW);
+    // Counter-clockwise on the screen: kept under CULL_CW; top rows only.
+    RhwVertex ccw[3] = {{-0.5f, -0.5f, 0.5f, 1, 0xFFFF0000, 0, 0},
+                        {-0.5f, 3.5f, 0.5f, 1, 0xFFFF0000, 0, 0},
+                        {15.5f, -0.5f, 0.5f, 1, 0xFFFF0000, 0, 0}};
+    m_Device->SetVertexShader(0x144);
+    ASSERT_EQ(m_Device->DrawPrimitiveUP(D3DPT_TRIANGLELIST, 1, ccw, sizeof(RhwVertex)), D3D_OK);
+    D3DLOCKED_RECT lr;
+    ASSERT_EQ(target->LockRect(0, &lr, nullptr, D3DLOCK_READONLY), D3D_OK);
+    const auto* rows = static_cast<const uint8_t*>(lr.pBits);
+    uint16_t topLeft, bottomLeft;
+    std::memcpy(&topLeft, rows, 2);
+    std::memcpy(&bottomLeft, rows + 15 * lr.Pitch, 2);
+    target->UnlockRect(0);
+    EXPECT_EQ(topLeft, 0xF800);
+    EXPECT_EQ(bottomLeft, 0);
+    m_Device->SetRenderTarget(back, depth);
+    SafeRelease(back);
+    SafeRelease(depth);
+    SafeRelease(surface);
+    SafeRelease(target);
+}
+
+TEST_F(GlDevicePixelTest, FarPlaneDepthPassesLessEqual)
+{
+    m_Device->SetRenderState(D3DRS_ZENABLE, 1);
+    m_Device->SetRenderState(D3DRS_ZFUNC, D3DCMP_LESSEQUAL);
+    Quad(0, 0, 32, 64, 0xFFFFFFFF, 1.0f);
+    m_Device->SetRenderState(D3DRS_ZFUNC, D3DCMP_LESS);
+    Quad(32, 0, 64, 64, 0xFFFFFFFF, 1.0f);
+    EXPECT_EQ(Pixel(10, 10) & 0xFFFFFF, 0xFFFFFFu) << "z = 1 lands exactly on the cleared far plane";
+    EXPECT_EQ(Pixel(50, 10) & 0xFFFFFF, 0u);
+}
+
+TEST_F(GlDevicePixelTest, AlphaTestAndBlend)
+{
+    // Untextured: the alpha comes from the diffuse colour.
+    m_Device->SetTextureStageState(0, D3DTSS_ALPHAOP, D3DTOP_SELECTARG2);
+    m_Device->SetTextureStageState(0, D3DTSS_ALPHAARG2, D3DTA_DIFFUSE);
+    m_Device->SetRenderState(D3DRS_ALPHATESTENABLE, 1);
+    m_Device->SetRenderState(D3DRS_ALPHAREF, 8);
+    m_Device->SetRenderState(D3DRS_ALPHAFUNC, D3DCMP_GREATEREQUAL);
+    Quad(0, 0, 8, 8, 0x07FFFFFF);  // alpha 7: rejected
+    Quad(8, 0, 16, 8, 0x08FFFFFF); // alpha 8: kept
+    m_Device->SetRenderState(D3DRS_ALPHATESTENABLE, 0);
+    Quad(0, 16, 64, 32, 0xFF0000FF);
+    m_Device->SetRenderState(D3DRS_ALPHABLENDENABLE, 1);
+    m_Device->SetRenderState(D3DRS_SRCBLEND, D3DBLEND_SRCALPHA);
+    m_Device->SetRenderState(D3DRS_DESTBLEND, D3DBLEND_INVSRCALPHA);
+    Quad(0, 16, 32, 32, 0x40FF0000); // 0.251 red over blue
+    m_Device->SetRenderState(D3DRS_SRCBLEND, D3DBLEND_ONE);
+    m_Device->SetRenderState(D3DRS_DESTBLEND, D3DBLEND_ONE);
+    Quad(32, 16, 64, 32, 0xFF00FF00); // added
+    EXPECT_EQ(Pixel(4, 4) & 0xFFFFFF, 0u);
+    EXPECT_EQ(Pixel(12, 4) & 0xFFFFFF, 0xFFFFFFu);
+    float a = 0x40 / 255.0f;
+    uint32_t r = static_cast<uint32_t>(std::lround(255 * a)), b = static_cast<uint32_t>(std::lround(255 * (1 - a)));
+    ExpectNear(Pixel(10, 20), (r << 16) | b, 2, "src alpha blend");
+    ExpectNear(Pixel(40, 20), 0x0000FFFFu, 1, "additive blend");
+}
+
+TEST_F(GlDevicePixelTest, ColourWriteMaskIgnoredByClear)
+{
+    m_Device->SetRenderState(D3DRS_COLORWRITEENABLE, D3DCOLORWRITEENABLE_RED);
+    Quad(0, 0, 64, 64, 0xFFFFFFFF);
+    EXPECT_EQ(Pixel(5, 5) & 0xFFFFFF, 0xFF0000u);
+    m_Device->Clear(0, nullptr, D3DCLEAR_TARGET, 0xFF123456, 1.0f, 0);
+    EXPECT_EQ(Pixel(5, 5) & 0xFFFFFF, 0x123456u);
+}
+
+TEST_F(GlDevicePixelTest, TextureStageOperations)
+{
+    const uint32_t texels[4] = {0xFF808080, 0xFF808080, 0xFF808080, 0xFF808080};
+    IDirect3DTexture8* tex = Texture2x2(texels);
+    struct Case {
+        uint32_t op;
+        bool texture;
+        uint32_t diffuse;
+        uint32_t expected;
+    } cases[] = {
+        {D3DTOP_MODULATE, true, 0xFFFF8000, 0x804000},  // 0.502 x (1, 0.502, 0)
+        {D3DTOP_ADD, true, 0xFF402000, 0xC0A080},       // 0.502 + (0.251, 0.125, 0)
+        {D3DTOP_MODULATE, false, 0xFF336699, 0x336699}, // no texture reads as white
+        {D3DTOP_DISABLE, true, 0xFF336699, 0x336699},   // diffuse passes
+    };
+    for (const Case& c : cases) {
+        m_Device->SetTexture(0, c.texture ? tex : nullptr);
+        m_Device->SetTextureStageState(0, D3DTSS_COLOROP, c.op);
+        m_Device->SetTextureStageState(0, D3DTSS_COLORARG1, D3DTA_TEXTURE);
+        m_Device->SetTextureStageState(0, D3DTSS_COLORARG2, D3DTA_DIFFUSE);
+        Quad(0, 0, 64, 64, c.diffuse);
+        ExpectNear(Pixel(30, 30), c.expected, 2, "stage op");
+    }
+    // Stage 1 adds its texture to the current colour.
+    const uint32_t blue[4] = {0xFF000040, 0xFF000040, 0xFF000040, 0xFF000040};
+    IDirect3DTexture8* tex1 = Texture2x2(blue);
+    m_Device->SetTexture(0, tex);
+    m_Device->SetTextureStageState(0, D3DTSS_COLOROP, D3DTOP_MODULATE);
+    m_Device->SetTexture(1, tex1);
+    m_Device->SetTextureStageState(1, D3DTSS_COLOROP, D3DTOP_ADD);
+    m_Device->SetTextureStageState(1, D3DTSS_COLORARG1, D3DTA_CURRENT);
+    m_Device->SetTextureStageState(1, D3DTSS_COLORARG2, D3DTA_TEXTURE);
+    m_Device->SetTextureStageState(1, D3DTSS_TEXCOORDINDEX, 0);
+    Quad(0, 0, 64, 64, 0xFFFFFFFF);
+    ExpectNear(Pixel(30, 30), 0x8080C0, 2, "stage 1 add");
+    m_Device->SetTexture(0, nullptr);
+    m_Device->SetTexture(1, nullptr);
+    SafeRelease(tex);
+    SafeRelease(tex1);
+}
+
+TEST_F(GlDevicePixelTest, DirectionalLightWithMaterial)
+{
+    m_Device->SetRenderState(D3DRS_LIGHTING, 1);
+    m_Device->SetRenderState(D3DRS_AMBIENT, 0xFF202020);
+    D3DMATERIAL8 m;
+    m.Diffuse = {0.5f, 0.25f, 1.0f, 1.0f};
+    m.Ambient = {1.0f, 0.0f, 0.0f, 1.0f};
+    m_Device->SetMaterial(&m);
+    D3DLIGHT8 light;
+    light.Type = D3DLIGHT_DIRECTIONAL;
+    light.Diffuse = {1, 1, 1, 1};
+    light.Direction = {0, -2, 2}; // normalised by the device
+    m_Device->SetLight(0, &light);
+    m_Device->LightEnable(0, 1);
+    D3DMATRIX id = Identity();
+    m_Device->SetTransform(D3DTS_WORLD, &id);
+    m_Device->SetTransform(D3DTS_VIEW, &id);
+    m_Device->SetTransform(D3DTS_PROJECTION, &id);
+    // A square facing the viewer (normal toward -z) over the whole target.
+    LitVertex v[4] = {{-1, 1, 0.5f, 0, 0, -1}, {1, 1, 0.5f, 0, 0, -1}, {-1, -1, 0.5f, 0, 0, -1}, {1, -1, 0.5f, 0, 0, -1}};
+    m_Device->SetVertexShader(D3DFVF_XYZ | D3DFVF_NORMAL);
+    ASSERT_EQ(m_Device->DrawPrimitiveUP(D3DPT_TRIANGLESTRIP, 2, v, sizeof(LitVertex)), D3D_OK);
+    double nl = 1.0 / std::sqrt(2.0);
+    double amb = 0x20 / 255.0;
+    auto channel = [](double x) { return static_cast<uint32_t>(std::lround(std::min(1.0, x) * 255)); };
+    uint32_t want = (channel(amb * 1.0 + 0.5 * nl) << 16) | (channel(0.25 * nl) << 8) | channel(1.0 * nl);
+    ExpectNear(Pixel(32, 32), want, 2, "lit colour");
+}
+
+TEST_F(GlDevicePixelTest, FogModes)
+{
+    // A projection with w = camera z, so the depth the fog sees is z.
+    D3DMATRIX id = Identity(), proj = Identity();
+    proj._34 = 1;
+    proj._44 = 0;
+    proj._33 = 0.1f;
+    m_Device->SetTransform(D3DTS_WORLD, &id);
+    m_Device->SetTransform(D3DTS_VIEW, &id);
+    m_Device->SetTransform(D3DTS_PROJECTION, &proj);
+    m_Device->SetRenderState(D3DRS_FOGENABLE, 1);
+    m_Device->SetRenderState(D3DRS_FOGCOLOR, 0xFF0000FF);
+    float start = 0.0f, end = 10.0f, density = 0.2f;
+    uint32_t bits;
+    std::memcpy(&bits, &start, 4);
+    m_Device->SetRenderState(D3DRS_FOGSTART, bits);
+    std::memcpy(&bits, &end, 4);
+    m_Device->SetRenderState(D3DRS_FOGEND, bits);
+    std::memcpy(&bits, &density, 4);
+    m_Device->SetRenderState(D3DRS_FOGDENSITY, bits);
+    const float z = 4.0f;
+    ColourVertex v[4] = {{-z, z, z, 0xFFFFFFFF}, {z, z, z, 0xFFFFFFFF}, {-z, -z, z, 0xFFFFFFFF}, {z, -z, z, 0xFFFFFFFF}};
+    struct Case {
+        uint32_t table;
+        uint32_t vertex;
+        double f;
+    } cases[] = {
+        {D3DFOG_LINEAR, D3DFOG_NONE, (10.0 - 4.0) / 10.0},
+        {D3DFOG_EXP, D3DFOG_NONE, std::exp(-0.2 * 4.0)},
+        {D3DFOG_EXP2, D3DFOG_NONE, std::exp(-(0.8 * 0.8))},
+        {D3DFOG_NONE, D3DFOG_LINEAR, (10.0 - 4.0) / 10.0},
+    };
+    for (const Case& c : cases) {
+        m_Device->SetRenderState(D3DRS_FOGTABLEMODE, c.table);
+        m_Device->SetRenderState(D3DRS_FOGVERTEXMODE, c.vertex);
+        m_Device->SetVertexShader(D3DFVF_XYZ | D3DFVF_DIFFUSE);
+        ASSERT_EQ(m_Device->DrawPrimitiveUP(D3DPT_TRIANGLESTRIP, 2, v, sizeof(ColourVertex)), D3D_OK);
+        uint32_t w = static_cast<uint32_t>(std::lround(255 * c.f));
+        ExpectNear(Pixel(32, 32), (w << 16) | (w << 8) | 255, 2, "fog");
+    }
+}
+
+TEST_F(GlDevicePixelTest, ReflectionVectorTexCoords)
+{
+    // Left half red, right half green. A surface facing the viewer reflects
+    // the view ray straight back: r = (0, 0, -1) at the centre, so u = 0.5 +
+    // 0.5 * r.x through the texture matrix lands between them; off centre the
+    // ray leans and picks one side.
+    const uint32_t texels[4] = {0xFFFF0000, 0xFF00FF00, 0xFFFF0000, 0xFF00FF00};
+    IDirect3DTexture8* tex = Texture2x2(texels);
+    D3DMATRIX id = Identity(), proj = Identity(), t = Identity();
+    proj._34 = 1;
+    proj._44 = 0;
+    proj._33 = 0.1f;
+    t._11 = 0.5f; // u = 0.5 r.x + 0.5 (the fourth input is 1)
+    t._41 = 0.5f;
+    t._42 = 0.5f;
+    t._22 = 0.0f;
+    m_Device->SetTransform(D3DTS_WORLD, &id);
+    m_Device->SetTransform(D3DTS_VIEW, &id);
+    m_Device->SetTransform(D3DTS_PROJECTION, &proj);
+    m_Device->SetTransform(D3DTS_TEXTURE0, &t);
+    m_Device->SetTexture(0, tex);
+    m_Device->SetTextureStageState(0, D3DTSS_COLOROP, D3DTOP_SELECTARG1);
+    m_Device->SetTextureStageState(0, D3DTSS_TEXCOORDINDEX, D3DTSS_TCI_CAMERASPACEREFLECTIONVECTOR);
+    m_Device->SetTextureStageState(0, D3DTSS_TEXTURETRANSFORMFLAGS, D3DTTFF_COUNT2);
+    LitVertex v[4] = {{-2, 2, 2, 0, 0, -1}, {2, 2, 2, 0, 0, -1}, {-2, -2, 2, 0, 0, -1}, {2, -2, 2, 0, 0, -1}};
+    m_Device->SetVertexShader(D3DFVF_XYZ | D3DFVF_NORMAL);
+    ASSERT_EQ(m_Device->DrawPrimitiveUP(D3DPT_TRIANGLESTRIP, 2, v, sizeof(LitVertex)), D3D_OK);
+    // At the left edge the eye ray runs toward -x; reflected off a normal of
+    // -z it keeps its x: u < 0.5 samples the red texel, the right edge green.
+    EXPECT_EQ(Pixel(2, 32) & 0xFFFFFF, 0xFF0000u);
+    EXPECT_EQ(Pixel(61, 32) & 0xFFFFFF, 0x00FF00u);
+    m_Device->SetTexture(0, nullptr);
+    SafeRelease(tex);
+}
+
+TEST_F(GlDevicePixelTest, VertexShaderMatchesFixedFunction)
+{
+    std::vector<uint32_t> tokens;
+    std::string error;
+    ASSERT_TRUE(VertexShaderAssemble("vs.1.1\n"
+                                     "m4x4 oPos, v0, c4   ; position through c4..c7\n"
+                                     "mov oD0, c2\n"
+                                     "mov oT0.xy, v2\n",
+                                     &tokens, &error))
+        << error;
+    const uint32_t decl[] = {D3DVSD_STREAM(0), D3DVSD_REG(0, D3DVSDT_FLOAT3), D3DVSD_REG(1, D3DVSDT_FLOAT3),
+                             D3DVSD_REG(2, D3DVSDT_FLOAT2), D3DVSD_END()};
+    uint32_t handle = 0;
+    ASSERT_EQ(m_Device->CreateVertexShader(decl, tokens.data(), &handle, 0), D3D_OK);
+    // The same off-centre triangle: fixed function on the left half of the
+    // target, the shader on the right, both with world x view x projection.
+    D3DMATRIX world = Identity(), id = Identity();
+    world._11 = 0.5f;
+    world._41 = -0.5f;
+    struct V {
+        float x, y, z, nx, ny, nz, u, v;
+    } tri[3] = {{-1, 1, 0.5f, 0, 0, -1, 0, 0}, {1, 1, 0.5f, 0, 0, -1, 0, 0}, {-1, -1, 0.5f, 0, 0, -1, 0, 0}};
+    m_Device->SetTransform(D3DTS_WORLD, &world);
+    m_Device->SetTransform(D3DTS_VIEW, &id);
+    m_Device->SetTransform(D3DTS_PROJECTION, &id);
+    m_Device->SetRenderState(D3DRS_TEXTUREFACTOR, 0xFF40C080);
+    m_Device->SetTextureStageState(0, D3DTSS_COLOROP, D3DTOP_SELECTARG2);
+    m_Device->SetTextureStageState(0, D3DTSS_COLORARG2, D3DTA_DIFFUSE);
+    struct CV {
+        float x, y, z;
+        uint32_t c;
+    } ctri[3] = {{-1, 1, 0.5f, 0xFF40C080}, {1, 1, 0.5f, 0xFF40C080}, {-1, -1, 0.5f, 0xFF40C080}};
+    m_Device->SetVertexShader(D3DFVF_XYZ | D3DFVF_DIFFUSE);
+    ASSERT_EQ(m_Device->DrawPrimitiveUP(D3DPT_TRIANGLELIST, 1, ctri, sizeof(CV)), D3D_OK);
+    // Shader: the same triangle moved right by one half (c4..c7 = transposed matrix).
+    float c[4][4] = {{0.5f, 0, 0, 0.5f}, {0, 1, 0, 0}, {0, 0, 1, 0}, {0, 0, 0, 1}};
+    float colour[4] = {0x40 / 255.0f, 0xC0 / 255.0f, 0x80 / 255.0f, 1.0f};
+    m_Device->SetVertexShaderConstant(4, c, 4);
+    m_Device->SetVertexShaderConstant(2, colour, 1);
+    m_Device->SetVertexShader(handle);
+    ASSERT_EQ(m_Device->DrawPrimitiveUP(D3DPT_TRIANGLELIST, 1, tri, sizeof(V)), D3D_OK);
+    std::vector<uint32_t> argb;
+    uint32_t w, h;
+    ASSERT_TRUE(GfxCaptureRenderTarget(m_Device, &argb, &w, &h));
+    int same = 0, covered = 0;
+    for (uint32_t y = 0; y < kSize; ++y) {
+        for (uint32_t x = 0; x < kSize / 2; ++x) {
+            uint32_t ff = argb[y * w + x] & 0xFFFFFF, vs = argb[y * w + x + kSize / 2] & 0xFFFFFF;
+            covered += ff != 0;
+            same += ff == vs;
+        }
+    }
+    EXPECT_GT(covered, 400);
+    EXPECT_EQ(same, static_cast<int>(kSize * kSize / 2));
+    EXPECT_EQ(Pixel(2, 2) & 0xFFFFFF, 0x40C080u);
+    EXPECT_EQ(m_Device->DeleteVertexShader(handle), D3D_OK);
+}
+
+} // namespace

@@ -1,0 +1,103 @@
+#include "DriverScript.h"
+
+#include <cstdlib>
+#include <sstream>
+
+#include "host/input/DInputKeys.h"
+
+namespace {
+
+struct KeyName {
+    const char* name;
+    uint8_t dik;
+};
+
+const KeyName KEY_NAMES[] = {
+    {"ESCAPE", DIK_ESCAPE}, {"RETURN", DIK_RETURN}, {"SPACE", DIK_SPACE}, {"TAB", DIK_TAB},
+    {"UP", DIK_UP},         {"DOWN", DIK_DOWN},     {"LEFT", DIK_LEFT},   {"RIGHT", DIK_RIGHT},
+    {"Z", DIK_Z},           {"X", DIK_X},           {"C", DIK_C},         {"V", DIK_V},
+    {"A", DIK_A},           {"S", DIK_S},           {"D", DIK_D},         {"W", DIK_W},
+    {"NUMPAD2", DIK_NUMPAD2}, {"NUMPAD4", DIK_NUMPAD4}, {"NUMPAD6", DIK_NUMPAD6}, {"NUMPAD8", DIK_NUMPAD8},
+    {"BACK", DIK_BACK},
+};
+
+bool KeyCode(const std::string& name, int32_t* dik)
+{
+    for (const KeyName& k : KEY_NAMES) {
+        if (name == k.name) {
+            *dik = k.dik;
+            return true;
+        }
+    }
+    char* end = nullptr;
+    long v = std::strtol(name.c_str(), &end, 0);
+    if (end && *end == '\0' && !name.empty() && v > 0 && v < 256) {
+        *dik = static_cast<int32_t>(v);
+        return true;
+    }
+    return false;
+}
+
+bool DownUp(const std::string& word, int32_t* down)
+{
+    if (word == "down" || word == "up") {
+        *down = word == "down";
+        return true;
+    }
+    return false;
+}
+
+} // namespace
+
+bool ParseDriverLine(const std::string& line, std::vector<DriverAction>* out, std::string* error)
+{
+    std::istringstream in(line);
+    std::string first;
+    if (!(in >> first) || first[0] == '#') {
+        return true;
+    }
+    DriverAction act;
+    char* end = nullptr;
+    act.frame = std::strtoull(first.c_str(), &end, 10);
+    if (!end || *end != '\0') {
+        *error = "not a frame number: " + first;
+        return false;
+    }
+    if (!(in >> act.verb)) {
+        *error = "no action";
+        return false;
+    }
+    std::string w1, w2;
+    bool ok = true;
+    if (act.verb == "key") {
+        ok = (in >> w1 >> w2) && KeyCode(w1, &act.a) && DownUp(w2, &act.b);
+    } else if (act.verb == "tap") {
+        ok = (in >> w1) && KeyCode(w1, &act.a);
+        if (ok) {
+            act.verb = "key";
+            act.b = 1;
+            out->push_back(act);
+            act.frame += 2;
+            act.b = 0;
+        }
+    } else if (act.verb == "button") {
+        ok = (in >> act.a >> w2) && act.a >= 0 && act.a < 4 && DownUp(w2, &act.b);
+    } else if (act.verb == "mouse" || act.verb == "cursor") {
+        ok = static_cast<bool>(in >> act.a >> act.b);
+    } else if (act.verb == "wheel" || act.verb == "command") {
+        ok = static_cast<bool>(in >> act.a);
+    } else if (act.verb == "shot") {
+        ok = static_cast<bool>(in >> act.text);
+    } else if (act.verb != "close" && act.verb != "altf4" && act.verb != "focus-lost" &&
+               act.verb != "focus-gained" && act.verb != "minimize" && act.verb != "restore" &&
+               act.verb != "move") {
+        *error = "unknown action: " + act.verb;
+        return false;
+    }
+    if (!ok) {
+        *error = "bad arguments: " + line;
+        return false;
+    }
+    out->push_back(act);
+    return true;
+}

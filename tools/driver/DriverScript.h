@@ -1,0 +1,27 @@
+// The driver's script: actions at frame numbers. One action a line:
+//   <frame> key <name|code> down|up     a key by name (RETURN, ESCAPE, ...) or DirectInput code
+//   <frame> tap <name|code>             down at the frame, up two frames later
+//   <frame> button <0-3> down|up        a mouse button
+//   <frame> mouse <dx> <dy>             relative mouse motion
+//   <frame> cursor <x> <y>              the cursor to a client position
+//   <frame> wheel <delta>
+//   <frame> command <id>                a window command (40003, 40006, 40007, 40008)
+//   <frame> close | altf4 | focus-lost | focus-gained | minimize | restore | move
+//   <frame> shot <file.png>             a screenshot after the frame step
+// Blank lines and lines starting with # are skipped.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+struct DriverAction {
+    uint64_t frame = 0;
+    std::string verb;
+    std::string text;  // key name, file name
+    int32_t a = 0;
+    int32_t b = 0;
+};
+
+// Parses one line; false with a reason for a line that is not an action.
+bool ParseDriverLine(const std::string& line, std::vector<DriverAction>* out, std::string* error);

@@ -1,0 +1,713 @@
+// The skinned DirectX models and the angler's motion file: the two angler
+// figures ("woman.x", drawn, and "man_h.x", whose first six vertices mark the
+// hand frames), "data\human\Motion.xak" with every motion of the angler,
+// one fish body per species with a bone chain from head to tail, and the
+// soft lures' bending bodies. All are binary DirectX files, LZ-packed.
+//
+// Everything is built in the engine's space (y up, the figure and the fish
+// facing +z): vertices, bone offsets (the inverse of each bone's rest
+// placement) and motion keys. The angler's frame matrices are written in the
+// file's handedness, which the loader turns back by mirroring x.
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "LzWrite.h"
+#include "SampleData.h"
+#include "XWrite.h"
+#include "host/dx/DxMath.h"
+
+namespace {
+
+using xwrite::Node;
+
+// ---- geometry helpers -------------------------------------------------------
+
+struct MeshBuilder {
+    std::vector<float> xyz, normals, uv, rgba;
+    std::vector<std::vector<uint32_t>> faces;
+    std::vector<uint32_t> faceMaterials;
+    // Per bone, its vertices and weights.
+    std::vector<std::vector<uint32_t>> boneVertices;
+    std::vector<std::vector<float>> boneWeights;
+
+    explicit MeshBuilder(size_t bones) : boneVertices(bones), boneWeights(bones) {}
+
+    uint32_t Vertex(const D3DXVECTOR3& p, const D3DXVECTOR3& n, float u, float v)
+    {
+        uint32_t index = static_cast<uint32_t>(xyz.size() / 3);
+        xyz.insert(xyz.end(), {p.x, p.y, p.z});
+        normals.insert(normals.end(), {n.x, n.y, n.z});
+        uv.insert(uv.end(), {u, v});
+        rgba.insert(rgba.end(), {1, 1, 1, 1});
+        return index;
+    }
+    void Weight(uint32_t vertex, uint32_t bone, float w)
+    {
+        boneVertices[bone].push_back(vertex);
+        boneWeights[bone].push_back(w);
+    }
+    void Face(std::vector<uint32_t> corners, uint32_t material)
+    {
+        faces.push_back(std::move(corners));
+        faceMaterials.push_back(material);
+    }
+
+    // A box between two corners, faces wound clockwise seen from outside,
+    // every vertex on one bone.
+    void Box(const D3DXVECTOR3& lo, const D3DXVECTOR3& hi, uint32_t bone, uint32_t material)
+    {
+        static const int quads[6][4][3] = {
+            {{0, 0, 0}, {0, 1, 0}, {1, 1, 0}, {1, 0, 0}}, // -z
+            {{1, 0, 1}, {1, 1, 1}, {0, 1, 1}, {0, 0, 1}}, // +z
+            {{0, 0, 1}, {0, 1, 1}, {0, 1, 0}, {0, 0, 0}}, // -x
+            {{1, 0, 0}, {1, 1, 0}, {1, 1, 1}, {1, 0, 1}}, // +x
+            {{0, 1, 0}, {0, 1, 1}, {1, 1, 1}, {1, 1, 0}}, // +y
+            {{0, 0, 1}, {0, 0, 0}, {1, 0, 0}, {1, 0, 1}}, // -y
+        };
+        static const float normal[6][3] = {{0, 0, -1}, {0, 0, 1}, {-1, 0, 0}, {1, 0, 0}, {0, 1, 0}, {0, -1, 0}};
+        for (int f = 0; f < 6; ++f) {
+            std::vector<uint32_t> corners;
+            for (int c = 0; c < 4; ++c) {
+                D3DXVECTOR3 p(quads[f][c][0] ? hi.x : lo.x, quads[f][c][1] ? hi.y : lo.y, quads[f][c][2] ? hi.z : lo.z);
+                uint32_t v = Vertex(p, D3DXVECTOR3(normal[f][0], normal[f][1], normal[f][2]), c == 1 || c == 2 ? 1.0f : 0.0f,
+                                    c >= 2 ? 1.0f : 0.0f);
+                Weight(v, bone, 1.0f);
+                corners.push_back(v);
+            }
+            Face(corners, material);
+        }
+    }
+
+    // The Mesh object with its normals, coordinates, materials and weights.
+    Node Build(const std::string& name, std::vector<Node> materials, const std::vector<std::string>& boneNames,
+               const std::vector<D3DXMATRIX>& offsets, bool colours) const
+    {
+        Node mesh = xwrite::Mesh(name, xyz, faces);
+        mesh.Add(xwrite::MeshNormals(normals, faces));
+        mesh.Add(xwrite::MeshTextureCoords(uv));
+        if (colours) {
+            mesh.Add(xwrite::MeshVertexColors(rgba));
+        }
+        mesh.Add(xwrite::MeshMaterialList(faceMaterials, std::move(materials)));
+        mesh.Add(xwrite::SkinMeshHeader(2, 8, static_cast<uint32_t>(boneNames.size())));
+        for (size_t b = 0; b < boneNames.size(); ++b) {
+            mesh.Add(xwrite::SkinWeights(boneNames[b], boneVertices[b], boneWeights[b], &offsets[b].m[0][0]));
+        }
+        return mesh;
+    }
+};
+
+D3DXMATRIX Translation(const D3DXVECTOR3& t)
+{
+    D3DXMATRIX m;
+    D3DXMatrixTranslation(&m, t.x, t.y, t.z);
+    return m;
+}
+
+// The file form of an engine-space frame matrix: the loader multiplies by a
+// half turn about y and a z mirror, which together mirror x.
+D3DXMATRIX ToFileHandedness(const D3DXMATRIX& m)
+{
+    D3DXMATRIX mirror;
+    D3DXMatrixScaling(&mirror, -1.0f, 1.0f, 1.0f);
+    return m * mirror;
+}
+
+bool WritePacked(DataFolder& folder, const std::string& name, const Bytes& bytes)
+{
+    return folder.Write(name, LzPack(bytes));
+}
+
+// ---- the angler ---------------------------------------------------------------
+
+enum Joint {
+    HIPS,
+    SPINE,
+    CHEST,
+    HEAD,
+    R_ARM,
+    R_FOREARM,
+    R_HAND,
+    L_ARM,
+    L_FOREARM,
+    L_HAND,
+    R_THIGH,
+    R_SHIN,
+    L_THIGH,
+    L_SHIN,
+    JOINT_COUNT
+};
+
+struct JointDef {
+    const char* name;
+    int parent;
+    D3DXVECTOR3 offset; // from the parent's joint, at rest
+};
+
+// Standing upright, feet at y = 0, arms hanging, facing +z.
+const JointDef kJoints[JOINT_COUNT] = {
+    {"Hips", -1, {0, 0.95f, 0}},          {"Spine", HIPS, {0, 0.1f, 0}},
+    {"Chest", SPINE, {0, 0.25f, 0}},      {"Head", CHEST, {0, 0.2f, 0}},
+    {"R_Arm", CHEST, {0.23f, 0.15f, 0}},  {"R_Forearm", R_ARM, {0, -0.3f, 0}},
+    {"R_Hand", R_FOREARM, {0, -0.27f, 0}}, {"L_Arm", CHEST, {-0.23f, 0.15f, 0}},
+    {"L_Forearm", L_ARM, {0, -0.3f, 0}},  {"L_Hand", L_FOREARM, {0, -0.27f, 0}},
+    {"R_Thigh", HIPS, {0.1f, -0.05f, 0}}, {"R_Shin", R_THIGH, {0, -0.45f, 0}},
+    {"L_Thigh", HIPS, {-0.1f, -0.05f, 0}}, {"L_Shin", L_THIGH, {0, -0.45f, 0}},
+};
+
+D3DXVECTOR3 JointPosition(int j)
+{
+    D3DXVECTOR3 p(0, 0, 0);
+    for (; j >= 0; j = kJoints[j].parent) {
+        p += kJoints[j].offset;
+    }
+    return p;
+}
+
+// Joint angles of one pose: pitch (about x, positive bends forward), yaw
+// (about y) and roll (about z).
+struct Pose {
+    float pitch[JOINT_COUNT] = {};
+    float yaw[JOINT_COUNT] = {};
+    float roll[JOINT_COUNT] = {};
+    float hipsDrop = 0; // the whole figure lowered (crouching)
+};
+
+Pose Mix(const Pose& a, const Pose& b, float f)
+{
+    Pose p;
+    for (int j = 0; j < JOINT_COUNT; ++j) {
+        p.pitch[j] = a.pitch[j] + (b.pitch[j] - a.pitch[j]) * f;
+        p.yaw[j] = a.yaw[j] + (b.yaw[j] - a.yaw[j]) * f;
+        p.roll[j] = a.roll[j] + (b.roll[j] - a.roll[j]) * f;
+    }
+    p.hipsDrop = a.hipsDrop + (b.hipsDrop - a.hipsDrop) * f;
+    return p;
+}
+
+float Smooth(float f)
+{
+    f = f < 0 ? 0 : f > 1 ? 1 : f;
+    return f * f * (3 - 2 * f);
+}
+
+// Holding the rod in front with both hands, the reel at the left.
+Pose ReadyPose()
+{
+    Pose p;
+    p.pitch[R_ARM] = 0.55f;
+    p.pitch[R_FOREARM] = 0.9f;
+    p.roll[R_ARM] = 0.15f;
+    p.pitch[L_ARM] = 0.65f;
+    p.pitch[L_FOREARM] = 1.0f;
+    p.roll[L_ARM] = -0.3f;
+    p.pitch[R_THIGH] = 0.05f;
+    p.pitch[L_THIGH] = -0.05f;
+    return p;
+}
+
+// The rod swung back over the right shoulder.
+Pose BackPose()
+{
+    Pose p = ReadyPose();
+    p.pitch[R_ARM] = 2.7f;
+    p.pitch[R_FOREARM] = 0.7f;
+    p.roll[R_ARM] = 0.35f;
+    p.pitch[L_ARM] = 1.6f;
+    p.pitch[L_FOREARM] = 0.8f;
+    p.yaw[SPINE] = 0.35f;
+    p.pitch[SPINE] = -0.1f;
+    p.yaw[HEAD] = -0.2f;
+    return p;
+}
+
+// The rod pointing out over the water after the release.
+Pose ReleasePose()
+{
+    Pose p = ReadyPose();
+    p.pitch[R_ARM] = 1.1f;
+    p.pitch[R_FOREARM] = 0.25f;
+    p.pitch[L_ARM] = 0.9f;
+    p.pitch[L_FOREARM] = 0.6f;
+    p.pitch[SPINE] = 0.2f;
+    p.yaw[SPINE] = -0.15f;
+    return p;
+}
+
+Pose LeanPose(float side) // -1 left, +1 right
+{
+    Pose p = ReadyPose();
+    p.yaw[SPINE] = 0.45f * side;
+    p.roll[SPINE] = -0.12f * side;
+    p.yaw[HEAD] = 0.2f * side;
+    return p;
+}
+
+// Rod pulled up high, leaning back.
+Pose PullPose()
+{
+    Pose p = ReadyPose();
+    p.pitch[R_ARM] = 1.9f;
+    p.pitch[R_FOREARM] = 0.5f;
+    p.pitch[L_ARM] = 1.5f;
+    p.pitch[L_FOREARM] = 0.7f;
+    p.pitch[SPINE] = -0.25f;
+    p.pitch[HEAD] = -0.15f;
+    return p;
+}
+
+// Bent down to the water, arms reaching out.
+Pose StoopPose()
+{
+    Pose p;
+    p.pitch[SPINE] = 0.6f;
+    p.pitch[CHEST] = 0.3f;
+    p.pitch[R_ARM] = 0.9f;
+    p.pitch[L_ARM] = 0.9f;
+    p.pitch[R_FOREARM] = 0.3f;
+    p.pitch[L_FOREARM] = 0.3f;
+    p.pitch[R_THIGH] = 0.7f;
+    p.pitch[L_THIGH] = 0.7f;
+    p.pitch[R_SHIN] = -1.1f;
+    p.pitch[L_SHIN] = -1.1f;
+    p.hipsDrop = 0.2f;
+    return p;
+}
+
+// Holding a catch up to show it.
+Pose ShowPose()
+{
+    Pose p;
+    p.pitch[R_ARM] = 1.3f;
+    p.pitch[L_ARM] = 1.3f;
+    p.pitch[R_FOREARM] = 0.9f;
+    p.pitch[L_FOREARM] = 0.9f;
+    p.roll[R_ARM] = -0.2f;
+    p.roll[L_ARM] = 0.2f;
+    p.pitch[HEAD] = 0.1f;
+    return p;
+}
+
+struct Stretch {
+    uint32_t start, length;
+};
+
+// The motion timeline: start keys and lengths of the stretches that move.
+// Single poses (length 0) read the pose at their start.
+Pose PoseAt(uint32_t t)
+{
+    const Pose ready = ReadyPose();
+    auto in = [t](uint32_t start, uint32_t length, float* f) {
+        if (t < start || t > start + length) {
+            return false;
+        }
+        *f = length ? static_cast<float>(t - start) / static_cast<float>(length) : 0.0f;
+        return true;
+    };
+    float f = 0;
+    // Casting pose, run forward and back by the cast steps: ready to back.
+    if (in(3900, 1500, &f)) {
+        return Mix(ready, BackPose(), Smooth(f));
+    }
+    // From the back pose forward to the release and back to ready.
+    if (in(5400, 1800, &f)) {
+        return f < 0.4f ? Mix(BackPose(), ReleasePose(), Smooth(f / 0.4f))
+                        : Mix(ReleasePose(), ready, Smooth((f - 0.4f) / 0.6f));
+    }
+    // Reel poses: the clock is the lean; 0 ready, 1500 the full lean.
+    if (in(11100, 1500, &f)) {
+        return Mix(ready, LeanPose(-1), f);
+    }
+    if (in(12900, 1500, &f)) {
+        return Mix(ready, PullPose(), f);
+    }
+    // Lifting the lure out of the water at the end of a retrieve.
+    if (in(14700, 8700, &f)) {
+        return f < 0.3f ? Mix(ready, PullPose(), Smooth(f / 0.3f)) : Mix(PullPose(), ready, Smooth((f - 0.3f) / 0.7f));
+    }
+    // Idle: breathing, a slow look about; starts and ends at ready.
+    if (in(23700, 6900, &f) || in(38100, 6900, &f) || in(45300, 6900, &f)) {
+        Pose p = ready;
+        float s = std::sin(f * 2 * D3DX_PI);
+        p.pitch[SPINE] += 0.03f * s;
+        p.yaw[HEAD] += 0.35f * std::sin(f * 4 * D3DX_PI);
+        p.pitch[R_FOREARM] += 0.06f * s;
+        return p;
+    }
+    // The cast: wind back, swing forward, release, follow through.
+    if (in(30900, 6900, &f)) {
+        float c = f * 6900.0f;
+        if (c < 1500) {
+            return Mix(ready, BackPose(), Smooth(c / 1500));
+        }
+        if (c < 2850) {
+            return Mix(BackPose(), ReleasePose(), Smooth((c - 1500) / 1350));
+        }
+        return Mix(ReleasePose(), ready, Smooth((c - 2850) / 4050));
+    }
+    // Fighting a fish: pumping the rod up and reeling down.
+    if (in(52500, 16800, &f) || in(84300, 14700, &f)) {
+        float w = 0.5f - 0.5f * std::cos(f * 6 * D3DX_PI);
+        return Mix(ready, PullPose(), w);
+    }
+    // Landing: stoop to the water, lift the fish, show it, stand.
+    if (in(112500, 21000, &f)) {
+        if (f < 0.25f) {
+            return Mix(ready, StoopPose(), Smooth(f / 0.25f));
+        }
+        if (f < 0.5f) {
+            return Mix(StoopPose(), ShowPose(), Smooth((f - 0.25f) / 0.25f));
+        }
+        if (f < 0.85f) {
+            return ShowPose();
+        }
+        return Mix(ShowPose(), ready, Smooth((f - 0.85f) / 0.15f));
+    }
+    // Single poses: the fight stances and the proud stand.
+    if (t == 69300 || t == 99000) {
+        return PullPose();
+    }
+    if (t == 141000) {
+        return ShowPose();
+    }
+    return ready;
+}
+
+constexpr uint32_t kKeyStep = 150;
+constexpr uint32_t kLastKey = 141300;
+
+D3DXMATRIX JointMatrix(const Pose& p, int j)
+{
+    D3DXMATRIX rx, ry, rz;
+    // Positive pitch carries a hanging limb forward (+z).
+    D3DXMatrixRotationX(&rx, -p.pitch[j]);
+    D3DXMatrixRotationY(&ry, p.yaw[j]);
+    D3DXMatrixRotationZ(&rz, p.roll[j]);
+    D3DXVECTOR3 offset = kJoints[j].offset;
+    if (j == HIPS) {
+        offset.y -= p.hipsDrop;
+    }
+    return rx * rz * ry * Translation(offset);
+}
+
+Bytes MotionFile()
+{
+    Bytes out;
+    PutU32(out, JOINT_COUNT);
+    for (int j = 0; j < JOINT_COUNT; ++j) {
+        std::string name = kJoints[j].name;
+        PutU32(out, static_cast<uint32_t>(name.size() + 1));
+        PutString(out, name);
+        PutU8(out, 0);
+        PutU32(out, kLastKey / kKeyStep + 1);
+        for (uint32_t t = 0; t <= kLastKey; t += kKeyStep) {
+            D3DXMATRIX m = JointMatrix(PoseAt(t), j);
+            PutU32(out, t);
+            for (int k = 0; k < 16; ++k) {
+                PutF32(out, (&m.m[0][0])[k]);
+            }
+        }
+    }
+    return out;
+}
+
+// Limb boxes: each around the segment from its joint to the next.
+void BuildFigure(MeshBuilder& m)
+{
+    enum { SKIN, SHIRT, TROUSERS, CAP, BOOTS };
+    auto at = [](int j) { return JointPosition(j); };
+    auto box = [&](int j, D3DXVECTOR3 lo, D3DXVECTOR3 hi, uint32_t material) {
+        m.Box(at(j) + lo, at(j) + hi, static_cast<uint32_t>(j), material);
+    };
+    box(HIPS, {-0.17f, -0.12f, -0.11f}, {0.17f, 0.1f, 0.11f}, TROUSERS);
+    box(SPINE, {-0.18f, 0.0f, -0.11f}, {0.18f, 0.25f, 0.11f}, SHIRT);
+    box(CHEST, {-0.21f, 0.0f, -0.12f}, {0.21f, 0.2f, 0.12f}, SHIRT);
+    box(HEAD, {-0.04f, 0.0f, -0.04f}, {0.04f, 0.05f, 0.04f}, SKIN); // neck
+    box(HEAD, {-0.1f, 0.05f, -0.1f}, {0.1f, 0.27f, 0.11f}, SKIN);
+    box(HEAD, {-0.11f, 0.25f, -0.11f}, {0.11f, 0.31f, 0.12f}, CAP);
+    box(HEAD, {-0.09f, 0.25f, 0.12f}, {0.09f, 0.27f, 0.22f}, CAP); // the peak
+    for (int side = 0; side < 2; ++side) {
+        int arm = side ? L_ARM : R_ARM;
+        box(arm, {-0.055f, -0.3f, -0.055f}, {0.055f, 0.03f, 0.055f}, SHIRT);
+        box(arm + 1, {-0.045f, -0.27f, -0.045f}, {0.045f, 0.0f, 0.045f}, SKIN);
+        box(arm + 2, {-0.04f, -0.1f, -0.03f}, {0.04f, 0.0f, 0.05f}, SKIN);
+        int thigh = side ? L_THIGH : R_THIGH;
+        box(thigh, {-0.075f, -0.45f, -0.08f}, {0.075f, 0.02f, 0.08f}, TROUSERS);
+        box(thigh + 1, {-0.065f, -0.42f, -0.065f}, {0.065f, 0.0f, 0.065f}, TROUSERS);
+        box(thigh + 1, {-0.07f, -0.5f, -0.09f}, {0.07f, -0.42f, 0.17f}, BOOTS);
+    }
+}
+
+std::vector<Node> FigureMaterials(bool capTexture)
+{
+    std::vector<Node> mats;
+    mats.push_back(xwrite::Material(0.92f, 0.72f, 0.58f, 1));  // skin
+    mats.push_back(xwrite::Material(0.18f, 0.42f, 0.75f, 1));  // shirt
+    mats.push_back(xwrite::Material(0.32f, 0.3f, 0.22f, 1));   // trousers
+    mats.push_back(xwrite::Material(0.85f, 0.12f, 0.1f, 1, capTexture ? "capred.dds" : "")); // cap
+    mats.push_back(xwrite::Material(0.2f, 0.15f, 0.1f, 1));    // boots
+    return mats;
+}
+
+// The frames of the skeleton as file objects, with the mesh in a frame of
+// its own.
+Bytes FigureFile(bool markers)
+{
+    MeshBuilder m(JOINT_COUNT);
+    if (markers) {
+        // Six marker vertices first, on the right hand: A0, A2, A1 (the
+        // frame the rod is held in before the cast) and B0, B1, B2 (after).
+        D3DXVECTOR3 hand = JointPosition(R_HAND) + D3DXVECTOR3(0, -0.05f, 0.01f);
+        D3DXVECTOR3 rodA(0, -0.7f, 0.7f), upA(0, 0.7f, 0.7f);
+        D3DXVECTOR3 rodB(0, -0.45f, 0.9f), upB(0, 0.9f, 0.45f);
+        const D3DXVECTOR3 points[6] = {hand, hand + rodA * 0.1f, hand + upA * 0.1f,
+                                       hand, hand + upB * 0.1f, hand + rodB * 0.1f};
+        for (const auto& p : points) {
+            uint32_t v = m.Vertex(p, D3DXVECTOR3(0, 1, 0), 0, 0);
+            m.Weight(v, R_HAND, 1.0f);
+        }
+        m.Face({0, 1, 2}, 0);
+        m.Face({3, 4, 5}, 0);
+    }
+    BuildFigure(m);
+
+    std::vector<std::string> names;
+    std::vector<D3DXMATRIX> offsets;
+    for (int j = 0; j < JOINT_COUNT; ++j) {
+        names.push_back(kJoints[j].name);
+        D3DXVECTOR3 p = JointPosition(j);
+        offsets.push_back(Translation(-p));
+    }
+    Node mesh = m.Build(markers ? "SkeletonMesh" : "FigureMesh", FigureMaterials(!markers), names, offsets, markers);
+
+    std::vector<Node> frames(JOINT_COUNT);
+    for (int j = JOINT_COUNT - 1; j >= 0; --j) {
+        D3DXMATRIX file = ToFileHandedness(Translation(kJoints[j].offset));
+        frames[j] = xwrite::Frame(kJoints[j].name, &file.m[0][0]);
+    }
+    // Children join their parents from the last joint up, so that each
+    // subtree is complete when it is attached.
+    for (int j = JOINT_COUNT - 1; j > 0; --j) {
+        frames[kJoints[j].parent].children.insert(frames[kJoints[j].parent].children.begin() + 1, frames[j]);
+    }
+    D3DXMATRIX identity;
+    D3DXMatrixIdentity(&identity);
+    Node figure = xwrite::Frame("Figure", &identity.m[0][0]);
+    figure.Add(mesh);
+    return xwrite::WriteBinary({xwrite::Object("Header").Int(1).Int(0).Int(1), frames[HIPS], figure});
+}
+
+// ---- fish bodies ---------------------------------------------------------------
+
+struct Species {
+    const char* folder;
+    float back[3], belly[3];
+    float depth; // body height relative to a bass
+};
+
+const Species kSpecies[] = {
+    {"data/fish/lmbs/", {0.25f, 0.36f, 0.16f}, {0.86f, 0.88f, 0.72f}, 1.0f},   // largemouth: olive green
+    {"data/fish/smbs/", {0.42f, 0.33f, 0.16f}, {0.84f, 0.8f, 0.62f}, 0.95f},   // smallmouth: bronze
+    {"data/fish/bgle/", {0.2f, 0.3f, 0.38f}, {0.95f, 0.62f, 0.25f}, 1.35f},    // bluegill: blue, orange belly
+    {"data/fish/trut/", {0.35f, 0.4f, 0.35f}, {0.92f, 0.78f, 0.8f}, 0.8f},     // trout: grey green, pink
+    {"data/fish/f_bs/", {0.78f, 0.62f, 0.12f}, {0.98f, 0.92f, 0.6f}, 1.05f},   // the special bass: golden
+};
+
+constexpr int kFishBones = 12;
+constexpr float kFishFront = 0.2f;
+constexpr float kFishBoneStep = 0.345f;
+
+// The trunk behind the head, as elliptic rings along -z, and a tail fin.
+// Bone i sits at z = front - i * step; the last bone only ends the chain
+// and carries no vertices.
+Bytes FishBody(const Species& s)
+{
+    MeshBuilder m(kFishBones);
+    const int ringCount = 2 * (kFishBones - 2) + 1; // rings at every half bone up to bone 10
+    const int around = 12;
+    std::vector<uint32_t> first;
+    for (int r = 0; r < ringCount; ++r) {
+        float along = static_cast<float>(r) / static_cast<float>(ringCount - 1); // 0 front, 1 tail root
+        float z = kFishFront - kFishBoneStep * 0.5f * static_cast<float>(r);
+        float height = s.depth * (0.95f * std::sin(D3DX_PI * (0.18f + 0.78f * along)) + 0.1f);
+        float width = 0.5f * std::sin(D3DX_PI * (0.15f + 0.8f * along)) + 0.06f;
+        first.push_back(static_cast<uint32_t>(m.xyz.size() / 3));
+        for (int a = 0; a < around; ++a) {
+            float ang = 2 * D3DX_PI * static_cast<float>(a) / around;
+            D3DXVECTOR3 p(width * std::sin(ang), height * std::cos(ang) - 0.05f, z);
+            D3DXVECTOR3 n(std::sin(ang) / width, std::cos(ang) / height, 0);
+            D3DXVec3Normalize(&n, &n);
+            uint32_t v = m.Vertex(p, n, static_cast<float>(a) / around, along);
+            int bone = r / 2;
+            if (r % 2 == 0) {
+                m.Weight(v, static_cast<uint32_t>(bone), 1.0f);
+            } else {
+                m.Weight(v, static_cast<uint32_t>(bone), 0.5f);
+                m.Weight(v, static_cast<uint32_t>(bone + 1), 0.5f);
+            }
+        }
+    }
+    for (int r = 0; r + 1 < ringCount; ++r) {
+        for (int a = 0; a < around; ++a) {
+            uint32_t a0 = first[r] + a, a1 = first[r] + (a + 1) % around;
+            uint32_t b0 = first[r + 1] + a, b1 = first[r + 1] + (a + 1) % around;
+            bool upper = a < around / 4 || a >= 3 * around / 4;
+            m.Face({a0, a1, b1, b0}, upper ? 0u : 1u);
+        }
+    }
+    // The front opening is closed by the head; close it here too.
+    std::vector<uint32_t> cap;
+    for (int a = around - 1; a >= 0; --a) {
+        cap.push_back(first[0] + a);
+    }
+    m.Face(cap, 0);
+    // Tail fin: a flat fan on the last carrying bone, both sides.
+    float zt = kFishFront - kFishBoneStep * (kFishBones - 2);
+    const D3DXVECTOR3 fin[5] = {{0, 0.12f, zt}, {0, 0.75f * s.depth, zt - 0.55f}, {0, 0.0f, zt - 0.35f},
+                                {0, -0.75f * s.depth, zt - 0.55f}, {0, -0.12f, zt}};
+    for (int side = 0; side < 2; ++side) {
+        std::vector<uint32_t> ids;
+        for (int k = 0; k < 5; ++k) {
+            uint32_t v = m.Vertex(fin[k], D3DXVECTOR3(side ? -1.0f : 1.0f, 0, 0), 0.5f, 1.0f);
+            m.Weight(v, kFishBones - 2, 1.0f);
+            ids.push_back(v);
+        }
+        if (side) {
+            m.Face({ids[0], ids[1], ids[2], ids[3], ids[4]}, 0);
+        } else {
+            m.Face({ids[4], ids[3], ids[2], ids[1], ids[0]}, 0);
+        }
+    }
+
+    std::vector<std::string> names;
+    std::vector<D3DXMATRIX> offsets;
+    for (int b = 0; b < kFishBones; ++b) {
+        char name[16];
+        std::snprintf(name, sizeof name, "Bone%02d", b);
+        names.push_back(name);
+        offsets.push_back(Translation(D3DXVECTOR3(0, 0, -(kFishFront - kFishBoneStep * b))));
+    }
+    std::vector<Node> mats;
+    mats.push_back(xwrite::Material(s.back[0], s.back[1], s.back[2], 1));
+    mats.push_back(xwrite::Material(s.belly[0], s.belly[1], s.belly[2], 1));
+    Node mesh = m.Build("BodyMesh", std::move(mats), names, offsets, false);
+
+    // The bone chain, each frame a child of the one before, the mesh in the
+    // first.
+    Node chain;
+    for (int b = kFishBones - 1; b >= 0; --b) {
+        D3DXMATRIX local = Translation(D3DXVECTOR3(0, 0, b == 0 ? kFishFront : -kFishBoneStep));
+        Node frame = xwrite::Frame(names[b], &local.m[0][0]);
+        if (b < kFishBones - 1) {
+            frame.Add(chain);
+        }
+        chain = frame;
+    }
+    chain.Add(mesh);
+    return xwrite::WriteBinary({chain});
+}
+
+// ---- soft lures ----------------------------------------------------------------
+
+struct SoftLure {
+    const char* name;
+    int bones;
+    float segment;    // joint spacing
+    float radius;
+    float colour[3];
+    bool curlyTail;
+};
+
+const SoftLure kSoftLures[] = {
+    {"data/lure/lur_10.x", 10, 0.011f, 0.0055f, {0.7f, 0.9f, 0.15f}, true},   // chartreuse grub
+    {"data/lure/lur_24.x", 14, 0.011f, 0.0045f, {0.35f, 0.12f, 0.45f}, false}, // purple worm
+};
+
+// The body along -z from the nose at the origin; the matrices are taken as
+// they stand, each bone's translation the offset from the joint before.
+Bytes SoftLureBody(const SoftLure& l)
+{
+    MeshBuilder m(static_cast<size_t>(l.bones));
+    const int around = 8;
+    const int rings = 2 * (l.bones - 1) + 1;
+    std::vector<uint32_t> first;
+    for (int r = 0; r < rings; ++r) {
+        float z = -0.5f * l.segment * static_cast<float>(r);
+        float along = static_cast<float>(r) / static_cast<float>(rings - 1);
+        float radius = l.radius * (along < 0.1f ? 0.6f + 4.0f * along : l.curlyTail && along > 0.6f
+                                                                           ? 1.0f - 0.9f * (along - 0.6f) / 0.4f
+                                                                           : 1.0f - 0.5f * along * along);
+        first.push_back(static_cast<uint32_t>(m.xyz.size() / 3));
+        for (int a = 0; a < around; ++a) {
+            float ang = 2 * D3DX_PI * static_cast<float>(a) / around;
+            // The grub's tail flattens into a paddle.
+            float sx = l.curlyTail && along > 0.6f ? 2.5f : 1.0f;
+            D3DXVECTOR3 n(std::sin(ang), std::cos(ang), 0);
+            D3DXVECTOR3 p(sx * radius * n.x, radius * n.y / sx, z);
+            uint32_t v = m.Vertex(p, n, static_cast<float>(a) / around, along);
+            int bone = r / 2;
+            if (r % 2 == 0) {
+                m.Weight(v, static_cast<uint32_t>(bone), 1.0f);
+            } else {
+                m.Weight(v, static_cast<uint32_t>(bone), 0.5f);
+                m.Weight(v, static_cast<uint32_t>(bone + 1), 0.5f);
+            }
+        }
+    }
+    for (int r = 0; r + 1 < rings; ++r) {
+        for (int a = 0; a < around; ++a) {
+            uint32_t a0 = first[r] + a, a1 = first[r] + (a + 1) % around;
+            uint32_t b0 = first[r + 1] + a, b1 = first[r + 1] + (a + 1) % around;
+            m.Face({a0, a1, b1, b0}, 0);
+        }
+    }
+    std::vector<uint32_t> nose, tail;
+    for (int a = 0; a < around; ++a) {
+        nose.push_back(first[0] + (around - 1 - a));
+        tail.push_back(first[rings - 1] + a);
+    }
+    m.Face(nose, 0);
+    m.Face(tail, 0);
+
+    std::vector<std::string> names;
+    std::vector<D3DXMATRIX> offsets;
+    for (int b = 0; b < l.bones; ++b) {
+        char name[16];
+        std::snprintf(name, sizeof name, "Joint%02d", b);
+        names.push_back(name);
+        offsets.push_back(Translation(D3DXVECTOR3(0, 0, l.segment * b)));
+    }
+    std::vector<Node> mats;
+    mats.push_back(xwrite::Material(l.colour[0], l.colour[1], l.colour[2], 1));
+    Node mesh = m.Build("LureBody", std::move(mats), names, offsets, false);
+    Node chain;
+    for (int b = l.bones - 1; b >= 0; --b) {
+        D3DXMATRIX local = Translation(D3DXVECTOR3(0, 0, b == 0 ? 0.0f : -l.segment));
+        Node frame = xwrite::Frame(names[b], &local.m[0][0]);
+        if (b < l.bones - 1) {
+            frame.Add(chain);
+        }
+        chain = frame;
+    }
+    chain.Add(mesh);
+    return xwrite::WriteBinary({chain});
+}
+
+bool WriteXModels(DataFolder& folder)
+{
+    bool ok = WritePacked(folder, "data/human/woman.x", FigureFile(false));
+    ok = ok && WritePacked(folder, "data/human/man_h.x", FigureFile(true));
+    ok = ok && WritePacked(folder, "data/human/motion.xak", MotionFile());
+    for (const Species& s : kSpecies) {
+        ok = ok && WritePacked(folder, std::string(s.folder) + "body.x", FishBody(s));
+    }
+    for (const SoftLure& l : kSoftLures) {
+        ok = ok && WritePacked(folder, l.name, SoftLureBody(l));
+    }
+    return ok;
+}
+
+} // namespace
+
+SAMPLEDATA_WRITER(xmodels, 40, WriteXModels);
