@@ -125,13 +125,113 @@ CModel* CModelLibrary::LoadPack(IDirect3DDevice8* device, const char* name, uint
     return result;
 }
 
+template <typename T, typename Load>
+T* CModelLibrary::GetX(std::vector<Entry<T>>& list, const char* name, Load load)
+{
+    if (!name) {
+        return nullptr;
+    }
+    char key[256];
+    std::snprintf(key, sizeof key, "%s%s", m_Folder, name);
+    if (const auto* e = FindEntry(list, key)) {
+        return e->model;
+    }
+    T* model = new T();
+    if (!load(model, key)) {
+        model->Release();
+        delete model;
+        model = nullptr;
+    }
+    AddEntry(list, model, key);
+    return model;
+}
+
+CShaderModel* CModelLibrary::GetFrameModel(IDirect3DDevice8* device, const char* name, CTextureLibrary* library)
+{
+    return GetX(m_ShaderModels, name, [&](CShaderModel* m, const char* key) {
+        return m->Load(device, key, library) && m->FindSkinnedContainer();
+    });
+}
+
+CKeyframeModel* CModelLibrary::GetKeyframedModel(IDirect3DDevice8* device, const char* name, const char* motionFile,
+                                                 CTextureLibrary* library)
+{
+    return GetX(m_KeyframeModels, name, [&](CKeyframeModel* m, const char* key) {
+        return m->LoadWithMotion(device, key, motionFile, library) && m->FindSkinnedContainer();
+    });
+}
+
+CSkinnedModel* CModelLibrary::GetSkinnedModel(IDirect3DDevice8* device, const char* name, const char* motionFile,
+                                              CTextureLibrary* library)
+{
+    return GetX(m_SkinnedModels, name, [&](CSkinnedModel* m, const char* key) {
+        return m->LoadWithMotion(device, key, motionFile, library) && m->PrepareSkin();
+    });
+}
+
+CLureMesh* CModelLibrary::GetLureMesh(IDirect3DDevice8* device, const char* name, CTextureLibrary* library)
+{
+    return GetX(m_LureMeshes, name, [&](CLureMesh* m, const char* key) {
+        return m->Load(device, key, library) && m->FindSkinnedContainer();
+    });
+}
+
+HRESULT CModelLibrary::RestoreDeviceObjects(IDirect3DDevice8* device)
+{
+    auto restore = [device](auto& list) -> HRESULT {
+        for (auto& e : list) {
+            if (e.model) {
+                HRESULT hr = e.model->RestoreDeviceObjects(device);
+                if (FAILED(hr)) {
+                    return hr;
+                }
+            }
+        }
+        return S_OK;
+    };
+    HRESULT hr = restore(m_ShaderModels);
+    if (SUCCEEDED(hr)) {
+        hr = restore(m_KeyframeModels);
+    }
+    if (SUCCEEDED(hr)) {
+        hr = restore(m_SkinnedModels);
+    }
+    if (SUCCEEDED(hr)) {
+        hr = restore(m_LureMeshes);
+    }
+    return FAILED(hr) ? hr : S_OK;
+}
+
+HRESULT CModelLibrary::InvalidateDeviceObjects()
+{
+    auto invalidate = [](auto& list) {
+        for (auto& e : list) {
+            if (e.model) {
+                e.model->InvalidateDeviceObjects();
+            }
+        }
+    };
+    invalidate(m_ShaderModels);
+    invalidate(m_KeyframeModels);
+    invalidate(m_SkinnedModels);
+    invalidate(m_LureMeshes);
+    return S_OK;
+}
+
 void CModelLibrary::ReleaseAll()
 {
-    for (auto& e : m_Models) {
-        if (e.model) {
-            e.model->Release();
-            delete e.model;
+    auto release = [](auto& list) {
+        for (auto& e : list) {
+            if (e.model) {
+                e.model->Release();
+                delete e.model;
+            }
         }
-    }
-    m_Models.clear();
+        list.clear();
+    };
+    release(m_Models);
+    release(m_ShaderModels);
+    release(m_KeyframeModels);
+    release(m_SkinnedModels);
+    release(m_LureMeshes);
 }

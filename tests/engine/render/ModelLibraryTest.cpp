@@ -151,3 +151,51 @@ TEST_F(ModelLibraryTest, FolderIsPartOfTheKey)
     EXPECT_NE(common, spot);
     EXPECT_EQ(Vertices(spot), 6u);
 }
+
+namespace {
+
+class ModelLibraryXTest : public ::testing::Test {
+protected:
+    NullDeviceHarness m_Gfx;
+    ScopedCwd m_Cwd{TARNWICK_DATA_ROOT};
+    CTextureLibrary m_Textures;
+    CModelLibrary m_Lib;
+    IDirect3DDevice8* Dev() { return m_Gfx.Device(); }
+};
+
+} // namespace
+
+TEST_F(ModelLibraryXTest, EachClassKeepsItsOwnList)
+{
+    m_Lib.SetFolder("data\\human\\");
+    const char* motion = "data\\human\\Motion.xak";
+    CKeyframeModel* keyed = m_Lib.GetKeyframedModel(Dev(), "man_h.x", motion, &m_Textures);
+    CSkinnedModel* skinned = m_Lib.GetSkinnedModel(Dev(), "man_h.x", motion, &m_Textures);
+    ASSERT_NE(keyed, nullptr);
+    ASSERT_NE(skinned, nullptr);
+    EXPECT_NE(static_cast<CXModel*>(keyed), static_cast<CXModel*>(skinned));
+    EXPECT_EQ(m_Lib.GetKeyframedModel(Dev(), "MAN_H.X", motion, &m_Textures), keyed);
+    EXPECT_EQ(m_Lib.GetSkinnedModel(Dev(), "man_h.x", motion, &m_Textures), skinned);
+
+    m_Lib.SetFolder("data\\fish\\lmbs\\");
+    CShaderModel* body = m_Lib.GetFrameModel(Dev(), "body.x", &m_Textures);
+    ASSERT_NE(body, nullptr);
+    EXPECT_EQ(m_Lib.GetFrameModel(Dev(), "body.x", &m_Textures), body);
+    m_Lib.SetFolder("data\\lure\\");
+    EXPECT_NE(m_Lib.GetLureMesh(Dev(), "lur_10.x", &m_Textures), nullptr);
+    // A missing file is cached as absent.
+    EXPECT_EQ(m_Lib.GetLureMesh(Dev(), "lur_99.x", &m_Textures), nullptr);
+    EXPECT_EQ(m_Lib.GetLureMesh(Dev(), "lur_99.x", &m_Textures), nullptr);
+    EXPECT_EQ(m_Lib.GetFrameModel(Dev(), nullptr, &m_Textures), nullptr);
+
+    EXPECT_EQ(m_Lib.InvalidateDeviceObjects(), S_OK);
+    EXPECT_EQ(m_Lib.RestoreDeviceObjects(Dev()), S_OK);
+    // A model that cannot restore fails the restore.
+    EXPECT_EQ(m_Lib.InvalidateDeviceObjects(), S_OK);
+    NullGfxFailCall("CreateVertexBuffer", 1, D3DERR_OUTOFVIDEOMEMORY, 0);
+    EXPECT_TRUE(FAILED(m_Lib.RestoreDeviceObjects(Dev())));
+    NullGfxClearFaults();
+    m_Lib.ReleaseAll();
+    m_Lib.SetFolder("data\\human\\");
+    EXPECT_NE(m_Lib.GetSkinnedModel(Dev(), "man_h.x", motion, &m_Textures), nullptr);
+}
