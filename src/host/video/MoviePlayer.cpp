@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "host/audio/HostAudio.h"
 #include "host/os/HostClock.h"
 #include "host/os/HostFiles.h"
 
@@ -67,12 +68,16 @@ HRESULT MoviePlayer::Start()
         m_AudioActive = true;
     }
     m_Thread = std::thread(&MoviePlayer::DecodeLoop, this);
+    if (m_Decoder.HasAudio()) {
+        HostAudioAddStream(&MoviePlayer::PullAudio, this);
+    }
     return S_OK;
 }
 
 void MoviePlayer::Stop()
 {
     if (m_Thread.joinable()) {
+        HostAudioRemoveStream(this);
         {
             std::lock_guard<std::mutex> lock(m_Mutex);
             m_StopRequested = true;
@@ -174,6 +179,11 @@ MovieEvent MoviePlayer::PollEvent()
     }
     m_EventSent = true;
     return m_DecodeFailed ? MovieEvent::ErrorAbort : MovieEvent::Complete;
+}
+
+void MoviePlayer::PullAudio(void* self, int16_t* out, uint32_t frameCount)
+{
+    static_cast<MoviePlayer*>(self)->ReadAudio(out, frameCount);
 }
 
 void MoviePlayer::ReadAudio(int16_t* out, uint32_t frameCount)
