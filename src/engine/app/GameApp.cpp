@@ -3,6 +3,7 @@
 #include "engine/app/Scene.h"
 #include "engine/app/ScreenMetrics.h"
 #include "engine/platform/GameRandom.h"
+#include "frontend/scenes/PlaceholderMovieScene.h"
 #include "frontend/scenes/PlaceholderScene.h"
 #include "host/dx/DxMath.h"
 #include "host/os/HostClock.h"
@@ -22,7 +23,7 @@ int32_t EntryRefund(int32_t rankIndex)
 CScene* NewFlowScene(FlowState state)
 {
     switch (state) {
-    case FLOW_LOGO_MOVIE: return new CPlaceholderScene("CLogoMovieScene", 0);
+    case FLOW_LOGO_MOVIE: return new CPlaceholderMovieScene("CLogoMovieScene", "data\\mov\\Vorthe_Logo_OP.mpg");
     case FLOW_TITLE: return new CPlaceholderScene("CTitleScene", 0);
     case FLOW_MAIN_MENU: return new CPlaceholderScene("CMainMenuScene", 1);
     case FLOW_NAME_ENTRY: return new CPlaceholderScene("CNameEntryScene", 1);
