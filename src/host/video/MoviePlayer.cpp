@@ -3,9 +3,12 @@
 #include <algorithm>
 #include <cstring>
 
+#include "host/audio/DSound.h"
 #include "host/audio/HostAudio.h"
 #include "host/os/HostClock.h"
 #include "host/os/HostFiles.h"
+
+static_assert(MOVIE_AUDIO_RATE == HOST_AUDIO_RATE, "the movie's sound is mixed as it comes");
 
 namespace {
 
