@@ -2,7 +2,8 @@
 # The game through the driver on the GL backend, in a real window under a
 # headless X server: some hundreds of frame steps from the logo into the
 # title, a screenshot, a switch from full screen into a window and another
-# screenshot, then a close request. It must end cleanly.
+# screenshot, then a close request. It must end cleanly. A second run takes
+# Alt+F4 in name entry, where a close request would ask first: it quits at once.
 # Arguments: driver, game, build directory.
 set -euo pipefail
 driver=$1
@@ -31,4 +32,12 @@ for shot in title window; do
     test -s "$out/$shot.png" || fail "no screenshot $shot"
     [ "$(head -c 8 "$out/$shot.png" | od -An -tx1 | tr -d ' \n')" = "89504e470d0a1a0a" ] || fail "$shot is no PNG"
 done
+if ! timeout -s KILL 240 xvfb-run -a -s "-screen 0 1280x1024x24" \
+    "$driver" --backend gl --window real --frames 600 --trace \
+    --at "120 tap RETURN" --at "200 tap RETURN" --at "300 altf4" >"$out/log" 2>&1; then
+    fail "the Alt+F4 run did not end cleanly"
+fi
+grep -q "^frame 299 flow FLOW_NAME_ENTRY$" "$out/log" || fail "new game did not lead to name entry"
+grep -q "^frame 300 " "$out/log" && fail "Alt+F4 did not quit at once"
+grep -q "^driver: 300 frame steps, ended$" "$out/log" || fail "the Alt+F4 run did not end"
 echo "ok"
