@@ -273,9 +273,11 @@ GlDevice::Program* GlDevice::FindProgram(const std::string& vertexKey, const std
 HRESULT GlDevice::DoCreateVertexShader(uint32_t handle, const GfxVertexShader& shader)
 {
     m_Context->MakeCurrent();
+    // Compiled now, so a program GL refuses fails its creation; kept for
+    // the draws without clip planes.
     GLuint vs = CompileShader(GL_VERTEX_SHADER, VsTranslateToGlsl(shader, 0));
     if (!vs) return D3DERR_INVALIDCALL;
-    gl.DeleteShader(vs);
+    m_VertexShaders["vs" + std::to_string(handle) + ":0"] = vs;
     return D3D_OK;
 }
 

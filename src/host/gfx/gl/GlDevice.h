@@ -62,7 +62,6 @@ private:
     std::map<std::string, GLuint> m_VertexShaders;
     std::map<std::string, GLuint> m_FragmentShaders;
     std::map<std::string, Program> m_Programs;
-    std::map<uint32_t, const GfxVertexShader*> m_Translated;
     // The cursor, drawn into the window at present time.
     GLuint m_CursorTexture = 0;
     uint64_t m_CursorGeneration = 0;
