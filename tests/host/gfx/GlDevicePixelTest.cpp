@@ -627,4 +627,18 @@ TEST_F(GlDevicePixelTest, VertexShaderInstructionsCompute)
     }
 }
 
+TEST_F(GlDevicePixelTest, LinesAndPointsLandOnPixelCentres)
+{
+    RhwVertex line[2] = {{2, 10, 0.5f, 1, 0xFFFFFFFF, 0, 0}, {20, 10, 0.5f, 1, 0xFFFFFFFF, 0, 0}};
+    RhwVertex point[1] = {{30, 40, 0.5f, 1, 0xFFFF0000, 0, 0}};
+    m_Device->SetVertexShader(0x144);
+    ASSERT_EQ(m_Device->DrawPrimitiveUP(D3DPT_LINELIST, 1, line, sizeof(RhwVertex)), D3D_OK);
+    ASSERT_EQ(m_Device->DrawPrimitiveUP(D3DPT_POINTLIST, 1, point, sizeof(RhwVertex)), D3D_OK);
+    EXPECT_EQ(Pixel(5, 10) & 0xFFFFFF, 0xFFFFFFu);
+    EXPECT_EQ(Pixel(5, 9) & 0xFFFFFF, 0u);
+    EXPECT_EQ(Pixel(5, 11) & 0xFFFFFF, 0u);
+    EXPECT_EQ(Pixel(30, 40) & 0xFFFFFF, 0xFF0000u);
+    EXPECT_EQ(Pixel(31, 40) & 0xFFFFFF, 0u);
+}
+
 } // namespace
