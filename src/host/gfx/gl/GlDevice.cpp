@@ -342,7 +342,7 @@ GlVertexKey GlDevice::MakeVertexKey(const GfxDrawCall& draw) const
     return k;
 }
 
-GlFragmentKey GlDevice::MakeFragmentKey(bool shader) const
+GlFragmentKey GlDevice::MakeFragmentKey() const
 {
     const GfxState& s = State();
     const auto& rs = s.renderStates;
@@ -371,7 +371,6 @@ GlFragmentKey GlDevice::MakeFragmentKey(bool shader) const
         k.fog = table == D3DFOG_NONE ? 1 : table == D3DFOG_EXP ? 2 : table == D3DFOG_EXP2 ? 3 : 4;
     }
     k.specularAdd = rs[D3DRS_SPECULARENABLE] != 0;
-    (void)shader;
     return k;
 }
 
@@ -623,7 +622,7 @@ bool GlDevice::SetAttributes(const GfxDrawCall& draw)
 HRESULT GlDevice::DoDraw(const GfxDrawCall& draw)
 {
     if (!BindTarget()) return D3DERR_DRIVERINTERNALERROR;
-    GlFragmentKey fragment = MakeFragmentKey(draw.shader != nullptr);
+    GlFragmentKey fragment = MakeFragmentKey();
     Program* program = nullptr;
     GlVertexKey vertexKey;
     if (draw.shader) {

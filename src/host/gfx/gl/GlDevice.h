@@ -44,7 +44,7 @@ private:
     GLuint CompileShader(GLenum type, const std::string& source);
     Program* FindProgram(const std::string& vertexKey, const std::string& vertexSource, const GlFragmentKey& fragment);
     GlVertexKey MakeVertexKey(const GfxDrawCall& draw) const;
-    GlFragmentKey MakeFragmentKey(bool shader) const;
+    GlFragmentKey MakeFragmentKey() const;
     void ApplyRenderStates();
     void ApplyTextures(const GlFragmentKey& key);
     void SetUniforms(Program& program, const GfxDrawCall& draw, const GlVertexKey& key);
