@@ -10,27 +10,32 @@
 
 namespace {
 
+// Reads the stream most significant bit first, a byte at a time into a
+// small cache.
 class BitReader {
 public:
     BitReader(const uint8_t* bytes, size_t size) : m_Bytes(bytes), m_BitsLeft(size * 8) {}
 
     bool Has(size_t bits) const { return m_BitsLeft >= bits; }
 
+    // At most 24 bits, and only when Has(bits).
     uint32_t Read(int bits)
     {
-        uint32_t v = 0;
-        for (int k = 0; k < bits; ++k) {
-            v = (v << 1) | ((m_Bytes[m_Pos >> 3] >> (7 - (m_Pos & 7))) & 1u);
-            ++m_Pos;
+        while (m_CacheBits < bits) {
+            m_Cache = (m_Cache << 8) | m_Bytes[m_Next++];
+            m_CacheBits += 8;
         }
+        m_CacheBits -= bits;
         m_BitsLeft -= static_cast<size_t>(bits);
-        return v;
+        return static_cast<uint32_t>(m_Cache >> m_CacheBits) & ((1u << bits) - 1);
     }
 
 private:
     const uint8_t* m_Bytes;
     size_t m_BitsLeft;
-    size_t m_Pos = 0;
+    size_t m_Next = 0;
+    uint64_t m_Cache = 0;
+    int m_CacheBits = 0;
 };
 
 class BitWriter {
