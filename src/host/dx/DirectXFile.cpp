@@ -197,7 +197,7 @@ private:
         }
         auto* obj = new IDirectXFileData;
         obj->m_Name = objectName;
-        obj->m_Template = t;
+        obj->m_Type = t->guid;
         m_ListLeft = 0;
         bool ok = ReadRecord(*t, *obj, 0) && m_ListLeft == 0 && ReadChildren(*t, *obj, depth);
         if (!ok) {
@@ -475,7 +475,7 @@ IDirectXFileData::~IDirectXFileData()
 
 HRESULT IDirectXFileData::GetType(const XGUID** type) const
 {
-    *type = &m_Template->guid;
+    *type = &m_Type;
     return DXFILE_OK;
 }
 

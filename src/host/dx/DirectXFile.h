@@ -20,7 +20,7 @@
 #include <vector>
 
 #include "host/dx/XFileTemplates.h"
-#include "host/os/HostTypes.h"
+#include "host/gfx/D3D8.h"
 
 constexpr HRESULT DXFILE_OK = 0;
 constexpr HRESULT DXFILEERR_BADVALUE = static_cast<HRESULT>(0x88760351u);
@@ -38,32 +38,10 @@ struct DXFILELOADMEMORY {
     uint32_t dSize = 0;
 };
 
-class XRefCounted {
-public:
-    uint32_t AddRef() { return ++m_RefCount; }
-    uint32_t Release()
-    {
-        uint32_t left = --m_RefCount;
-        if (left == 0) {
-            delete this;
-        }
-        return left;
-    }
-
-protected:
-    XRefCounted() = default;
-    virtual ~XRefCounted() = default;
-    XRefCounted(const XRefCounted&) = delete;
-    XRefCounted& operator=(const XRefCounted&) = delete;
-
-private:
-    uint32_t m_RefCount = 1;
-};
-
 class IDirectXFileData;
 
 // A child of a data object: a data object or a reference to one.
-class IDirectXFileObject : public XRefCounted {
+class IDirectXFileObject : public GfxObject {
 public:
     // Copies the name with its NUL into buf (*len bytes); with buf null,
     // *len becomes the size needed. An unnamed object has length 0.
@@ -89,7 +67,7 @@ public:
     // after the last.
     HRESULT GetNextObject(IDirectXFileObject** child);
 
-    const XTemplate* m_Template = nullptr;
+    XGUID m_Type; // kept by value: objects may outlive the file object
     std::vector<uint8_t> m_Data;
     std::vector<std::unique_ptr<char[]>> m_Strings;
     std::vector<IDirectXFileObject*> m_Children;
@@ -99,7 +77,7 @@ protected:
     ~IDirectXFileData() override;
 };
 
-class IDirectXFileEnumObject : public XRefCounted {
+class IDirectXFileEnumObject : public GfxObject {
 public:
     // The top-level data objects in file order, each AddRef'd;
     // DXFILEERR_NOMOREOBJECTS after the last.
@@ -112,7 +90,7 @@ protected:
     ~IDirectXFileEnumObject() override;
 };
 
-class IDirectXFile : public XRefCounted {
+class IDirectXFile : public GfxObject {
 public:
     // Registers the templates declared in a DirectX file image (text or
     // binary); a file of data objects may also declare templates of its own.

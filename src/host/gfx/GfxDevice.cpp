@@ -651,6 +651,11 @@ HRESULT GfxDevice::LightEnable(uint32_t index, int32_t enable)
     if (index >= 64) return D3DERR_INVALIDCALL;
     GfxState& s = m_Recording ? m_Recording->values : m_State;
     GrowLights(s.lights, index);
+    uint32_t active = 0;
+    for (uint32_t i = 0; i < s.lights.size(); ++i) active += (i != index && s.lights[i].enabled) ? 1 : 0;
+    if (enable && active >= kGfxMaxActiveLights) {
+        return D3DERR_INVALIDCALL;
+    }
     if (!s.lights[index].set) {
         // Enabling a light never set gives the platform's default light.
         D3DLIGHT8 light;
@@ -711,7 +716,10 @@ HRESULT GfxDevice::SetTexture(uint32_t stage, IDirect3DTexture8* texture)
 {
     HRESULT hr = Enter("SetTexture", {stage, P(texture)});
     if (FAILED(hr)) return hr;
-    if (stage >= kGfxStageCount || (texture && !dynamic_cast<GfxTexture*>(texture))) return D3DERR_INVALIDCALL;
+    if (stage >= kGfxStageCount || (texture && !dynamic_cast<GfxTexture*>(texture)) ||
+        (texture && stage >= kGfxBlendStages)) {
+        return D3DERR_INVALIDCALL;
+    }
     if (m_Recording) {
         SetTextureRef(m_Recording->values.textures[stage], texture);
         m_Recording->textures |= 1u << stage;
@@ -735,6 +743,10 @@ HRESULT GfxDevice::SetTextureStageState(uint32_t stage, D3DTEXTURESTAGESTATETYPE
     if (FAILED(hr)) return hr;
     if (stage >= kGfxStageCount || type >= kGfxStageStateCount || !GfxStageStateKnown(type) ||
         !GfxStageStateValueValid(type, value)) {
+        return D3DERR_INVALIDCALL;
+    }
+    // Two stages blend; the ones after them can only be switched off.
+    if (stage >= kGfxBlendStages && (type == D3DTSS_COLOROP || type == D3DTSS_ALPHAOP) && value != D3DTOP_DISABLE) {
         return D3DERR_INVALIDCALL;
     }
     if (m_Recording) {

@@ -1,8 +1,9 @@
 // Plays one movie: a decode thread of its own runs the MovieDecoder ahead of
 // time into a short queue of pictures and a queue of sound; the main thread
 // takes the picture that is due by the movie clock and uploads it wherever it
-// likes; the sound is pulled by the mixer. The decode thread touches nothing
-// but the decoder and the two queues, each under its lock.
+// likes; while it plays, the mixer pulls the sound as one of its streams.
+// The decode thread touches nothing but the decoder and the two queues, each
+// under its lock.
 //
 // The movie clock runs on the host clock from Start. On the virtual clock the
 // main thread waits for the pictures that are due, so that a run on virtual
@@ -63,6 +64,7 @@ public:
     void ReadAudio(int16_t* out, uint32_t frameCount);
 
 private:
+    static void PullAudio(void* self, int16_t* out, uint32_t frameCount);
     void DecodeLoop();
     int64_t MovieMicros() const;
 

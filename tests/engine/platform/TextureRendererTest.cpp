@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "../../host/video/MovieTestFiles.h"
+#include "support/TempWorkDir.h"
 #include "host/gfx/null/NullDevice.h"
 #include "host/gfx/null/NullGfxConfig.h"
 #include "host/os/HostClock.h"
@@ -160,7 +161,7 @@ TEST_F(TextureRendererTest, PlaysTheMovieIntoTheTextureAndReportsTheEndOnce)
 TEST_F(TextureRendererTest, MissingAndBrokenMoviesFailTheBuild)
 {
     std::vector<uint8_t> logo = LogoMovieBytes();
-    ScratchDir dir;
+    TempWorkDir dir;
     ASSERT_TRUE(dir.Ok());
     ASSERT_TRUE(dir.Write("junk.mpg", std::vector<uint8_t>(20000, 0xB3)));
     ASSERT_TRUE(dir.Write("cut.mpg", std::vector<uint8_t>(logo.begin(), logo.begin() + logo.size() / 3)));

@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "engine/render/ShaderModel.h"
 #include "engine/render/XModel.h"
 #include <string>
 #include <vector>
@@ -230,4 +231,17 @@ TEST(XModelMotionTest, BrokenMotionDataAttachesNothing)
     SetKeys(a, {{0, 1.0f}});
     EXPECT_EQ(model.ReadMotionData(b.data(), static_cast<uint32_t>(b.size())), 1);
     EXPECT_EQ(a->m_KeyCount, 0u);
+}
+
+TEST(XModelMotionTest, ShaderModelKeepsTheFirstSkinnedPart)
+{
+    CShaderModel model;
+    CXFrame* first = AddFrame(model, "First");
+    first->m_Parts.push_back(new CXMeshPart);
+    ASSERT_EQ(model.FindSkinnedContainer(), 1);
+    CXFrame* other = new CXFrame;
+    other->m_Parts.push_back(new CXMeshPart);
+    model.m_Frames.insert(model.m_Frames.begin(), other);
+    EXPECT_EQ(model.FindSkinnedContainer(), 1);
+    EXPECT_EQ(model.m_SkinnedPart, first->m_Parts[0]);
 }

@@ -336,6 +336,7 @@ GlVertexKey GlDevice::MakeVertexKey(const GfxDrawCall& draw) const
         k.texTransform[stage] = f.transformed ? 0 : static_cast<uint8_t>(s.stageStates[stage][D3DTSS_TEXTURETRANSFORMFLAGS]);
     }
     k.clipMask = f.transformed ? 0 : static_cast<uint8_t>(rs[D3DRS_CLIPPLANEENABLE]);
+    k.fogFromZ = !f.transformed && s.projection._34 == 0.0f && s.projection._44 == 1.0f;
     return k;
 }
 

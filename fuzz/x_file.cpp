@@ -6,28 +6,10 @@
 
 #include "host/dx/D3DXSkinMesh.h"
 #include "host/dx/DirectXFile.h"
+#include "FuzzDevice.h"
 #include "host/gfx/D3D8.h"
 
 namespace {
-
-IDirect3DDevice8* NullDevice()
-{
-    static IDirect3DDevice8* device = [] {
-        GfxSelectBackend(GfxBackend::Null);
-        IDirect3D8* d3d = Direct3DCreate8(D3D_SDK_VERSION);
-        D3DPRESENT_PARAMETERS params;
-        params.Windowed = 1;
-        params.BackBufferWidth = 64;
-        params.BackBufferHeight = 64;
-        params.BackBufferFormat = D3DFMT_X8R8G8B8;
-        IDirect3DDevice8* dev = nullptr;
-        if (d3d) {
-            d3d->CreateDevice(0, D3DDEVTYPE_HAL, nullptr, D3DCREATE_HARDWARE_VERTEXPROCESSING, &params, &dev);
-        }
-        return dev;
-    }();
-    return device;
-}
 
 void Walk(IDirectXFileData* data, int depth)
 {
@@ -36,11 +18,11 @@ void Walk(IDirectXFileData* data, int depth)
     uint32_t size = 0;
     void* bytes = nullptr;
     data->GetData(nullptr, &size, &bytes);
-    if (*type == TID_D3DRMMesh && NullDevice()) {
+    if (*type == TID_D3DRMMesh && FuzzDevice()) {
         ID3DXSkinMesh* skin = nullptr;
         ID3DXBuffer *adjacency = nullptr, *materials = nullptr, *names = nullptr, *offsets = nullptr;
         uint32_t count = 0;
-        if (SUCCEEDED(D3DXLoadSkinMeshFromXof(data, 0x220, NullDevice(), &adjacency, &materials, &count, &names,
+        if (SUCCEEDED(D3DXLoadSkinMeshFromXof(data, 0x220, FuzzDevice(), &adjacency, &materials, &count, &names,
                                               &offsets, &skin))) {
             ID3DXMesh* mesh = nullptr;
             if (SUCCEEDED(skin->GenerateSkinnedMesh(0x110, 0.1f, nullptr, nullptr, &mesh))) {
@@ -71,6 +53,8 @@ void Walk(IDirectXFileData* data, int depth)
 }
 
 } // namespace
+
+FUZZ_WITH_DEVICE
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
