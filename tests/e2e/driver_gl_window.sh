@@ -10,6 +10,7 @@ cd "$build"
 out=$(mktemp -d)
 trap 'rm -rf "$out"' EXIT
 export LIBGL_ALWAYS_SOFTWARE=1 SDL_AUDIODRIVER=dummy
+export LSAN_OPTIONS="suppressions=$(cd "$(dirname "$0")" && pwd)/lsan.supp:print_suppressions=0"
 unset SDL_VIDEODRIVER
 
 if ! timeout -s KILL 240 xvfb-run -a -s "-screen 0 1280x1024x24" \

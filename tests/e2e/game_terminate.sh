@@ -8,6 +8,7 @@ game=$2
 build=$3
 cd "$build"
 export LIBGL_ALWAYS_SOFTWARE=1 SDL_AUDIODRIVER=dummy
+export LSAN_OPTIONS="suppressions=$(cd "$(dirname "$0")" && pwd)/lsan.supp:print_suppressions=0"
 unset SDL_VIDEODRIVER
 set +e
 timeout -s KILL 120 xvfb-run -a -s "-screen 0 1280x1024x24" timeout --preserve-status -s TERM 4 "$game"

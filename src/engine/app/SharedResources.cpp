@@ -19,17 +19,19 @@ HRESULT CSharedResources::InvalidateDeviceObjects()
 
 void CSharedResources::DeleteDeviceObjects()
 {
-    // m_TextureLibrary.ReleaseAll(), m_ModelLibrary.ReleaseAll(), then the
-    // music player's clip stopped, rewound, deleted and cleared.
+    m_TextureLibrary.ReleaseAll();
+    // m_ModelLibrary.ReleaseAll() once the model library lands.
+    m_MusicPlayer.Release();
 }
 
 void CSharedResources::ReleaseSoundBank()
 {
-    // m_SoundBank.Release().
+    m_SoundBank.Release();
 }
 
 void CSharedResources::ReleaseForStage()
 {
-    // m_TextureLibrary.ReleaseAll(), m_ModelLibrary.ReleaseAll(), and the
-    // music clip stopped, rewound, deleted and cleared.
+    m_TextureLibrary.ReleaseAll();
+    // m_ModelLibrary.ReleaseAll() once the model library lands.
+    m_MusicPlayer.Release();
 }

@@ -59,13 +59,12 @@ HostWindow* HostCreateWindow(const char* title, uint32_t style, const RECT& rect
     window->style = style;
     window->rect = rect;
     window->savedRect = rect;
-    window->visible = (style & WS_VISIBLE) != 0;
     if (!virtualWindow) {
         if (!EnsureVideo()) {
             delete window;
             return nullptr;
         }
-        uint32_t flags = SDL_WINDOW_OPENGL | (window->visible ? SDL_WINDOW_SHOWN : SDL_WINDOW_HIDDEN);
+        uint32_t flags = SDL_WINDOW_OPENGL | ((style & WS_VISIBLE) != 0 ? SDL_WINDOW_SHOWN : SDL_WINDOW_HIDDEN);
         window->sdl = SDL_CreateWindow(title, rect.left, rect.top, std::max(1, Width(rect)), std::max(1, Height(rect)),
                                        flags);
         if (!window->sdl) {
@@ -170,16 +169,13 @@ void HostSetWindowRect(HostWindow* window, const RECT& rect)
 
 void HostShowWindow(HostWindow* window, bool show)
 {
-    if (!window) {
+    if (!window || !window->sdl) {
         return;
     }
-    window->visible = show;
-    if (window->sdl) {
-        if (show) {
-            SDL_ShowWindow(window->sdl);
-        } else {
-            SDL_HideWindow(window->sdl);
-        }
+    if (show) {
+        SDL_ShowWindow(window->sdl);
+    } else {
+        SDL_HideWindow(window->sdl);
     }
 }
 
@@ -241,11 +237,7 @@ void HostSetVirtualDesktopSize(int32_t width, int32_t height)
 
 void HostClipCursor(HostWindow* window, bool clip)
 {
-    if (!window) {
-        return;
-    }
-    window->cursorClipped = clip;
-    if (window->sdl) {
+    if (window && window->sdl) {
         SDL_SetWindowGrab(window->sdl, clip ? SDL_TRUE : SDL_FALSE);
     }
 }

@@ -31,8 +31,6 @@ struct HostWindow {
     RECT rect;              // client area on the desktop
     RECT savedRect;         // the window's place before it went full screen
     bool minimized = false;
-    bool visible = true;
-    bool cursorClipped = false;
 };
 
 // The SDL window behind a host window (null for a virtual window, which the
