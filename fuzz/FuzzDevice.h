@@ -3,6 +3,7 @@
 #pragma once
 
 #include "host/gfx/D3D8.h"
+#include "host/gfx/null/NullDevice.h"
 
 struct FuzzGfx {
     IDirect3D8* d3d = nullptr;
@@ -23,6 +24,10 @@ inline FuzzGfx& FuzzGfxObjects()
         params.BackBufferCount = 1;
         if (g.d3d) {
             g.d3d->CreateDevice(0, D3DDEVTYPE_HAL, nullptr, D3DCREATE_HARDWARE_VERTEXPROCESSING, &params, &g.device);
+        }
+        // The call log would only grow over millions of inputs.
+        if (auto* null = dynamic_cast<NullDevice*>(g.device)) {
+            null->SetLogLimit(0);
         }
         return g;
     }();

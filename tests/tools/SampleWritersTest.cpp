@@ -40,7 +40,8 @@ TEST(SampleWriters, DdsHeaderAndLevelSizes)
     };
     const Case cases[] = {
         {D3DFMT_A8R8G8B8, 1, 8 * 4 * 4},
-        {D3DFMT_R5G6B5, 0, 8 * 4 * 2},
+        {D3DFMT_R5G6B5, 1, 8 * 4 * 2},
+        {D3DFMT_X1R5G5B5, 0, (32 + 8 + 2 + 1) * 2}, // 0: the full chain
         {D3DFMT_A4R4G4B4, 4, (32 + 8 + 2 + 1) * 2},
         {D3DFMT_DXT1, 4, (2 + 1 + 1 + 1) * 8},
         {D3DFMT_DXT5, 9, (2 + 1 + 1 + 1) * 16}, // more than the chain: the full chain
@@ -53,7 +54,7 @@ TEST(SampleWriters, DdsHeaderAndLevelSizes)
         EXPECT_EQ(U32At(dds, 4), 124u);
         EXPECT_EQ(U32At(dds, 12), 4u);                              // height
         EXPECT_EQ(U32At(dds, 16), 8u);                              // width
-        EXPECT_EQ(U32At(dds, 28), c.mips > 1 ? (c.mips > 4 ? 4u : uint32_t(c.mips)) : 0u);
+        EXPECT_EQ(U32At(dds, 28), c.mips == 1 ? 0u : (c.mips == 0 || c.mips > 4) ? 4u : uint32_t(c.mips));
         EXPECT_EQ(U32At(dds, 76), 32u);                             // pixel format size
     }
     Bytes argb = EncodeDds(img, D3DFMT_A8R8G8B8, 1);

@@ -177,13 +177,13 @@ inline int DdsFullMipCount(uint32_t width, uint32_t height)
     return levels;
 }
 
-// A DDS file of the image in the format, with mipLevels levels (0 or 1: the
-// top level only; more than the full chain: the full chain).
+// A DDS file of the image in the format, with mipLevels levels (0, or more
+// than the full chain: the full chain down to 1 by 1).
 inline Bytes EncodeDds(const SampleImage& image, D3DFORMAT format, int mipLevels = 1)
 {
     using namespace ddswrite;
     int full = DdsFullMipCount(image.width, image.height);
-    int levels = mipLevels < 1 ? 1 : (mipLevels > full ? full : mipLevels);
+    int levels = (mipLevels < 1 || mipLevels > full) ? full : mipLevels;
     const bool compressed = IsCompressed(format);
 
     Bytes out;

@@ -43,8 +43,9 @@ struct SampleMesh {
     void AddVertex(float x, float y, float z, float nx, float ny, float nz, float u, float v)
     {
         const float f[8] = {x, y, z, nx, ny, nz, u, v};
-        const uint8_t* p = reinterpret_cast<const uint8_t*>(f);
-        vertices.insert(vertices.end(), p, p + sizeof f);
+        size_t at = vertices.size();
+        vertices.resize(at + sizeof f);
+        std::memcpy(vertices.data() + at, f, sizeof f);
         ++vertexCount;
     }
 };

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -54,4 +55,18 @@ inline bool BuildPackFile(const std::vector<PackMember>& members, Bytes& file)
     }
     file = LzPack(image);
     return true;
+}
+
+// Packs that several writers fill: each adds its members under the pack's
+// path ("data/Cmn/cmn.mpk"); the packs writer (rank 900, after the others)
+// writes every pack once, members in the order they were added.
+inline std::map<std::string, std::vector<PackMember>>& SamplePacks()
+{
+    static std::map<std::string, std::vector<PackMember>> packs;
+    return packs;
+}
+
+inline void AddToPack(const std::string& packPath, const std::string& memberName, const Bytes& bytes)
+{
+    SamplePacks()[packPath].push_back({memberName, bytes});
 }

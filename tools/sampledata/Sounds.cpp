@@ -121,7 +121,7 @@ void Normalise(Samples& s, float peak)
     }
 }
 
-bool WriteMono(DataFolder& folder, const char* name, Samples s, float peak = 0.7f, uint16_t bits = 16,
+bool WriteMono(DataFolder& folder, const char* name, Samples s, float peak = 0.5f, uint16_t bits = 16,
                uint32_t rate = kRate)
 {
     Normalise(s, peak);
@@ -182,7 +182,7 @@ bool WriteInterfaceSounds(DataFolder& folder)
     for (int i = 0; i < 3; ++i) {
         AddTone(s, 0.18f * i, Midi(81), 0.12f, 0.6f, 4.0f, kRate, 0.9f);
     }
-    ok &= WriteMono(folder, "se56.wav", s, 0.6f);
+    ok &= WriteMono(folder, "se56.wav", s, 0.45f);
 
     s.assign(Frames(0.9f), 0.0f); // a little fanfare
     const int fanfare[] = {67, 72, 76, 79, 84};
@@ -264,7 +264,7 @@ bool WriteEffects(DataFolder& folder)
     // 2: the cast, a whoosh of the rod.
     s.assign(Frames(0.45f), 0.0f);
     AddNoise(s, 0.0f, 0.45f, 1.0f, 2500.0f, 21, [](float k) { return std::pow(std::sin(kPi * k), 2.0f); });
-    ok &= WriteMono(folder, "se22.wav", s, 0.6f);
+    ok &= WriteMono(folder, "se22.wav", s, 0.45f);
 
     ok &= WriteMono(folder, "se23.wav", Splash(0.4f, 1800.0f, 23, 700.0f)); // 3: the lure lands
     ok &= WriteMono(folder, "se24.wav", Splash(0.15f, 2500.0f, 24, 0.0f), 0.4f); // 4: a wake
@@ -298,9 +298,9 @@ bool WriteEffects(DataFolder& folder)
     ok &= WriteMono(folder, "se38.wav", Splash(0.9f, 1200.0f, 38, 500.0f));
 
     // 12 to 14: the angler's voice.
-    ok &= WriteMono(folder, "se39.wav", Voice(150.0f, 750.0f, 1150.0f, 0.55f), 0.6f);
-    ok &= WriteMono(folder, "se40.wav", Voice(165.0f, 500.0f, 900.0f, 0.5f), 0.6f);
-    ok &= WriteMono(folder, "se41.wav", Voice(140.0f, 450.0f, 1900.0f, 0.6f), 0.6f);
+    ok &= WriteMono(folder, "se39.wav", Voice(150.0f, 750.0f, 1150.0f, 0.55f), 0.5f);
+    ok &= WriteMono(folder, "se40.wav", Voice(165.0f, 500.0f, 900.0f, 0.5f), 0.5f);
+    ok &= WriteMono(folder, "se41.wav", Voice(140.0f, 450.0f, 1900.0f, 0.6f), 0.5f);
 
     // 15: the reel, a click train.
     s.assign(Frames(0.5f), 0.0f);
@@ -358,7 +358,7 @@ bool WriteAmbience(DataFolder& folder)
             AddTone(s, 0.35f * i + 0.02f * p, 130.0f, 0.03f, 0.7f, 60.0f, kAmbienceRate, 0.9f);
         }
     }
-    ok &= WriteMono(folder, "se33.wav", s, 0.6f, 8, kAmbienceRate);
+    ok &= WriteMono(folder, "se33.wav", s, 0.45f, 8, kAmbienceRate);
     s.assign(Frames(1.5f, kAmbienceRate), 0.0f);
     for (float t = 0.0f; t < 1.4f; t += 0.05f) {
         AddTone(s, t, 4200.0f, 0.025f, 0.5f, 30.0f, kAmbienceRate, 0.0f);
@@ -505,7 +505,7 @@ bool WriteMusic(DataFolder& folder)
     bool ok = true;
     for (const Tune& tune : tunes) {
         Samples s = MakeTune(tune);
-        Normalise(s, 0.6f);
+        Normalise(s, 0.4f);
         ok &= folder.Write(std::string("data/sound/") + tune.name,
                            wavewrite::WaveFromFloats(tune.stereo ? 2 : 1, kRate, 16, s));
     }

@@ -47,6 +47,8 @@ constexpr int APP_BOX_SWITCHEDTOREF = 2;
 constexpr uint32_t APP_WINDOWED_STYLE = WS_VISIBLE | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX; // 0x10CA0000
 constexpr uint32_t APP_FULLSCREEN_STYLE = WS_POPUP | WS_VISIBLE | WS_SYSMENU;                 // 0x90080000
 
+constexpr const char APP_WINDOW_CLASS[] = "D3D Window";
+
 // The fixed frame step in seconds (the single-precision constant, not 1/60).
 constexpr float APP_FRAME_STEP = 0.01667f;
 

@@ -3,6 +3,9 @@
 #include "engine/app/Scene.h"
 #include "engine/app/ScreenMetrics.h"
 #include "engine/platform/GameRandom.h"
+#include "engine/platform/SoundClip.h"
+#include "engine/platform/SoundDevice.h"
+#include "frontend/scenes/PlaceholderMovieScene.h"
 #include "frontend/scenes/PlaceholderScene.h"
 #include "host/dx/DxMath.h"
 #include "host/os/HostClock.h"
@@ -22,7 +25,7 @@ int32_t EntryRefund(int32_t rankIndex)
 CScene* NewFlowScene(FlowState state)
 {
     switch (state) {
-    case FLOW_LOGO_MOVIE: return new CPlaceholderScene("CLogoMovieScene", 0);
+    case FLOW_LOGO_MOVIE: return new CPlaceholderMovieScene("CLogoMovieScene", "data\\mov\\Vorthe_Logo_OP.mpg");
     case FLOW_TITLE: return new CPlaceholderScene("CTitleScene", 0);
     case FLOW_MAIN_MENU: return new CPlaceholderScene("CMainMenuScene", 1);
     case FLOW_NAME_ENTRY: return new CPlaceholderScene("CNameEntryScene", 1);
@@ -50,13 +53,15 @@ CGameApp::CGameApp()
     m_CreationWidth = 640;
     m_CreationHeight = 480;
     m_UseDepthBuffer = 1;
-    // m_SoundDevice = new CSoundDevice once the sound device lands.
+    m_SoundDevice = new CSoundDevice;
 }
 
 CGameApp::~CGameApp()
 {
     DeleteScene();
     delete m_QuitOverlay;
+    delete m_DummyClip;
+    delete m_SoundDevice;
 }
 
 void CGameApp::DeleteScene()
@@ -118,11 +123,31 @@ HRESULT CGameApp::InitOnce()
 
 HRESULT CGameApp::CreateDeviceResources()
 {
-    // The device cursor (Load with the device, then Apply), the sound device
-    // (Init with the main window, priority level, 2 channels, 22050 Hz,
-    // 16 bits), the dummy clip "data\sound\dammy.wav" (created, StopAll) and
-    // the music player's binding join here as their classes land.
-    HRESULT hr = m_Input.Init(m_Device, m_MainWindow);
+    HRESULT hr = m_DeviceCursor.Load(m_Device);
+    if (FAILED(hr)) {
+        return hr;
+    }
+    hr = m_DeviceCursor.Apply();
+    if (FAILED(hr)) {
+        return hr;
+    }
+    if (!m_SoundDevice) {
+        return E_FAIL;
+    }
+    hr = m_SoundDevice->Init(m_MainWindow, DSSCL_PRIORITY, 2, 22050, 16);
+    if (FAILED(hr)) {
+        return hr;
+    }
+    hr = m_SoundDevice->CreateClip(&m_DummyClip, "data\\sound\\dammy.wav", 0, GUID_NULL, 1);
+    if (FAILED(hr)) {
+        return hr;
+    }
+    m_DummyClip->StopAll();
+    hr = m_Input.Init(m_Device, m_MainWindow);
+    if (FAILED(hr)) {
+        return hr;
+    }
+    hr = m_Shared.m_MusicPlayer.Bind(m_SoundDevice, &m_Profile);
     if (FAILED(hr)) {
         return hr;
     }
@@ -144,7 +169,7 @@ HRESULT CGameApp::CreateDeviceResources()
 
 HRESULT CGameApp::ResetDeviceResources()
 {
-    // The device cursor's Apply comes first once it lands.
+    m_DeviceCursor.Apply();
     D3DVIEWPORT8 vp;
     m_Device->GetViewport(&vp);
 
@@ -248,9 +273,13 @@ HRESULT CGameApp::DestroyDeviceResources()
 
 HRESULT CGameApp::ShutdownOnce()
 {
-    // The device cursor's Release comes first, and the dummy clip and the
-    // sound device are deleted after the input, once they land.
+    m_DeviceCursor.Release();
     m_Input.Release();
+    delete m_DummyClip;
+    m_DummyClip = nullptr;
+    // The sound device's destructor releases its DirectSound object.
+    delete m_SoundDevice;
+    m_SoundDevice = nullptr;
     return 0;
 }
 
@@ -513,7 +542,7 @@ HRESULT CGameApp::CloseApp(HostWindow* window)
         if (!m_OverlayOpen) {
             m_OverlayOpen = 1;
             m_QuitOverlay = new CQuitOverlayType;
-            if (FAILED(m_QuitOverlay->Init(m_Device, nullptr, &m_Profile, 0))) {
+            if (FAILED(m_QuitOverlay->Init(m_Device, &m_Shared.m_SoundBank, &m_Profile, 0))) {
                 m_OverlayOpen = 0;
                 delete m_QuitOverlay;
                 m_QuitOverlay = nullptr;

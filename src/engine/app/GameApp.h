@@ -7,6 +7,7 @@
 #include <cstdint>
 
 #include "engine/app/AppShell.h"
+#include "engine/app/DeviceCursor.h"
 #include "engine/app/SharedResources.h"
 #include "engine/platform/KeyMouseInput.h"
 #include "engine/platform/PlayClock.h"
@@ -15,6 +16,7 @@
 #include "frontend/scenes/PlaceholderQuitOverlay.h"
 
 class CScene;
+class CSoundClip;
 class CSoundDevice;
 
 enum FlowState : int32_t {
@@ -96,9 +98,10 @@ public:
     CScene* CreateStage();
     HRESULT OnQuitOverlayClosed();
 
-    // Members joining as their classes land, in this order: CDeviceCursor
-    // m_DeviceCursor (first), CSoundClip* m_DummyClip (after m_SoundDevice).
+    CDeviceCursor m_DeviceCursor;
     CSoundDevice* m_SoundDevice = nullptr;
+    // "data\sound\dammy.wav": loaded once and stopped, never played.
+    CSoundClip* m_DummyClip = nullptr;
     CKeyMouseInput m_Input;
     CSharedResources m_Shared;
     CPlayerProfile m_Profile;

@@ -7,29 +7,31 @@ CSharedResources::~CSharedResources()
 
 HRESULT CSharedResources::RestoreDeviceObjects(IDirect3DDevice8* device)
 {
-    // m_ModelLibrary.RestoreDeviceObjects(device), its failure returned.
-    return 0;
+    HRESULT hr = m_ModelLibrary.RestoreDeviceObjects(device);
+    return FAILED(hr) ? hr : 0;
 }
 
 HRESULT CSharedResources::InvalidateDeviceObjects()
 {
-    // m_ModelLibrary.InvalidateDeviceObjects().
+    m_ModelLibrary.InvalidateDeviceObjects();
     return 0;
 }
 
 void CSharedResources::DeleteDeviceObjects()
 {
-    // m_TextureLibrary.ReleaseAll(), m_ModelLibrary.ReleaseAll(), then the
-    // music player's clip stopped, rewound, deleted and cleared.
+    m_TextureLibrary.ReleaseAll();
+    m_ModelLibrary.ReleaseAll();
+    m_MusicPlayer.Release();
 }
 
 void CSharedResources::ReleaseSoundBank()
 {
-    // m_SoundBank.Release().
+    m_SoundBank.Release();
 }
 
 void CSharedResources::ReleaseForStage()
 {
-    // m_TextureLibrary.ReleaseAll(), m_ModelLibrary.ReleaseAll(), and the
-    // music clip stopped, rewound, deleted and cleared.
+    m_TextureLibrary.ReleaseAll();
+    m_ModelLibrary.ReleaseAll();
+    m_MusicPlayer.Release();
 }

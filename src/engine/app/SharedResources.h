@@ -1,12 +1,12 @@
 // The engine resources that outlive scenes and are handed to every scene's
 // Init: the shared texture and model libraries, the interface sound bank and
 // the menu music player. A member of the game application.
-//
-// Members join as their classes land, in this order, each held by value:
-// CTextureLibrary m_TextureLibrary; CModelLibrary m_ModelLibrary;
-// CSoundBank m_SoundBank; CMusicPlayer m_MusicPlayer.
 #pragma once
 
+#include "engine/platform/MusicPlayer.h"
+#include "engine/platform/SoundBank.h"
+#include "engine/render/ModelLibrary.h"
+#include "engine/render/TextureLibrary.h"
 #include "host/os/HostTypes.h"
 
 class IDirect3DDevice8;
@@ -27,4 +27,9 @@ public:
     void ReleaseSoundBank();
     // Before a fishing stage: empty libraries and no menu music; the sound bank stays.
     void ReleaseForStage();
+
+    CTextureLibrary m_TextureLibrary;
+    CModelLibrary m_ModelLibrary;
+    CSoundBank m_SoundBank;
+    CMusicPlayer m_MusicPlayer;
 };

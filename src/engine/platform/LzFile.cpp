@@ -1,36 +1,40 @@
 #include "engine/platform/LzFile.h"
 
-#include <cstdio>
 #include <cstring>
 #include <new>
-#include <string>
 #include <vector>
 
+#include "host/os/HostFileWrite.h"
 #include "host/os/HostFiles.h"
 
 namespace {
 
+// Reads the stream most significant bit first, a byte at a time into a
+// small cache.
 class BitReader {
 public:
     BitReader(const uint8_t* bytes, size_t size) : m_Bytes(bytes), m_BitsLeft(size * 8) {}
 
     bool Has(size_t bits) const { return m_BitsLeft >= bits; }
 
+    // At most 24 bits, and only when Has(bits).
     uint32_t Read(int bits)
     {
-        uint32_t v = 0;
-        for (int k = 0; k < bits; ++k) {
-            v = (v << 1) | ((m_Bytes[m_Pos >> 3] >> (7 - (m_Pos & 7))) & 1u);
-            ++m_Pos;
+        while (m_CacheBits < bits) {
+            m_Cache = (m_Cache << 8) | m_Bytes[m_Next++];
+            m_CacheBits += 8;
         }
+        m_CacheBits -= bits;
         m_BitsLeft -= static_cast<size_t>(bits);
-        return v;
+        return static_cast<uint32_t>(m_Cache >> m_CacheBits) & ((1u << bits) - 1);
     }
 
 private:
     const uint8_t* m_Bytes;
     size_t m_BitsLeft;
-    size_t m_Pos = 0;
+    size_t m_Next = 0;
+    uint64_t m_Cache = 0;
+    int m_CacheBits = 0;
 };
 
 class BitWriter {
@@ -58,24 +62,6 @@ uint32_t ReadU32(const uint8_t* p)
 {
     return static_cast<uint32_t>(p[0]) | (static_cast<uint32_t>(p[1]) << 8) | (static_cast<uint32_t>(p[2]) << 16) |
            (static_cast<uint32_t>(p[3]) << 24);
-}
-
-bool WriteWholeFile(const char* gameName, const uint8_t* head, size_t headSize, const uint8_t* body, size_t bodySize)
-{
-    std::string path = HostResolvePath(gameName);
-    if (path.empty()) {
-        return false;
-    }
-    FILE* f = std::fopen(path.c_str(), "wb");
-    if (!f) {
-        return false;
-    }
-    bool ok = std::fwrite(head, 1, headSize, f) == headSize;
-    if (ok && bodySize > 0) {
-        ok = std::fwrite(body, 1, bodySize, f) == bodySize;
-    }
-    ok = std::fclose(f) == 0 && ok;
-    return ok;
 }
 
 } // namespace
@@ -224,10 +210,12 @@ int LzCompressFile(const char* destFileName, const char* sourceFileName)
     if (length > 0) {
         std::memcpy(input.data() + LZ_WINDOW_SIZE, source.data(), length);
     }
-    std::vector<uint8_t> stream((static_cast<size_t>(length) * 9 + 7) / 8, 0);
+    // The file: the expanded size, then the stream.
+    std::vector<uint8_t> file(4 + (static_cast<size_t>(length) * 9 + 7) / 8, 0);
+    for (int i = 0; i < 4; ++i) {
+        file[i] = static_cast<uint8_t>(length >> (8 * i));
+    }
     uint32_t streamLength = 0;
-    LzEncode(stream.data(), &streamLength, input.data() + LZ_WINDOW_SIZE, length);
-    uint8_t head[4] = {static_cast<uint8_t>(length), static_cast<uint8_t>(length >> 8),
-                       static_cast<uint8_t>(length >> 16), static_cast<uint8_t>(length >> 24)};
-    return WriteWholeFile(destFileName, head, sizeof head, stream.data(), streamLength) ? 1 : 0;
+    LzEncode(file.data() + 4, &streamLength, input.data() + LZ_WINDOW_SIZE, length);
+    return HostWriteWholeFile(destFileName, file.data(), 4 + static_cast<size_t>(streamLength)) ? 1 : 0;
 }

@@ -13,6 +13,7 @@ struct PackEntry {
 };
 
 constexpr size_t PACK_ENTRY_BYTES = 20;
+static_assert(sizeof(PackEntry) == PACK_ENTRY_BYTES);
 
 // One member of an expanded pack, located in its bytes.
 struct PackMemberView {

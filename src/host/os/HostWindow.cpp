@@ -53,19 +53,20 @@ SDL_Window* HostWindowSdl(HostWindow* window)
     return window ? window->sdl : nullptr;
 }
 
-HostWindow* HostCreateWindow(const char* title, uint32_t style, const RECT& rect, bool virtualWindow)
+HostWindow* HostCreateWindow(const char* className, const char* title, uint32_t style, const RECT& rect,
+                             bool virtualWindow)
 {
     HostWindow* window = new HostWindow;
     window->style = style;
     window->rect = rect;
     window->savedRect = rect;
-    window->visible = (style & WS_VISIBLE) != 0;
     if (!virtualWindow) {
+        SDL_setenv("SDL_VIDEO_X11_WMCLASS", className, 0);
         if (!EnsureVideo()) {
             delete window;
             return nullptr;
         }
-        uint32_t flags = SDL_WINDOW_OPENGL | (window->visible ? SDL_WINDOW_SHOWN : SDL_WINDOW_HIDDEN);
+        uint32_t flags = SDL_WINDOW_OPENGL | ((style & WS_VISIBLE) != 0 ? SDL_WINDOW_SHOWN : SDL_WINDOW_HIDDEN);
         window->sdl = SDL_CreateWindow(title, rect.left, rect.top, std::max(1, Width(rect)), std::max(1, Height(rect)),
                                        flags);
         if (!window->sdl) {
@@ -170,16 +171,13 @@ void HostSetWindowRect(HostWindow* window, const RECT& rect)
 
 void HostShowWindow(HostWindow* window, bool show)
 {
-    if (!window) {
+    if (!window || !window->sdl) {
         return;
     }
-    window->visible = show;
-    if (window->sdl) {
-        if (show) {
-            SDL_ShowWindow(window->sdl);
-        } else {
-            SDL_HideWindow(window->sdl);
-        }
+    if (show) {
+        SDL_ShowWindow(window->sdl);
+    } else {
+        SDL_HideWindow(window->sdl);
     }
 }
 
@@ -241,11 +239,7 @@ void HostSetVirtualDesktopSize(int32_t width, int32_t height)
 
 void HostClipCursor(HostWindow* window, bool clip)
 {
-    if (!window) {
-        return;
-    }
-    window->cursorClipped = clip;
-    if (window->sdl) {
+    if (window && window->sdl) {
         SDL_SetWindowGrab(window->sdl, clip ? SDL_TRUE : SDL_FALSE);
     }
 }

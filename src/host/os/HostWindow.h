@@ -31,18 +31,18 @@ struct HostWindow {
     RECT rect;              // client area on the desktop
     RECT savedRect;         // the window's place before it went full screen
     bool minimized = false;
-    bool visible = true;
-    bool cursorClipped = false;
 };
 
 // The SDL window behind a host window (null for a virtual window, which the
 // GL backend then renders off screen). Only the host layer may call this.
 SDL_Window* HostWindowSdl(HostWindow* window);
 
-// Creates the window with a title, a style and a rectangle on the desktop.
+// Creates the window with a class name (the X11 window class, unless the
+// environment names one), a title, a style and a rectangle on the desktop.
 // A style with WS_POPUP makes it full screen: a borderless window over the
 // whole desktop. Null when SDL cannot make the window.
-HostWindow* HostCreateWindow(const char* title, uint32_t style, const RECT& rect, bool virtualWindow);
+HostWindow* HostCreateWindow(const char* className, const char* title, uint32_t style, const RECT& rect,
+                             bool virtualWindow);
 void HostDestroyWindow(HostWindow* window);
 
 uint32_t HostGetWindowStyle(const HostWindow* window);

@@ -100,6 +100,23 @@ TEST_F(AppShellMessageTest, FocusLostDuringAPauseDoesNotInvertReady)
     EXPECT_EQ(app.m_Ready, 1);
 }
 
+TEST_F(AppShellMessageTest, ActivationReacquiresTheInputAndTellsTheScene)
+{
+    CGameApp& app = *m_App;
+    std::vector<std::string> log;
+    ReplaceScene(app, new ScriptedScene(&log));
+    HostInputSetForeground(false);
+    app.WindowProc(app.m_MainWindow, WM_ACTIVATE, WA_INACTIVE, 0);
+    HostInputSetForeground(true);
+    HostInputSetKey(DIK_RETURN, true);
+    app.WindowProc(app.m_MainWindow, WM_ACTIVATE, WA_ACTIVE, 0);
+    // Acquired again: the next poll reads the keyboard.
+    app.m_Input.Poll();
+    EXPECT_EQ(app.m_Input.PadButtonEnter(0), 1);
+    EXPECT_EQ(log, (std::vector<std::string>{"Activate", "Activate"}));
+    ReplaceScene(app, nullptr);
+}
+
 TEST_F(AppShellMessageTest, QuitAtOnceGoesThroughTheQueue)
 {
     CGameApp& app = *m_App;

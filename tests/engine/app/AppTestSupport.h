@@ -10,6 +10,8 @@
 
 #include "engine/app/GameApp.h"
 #include "engine/app/Scene.h"
+#include "engine/app/ScreenMetrics.h"
+#include "engine/platform/GameRandom.h"
 #include "host/gfx/null/NullDevice.h"
 #include "host/gfx/null/NullGfxConfig.h"
 #include "host/input/HostInput.h"
@@ -37,6 +39,10 @@ class HostForApp {
 public:
     HostForApp()
     {
+        m_Viewport = g_ScreenViewport;
+        m_ScaleX = g_ScreenScaleX;
+        m_ScaleY = g_ScreenScaleY;
+        m_RandState = GameRandState();
         HostClockUseVirtual(true);
         HostClockSetMicros(5000000);
         GfxSelectBackend(GfxBackend::Null);
@@ -56,7 +62,17 @@ public:
         NullGfxResetConfig();
         GfxSelectBackend(GfxBackend::OpenGL);
         HostClockUseVirtual(false);
+        GameSrand(m_RandState);
+        g_ScreenViewport = m_Viewport;
+        g_ScreenScaleX = m_ScaleX;
+        g_ScreenScaleY = m_ScaleY;
     }
+
+private:
+    D3DVIEWPORT8 m_Viewport;
+    float m_ScaleX;
+    float m_ScaleY;
+    uint32_t m_RandState;
 };
 
 // Ends a started application as Alt+F4 would.
@@ -98,6 +114,7 @@ public:
         return 0;
     }
     int32_t GetResult() override { return m_Answer; }
+    void OnActivate() override { Note("Activate"); }
     int32_t AllowsQuitOverlay() override { return m_AllowsOverlay; }
 
     HRESULT m_InitResult = 0;

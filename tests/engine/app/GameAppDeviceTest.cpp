@@ -212,4 +212,81 @@ TEST_F(GameAppDeviceTest, AWindowSizeLargerThanTheDesktopChangesNothing)
     EXPECT_EQ(m_App->m_Ready, 1);
 }
 
+// A scene that asks the window for a command from inside its Update, as
+// the display settings and the main menu do.
+class CommandingScene : public ScriptedScene {
+public:
+    CommandingScene(HostWindow* window, uint32_t message, uintptr_t wParam)
+        : ScriptedScene(nullptr), m_Window(window), m_Message(message), m_WParam(wParam)
+    {
+    }
+    HRESULT Update(CKeyMouseInput*) override
+    {
+        m_InUpdate = true;
+        if (!m_Asked) {
+            HostPostMessage(m_Window, m_Message, m_WParam, 0);
+            m_Asked = true;
+        }
+        m_InUpdate = false;
+        return 0;
+    }
+    HRESULT InvalidateDeviceObjects() override
+    {
+        m_TouchedInUpdate |= m_InUpdate;
+        ++m_Invalidates;
+        return 0;
+    }
+    HRESULT DeleteDeviceObjects() override
+    {
+        m_TouchedInUpdate |= m_InUpdate;
+        return 0;
+    }
+    static bool m_TouchedInUpdate;
+    int m_Invalidates = 0;
+
+private:
+    HostWindow* m_Window;
+    uint32_t m_Message;
+    uintptr_t m_WParam;
+    bool m_InUpdate = false;
+    bool m_Asked = false;
+};
+bool CommandingScene::m_TouchedInUpdate = false;
+
+TEST_F(GameAppDeviceTest, CommandsFromAScenesUpdateRunBetweenFrameSteps)
+{
+    struct Row {
+        uint32_t message;
+        uintptr_t wParam;
+        bool quits;
+    };
+    const Row rows[] = {
+        {WM_COMMAND, APP_COMMAND_TOGGLE_WINDOWED, false},
+        {WM_COMMAND, APP_COMMAND_WINDOW_SIZE, false},
+        {WM_CLOSE, 0, false},
+        {WM_COMMAND, APP_COMMAND_QUIT_AT_ONCE, true},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.wParam);
+        CommandingScene::m_TouchedInUpdate = false;
+        auto* scene = new CommandingScene(m_App->m_MainWindow, row.message, row.wParam);
+        ReplaceScene(*m_App, scene);
+        bool quit = false;
+        for (int pass = 0; pass < 100 && !quit; ++pass) {
+            quit = m_App->RunPass(false);
+            HostClockAdvanceMicros(1000);
+        }
+        EXPECT_EQ(quit, row.quits);
+        EXPECT_FALSE(CommandingScene::m_TouchedInUpdate);
+        if (!row.quits && row.message == WM_COMMAND) {
+            EXPECT_EQ(scene->m_Invalidates, 1);
+        }
+        if (m_App->m_OverlayOpen) {
+            m_App->m_OverlayOpen = 0;
+            delete m_App->m_QuitOverlay;
+            m_App->m_QuitOverlay = nullptr;
+        }
+    }
+}
+
 } // namespace

@@ -47,6 +47,8 @@ protected:
     }
 
     HostForApp m_Host;
+    // What the scripted scenes did; it outlives every scene of the test.
+    std::vector<std::string> m_Log;
     std::unique_ptr<CGameApp> m_App;
 };
 
@@ -251,7 +253,7 @@ TEST_F(GameAppFlowTest, TitleQuitRecreatesTheTitleAndClosesAtTheEndOfTheStep)
 TEST_F(GameAppFlowTest, AFailedUpdateShowsOneFatalBoxAndClosesAfterTheUpdateReturned)
 {
     CGameApp& app = *m_App;
-    std::vector<std::string> log;
+    std::vector<std::string>& log = m_Log;
     auto* failing = new ScriptedScene(&log);
     failing->m_UpdateResult = E_OUTOFMEMORY;
     ReplaceScene(app, failing);
@@ -328,9 +330,10 @@ TEST_F(GameAppFlowTest, QuitOverlayAnswers)
     for (const OverlayRow& row : rows) {
         SCOPED_TRACE(row.answer);
         CGameApp& app = *m_App;
-        std::vector<std::string> log;
+        std::vector<std::string>& log = m_Log;
         app.m_FlowState = row.state;
         ReplaceScene(app, new ScriptedScene(&log));
+        log.clear();
         app.WindowProc(app.m_MainWindow, WM_CLOSE, 0, 0);
         ASSERT_TRUE(app.m_OverlayOpen);
 

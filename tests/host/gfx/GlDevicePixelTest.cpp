@@ -29,6 +29,8 @@ struct ColourVertex {
     uint32_t colour;
 };
 
+D3DTRANSFORMSTATETYPE GfxTestWorld(uint32_t n) { return static_cast<D3DTRANSFORMSTATETYPE>(D3DTS_WORLD + n); }
+
 D3DMATRIX Identity()
 {
     D3DMATRIX m;
@@ -625,6 +627,43 @@ TEST_F(GlDevicePixelTest, VertexShaderInstructionsCompute)
         ExpectNear(Pixel(32, 32), (q(c.r) << 16) | (q(c.g) << 8) | q(c.b), 1, c.body);
         m_Device->DeleteVertexShader(handle);
     }
+}
+
+TEST_F(GlDevicePixelTest, LinesAndPointsLandOnPixelCentres)
+{
+    RhwVertex line[2] = {{2, 10, 0.5f, 1, 0xFFFFFFFF, 0, 0}, {20, 10, 0.5f, 1, 0xFFFFFFFF, 0, 0}};
+    RhwVertex point[1] = {{30, 40, 0.5f, 1, 0xFFFF0000, 0, 0}};
+    m_Device->SetVertexShader(0x144);
+    ASSERT_EQ(m_Device->DrawPrimitiveUP(D3DPT_LINELIST, 1, line, sizeof(RhwVertex)), D3D_OK);
+    ASSERT_EQ(m_Device->DrawPrimitiveUP(D3DPT_POINTLIST, 1, point, sizeof(RhwVertex)), D3D_OK);
+    EXPECT_EQ(Pixel(5, 10) & 0xFFFFFF, 0xFFFFFFu);
+    EXPECT_EQ(Pixel(5, 9) & 0xFFFFFF, 0u);
+    EXPECT_EQ(Pixel(5, 11) & 0xFFFFFF, 0u);
+    EXPECT_EQ(Pixel(30, 40) & 0xFFFFFF, 0xFF0000u);
+    EXPECT_EQ(Pixel(31, 40) & 0xFFFFFF, 0u);
+}
+
+TEST_F(GlDevicePixelTest, IndexedVertexBlendPicksPaletteMatrices)
+{
+    D3DMATRIX id = Identity(), moved = Identity();
+    moved._41 = -0.5f; // world matrix 5: half a screen to the left
+    m_Device->SetTransform(GfxTestWorld(5), &moved);
+    m_Device->SetTransform(D3DTS_VIEW, &id);
+    m_Device->SetTransform(D3DTS_PROJECTION, &id);
+    m_Device->SetRenderState(D3DRS_VERTEXBLEND, D3DVBF_1WEIGHTS);
+    m_Device->SetRenderState(D3DRS_INDEXEDVERTEXBLENDENABLE, 1);
+    struct SV {
+        float x, y, z, weight;
+        uint32_t indices, colour;
+    };
+    const uint32_t idx = 5; // first index 5, the second 0 (weight 0)
+    SV v[4] = {{0, 0.5f, 0.5f, 1, idx, 0xFF00FFFF}, {0.5f, 0.5f, 0.5f, 1, idx, 0xFF00FFFF},
+               {0, -0.5f, 0.5f, 1, idx, 0xFF00FFFF}, {0.5f, -0.5f, 0.5f, 1, idx, 0xFF00FFFF}};
+    m_Device->SetVertexShader(D3DFVF_XYZB2 | D3DFVF_LASTBETA_UBYTE4 | D3DFVF_DIFFUSE);
+    ASSERT_EQ(m_Device->DrawPrimitiveUP(D3DPT_TRIANGLESTRIP, 2, v, sizeof(SV)), D3D_OK);
+    // Drawn over x in [-0.5, 0): pixels 16..31.
+    EXPECT_EQ(Pixel(20, 32) & 0xFFFFFF, 0x00FFFFu);
+    EXPECT_EQ(Pixel(40, 32) & 0xFFFFFF, 0u);
 }
 
 } // namespace

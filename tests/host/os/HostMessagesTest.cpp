@@ -21,7 +21,7 @@ struct EventRow {
 TEST(HostMessagesTest, WindowEventsBecomeMessages)
 {
     HostClearMessages();
-    HostWindow* window = HostCreateWindow("test", WS_VISIBLE | WS_CAPTION, RECT{10, 20, 650, 500}, true);
+    HostWindow* window = HostCreateWindow("test", "test", WS_VISIBLE | WS_CAPTION, RECT{10, 20, 650, 500}, true);
     ASSERT_NE(window, nullptr);
 
     const EventRow rows[] = {
@@ -75,7 +75,7 @@ TEST(HostMessagesTest, WindowEventsBecomeMessages)
 TEST(HostMessagesTest, MouseMotionCarriesTheClientPosition)
 {
     HostClearMessages();
-    HostWindow* window = HostCreateWindow("test", WS_VISIBLE, RECT{0, 0, 640, 480}, true);
+    HostWindow* window = HostCreateWindow("test", "test", WS_VISIBLE, RECT{0, 0, 640, 480}, true);
     HostInjectMouseMotion(window, 123, 45);
     HostMessage msg;
     ASSERT_TRUE(HostPeekMessage(&msg));
@@ -91,7 +91,7 @@ TEST(HostMessagesTest, MouseMotionCarriesTheClientPosition)
 TEST(HostMessagesTest, FullScreenCoversTheDesktopAndComesBack)
 {
     HostSetVirtualDesktopSize(1600, 900);
-    HostWindow* window = HostCreateWindow("test", WS_VISIBLE | WS_CAPTION, RECT{480, 210, 1120, 690}, true);
+    HostWindow* window = HostCreateWindow("test", "test", WS_VISIBLE | WS_CAPTION, RECT{480, 210, 1120, 690}, true);
     HostSetWindowStyle(window, WS_POPUP | WS_VISIBLE);
     RECT rect;
     HostGetWindowRect(window, &rect);
