@@ -4,6 +4,9 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <iterator>
+
+#include <strings.h>
 
 std::vector<SampleDataWriter>& SampleDataWriters()
 {
@@ -17,9 +20,36 @@ std::vector<SampleDataCommand>& SampleDataCommands()
     return commands;
 }
 
+namespace {
+
+// The game matches folder names without case, so "data/Cmn" and "data/cmn"
+// are one folder to it: a writer reuses the spelling already on disk rather
+// than making a second folder that the game would never look in.
+std::filesystem::path PathWithExistingCase(const std::filesystem::path& root, const std::string& name)
+{
+    std::filesystem::path path = root;
+    std::filesystem::path rel(name);
+    std::error_code ec;
+    for (auto it = rel.begin(); it != rel.end(); ++it) {
+        std::string part = it->string();
+        if (std::next(it) != rel.end() && std::filesystem::is_directory(path, ec)) {
+            for (const auto& entry : std::filesystem::directory_iterator(path, ec)) {
+                if (strcasecmp(entry.path().filename().c_str(), part.c_str()) == 0) {
+                    part = entry.path().filename().string();
+                    break;
+                }
+            }
+        }
+        path /= part;
+    }
+    return path;
+}
+
+} // namespace
+
 bool DataFolder::Write(const std::string& name, const Bytes& bytes)
 {
-    std::filesystem::path path = std::filesystem::path(m_Root) / name;
+    std::filesystem::path path = PathWithExistingCase(m_Root, name);
     std::error_code ec;
     std::filesystem::create_directories(path.parent_path(), ec);
     if (ec) {
