@@ -5,6 +5,7 @@
 #include "engine/platform/GameRandom.h"
 #include "engine/platform/SoundClip.h"
 #include "engine/platform/SoundDevice.h"
+#include "frontend/scenes/PlaceholderMovieScene.h"
 #include "frontend/scenes/PlaceholderScene.h"
 #include "host/dx/DxMath.h"
 #include "host/os/HostClock.h"
@@ -24,7 +25,7 @@ int32_t EntryRefund(int32_t rankIndex)
 CScene* NewFlowScene(FlowState state)
 {
     switch (state) {
-    case FLOW_LOGO_MOVIE: return new CPlaceholderScene("CLogoMovieScene", 0);
+    case FLOW_LOGO_MOVIE: return new CPlaceholderMovieScene("CLogoMovieScene", "data\\mov\\Vorthe_Logo_OP.mpg");
     case FLOW_TITLE: return new CPlaceholderScene("CTitleScene", 0);
     case FLOW_MAIN_MENU: return new CPlaceholderScene("CMainMenuScene", 1);
     case FLOW_NAME_ENTRY: return new CPlaceholderScene("CNameEntryScene", 1);

@@ -1,11 +1,10 @@
 #include "engine/platform/LzFile.h"
 
-#include <cstdio>
 #include <cstring>
 #include <new>
-#include <string>
 #include <vector>
 
+#include "host/os/HostFileWrite.h"
 #include "host/os/HostFiles.h"
 
 namespace {
@@ -63,24 +62,6 @@ uint32_t ReadU32(const uint8_t* p)
 {
     return static_cast<uint32_t>(p[0]) | (static_cast<uint32_t>(p[1]) << 8) | (static_cast<uint32_t>(p[2]) << 16) |
            (static_cast<uint32_t>(p[3]) << 24);
-}
-
-bool WriteWholeFile(const char* gameName, const uint8_t* head, size_t headSize, const uint8_t* body, size_t bodySize)
-{
-    std::string path = HostResolvePath(gameName);
-    if (path.empty()) {
-        return false;
-    }
-    FILE* f = std::fopen(path.c_str(), "wb");
-    if (!f) {
-        return false;
-    }
-    bool ok = std::fwrite(head, 1, headSize, f) == headSize;
-    if (ok && bodySize > 0) {
-        ok = std::fwrite(body, 1, bodySize, f) == bodySize;
-    }
-    ok = std::fclose(f) == 0 && ok;
-    return ok;
 }
 
 } // namespace
@@ -229,10 +210,12 @@ int LzCompressFile(const char* destFileName, const char* sourceFileName)
     if (length > 0) {
         std::memcpy(input.data() + LZ_WINDOW_SIZE, source.data(), length);
     }
-    std::vector<uint8_t> stream((static_cast<size_t>(length) * 9 + 7) / 8, 0);
+    // The file: the expanded size, then the stream.
+    std::vector<uint8_t> file(4 + (static_cast<size_t>(length) * 9 + 7) / 8, 0);
+    for (int i = 0; i < 4; ++i) {
+        file[i] = static_cast<uint8_t>(length >> (8 * i));
+    }
     uint32_t streamLength = 0;
-    LzEncode(stream.data(), &streamLength, input.data() + LZ_WINDOW_SIZE, length);
-    uint8_t head[4] = {static_cast<uint8_t>(length), static_cast<uint8_t>(length >> 8),
-                       static_cast<uint8_t>(length >> 16), static_cast<uint8_t>(length >> 24)};
-    return WriteWholeFile(destFileName, head, sizeof head, stream.data(), streamLength) ? 1 : 0;
+    LzEncode(file.data() + 4, &streamLength, input.data() + LZ_WINDOW_SIZE, length);
+    return HostWriteWholeFile(destFileName, file.data(), 4 + static_cast<size_t>(streamLength)) ? 1 : 0;
 }

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "host/dx/D3DXTexture.h"
+
 CTextureRenderer::~CTextureRenderer()
 {
     Teardown();
@@ -32,8 +34,8 @@ HRESULT CTextureRenderer::SetMediaType(int width, int height)
     m_VideoHeight = std::abs(height);
     m_VideoPitch = (m_VideoWidth * 3 + 3) & ~3;
     SafeRelease(m_Texture);
-    HRESULT hr = m_Device->CreateTexture(uint32_t(m_VideoWidth), uint32_t(m_VideoHeight), 1, 0, D3DFMT_A8R8G8B8,
-                                         D3DPOOL_MANAGED, &m_Texture);
+    HRESULT hr = D3DXCreateTexture(m_Device, uint32_t(m_VideoWidth), uint32_t(m_VideoHeight), 1, 0, D3DFMT_A8R8G8B8,
+                                   D3DPOOL_MANAGED, &m_Texture);
     if (FAILED(hr)) {
         m_Texture = nullptr;
         return hr;

@@ -25,6 +25,15 @@ HostAudioOutput HostAudioCurrentOutput();
 // Names a buffer's samples (shared with its duplicates) in the play record.
 void HostAudioLabelBuffer(IDirectSoundBuffer* buffer, const char* label);
 
+// ---- streams -------------------------------------------------------------------
+// A source of sound that the mixer pulls while it mixes (the movie's sound
+// track): fn fills frames stereo 16-bit frames at 22050 Hz, on the mixing
+// thread, and they are added to the mix as they are. Once
+// HostAudioRemoveStream has returned, fn is not called again.
+using HostAudioStreamFn = void (*)(void* user, int16_t* out, uint32_t frames);
+void HostAudioAddStream(HostAudioStreamFn fn, void* user);
+void HostAudioRemoveStream(void* user);
+
 // ---- the null output ---------------------------------------------------------
 // Mixes what is due up to the clock's now. Every call into the sound object
 // does this first; the functions below do too.

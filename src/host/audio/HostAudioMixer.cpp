@@ -24,6 +24,20 @@ std::shared_ptr<HostAudioMixer> CurrentMixer()
     return g_Current.lock();
 }
 
+// The streams every mixer pulls; the lock is held while they are called.
+struct HostAudioStream {
+    HostAudioStreamFn fn;
+    void* user;
+};
+std::mutex g_StreamMutex;
+std::vector<HostAudioStream> g_Streams;
+
+bool AnyStream()
+{
+    std::lock_guard<std::mutex> lock(g_StreamMutex);
+    return !g_Streams.empty();
+}
+
 int16_t SampleAt(const WAVEFORMATEX& format, const uint8_t* frame, int channel)
 {
     if (format.nChannels == 1) {
@@ -184,7 +198,7 @@ void HostAudioMixer::CatchUp()
     m_FramesDone = due;
 
     bool anyPlaying = std::any_of(m_Voices.begin(), m_Voices.end(), [](const HostAudioVoice* v) { return v->playing; });
-    if (!anyPlaying && !m_Recording) {
+    if (!anyPlaying && !m_Recording && !AnyStream()) {
         return;
     }
     std::vector<int16_t> chunk;
@@ -244,6 +258,16 @@ void HostAudioMixer::Mix(int16_t* out, uint32_t frames)
             voice->position = 0;
         }
     }
+    {
+        std::lock_guard<std::mutex> lock(g_StreamMutex);
+        m_StreamScratch.resize(static_cast<size_t>(frames) * 2);
+        for (const HostAudioStream& stream : g_Streams) {
+            stream.fn(stream.user, m_StreamScratch.data(), frames);
+            for (size_t i = 0; i < m_Scratch.size(); ++i) {
+                m_Scratch[i] += m_StreamScratch[i];
+            }
+        }
+    }
     for (size_t i = 0; i < m_Scratch.size(); ++i) {
         float s = std::clamp(m_Scratch[i], -32768.0f, 32767.0f);
         out[i] = static_cast<int16_t>(std::lrint(s));
@@ -294,6 +318,20 @@ HostAudioOutput HostAudioCurrentOutput()
 {
     std::shared_ptr<HostAudioMixer> mixer = CurrentMixer();
     return mixer ? mixer->Output() : HostAudioOutput::Null;
+}
+
+void HostAudioAddStream(HostAudioStreamFn fn, void* user)
+{
+    std::lock_guard<std::mutex> lock(g_StreamMutex);
+    g_Streams.push_back({fn, user});
+}
+
+void HostAudioRemoveStream(void* user)
+{
+    std::lock_guard<std::mutex> lock(g_StreamMutex);
+    g_Streams.erase(std::remove_if(g_Streams.begin(), g_Streams.end(),
+                                   [user](const HostAudioStream& s) { return s.user == user; }),
+                    g_Streams.end());
 }
 
 void HostAudioNullUpdate()

@@ -74,6 +74,7 @@ private:
     uint32_t m_SdlDevice = 0;
     std::vector<HostAudioVoice*> m_Voices;
     std::vector<float> m_Scratch;
+    std::vector<int16_t> m_StreamScratch;
 
     // Null output: frames mixed since the clock reading at origin.
     uint64_t m_OriginMicros = 0;

@@ -21,7 +21,7 @@ bool FvfDecode(uint32_t fvf, FvfLayout* out)
     case D3DFVF_XYZB3:
     case D3DFVF_XYZB4:
     case D3DFVF_XYZB5:
-        l.weights = (pos - D3DFVF_XYZ) / 2;
+        l.weights = (pos - D3DFVF_XYZRHW) / 2;
         l.weightOffset = 12;
         offset = 12 + 4 * l.weights;
         break;

@@ -34,8 +34,8 @@ D3DCAPS8 GfxAdapterCaps(const GfxAdapterDesc& adapter, uint32_t ordinal)
     caps.PrimitiveMiscCaps = adapter.primitiveMiscCaps;
     caps.MaxTextureWidth = 4096;
     caps.MaxTextureHeight = 4096;
-    caps.MaxSimultaneousTextures = 2;
-    caps.MaxActiveLights = 8;
+    caps.MaxSimultaneousTextures = kGfxBlendStages;
+    caps.MaxActiveLights = kGfxMaxActiveLights;
     caps.MaxUserClipPlanes = kGfxClipPlaneCount;
     caps.MaxStreams = kGfxStreamCount;
     caps.MaxPrimitiveCount = 0xFFFFF;

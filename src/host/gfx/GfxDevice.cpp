@@ -331,7 +331,7 @@ HRESULT GfxDevice::CreateTexture(uint32_t width, uint32_t height, uint32_t level
         ++full;
     }
     if (levels == 0 || levels > full) {
-        levels = levels == 0 ? full : full;
+        levels = full;
     }
     if (target) {
         levels = 1;
@@ -419,16 +419,17 @@ HRESULT GfxDevice::CopyRects(IDirect3DSurface8* source, const RECT* sourceRects,
     }
     RECT whole{0, 0, static_cast<int32_t>(src->Width()), static_cast<int32_t>(src->Height())};
     uint32_t n = sourceRects ? count : 1;
+    std::vector<std::pair<RECT, POINT>> copies;
     for (uint32_t i = 0; i < n; ++i) {
         RECT r = sourceRects ? sourceRects[i] : whole;
-        POINT at = destPoints ? destPoints[i] : POINT{r.left, r.top};
-        if (!sourceRects) at = POINT{0, 0};
+        POINT at = !sourceRects ? POINT{0, 0} : destPoints ? destPoints[i] : POINT{r.left, r.top};
         if (r.left < 0 || r.top < 0 || r.right <= r.left || r.bottom <= r.top || r.right > whole.right ||
             r.bottom > whole.bottom || at.x < 0 || at.y < 0 ||
             static_cast<uint32_t>(at.x + (r.right - r.left)) > dst->Width() ||
             static_cast<uint32_t>(at.y + (r.bottom - r.top)) > dst->Height()) {
             return D3DERR_INVALIDCALL;
         }
+        copies.push_back({r, at});
     }
     if (src->Usage() & D3DUSAGE_RENDERTARGET) {
         if (src->Texture()) {
@@ -437,9 +438,7 @@ HRESULT GfxDevice::CopyRects(IDirect3DSurface8* source, const RECT* sourceRects,
             src->ReadBack();
         }
     }
-    for (uint32_t i = 0; i < n; ++i) {
-        RECT r = sourceRects ? sourceRects[i] : whole;
-        POINT at = sourceRects ? (destPoints ? destPoints[i] : POINT{r.left, r.top}) : POINT{0, 0};
+    for (const auto& [r, at] : copies) {
         hr = DoCopyRect(src, r, dst, at);
         if (FAILED(hr)) return hr;
     }
@@ -651,6 +650,11 @@ HRESULT GfxDevice::LightEnable(uint32_t index, int32_t enable)
     if (index >= 64) return D3DERR_INVALIDCALL;
     GfxState& s = m_Recording ? m_Recording->values : m_State;
     GrowLights(s.lights, index);
+    uint32_t active = 0;
+    for (uint32_t i = 0; i < s.lights.size(); ++i) active += (i != index && s.lights[i].enabled) ? 1 : 0;
+    if (enable && active >= kGfxMaxActiveLights) {
+        return D3DERR_INVALIDCALL;
+    }
     if (!s.lights[index].set) {
         // Enabling a light never set gives the platform's default light.
         D3DLIGHT8 light;
@@ -711,7 +715,10 @@ HRESULT GfxDevice::SetTexture(uint32_t stage, IDirect3DTexture8* texture)
 {
     HRESULT hr = Enter("SetTexture", {stage, P(texture)});
     if (FAILED(hr)) return hr;
-    if (stage >= kGfxStageCount || (texture && !dynamic_cast<GfxTexture*>(texture))) return D3DERR_INVALIDCALL;
+    if (stage >= kGfxStageCount || (texture && !dynamic_cast<GfxTexture*>(texture)) ||
+        (texture && stage >= kGfxBlendStages)) {
+        return D3DERR_INVALIDCALL;
+    }
     if (m_Recording) {
         SetTextureRef(m_Recording->values.textures[stage], texture);
         m_Recording->textures |= 1u << stage;
@@ -735,6 +742,10 @@ HRESULT GfxDevice::SetTextureStageState(uint32_t stage, D3DTEXTURESTAGESTATETYPE
     if (FAILED(hr)) return hr;
     if (stage >= kGfxStageCount || type >= kGfxStageStateCount || !GfxStageStateKnown(type) ||
         !GfxStageStateValueValid(type, value)) {
+        return D3DERR_INVALIDCALL;
+    }
+    // Two stages blend; the ones after them can only be switched off.
+    if (stage >= kGfxBlendStages && (type == D3DTSS_COLOROP || type == D3DTSS_ALPHAOP) && value != D3DTOP_DISABLE) {
         return D3DERR_INVALIDCALL;
     }
     if (m_Recording) {

@@ -2,6 +2,11 @@
 
 #include "host/gfx/GfxFormat.h"
 
+static HRESULT LockFault(const std::shared_ptr<GfxResourceTracker>& tracker, const char* name)
+{
+    return tracker && tracker->lockFault ? tracker->lockFault(name) : D3D_OK;
+}
+
 static void TrackAdd(const std::shared_ptr<GfxResourceTracker>& tracker, D3DPOOL pool)
 {
     if (tracker && pool == D3DPOOL_DEFAULT) {
@@ -97,6 +102,10 @@ HRESULT GfxTexture::LockRect(uint32_t level, D3DLOCKED_RECT* locked, const RECT*
 {
     if (level >= m_Levels.size() || !locked || m_Levels[level].locked) {
         return D3DERR_INVALIDCALL;
+    }
+    HRESULT hr = LockFault(m_Tracker, "IDirect3DTexture8::LockRect");
+    if (FAILED(hr)) {
+        return hr;
     }
     Level& l = m_Levels[level];
     if (m_Usage & D3DUSAGE_RENDERTARGET) {
@@ -254,10 +263,15 @@ GfxBufferStore::GfxBufferStore(std::shared_ptr<GfxResourceTracker> tracker, uint
 
 GfxBufferStore::~GfxBufferStore() { TrackRemove(m_Tracker, m_Pool); }
 
-HRESULT GfxBufferStore::Lock(uint32_t offset, uint32_t size, uint8_t** data, uint32_t flags)
+HRESULT GfxBufferStore::Lock(const char* name, uint32_t offset, uint32_t size, uint8_t** data, uint32_t flags)
 {
     if (!data) {
         return D3DERR_INVALIDCALL;
+    }
+    HRESULT hr = LockFault(m_Tracker, name);
+    if (FAILED(hr)) {
+        *data = nullptr;
+        return hr;
     }
     uint64_t end = size == 0 ? m_Bytes.size() : static_cast<uint64_t>(offset) + size;
     if (offset > m_Bytes.size() || end > m_Bytes.size()) {
@@ -294,7 +308,7 @@ GfxVertexBuffer::GfxVertexBuffer(std::shared_ptr<GfxResourceTracker> tracker, ui
 
 HRESULT GfxVertexBuffer::Lock(uint32_t offset, uint32_t size, uint8_t** data, uint32_t flags)
 {
-    return m_Store.Lock(offset, size, data, flags);
+    return m_Store.Lock("IDirect3DVertexBuffer8::Lock", offset, size, data, flags);
 }
 
 HRESULT GfxVertexBuffer::Unlock() { return m_Store.Unlock(); }
@@ -320,7 +334,7 @@ GfxIndexBuffer::GfxIndexBuffer(std::shared_ptr<GfxResourceTracker> tracker, uint
 
 HRESULT GfxIndexBuffer::Lock(uint32_t offset, uint32_t size, uint8_t** data, uint32_t flags)
 {
-    return m_Store.Lock(offset, size, data, flags);
+    return m_Store.Lock("IDirect3DIndexBuffer8::Lock", offset, size, data, flags);
 }
 
 HRESULT GfxIndexBuffer::Unlock() { return m_Store.Unlock(); }

@@ -13,6 +13,10 @@
 // resource may outlive its device.
 struct GfxResourceTracker {
     uint32_t defaultPoolAlive = 0;
+    // Asked first by every lock ("IDirect3DTexture8::LockRect",
+    // "IDirect3DVertexBuffer8::Lock", "IDirect3DIndexBuffer8::Lock"); a
+    // failure code fails the lock. The null device uses it for its faults.
+    HRESULT (*lockFault)(const char* name) = nullptr;
 };
 
 class GfxTexture : public IDirect3DTexture8 {
@@ -105,7 +109,7 @@ class GfxBufferStore {
 public:
     GfxBufferStore(std::shared_ptr<GfxResourceTracker> tracker, uint32_t length, D3DPOOL pool);
     ~GfxBufferStore();
-    HRESULT Lock(uint32_t offset, uint32_t size, uint8_t** data, uint32_t flags);
+    HRESULT Lock(const char* name, uint32_t offset, uint32_t size, uint8_t** data, uint32_t flags);
     HRESULT Unlock();
     uint32_t Length() const { return static_cast<uint32_t>(m_Bytes.size()); }
     const uint8_t* Bytes() const { return m_Bytes.data(); }

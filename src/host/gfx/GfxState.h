@@ -10,6 +10,8 @@
 
 constexpr uint32_t kGfxRenderStateCount = 256;
 constexpr uint32_t kGfxStageCount = 8;
+constexpr uint32_t kGfxBlendStages = 2; // stages that take part in blending
+constexpr uint32_t kGfxMaxActiveLights = 8;
 constexpr uint32_t kGfxStageStateCount = 32;
 constexpr uint32_t kGfxWorldMatrixCount = 256;
 constexpr uint32_t kGfxClipPlaneCount = 6;

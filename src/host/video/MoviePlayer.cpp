@@ -3,8 +3,12 @@
 #include <algorithm>
 #include <cstring>
 
+#include "host/audio/DSound.h"
+#include "host/audio/HostAudio.h"
 #include "host/os/HostClock.h"
 #include "host/os/HostFiles.h"
+
+static_assert(MOVIE_AUDIO_RATE == HOST_AUDIO_RATE, "the movie's sound is mixed as it comes");
 
 namespace {
 
@@ -67,12 +71,16 @@ HRESULT MoviePlayer::Start()
         m_AudioActive = true;
     }
     m_Thread = std::thread(&MoviePlayer::DecodeLoop, this);
+    if (m_Decoder.HasAudio()) {
+        HostAudioAddStream(&MoviePlayer::PullAudio, this);
+    }
     return S_OK;
 }
 
 void MoviePlayer::Stop()
 {
     if (m_Thread.joinable()) {
+        HostAudioRemoveStream(this);
         {
             std::lock_guard<std::mutex> lock(m_Mutex);
             m_StopRequested = true;
@@ -174,6 +182,11 @@ MovieEvent MoviePlayer::PollEvent()
     }
     m_EventSent = true;
     return m_DecodeFailed ? MovieEvent::ErrorAbort : MovieEvent::Complete;
+}
+
+void MoviePlayer::PullAudio(void* self, int16_t* out, uint32_t frameCount)
+{
+    static_cast<MoviePlayer*>(self)->ReadAudio(out, frameCount);
 }
 
 void MoviePlayer::ReadAudio(int16_t* out, uint32_t frameCount)

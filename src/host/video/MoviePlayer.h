@@ -1,8 +1,9 @@
 // Plays one movie: a decode thread of its own runs the MovieDecoder ahead of
 // time into a short queue of pictures and a queue of sound; the main thread
 // takes the picture that is due by the movie clock and uploads it wherever it
-// likes; the sound is pulled by the mixer. The decode thread touches nothing
-// but the decoder and the two queues, each under its lock.
+// likes; while it plays, the mixer pulls the sound as one of its streams.
+// The decode thread touches nothing but the decoder and the two queues, each
+// under its lock.
 //
 // The movie clock runs on the host clock from Start. On the virtual clock the
 // main thread waits for the pictures that are due, so that a run on virtual
@@ -47,7 +48,8 @@ public:
 
     // Starts the decode thread and the movie clock; S_OK when already running.
     HRESULT Start();
-    // Ends the decode thread and empties the queues. No event follows.
+    // Ends the decode thread and empties the queues. No event follows, and a
+    // later Start goes on from where decoding stopped: a movie plays once.
     void Stop();
     bool IsRunning() const { return m_Thread.joinable(); }
 
@@ -63,6 +65,7 @@ public:
     void ReadAudio(int16_t* out, uint32_t frameCount);
 
 private:
+    static void PullAudio(void* self, int16_t* out, uint32_t frameCount);
     void DecodeLoop();
     int64_t MovieMicros() const;
 

@@ -50,7 +50,6 @@ struct PadCase {
 
 TEST_F(KeyMouseInputTest, PadQueriesMapKeys)
 {
-    // The base-class reference makes every call go through the virtual slot.
     const std::vector<PadCase> cases = {
         {"AxisX left", [](CKeyMouseInput& i) { return i.PadAxisX(0); }, {DIK_LEFT}, -30000},
         {"AxisX right", [](CKeyMouseInput& i) { return i.PadAxisX(0); }, {DIK_RIGHT}, 30000},
@@ -99,11 +98,9 @@ TEST_F(KeyMouseInputTest, PadQueriesMapKeys)
         {"Spare2", [](CKeyMouseInput& i) { return i.PadSpare2(0); }, {DIK_RETURN, DIK_Z}, 0},
         {"Spare3", [](CKeyMouseInput& i) { return i.PadSpare3(0); }, {DIK_RETURN, DIK_Z}, 0},
     };
-    CInputBase* base = &m_Input;
     for (const PadCase& c : cases) {
         PollWith(c.keys);
-        EXPECT_FLOAT_EQ(static_cast<float>(c.query(*static_cast<CKeyMouseInput*>(base))), static_cast<float>(c.expected))
-            << c.name;
+        EXPECT_FLOAT_EQ(static_cast<float>(c.query(m_Input)), static_cast<float>(c.expected)) << c.name;
     }
 }
 

@@ -147,6 +147,25 @@ TEST_F(SoundClipTest, CreateClipFailures)
     ASSERT_TRUE(TempWorkDir::Write("data/sound/empty.wav", wavewrite::WaveFromFloats(1, 22050, 16, none)));
     ASSERT_TRUE(TempWorkDir::Write("data/sound/mono24.wav", wavewrite::WaveFile(1, 22050, 24, std::vector<uint8_t>(30))));
     ASSERT_TRUE(TempWorkDir::Write("data/sound/junk.wav", std::vector<uint8_t>(100, 'x')));
+    // An ADPCM file: its format goes to the sound object as read, which refuses it.
+    std::vector<uint8_t> adpcm;
+    wavewrite::Tag(adpcm, "RIFF");
+    wavewrite::U32(adpcm, 4 + 8 + 18 + 8 + 32);
+    wavewrite::Tag(adpcm, "WAVE");
+    wavewrite::Tag(adpcm, "fmt ");
+    wavewrite::U32(adpcm, 18);
+    for (uint32_t v : {0x11u, 1u}) {
+        wavewrite::U16(adpcm, v);
+    }
+    wavewrite::U32(adpcm, 22050);
+    wavewrite::U32(adpcm, 11025);
+    for (uint32_t v : {256u, 4u, 0u}) { // block, bits, no extra bytes
+        wavewrite::U16(adpcm, v);
+    }
+    wavewrite::Tag(adpcm, "data");
+    wavewrite::U32(adpcm, 32);
+    adpcm.resize(adpcm.size() + 32, 0);
+    ASSERT_TRUE(TempWorkDir::Write("data/sound/adpcm.wav", adpcm));
     struct Case {
         const char* name;
         const char* file;
@@ -160,6 +179,7 @@ TEST_F(SoundClipTest, CreateClipFailures)
         {"not a wave", "data\\sound\\junk.wav", 1, E_FAIL},
         {"no samples", "data\\sound\\empty.wav", 1, E_FAIL},
         {"a format the mixer cannot play", "data\\sound\\mono24.wav", 1, DSERR_BADFORMAT},
+        {"not PCM", "data\\sound\\adpcm.wav", 1, DSERR_BADFORMAT},
     };
     for (const Case& c : cases) {
         CSoundClip* clip = nullptr;

@@ -29,6 +29,8 @@ struct ColourVertex {
     uint32_t colour;
 };
 
+D3DTRANSFORMSTATETYPE GfxTestWorld(uint32_t n) { return static_cast<D3DTRANSFORMSTATETYPE>(D3DTS_WORLD + n); }
+
 D3DMATRIX Identity()
 {
     D3DMATRIX m;
@@ -331,6 +333,27 @@ TEST_F(GlDevicePixelTest, FogModes)
     }
 }
 
+TEST_F(GlDevicePixelTest, TableFogUnderAnAffineProjectionReadsDepth)
+{
+    D3DMATRIX id = Identity();
+    m_Device->SetTransform(D3DTS_WORLD, &id);
+    m_Device->SetTransform(D3DTS_VIEW, &id);
+    m_Device->SetTransform(D3DTS_PROJECTION, &id);
+    m_Device->SetRenderState(D3DRS_FOGENABLE, 1);
+    m_Device->SetRenderState(D3DRS_FOGCOLOR, 0xFF000000);
+    m_Device->SetRenderState(D3DRS_FOGTABLEMODE, D3DFOG_LINEAR);
+    float end = 1.0f;
+    uint32_t bits;
+    std::memcpy(&bits, &end, 4);
+    m_Device->SetRenderState(D3DRS_FOGEND, bits);
+    ColourVertex v[4] = {{-1, 1, 0.25f, 0xFFFFFFFF}, {1, 1, 0.25f, 0xFFFFFFFF}, {-1, -1, 0.25f, 0xFFFFFFFF},
+                         {1, -1, 0.25f, 0xFFFFFFFF}};
+    m_Device->SetVertexShader(D3DFVF_XYZ | D3DFVF_DIFFUSE);
+    ASSERT_EQ(m_Device->DrawPrimitiveUP(D3DPT_TRIANGLESTRIP, 2, v, sizeof(ColourVertex)), D3D_OK);
+    uint32_t w = static_cast<uint32_t>(std::lround(255 * 0.75));
+    ExpectNear(Pixel(32, 32), (w << 16) | (w << 8) | w, 2, "fog by depth z");
+}
+
 TEST_F(GlDevicePixelTest, ReflectionVectorTexCoords)
 {
     // Left half red, right half green. A surface facing the viewer reflects
@@ -422,6 +445,225 @@ TEST_F(GlDevicePixelTest, VertexShaderMatchesFixedFunction)
     EXPECT_EQ(same, static_cast<int>(kSize * kSize / 2));
     EXPECT_EQ(Pixel(2, 2) & 0xFFFFFF, 0x40C080u);
     EXPECT_EQ(m_Device->DeleteVertexShader(handle), D3D_OK);
+}
+
+TEST_F(GlDevicePixelTest, IndexedDrawFromBuffersWithBaseVertex)
+{
+    // Four unused vertices, then the quad over the left half.
+    struct CV {
+        float x, y, z;
+        uint32_t c;
+    } v[8] = {{0, 0, 0, 0}, {0, 0, 0, 0}, {0, 0, 0, 0}, {0, 0, 0, 0},
+              {-1, 1, 0.5f, 0xFFFF0000}, {0, 1, 0.5f, 0xFFFF0000}, {-1, -1, 0.5f, 0xFFFF0000}, {0, -1, 0.5f, 0xFFFF0000}};
+    const uint16_t idx[6] = {0, 1, 2, 2, 1, 3};
+    IDirect3DVertexBuffer8* vb = nullptr;
+    IDirect3DIndexBuffer8* ib = nullptr;
+    ASSERT_EQ(m_Device->CreateVertexBuffer(sizeof v, D3DUSAGE_WRITEONLY, 0x042, D3DPOOL_MANAGED, &vb), D3D_OK);
+    ASSERT_EQ(m_Device->CreateIndexBuffer(sizeof idx, D3DUSAGE_WRITEONLY, D3DFMT_INDEX16, D3DPOOL_MANAGED, &ib), D3D_OK);
+    uint8_t* p = nullptr;
+    vb->Lock(0, 0, &p, 0);
+    std::memcpy(p, v, sizeof v);
+    vb->Unlock();
+    ib->Lock(0, 0, &p, 0);
+    std::memcpy(p, idx, sizeof idx);
+    ib->Unlock();
+    D3DMATRIX id = Identity();
+    m_Device->SetTransform(D3DTS_WORLD, &id);
+    m_Device->SetTransform(D3DTS_VIEW, &id);
+    m_Device->SetTransform(D3DTS_PROJECTION, &id);
+    m_Device->SetVertexShader(0x042);
+    m_Device->SetStreamSource(0, vb, sizeof(CV));
+    m_Device->SetIndices(ib, 4);
+    ASSERT_EQ(m_Device->DrawIndexedPrimitive(D3DPT_TRIANGLELIST, 0, 4, 0, 2), D3D_OK);
+    EXPECT_EQ(Pixel(5, 5) & 0xFFFFFF, 0xFF0000u);
+    EXPECT_EQ(Pixel(31, 60) & 0xFFFFFF, 0xFF0000u);
+    EXPECT_EQ(Pixel(33, 5) & 0xFFFFFF, 0u);
+    // A second lock changes what the next draw reads.
+    vb->Lock(4 * sizeof(CV), 4 * sizeof(CV), &p, 0);
+    for (int i = 0; i < 4; ++i) reinterpret_cast<CV*>(p)[i].c = 0xFF0000FF;
+    vb->Unlock();
+    ASSERT_EQ(m_Device->DrawIndexedPrimitive(D3DPT_TRIANGLELIST, 0, 4, 0, 2), D3D_OK);
+    EXPECT_EQ(Pixel(5, 5) & 0xFFFFFF, 0x0000FFu);
+    m_Device->SetStreamSource(0, nullptr, 0);
+    m_Device->SetIndices(nullptr, 0);
+    SafeRelease(vb);
+    SafeRelease(ib);
+}
+
+TEST_F(GlDevicePixelTest, TwoStreamShaderBlendsItsKeys)
+{
+    std::vector<uint32_t> tokens;
+    std::string error;
+    ASSERT_TRUE(VertexShaderAssemble("vs.1.1\n"
+                                     "mul r0, v0, c2.x\n"
+                                     "mad r0, v1, c2.y, r0\n"
+                                     "mov oPos, r0\n"
+                                     "mov oD0, c3\n",
+                                     &tokens, &error))
+        << error;
+    const uint32_t decl[] = {D3DVSD_STREAM(0), D3DVSD_REG(0, D3DVSDT_FLOAT4), D3DVSD_STREAM(1),
+                             D3DVSD_REG(1, D3DVSDT_FLOAT4), D3DVSD_END()};
+    uint32_t handle = 0;
+    ASSERT_EQ(m_Device->CreateVertexShader(decl, tokens.data(), &handle, 0), D3D_OK);
+    // Key: a quad over the left half; target: the same over the right half.
+    float key[4][4] = {{-1, 1, 0.5f, 1}, {0, 1, 0.5f, 1}, {-1, -1, 0.5f, 1}, {0, -1, 0.5f, 1}};
+    float target[4][4] = {{0, 1, 0.5f, 1}, {1, 1, 0.5f, 1}, {0, -1, 0.5f, 1}, {1, -1, 0.5f, 1}};
+    IDirect3DVertexBuffer8* vb[2] = {};
+    for (int i = 0; i < 2; ++i) {
+        ASSERT_EQ(m_Device->CreateVertexBuffer(64, D3DUSAGE_WRITEONLY, 0, D3DPOOL_MANAGED, &vb[i]), D3D_OK);
+        uint8_t* p = nullptr;
+        vb[i]->Lock(0, 0, &p, 0);
+        std::memcpy(p, i == 0 ? &key[0][0] : &target[0][0], 64);
+        vb[i]->Unlock();
+        m_Device->SetStreamSource(static_cast<uint32_t>(i), vb[i], 16);
+    }
+    const float weights[4] = {0.5f, 0.5f, 0, 0}, colour[4] = {1, 1, 0, 1};
+    m_Device->SetVertexShaderConstant(2, weights, 1);
+    m_Device->SetVertexShaderConstant(3, colour, 1);
+    m_Device->SetVertexShader(handle);
+    ASSERT_EQ(m_Device->DrawPrimitive(D3DPT_TRIANGLESTRIP, 0, 2), D3D_OK);
+    // Halfway: the quad covers the middle half of the target.
+    EXPECT_EQ(Pixel(10, 32) & 0xFFFFFF, 0u);
+    EXPECT_EQ(Pixel(20, 32) & 0xFFFFFF, 0xFFFF00u);
+    EXPECT_EQ(Pixel(43, 32) & 0xFFFFFF, 0xFFFF00u);
+    EXPECT_EQ(Pixel(53, 32) & 0xFFFFFF, 0u);
+    m_Device->SetStreamSource(0, nullptr, 0);
+    m_Device->SetStreamSource(1, nullptr, 0);
+    SafeRelease(vb[0]);
+    SafeRelease(vb[1]);
+}
+
+TEST_F(GlDevicePixelTest, VertexBlendWeighsTwoWorldMatrices)
+{
+    // World 0 moves left by one, world 1 right by one; half of each leaves
+    // the quad where it is (over the middle).
+    D3DMATRIX w0 = Identity(), w1 = Identity(), id = Identity();
+    w0._41 = -1;
+    w1._41 = 1;
+    m_Device->SetTransform(D3DTS_WORLD, &w0);
+    m_Device->SetTransform(D3DTS_WORLD1, &w1);
+    m_Device->SetTransform(D3DTS_VIEW, &id);
+    m_Device->SetTransform(D3DTS_PROJECTION, &id);
+    m_Device->SetRenderState(D3DRS_VERTEXBLEND, D3DVBF_1WEIGHTS);
+    struct BV {
+        float x, y, z, w;
+        uint32_t c;
+    } v[4] = {{-0.5f, 0.5f, 0.5f, 0.5f, 0xFF00FF00}, {0.5f, 0.5f, 0.5f, 0.5f, 0xFF00FF00},
+              {-0.5f, -0.5f, 0.5f, 0.5f, 0xFF00FF00}, {0.5f, -0.5f, 0.5f, 0.5f, 0xFF00FF00}};
+    m_Device->SetVertexShader(D3DFVF_XYZB1 | D3DFVF_DIFFUSE);
+    ASSERT_EQ(m_Device->DrawPrimitiveUP(D3DPT_TRIANGLESTRIP, 2, v, sizeof(BV)), D3D_OK);
+    EXPECT_EQ(Pixel(32, 32) & 0xFFFFFF, 0x00FF00u);
+    EXPECT_EQ(Pixel(10, 32) & 0xFFFFFF, 0u);
+    EXPECT_EQ(Pixel(53, 32) & 0xFFFFFF, 0u);
+}
+
+TEST_F(GlDevicePixelTest, SpecularHighlightAddsAfterTheStages)
+{
+    m_Device->SetRenderState(D3DRS_LIGHTING, 1);
+    m_Device->SetRenderState(D3DRS_SPECULARENABLE, 1);
+    m_Device->SetRenderState(D3DRS_LOCALVIEWER, 0);
+    D3DMATERIAL8 m;
+    m.Diffuse = {0.25f, 0.25f, 0.25f, 1};
+    m.Specular = {0.5f, 0.5f, 0.5f, 1};
+    m.Power = 8;
+    m_Device->SetMaterial(&m);
+    D3DLIGHT8 light;
+    light.Diffuse = {1, 1, 1, 1};
+    light.Specular = {1, 1, 1, 1};
+    light.Direction = {0, 0, 1}; // straight into the screen: the half vector is the normal
+    m_Device->SetLight(0, &light);
+    m_Device->LightEnable(0, 1);
+    D3DMATRIX id = Identity();
+    m_Device->SetTransform(D3DTS_WORLD, &id);
+    m_Device->SetTransform(D3DTS_VIEW, &id);
+    m_Device->SetTransform(D3DTS_PROJECTION, &id);
+    LitVertex v[4] = {{-1, 1, 0.5f, 0, 0, -1}, {1, 1, 0.5f, 0, 0, -1}, {-1, -1, 0.5f, 0, 0, -1}, {1, -1, 0.5f, 0, 0, -1}};
+    m_Device->SetVertexShader(D3DFVF_XYZ | D3DFVF_NORMAL);
+    ASSERT_EQ(m_Device->DrawPrimitiveUP(D3DPT_TRIANGLESTRIP, 2, v, sizeof(LitVertex)), D3D_OK);
+    uint32_t c = static_cast<uint32_t>(std::lround(0.75 * 255));
+    ExpectNear(Pixel(32, 32), (c << 16) | (c << 8) | c, 2, "diffuse plus specular");
+}
+
+TEST_F(GlDevicePixelTest, VertexShaderInstructionsCompute)
+{
+    const float constants[6][4] = {{2, 0.5f, 0.25f, 4},     {0.25f, 0.5f, 0.75f, 1}, {0.5f, 0.25f, 0.125f, 1},
+                                   {0.1f, 0.2f, 0.3f, 1},   {16, 1.75f, -2, 0.5f},   {0.5f, 0.5f, 0, 2}};
+    struct Case {
+        const char* body;
+        float r, g, b;
+    } cases[] = {
+        {"add oD0, c1, c2", 0.75f, 0.75f, 0.875f},
+        {"mad oD0, c1, c0.y, c2", 0.625f, 0.5f, 0.5f},
+        {"dp3 oD0, c1, c2", 0.34375f, 0.34375f, 0.34375f},
+        {"rcp oD0, c0.w", 0.25f, 0.25f, 0.25f},
+        {"rsq oD0, c4.x", 0.25f, 0.25f, 0.25f},
+        {"slt oD0, c1, c2", 1, 0, 0},
+        {"sge oD0, c1, c2", 0, 1, 1},
+        {"min oD0, c1, c2", 0.25f, 0.25f, 0.125f},
+        {"frc oD0, c4.y", 0.75f, 0.75f, 0.75f},
+        {"exp oD0, c4.z", 0.25f, 0.25f, 0.25f},
+        {"log r0, c0.w\nmul oD0, r0, c0.z", 0.5f, 0.5f, 0.5f},
+        {"mov a0.x, c0.x\nmov oD0, c[a0.x + 1]", 0.1f, 0.2f, 0.3f},
+        {"m3x3 oD0.xyz, c1, c1", 0.875f, 0.34375f, 0.35f},
+        {"lit oD0, c5", 1, 0.5f, 0.25f},
+        {"add oD0, -c1.wzyx, c1.wwww", 0, 0.25f, 0.5f},
+        {"mov oD0, c1\nmov oD0.y, c3.x", 0.25f, 0.1f, 0.75f},
+    };
+    const uint32_t decl[] = {D3DVSD_STREAM(0), D3DVSD_REG(0, D3DVSDT_FLOAT3), D3DVSD_END()};
+    const float quad[4][3] = {{-1, 1, 0.5f}, {1, 1, 0.5f}, {-1, -1, 0.5f}, {1, -1, 0.5f}};
+    m_Device->SetTextureStageState(0, D3DTSS_COLOROP, D3DTOP_SELECTARG2);
+    m_Device->SetTextureStageState(0, D3DTSS_COLORARG2, D3DTA_DIFFUSE);
+    m_Device->SetVertexShaderConstant(0, constants, 6);
+    for (const Case& c : cases) {
+        std::vector<uint32_t> tokens;
+        std::string error;
+        ASSERT_TRUE(VertexShaderAssemble(std::string("vs.1.1\nmov oPos, v0\n") + c.body + "\n", &tokens, &error))
+            << c.body << ": " << error;
+        uint32_t handle = 0;
+        ASSERT_EQ(m_Device->CreateVertexShader(decl, tokens.data(), &handle, 0), D3D_OK) << c.body;
+        m_Device->SetVertexShader(handle);
+        ASSERT_EQ(m_Device->DrawPrimitiveUP(D3DPT_TRIANGLESTRIP, 2, quad, 12), D3D_OK);
+        auto q = [](float v) { return static_cast<uint32_t>(std::lround(std::min(1.0f, std::max(0.0f, v)) * 255)); };
+        ExpectNear(Pixel(32, 32), (q(c.r) << 16) | (q(c.g) << 8) | q(c.b), 1, c.body);
+        m_Device->DeleteVertexShader(handle);
+    }
+}
+
+TEST_F(GlDevicePixelTest, LinesAndPointsLandOnPixelCentres)
+{
+    RhwVertex line[2] = {{2, 10, 0.5f, 1, 0xFFFFFFFF, 0, 0}, {20, 10, 0.5f, 1, 0xFFFFFFFF, 0, 0}};
+    RhwVertex point[1] = {{30, 40, 0.5f, 1, 0xFFFF0000, 0, 0}};
+    m_Device->SetVertexShader(0x144);
+    ASSERT_EQ(m_Device->DrawPrimitiveUP(D3DPT_LINELIST, 1, line, sizeof(RhwVertex)), D3D_OK);
+    ASSERT_EQ(m_Device->DrawPrimitiveUP(D3DPT_POINTLIST, 1, point, sizeof(RhwVertex)), D3D_OK);
+    EXPECT_EQ(Pixel(5, 10) & 0xFFFFFF, 0xFFFFFFu);
+    EXPECT_EQ(Pixel(5, 9) & 0xFFFFFF, 0u);
+    EXPECT_EQ(Pixel(5, 11) & 0xFFFFFF, 0u);
+    EXPECT_EQ(Pixel(30, 40) & 0xFFFFFF, 0xFF0000u);
+    EXPECT_EQ(Pixel(31, 40) & 0xFFFFFF, 0u);
+}
+
+TEST_F(GlDevicePixelTest, IndexedVertexBlendPicksPaletteMatrices)
+{
+    D3DMATRIX id = Identity(), moved = Identity();
+    moved._41 = -0.5f; // world matrix 5: half a screen to the left
+    m_Device->SetTransform(GfxTestWorld(5), &moved);
+    m_Device->SetTransform(D3DTS_VIEW, &id);
+    m_Device->SetTransform(D3DTS_PROJECTION, &id);
+    m_Device->SetRenderState(D3DRS_VERTEXBLEND, D3DVBF_1WEIGHTS);
+    m_Device->SetRenderState(D3DRS_INDEXEDVERTEXBLENDENABLE, 1);
+    struct SV {
+        float x, y, z, weight;
+        uint32_t indices, colour;
+    };
+    const uint32_t idx = 5; // first index 5, the second 0 (weight 0)
+    SV v[4] = {{0, 0.5f, 0.5f, 1, idx, 0xFF00FFFF}, {0.5f, 0.5f, 0.5f, 1, idx, 0xFF00FFFF},
+               {0, -0.5f, 0.5f, 1, idx, 0xFF00FFFF}, {0.5f, -0.5f, 0.5f, 1, idx, 0xFF00FFFF}};
+    m_Device->SetVertexShader(D3DFVF_XYZB2 | D3DFVF_LASTBETA_UBYTE4 | D3DFVF_DIFFUSE);
+    ASSERT_EQ(m_Device->DrawPrimitiveUP(D3DPT_TRIANGLESTRIP, 2, v, sizeof(SV)), D3D_OK);
+    // Drawn over x in [-0.5, 0): pixels 16..31.
+    EXPECT_EQ(Pixel(20, 32) & 0xFFFFFF, 0x00FFFFu);
+    EXPECT_EQ(Pixel(40, 32) & 0xFFFFFF, 0u);
 }
 
 } // namespace

@@ -134,6 +134,16 @@ TEST_F(NullDeviceTest, FaultInjectionFailsTheNthCallOnly)
     EXPECT_EQ(m_Device->CreateTexture(16, 16, 1, 0, D3DFMT_A8R8G8B8, D3DPOOL_MANAGED, &texture), D3D_OK);
     SafeRelease(texture);
 
+    IDirect3DVertexBuffer8* vb = nullptr;
+    ASSERT_EQ(m_Device->CreateVertexBuffer(64, 0, 0x002, D3DPOOL_MANAGED, &vb), D3D_OK);
+    NullGfxFailCall("IDirect3DVertexBuffer8::Lock", 2, D3DERR_INVALIDCALL);
+    uint8_t* bytes = nullptr;
+    EXPECT_EQ(vb->Lock(0, 0, &bytes, 0), D3D_OK);
+    vb->Unlock();
+    EXPECT_EQ(vb->Lock(0, 0, &bytes, 0), D3DERR_INVALIDCALL);
+    EXPECT_EQ(bytes, nullptr);
+    SafeRelease(vb);
+
     NullGfxFailCall("Direct3DCreate8");
     EXPECT_EQ(Direct3DCreate8(D3D_SDK_VERSION), nullptr);
     EXPECT_EQ(Direct3DCreate8(D3D_SDK_VERSION + 1), nullptr);
@@ -328,6 +338,72 @@ TEST_F(NullDeviceTest, ClearShowsInCapture)
     EXPECT_EQ(pixels[0], 0xFF102030u);
     EXPECT_EQ(pixels[20 * 640 + 11], 0xFFFFFFFFu);
     EXPECT_EQ(pixels[20 * 640 + 12], 0xFF102030u);
+}
+
+TEST_F(NullDeviceTest, RenderTargetsAndCopies)
+{
+    ASSERT_EQ(Create(), D3D_OK);
+    IDirect3DTexture8* managed = nullptr;
+    IDirect3DTexture8* target = nullptr;
+    ASSERT_EQ(m_Device->CreateTexture(16, 16, 1, 0, D3DFMT_R5G6B5, D3DPOOL_MANAGED, &managed), D3D_OK);
+    EXPECT_EQ(m_Device->CreateTexture(16, 16, 1, D3DUSAGE_RENDERTARGET, D3DFMT_R5G6B5, D3DPOOL_MANAGED, &target),
+              D3DERR_INVALIDCALL);
+    ASSERT_EQ(m_Device->CreateTexture(16, 16, 1, D3DUSAGE_RENDERTARGET, D3DFMT_R5G6B5, D3DPOOL_DEFAULT, &target), D3D_OK);
+    IDirect3DSurface8* managedSurface = nullptr;
+    IDirect3DSurface8* targetSurface = nullptr;
+    managed->GetSurfaceLevel(0, &managedSurface);
+    target->GetSurfaceLevel(0, &targetSurface);
+    EXPECT_EQ(m_Device->SetRenderTarget(managedSurface, nullptr), D3DERR_INVALIDCALL) << "not a render target";
+    ASSERT_EQ(m_Device->SetRenderTarget(targetSurface, nullptr), D3D_OK);
+    D3DVIEWPORT8 vp;
+    m_Device->GetViewport(&vp);
+    EXPECT_EQ(vp.Width, 16u);
+    EXPECT_EQ(m_Device->Clear(0, nullptr, D3DCLEAR_ZBUFFER, 0, 1.0f, 0), D3DERR_INVALIDCALL) << "no depth surface";
+    ASSERT_EQ(m_Device->Clear(0, nullptr, D3DCLEAR_TARGET, 0xFFFF0000, 1.0f, 0), D3D_OK);
+    RECT r{4, 4, 8, 8};
+    POINT at{0, 0};
+    ASSERT_EQ(m_Device->CopyRects(targetSurface, &r, 1, managedSurface, &at), D3D_OK);
+    D3DLOCKED_RECT lr;
+    ASSERT_EQ(managed->LockRect(0, &lr, nullptr, D3DLOCK_READONLY), D3D_OK);
+    EXPECT_EQ(static_cast<uint16_t*>(lr.pBits)[0], 0xF800);
+    EXPECT_EQ(static_cast<uint16_t*>(lr.pBits)[4], 0);
+    managed->UnlockRect(0);
+    RECT outside{12, 12, 20, 20};
+    EXPECT_EQ(m_Device->CopyRects(targetSurface, &outside, 1, managedSurface, &at), D3DERR_INVALIDCALL);
+    SafeRelease(managedSurface);
+    SafeRelease(targetSurface);
+    SafeRelease(managed);
+    SafeRelease(target);
+}
+
+TEST_F(NullDeviceTest, LimitsOfStagesLightsAndCursor)
+{
+    ASSERT_EQ(Create(), D3D_OK);
+    EXPECT_EQ(m_Device->SetTextureStageState(2, D3DTSS_COLOROP, D3DTOP_MODULATE), D3DERR_INVALIDCALL);
+    EXPECT_EQ(m_Device->SetTextureStageState(2, D3DTSS_COLOROP, D3DTOP_DISABLE), D3D_OK);
+    for (uint32_t i = 0; i < 8; ++i) EXPECT_EQ(m_Device->LightEnable(i, 1), D3D_OK);
+    EXPECT_EQ(m_Device->LightEnable(8, 1), D3DERR_INVALIDCALL) << "eight lights at most";
+    EXPECT_EQ(m_Device->LightEnable(3, 0), D3D_OK);
+    EXPECT_EQ(m_Device->LightEnable(8, 1), D3D_OK);
+    D3DLIGHT8 point;
+    point.Type = D3DLIGHT_POINT;
+    EXPECT_EQ(m_Device->SetLight(0, &point), D3DERR_INVALIDCALL);
+
+    IDirect3DTexture8* tex = nullptr;
+    ASSERT_EQ(m_Device->CreateTexture(32, 32, 1, 0, D3DFMT_A8R8G8B8, D3DPOOL_MANAGED, &tex), D3D_OK);
+    IDirect3DSurface8* surface = nullptr;
+    tex->GetSurfaceLevel(0, &surface);
+    EXPECT_EQ(m_Device->SetCursorProperties(33, 0, surface), D3DERR_INVALIDCALL);
+    ASSERT_EQ(m_Device->SetCursorProperties(2, 3, surface), D3D_OK);
+    m_Device->SetCursorPosition(100, 50, 0);
+    EXPECT_EQ(m_Device->ShowCursor(1), 0);
+    EXPECT_EQ(m_Device->ShowCursor(0), 1);
+    const auto& cursor = Null()->CursorState();
+    EXPECT_EQ(cursor.width, 32u);
+    EXPECT_EQ(cursor.hotY, 3u);
+    EXPECT_EQ(cursor.x, 100);
+    SafeRelease(surface);
+    SafeRelease(tex);
 }
 
 } // namespace

@@ -3,6 +3,8 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include "host/os/HostWindow.h"
+
 namespace {
 
 class HostInputTest : public ::testing::Test {
@@ -130,6 +132,47 @@ TEST_F(HostInputTest, CooperativeLevelNeedsOneOfEachPair)
     EXPECT_EQ(m_Mouse->SetCooperativeLevel(nullptr, DISCL_EXCLUSIVE | DISCL_NONEXCLUSIVE | DISCL_FOREGROUND),
               DIERR_INVALIDPARAM);
     EXPECT_EQ(m_Mouse->SetCooperativeLevel(nullptr, DISCL_BACKGROUND | DISCL_NONEXCLUSIVE), DI_OK);
+}
+
+TEST_F(HostInputTest, MovingTheCursorIsNoMouseMotion)
+{
+    ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0) << SDL_GetError();
+    SDL_Window* sdl = SDL_CreateWindow("input", 0, 0, 320, 240, SDL_WINDOW_HIDDEN);
+    ASSERT_NE(sdl, nullptr) << SDL_GetError();
+    HostWindow window;
+    window.sdl = sdl;
+
+    HostInputMoveCursorTo(&window, 100, 50);
+    EXPECT_EQ(HostInputGetCursor().x, 100);
+    EXPECT_EQ(HostInputGetCursor().y, 50);
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) {
+    }
+    // The window reports the warp as motion from where the pointer was.
+    e = SDL_Event{};
+    e.type = SDL_MOUSEMOTION;
+    e.motion.x = 100;
+    e.motion.y = 50;
+    e.motion.xrel = 90;
+    e.motion.yrel = 40;
+    HostInputFeedSdlEvent(&e);
+    DIMOUSESTATE m;
+    ASSERT_EQ(m_Mouse->GetDeviceState(sizeof(m), &m), DI_OK);
+    EXPECT_EQ(m.lX, 0);
+    EXPECT_EQ(m.lY, 0);
+
+    // The player's own motion afterwards counts.
+    e = SDL_Event{};
+    e.type = SDL_MOUSEMOTION;
+    e.motion.x = 104;
+    e.motion.y = 50;
+    e.motion.xrel = 4;
+    HostInputFeedSdlEvent(&e);
+    ASSERT_EQ(m_Mouse->GetDeviceState(sizeof(m), &m), DI_OK);
+    EXPECT_EQ(m.lX, 4);
+
+    SDL_DestroyWindow(sdl);
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
 
 } // namespace

@@ -5,7 +5,11 @@
 #include <string>
 
 #include "MovieTestFiles.h"
+#include "support/TempWorkDir.h"
+#include "host/audio/DSound.h"
+#include "host/audio/HostAudio.h"
 #include "host/os/HostClock.h"
+#include "support/AudioTestClock.h"
 
 using namespace movie_test;
 
@@ -134,10 +138,48 @@ TEST_F(MoviePlayerTest, SoundKeepsToItsTimeStampsCountingSilence)
     }
 }
 
+TEST_F(MoviePlayerTest, SoundPlaysThroughTheMixerWhileTheMovieRuns)
+{
+    AudioTestClock clock;
+    IDirectSound8* sound = nullptr;
+    ASSERT_EQ(DirectSoundCreate8(nullptr, &sound, nullptr), DS_OK);
+    ASSERT_EQ(sound->SetCooperativeLevel(nullptr, DSSCL_PRIORITY), DS_OK);
+    HostAudioNullSetRecording(true);
+
+    MoviePlayer player;
+    ASSERT_EQ(player.Open(kLogoName), S_OK);
+    ASSERT_EQ(player.Start(), S_OK);
+    std::vector<uint8_t> pixels;
+    for (int step = 0; step < 400 && player.PollEvent() == MovieEvent::None; ++step) {
+        player.TakeFrame(pixels);
+        HostClockAdvanceMicros(10000);
+    }
+    // The null output mixes the time that has passed, the movie's sound in it.
+    std::vector<int16_t> mix = HostAudioNullTakeMix();
+    std::vector<int16_t> expected;
+    for (const MovieAudioChunk& c : m_Expected.audio) {
+        expected.resize(size_t(c.startSample) * 2);
+        expected.insert(expected.end(), c.samples.begin(), c.samples.end());
+    }
+    ASSERT_GE(mix.size(), expected.size());
+    EXPECT_TRUE(std::equal(expected.begin(), expected.end(), mix.begin()));
+
+    // Stopped, the movie is out of the mix.
+    player.Stop();
+    HostClockAdvanceMicros(500000);
+    HostAudioNullUpdate();
+    mix = HostAudioNullTakeMix();
+    EXPECT_GT(mix.size(), 10000u);
+    EXPECT_TRUE(std::all_of(mix.begin(), mix.end(), [](int16_t v) { return v == 0; }));
+
+    HostAudioNullSetRecording(false);
+    sound->Release();
+}
+
 TEST_F(MoviePlayerTest, BrokenMoviesFailToOpenOrEndWithAnEvent)
 {
     std::vector<uint8_t> logo = LogoMovieBytes();
-    ScratchDir dir;
+    TempWorkDir dir;
     ASSERT_TRUE(dir.Ok());
     ASSERT_TRUE(dir.Write("half.mpg", std::vector<uint8_t>(logo.begin(), logo.begin() + logo.size() / 2)));
     ASSERT_TRUE(dir.Write("junk.mpg", std::vector<uint8_t>(4096, 0x47)));

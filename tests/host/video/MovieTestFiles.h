@@ -1,17 +1,11 @@
 // The generated logo movie and broken copies of it, for the movie tests.
 #pragma once
 
-#include <unistd.h>
-
 #include <cstdint>
-#include <cstdio>
-#include <cstdlib>
 #include <fstream>
 #include <iterator>
 #include <string>
 #include <vector>
-
-#include <gtest/gtest.h>
 
 #include "host/video/MovieDecoder.h"
 
@@ -48,41 +42,5 @@ inline DecodedMovie DecodeAll(MovieDecoder& decoder, int maxSteps = 100000)
     }
     return out;
 }
-
-// A scratch folder as the working directory, restored afterwards.
-class ScratchDir {
-public:
-    ScratchDir()
-    {
-        char* cwd = getcwd(nullptr, 0);
-        m_Old = cwd ? cwd : ".";
-        std::free(cwd);
-        std::string pattern = ::testing::TempDir() + "movieXXXXXX";
-        m_Dir = mkdtemp(pattern.data()) ? pattern : std::string();
-        if (!m_Dir.empty() && chdir(m_Dir.c_str()) != 0) {
-            m_Dir.clear();
-        }
-    }
-    ~ScratchDir()
-    {
-        if (chdir(m_Old.c_str()) != 0) {
-            std::abort();
-        }
-    }
-    bool Ok() const { return !m_Dir.empty(); }
-    bool Write(const std::string& name, const std::vector<uint8_t>& bytes)
-    {
-        FILE* f = std::fopen(name.c_str(), "wb");
-        if (!f) {
-            return false;
-        }
-        bool ok = bytes.empty() || std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
-        return std::fclose(f) == 0 && ok;
-    }
-
-private:
-    std::string m_Old;
-    std::string m_Dir;
-};
 
 } // namespace movie_test

@@ -85,7 +85,7 @@ GlContext::~GlContext()
         m_Api.DeleteFramebuffers(1, &m_ReadFbo);
     }
     if (m_SdlContext) {
-        SDL_GL_MakeCurrent(m_Window, nullptr);
+        SDL_GL_MakeCurrent(nullptr, nullptr); // the window may be gone already
         SDL_GL_DeleteContext(static_cast<SDL_GLContext>(m_SdlContext));
     }
     if (m_EglContext) {

@@ -155,7 +155,7 @@ void main()
         s += "    vDiffuse = vertexDiffuse;\n    vSpecular = vertexSpecular;\n";
     }
     // Fog factor per vertex.
-    s += "    vDepth = clip.w;\n";
+    s += k.fogFromZ ? "    vDepth = clip.z / clip.w;\n" : "    vDepth = clip.w;\n";
     if (k.fogFromVertex) {
         if (k.fogVertexMode == 0 || k.transformed) {
             s += k.hasSpecular ? "    vFog = aSpecular.a;\n" : "    vFog = 1.0;\n";

@@ -42,6 +42,7 @@ struct GlVertexKey {
     uint8_t texTransform[2] = {};   // D3DTTFF count, 0 off
     uint8_t texSize[2] = {};        // floats in the coordinate set each stage reads (0: set missing)
     uint8_t clipMask = 0;
+    uint8_t fogFromZ = 0; // an affine projection: per-pixel fog reads depth z, not w
 
     std::string Text() const;
 };

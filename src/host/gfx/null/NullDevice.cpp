@@ -11,6 +11,10 @@
 NullDevice::NullDevice(const GfxAdapterDesc& adapter, uint32_t ordinal, uint32_t behaviorFlags, HostWindow* focusWindow)
     : GfxDevice(adapter, ordinal, behaviorFlags, focusWindow)
 {
+    Tracker()->lockFault = [](const char* name) {
+        HRESULT result = D3D_OK;
+        return NullGfxShouldFail(name, &result) ? result : D3D_OK;
+    };
     NullGfxSetLastDevice(this);
 }
 

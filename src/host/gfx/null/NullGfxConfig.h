@@ -21,8 +21,9 @@ const NullGfxConfig& NullGfxGetConfig();
 // The default config, no faults.
 void NullGfxResetConfig();
 
-// Fails calls of the given name (a device or Direct3D method, or
-// "Direct3DCreate8"): counting from now, the nth call and the (times - 1)
+// Fails calls of the given name (a device or Direct3D method,
+// "Direct3DCreate8", or a lock: "IDirect3DTexture8::LockRect",
+// "IDirect3DVertexBuffer8::Lock", "IDirect3DIndexBuffer8::Lock"): counting from now, the nth call and the (times - 1)
 // after it return result (times 0: every call from the nth on).
 void NullGfxFailCall(const std::string& name, uint32_t nth = 1, HRESULT result = E_FAIL, uint32_t times = 1);
 void NullGfxClearFaults();

@@ -1,0 +1,77 @@
+// The cost of the mix: one second of output (22050 frames) with a number of
+// looping voices, on the null output and the virtual clock.
+#include <benchmark/benchmark.h>
+
+#include <vector>
+
+#include "host/audio/DSound.h"
+#include "host/audio/HostAudio.h"
+#include "host/os/HostClock.h"
+
+static void BM_MixOneSecond(benchmark::State& state)
+{
+    HostClockUseVirtual(true);
+    HostClockSetMicros(0);
+    HostAudioSelectOutput(HostAudioOutput::Null);
+    IDirectSound8* sound = nullptr;
+    DirectSoundCreate8(nullptr, &sound, nullptr);
+    sound->SetCooperativeLevel(nullptr, DSSCL_PRIORITY);
+    WAVEFORMATEX format;
+    format.wFormatTag = WAVE_FORMAT_PCM;
+    format.nChannels = 1;
+    format.nSamplesPerSec = 11025;
+    format.wBitsPerSample = 16;
+    format.nBlockAlign = 2;
+    DSBUFFERDESC desc;
+    desc.dwFlags = DSBCAPS_CTRLVOLUME;
+    desc.dwBufferBytes = 11025 * 2;
+    desc.lpwfxFormat = &format;
+    std::vector<IDirectSoundBuffer*> buffers(static_cast<size_t>(state.range(0)));
+    for (IDirectSoundBuffer*& buffer : buffers) {
+        sound->CreateSoundBuffer(&desc, &buffer, nullptr);
+        buffer->SetVolume(-600);
+        buffer->Play(0, 0, DSBPLAY_LOOPING);
+    }
+    for (auto _ : state) {
+        HostClockAdvanceMicros(1000000);
+        HostAudioNullUpdate();
+    }
+    for (IDirectSoundBuffer* buffer : buffers) {
+        buffer->Release();
+    }
+    sound->Release();
+    HostClockUseVirtual(false);
+}
+BENCHMARK(BM_MixOneSecond)->Arg(1)->Arg(8)->Arg(24);
+
+// Converting a clip at load: ten seconds of 8-bit mono at 11025 Hz.
+static void BM_ConvertAtUnlock(benchmark::State& state)
+{
+    HostAudioSelectOutput(HostAudioOutput::Null);
+    IDirectSound8* sound = nullptr;
+    DirectSoundCreate8(nullptr, &sound, nullptr);
+    sound->SetCooperativeLevel(nullptr, DSSCL_PRIORITY);
+    WAVEFORMATEX format;
+    format.wFormatTag = WAVE_FORMAT_PCM;
+    format.nChannels = 1;
+    format.nSamplesPerSec = 11025;
+    format.wBitsPerSample = 8;
+    format.nBlockAlign = 1;
+    DSBUFFERDESC desc;
+    desc.dwFlags = DSBCAPS_CTRLVOLUME;
+    desc.dwBufferBytes = 110250;
+    desc.lpwfxFormat = &format;
+    IDirectSoundBuffer* buffer = nullptr;
+    sound->CreateSoundBuffer(&desc, &buffer, nullptr);
+    for (auto _ : state) {
+        void* p = nullptr;
+        uint32_t n = 0;
+        buffer->Lock(0, 0, &p, &n, nullptr, nullptr, DSBLOCK_ENTIREBUFFER);
+        buffer->Unlock(p, n, nullptr, 0);
+    }
+    buffer->Release();
+    sound->Release();
+}
+BENCHMARK(BM_ConvertAtUnlock);
+
+BENCHMARK_MAIN();

@@ -1,0 +1,146 @@
+// The reflection texture on the GL backend: a scene drawn into it through
+// its render-to-surface object (with that object's own depth buffer), then
+// the texture drawn on the back buffer, checked by pixels.
+#include "engine/render/RenderTexture.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "host/dx/D3DXRenderToSurface.h"
+#include "host/gfx/GfxCapture.h"
+
+namespace {
+
+constexpr uint32_t kBack = 64;
+
+struct RhwVertex {
+    float x, y, z, rhw;
+    uint32_t colour;
+    float u, v;
+};
+
+class RenderTextureGlTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        m_Saved = GfxSelectedBackend();
+        GfxSelectBackend(GfxBackend::OpenGL);
+        m_D3D = Direct3DCreate8(D3D_SDK_VERSION);
+        if (!m_D3D) {
+            GTEST_SKIP() << "no headless GL here";
+        }
+        D3DPRESENT_PARAMETERS p;
+        p.Windowed = 1;
+        p.BackBufferWidth = kBack;
+        p.BackBufferHeight = kBack;
+        p.BackBufferFormat = D3DFMT_X8R8G8B8;
+        p.EnableAutoDepthStencil = 1;
+        p.AutoDepthStencilFormat = D3DFMT_D16;
+        if (FAILED(m_D3D->CreateDevice(0, D3DDEVTYPE_HAL, nullptr, D3DCREATE_HARDWARE_VERTEXPROCESSING, &p,
+                                       &m_Device))) {
+            GTEST_SKIP() << "no headless GL here";
+        }
+        m_Device->SetRenderState(D3DRS_LIGHTING, 0);
+        m_Device->SetRenderState(D3DRS_CULLMODE, D3DCULL_NONE);
+        m_Device->SetRenderState(D3DRS_ZENABLE, 1);
+    }
+    void TearDown() override
+    {
+        m_Texture.Release();
+        SafeRelease(m_Device);
+        SafeRelease(m_D3D);
+        GfxSelectBackend(m_Saved);
+    }
+
+    // A pre-transformed quad over pixels [x0, x1) x [y0, y1) at depth z.
+    void Quad(float x0, float y0, float x1, float y1, float z, uint32_t colour)
+    {
+        RhwVertex q[4] = {{x0 - 0.5f, y0 - 0.5f, z, 1, colour, 0, 0},
+                          {x1 - 0.5f, y0 - 0.5f, z, 1, colour, 1, 0},
+                          {x0 - 0.5f, y1 - 0.5f, z, 1, colour, 0, 1},
+                          {x1 - 0.5f, y1 - 0.5f, z, 1, colour, 1, 1}};
+        m_Device->SetVertexShader(0x144);
+        ASSERT_EQ(m_Device->DrawPrimitiveUP(D3DPT_TRIANGLESTRIP, 2, q, sizeof(RhwVertex)), D3D_OK);
+    }
+
+    GfxBackend m_Saved = GfxBackend::Null;
+    IDirect3D8* m_D3D = nullptr;
+    IDirect3DDevice8* m_Device = nullptr;
+    CRenderTexture m_Texture;
+};
+
+} // namespace
+
+TEST_F(RenderTextureGlTest, SceneDrawnIntoTheTextureShowsWhenTheTextureIsDrawn)
+{
+    ASSERT_EQ(m_Texture.Create(m_Device), 0);
+    ID3DXRenderToSurface* rts = m_Texture.m_RenderToSurface;
+    ASSERT_EQ(rts->BeginScene(m_Texture.m_Surface, nullptr), D3D_OK);
+    ASSERT_EQ(m_Device->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, 0xFF0000FFu, 1.0f, 0), D3D_OK);
+    m_Device->SetTexture(0, nullptr);
+    // Green near the eye over the top half, then red farther away over the
+    // whole texture: the depth buffer keeps the green, and the right
+    // quarter stays blue.
+    Quad(0, 0, 256, 128, 0.2f, 0xFF00FF00u);
+    Quad(0, 0, 192, 256, 0.8f, 0xFFFF0000u);
+    ASSERT_EQ(rts->EndScene(), D3D_OK);
+
+    // The back buffer, black, with the texture over all of it.
+    ASSERT_EQ(m_Device->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, 0xFF000000u, 1.0f, 0), D3D_OK);
+    ASSERT_EQ(m_Device->BeginScene(), D3D_OK);
+    m_Device->SetTexture(0, m_Texture.m_Texture);
+    Quad(0, 0, kBack, kBack, 0.5f, 0xFFFFFFFFu);
+    m_Device->SetTexture(0, nullptr);
+    ASSERT_EQ(m_Device->EndScene(), D3D_OK);
+
+    std::vector<uint32_t> argb;
+    uint32_t w = 0, h = 0;
+    ASSERT_TRUE(GfxCaptureRenderTarget(m_Device, &argb, &w, &h));
+    ASSERT_EQ(w, kBack);
+    struct Probe {
+        uint32_t x, y, rgb;
+        const char* what;
+    };
+    const Probe probes[] = {
+        {8, 8, 0x00FF00, "top left: the near green"},
+        {40, 20, 0x00FF00, "top right of the red: still green"},
+        {8, 56, 0xFF0000, "bottom left: the far red"},
+        {60, 56, 0x0000FF, "bottom right: the clear colour"},
+        {60, 8, 0x00FF00, "top right: green over blue"},
+    };
+    for (const Probe& p : probes) {
+        EXPECT_EQ(argb[p.y * w + p.x] & 0xFFFFFF, p.rgb) << p.what;
+    }
+}
+
+// After a reset the texture is made again and draws as before.
+TEST_F(RenderTextureGlTest, MadeAgainAfterAReset)
+{
+    ASSERT_EQ(m_Texture.Create(m_Device), 0);
+    ASSERT_EQ(m_Texture.InvalidateDeviceObjects(), 0);
+    D3DPRESENT_PARAMETERS p;
+    p.Windowed = 1;
+    p.BackBufferWidth = kBack;
+    p.BackBufferHeight = kBack;
+    p.BackBufferFormat = D3DFMT_X8R8G8B8;
+    p.EnableAutoDepthStencil = 1;
+    p.AutoDepthStencilFormat = D3DFMT_D16;
+    ASSERT_EQ(m_Device->Reset(&p), D3D_OK);
+    ASSERT_EQ(m_Texture.Create(m_Device), 0);
+    ASSERT_EQ(m_Texture.m_RenderToSurface->BeginScene(m_Texture.m_Surface, nullptr), D3D_OK);
+    m_Device->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, 0xFFFFFF00u, 1.0f, 0);
+    ASSERT_EQ(m_Texture.m_RenderToSurface->EndScene(), D3D_OK);
+    m_Device->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, 0xFF000000u, 1.0f, 0);
+    m_Device->SetRenderState(D3DRS_LIGHTING, 0);
+    m_Device->SetRenderState(D3DRS_CULLMODE, D3DCULL_NONE);
+    ASSERT_EQ(m_Device->BeginScene(), D3D_OK);
+    m_Device->SetTexture(0, m_Texture.m_Texture);
+    Quad(0, 0, kBack, kBack, 0.5f, 0xFFFFFFFFu);
+    m_Device->SetTexture(0, nullptr);
+    m_Device->EndScene();
+    std::vector<uint32_t> argb;
+    uint32_t w = 0, h = 0;
+    ASSERT_TRUE(GfxCaptureRenderTarget(m_Device, &argb, &w, &h));
+    EXPECT_EQ(argb[32 * w + 32] & 0xFFFFFF, 0xFFFF00u);
+}

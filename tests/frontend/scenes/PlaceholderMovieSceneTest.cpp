@@ -1,0 +1,130 @@
+#include "frontend/scenes/PlaceholderMovieScene.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+#include "host/gfx/GfxCapture.h"
+#include "host/os/HostClock.h"
+#include "sampledata/Movie.h"
+#include "support/NullDeviceScope.h"
+#include "support/TempWorkDir.h"
+
+namespace {
+
+const char* const kLogoName = "data\\mov\\Vorthe_Logo_OP.mpg";
+
+class VirtualClock {
+public:
+    VirtualClock()
+    {
+        HostClockUseVirtual(true);
+        HostClockSetMicros(0);
+    }
+    ~VirtualClock() { HostClockUseVirtual(false); }
+};
+
+// Frame steps of 10 ms until the scene is done; the steps it took.
+int StepsUntilDone(CPlaceholderMovieScene& scene, int limit)
+{
+    for (int step = 1; step <= limit; ++step) {
+        HostClockAdvanceMicros(10000);
+        scene.Update(nullptr);
+        if (scene.m_Done) {
+            return step;
+        }
+    }
+    return -1;
+}
+
+} // namespace
+
+TEST(PlaceholderMovieSceneTest, PlaysTheMovieAndIsDoneWhenItEnds)
+{
+    VirtualClock clock;
+    NullDeviceScope gfx;
+    CPlaceholderMovieScene scene("CLogoMovieScene", kLogoName);
+    ASSERT_EQ(scene.Init(gfx.Device(), nullptr, nullptr, nullptr), 0);
+    EXPECT_TRUE(scene.IsPlaying());
+    EXPECT_EQ(scene.m_Done, 0);
+    EXPECT_EQ(scene.AllowsQuitOverlay(), 0);
+    // Three seconds of movie, its last picture shown for its time.
+    int steps = StepsUntilDone(scene, 1000);
+    EXPECT_GE(steps, 300);
+    EXPECT_LE(steps, 306);
+    EXPECT_EQ(scene.DeleteDeviceObjects(), 0);
+    EXPECT_FALSE(scene.IsPlaying());
+}
+
+TEST(PlaceholderMovieSceneTest, AMovieThatCannotPlayLetsTheFlowGoOn)
+{
+    VirtualClock clock;
+    NullDeviceScope gfx;
+    TempWorkDir dir;
+    ASSERT_TRUE(dir.Ok());
+    ASSERT_TRUE(TempWorkDir::Write("broken.mpg", std::vector<uint8_t>(3000, 0x11)));
+    for (const char* name : {kLogoName, "broken.mpg"}) {
+        SCOPED_TRACE(name);
+        CPlaceholderMovieScene scene("CLogoMovieScene", name);
+        EXPECT_EQ(scene.Init(gfx.Device(), nullptr, nullptr, nullptr), 0);
+        EXPECT_FALSE(scene.IsPlaying());
+        EXPECT_EQ(scene.m_Done, 1);
+        EXPECT_EQ(scene.Render(gfx.Device()), 0); // a black screen until the flow moves on
+    }
+}
+
+// On the GL backend the movie fills the screen the right way up.
+TEST(PlaceholderMovieSceneTest, ShowsThePictureUprightFullScreen)
+{
+    VirtualClock clock;
+    GfxBackend saved = GfxSelectedBackend();
+    GfxSelectBackend(GfxBackend::OpenGL);
+    IDirect3D8* d3d = Direct3DCreate8(D3D_SDK_VERSION);
+    IDirect3DDevice8* device = nullptr;
+    D3DPRESENT_PARAMETERS p;
+    p.Windowed = 1;
+    p.BackBufferWidth = 640;
+    p.BackBufferHeight = 480;
+    p.BackBufferFormat = D3DFMT_X8R8G8B8;
+    p.EnableAutoDepthStencil = 1;
+    p.AutoDepthStencilFormat = D3DFMT_D16;
+    if (!d3d || FAILED(d3d->CreateDevice(0, D3DDEVTYPE_HAL, nullptr, D3DCREATE_HARDWARE_VERTEXPROCESSING, &p, &device))) {
+        SafeRelease(d3d);
+        GfxSelectBackend(saved);
+        GTEST_SKIP() << "no headless GL here";
+    }
+    {
+        CPlaceholderMovieScene scene("CLogoMovieScene", kLogoName);
+        ASSERT_EQ(scene.Init(device, nullptr, nullptr, nullptr), 0);
+        ASSERT_TRUE(scene.IsPlaying());
+        HostClockSetMicros(1500000);
+        scene.Update(nullptr);
+        device->BeginScene();
+        scene.Render(device);
+        device->EndScene();
+        std::vector<uint32_t> argb;
+        uint32_t w = 0, h = 0;
+        ASSERT_TRUE(GfxCaptureRenderTarget(device, &argb, &w, &h));
+        ASSERT_EQ(w, 640u);
+        using namespace logo_movie;
+        struct Case {
+            int x, y;
+            Rgb expected;
+        } cases[] = {
+            {320, kBandRows, kTopBand},                    // the top band at the top of the screen
+            {100, 480 - kBandRows, kBottomBand},           // the bottom band at the bottom
+            {2 * kTStemX, 2 * kTStemY, kText},             // the T's stem, scaled by two
+        };
+        for (const Case& c : cases) {
+            uint32_t px = argb[size_t(c.y) * w + c.x];
+            SCOPED_TRACE(::testing::Message() << c.x << "," << c.y << " is " << std::hex << px);
+            EXPECT_NEAR(int((px >> 16) & 0xFF), c.expected.r, 16);
+            EXPECT_NEAR(int((px >> 8) & 0xFF), c.expected.g, 16);
+            EXPECT_NEAR(int(px & 0xFF), c.expected.b, 16);
+        }
+        scene.DeleteDeviceObjects();
+    }
+    SafeRelease(device);
+    SafeRelease(d3d);
+    GfxSelectBackend(saved);
+}
