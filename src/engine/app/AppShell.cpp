@@ -146,8 +146,8 @@ HRESULT CAppShell::StartUp()
         HostGetDesktopRect(&desktop);
         int32_t left = (desktop.right - width) / 2;
         int32_t top = (desktop.bottom - height) / 2;
-        m_MainWindow =
-            HostCreateWindow(APP_WINDOW_CLASS, m_Caption, APP_WINDOWED_STYLE, RECT{left, top, left + width, top + height}, m_VirtualWindow);
+        RECT place{left, top, left + width, top + height};
+        m_MainWindow = HostCreateWindow(APP_WINDOW_CLASS, m_Caption, APP_WINDOWED_STYLE, place, m_VirtualWindow);
         if (!m_MainWindow) {
             SafeRelease(m_D3D);
             return ShowErrorBox(E_FAIL, APP_BOX_FATAL);

@@ -466,7 +466,7 @@ HRESULT CGameApp::AdvanceFlow()
         break;
     case FLOW_STAGE:
         // The answer is read but not used. The outing whose results first
-        // raised the special-bass flag leads to the ending.
+        // set the profile's special-bass flag leads to the ending.
         next = (m_SpecialBassAtStageStart == 0 && p.m_SpecialBass != 0) ? FLOW_ENDING : FLOW_CLOSING_PICTURE;
         break;
     case FLOW_SAVE_THEN_MENU:

@@ -5,78 +5,47 @@
 
 #include "engine/app/GameApp.h"
 #include "engine/app/AppTestSupport.h"
+#include "host/gfx/null/NullDirect3D.h"
 
 namespace {
 
-// An adapter as the test describes it: modes, devices and what they accept.
-struct FakeAdapter {
-    D3DDISPLAYMODE desktop{1280, 1024, 60, D3DFMT_X8R8G8B8};
-    std::vector<D3DDISPLAYMODE> modes;
-    bool hal = true;
-    bool ref = false;
-    uint32_t halCaps2 = D3DCAPS2_CANRENDERWINDOWED;
-    uint32_t devCaps = D3DDEVCAPS_HWTRANSFORMANDLIGHT | D3DDEVCAPS_PUREDEVICE;
-    uint32_t vertexShaderVersion = D3DVS_VERSION(1, 1);
-    std::vector<D3DFORMAT> halRejects; // CheckDeviceType fails for these on the HAL
-    std::vector<D3DFORMAT> depthFormats{D3DFMT_D16};
-};
-
-bool Has(const std::vector<D3DFORMAT>& v, D3DFORMAT f) { return std::find(v.begin(), v.end(), f) != v.end(); }
-
-// The Direct3D object of the enumeration tests; it makes no devices.
-class FakeDirect3D : public IDirect3D8 {
+// The null backend's Direct3D object with a reference device beside the
+// adapter's HAL (the host itself never offers one): it has the HAL's
+// capabilities, renders in a window, takes every format and a 16-bit depth
+// buffer. halRejectsDepth makes the HAL refuse every depth format.
+class WithReferenceDevice : public NullDirect3D {
 public:
-    explicit FakeDirect3D(std::vector<FakeAdapter> adapters) : m_Adapters(std::move(adapters)) {}
-    uint32_t GetAdapterCount() override { return static_cast<uint32_t>(m_Adapters.size()); }
-    HRESULT GetAdapterIdentifier(uint32_t, uint32_t, D3DADAPTER_IDENTIFIER8* id) override
+    HRESULT GetDeviceCaps(uint32_t adapter, D3DDEVTYPE type, D3DCAPS8* caps) override
     {
-        *id = D3DADAPTER_IDENTIFIER8{};
-        return D3D_OK;
-    }
-    uint32_t GetAdapterModeCount(uint32_t a) override { return static_cast<uint32_t>(m_Adapters[a].modes.size()); }
-    HRESULT EnumAdapterModes(uint32_t a, uint32_t m, D3DDISPLAYMODE* out) override
-    {
-        *out = m_Adapters[a].modes[m];
-        return D3D_OK;
-    }
-    HRESULT GetAdapterDisplayMode(uint32_t a, D3DDISPLAYMODE* out) override
-    {
-        *out = m_Adapters[a].desktop;
-        return D3D_OK;
-    }
-    HRESULT CheckDeviceType(uint32_t a, D3DDEVTYPE type, D3DFORMAT display, D3DFORMAT, int32_t) override
-    {
-        return type == D3DDEVTYPE_HAL && Has(m_Adapters[a].halRejects, display) ? D3DERR_NOTAVAILABLE : D3D_OK;
-    }
-    HRESULT CheckDeviceFormat(uint32_t a, D3DDEVTYPE, D3DFORMAT, uint32_t, D3DRESOURCETYPE, D3DFORMAT check) override
-    {
-        return Has(m_Adapters[a].depthFormats, check) ? D3D_OK : D3DERR_NOTAVAILABLE;
-    }
-    HRESULT CheckDepthStencilMatch(uint32_t a, D3DDEVTYPE, D3DFORMAT, D3DFORMAT, D3DFORMAT depth) override
-    {
-        return Has(m_Adapters[a].depthFormats, depth) ? D3D_OK : D3DERR_NOTAVAILABLE;
-    }
-    HRESULT GetDeviceCaps(uint32_t a, D3DDEVTYPE type, D3DCAPS8* caps) override
-    {
-        const FakeAdapter& f = m_Adapters[a];
-        if ((type == D3DDEVTYPE_HAL && !f.hal) || (type == D3DDEVTYPE_REF && !f.ref)) {
-            return D3DERR_NOTAVAILABLE;
+        if (type != D3DDEVTYPE_REF) {
+            return NullDirect3D::GetDeviceCaps(adapter, type, caps);
         }
-        *caps = D3DCAPS8{};
-        caps->DeviceType = type;
-        caps->Caps2 = type == D3DDEVTYPE_HAL ? f.halCaps2 : D3DCAPS2_CANRENDERWINDOWED;
-        caps->DevCaps = f.devCaps;
-        caps->VertexShaderVersion = f.vertexShaderVersion;
+        *caps = GfxAdapterCaps(NullGfxGetConfig().adapters[adapter], adapter);
+        caps->DeviceType = D3DDEVTYPE_REF;
+        caps->Caps2 |= D3DCAPS2_CANRENDERWINDOWED;
         return D3D_OK;
     }
-    HRESULT CreateDevice(uint32_t, D3DDEVTYPE, HostWindow*, uint32_t, D3DPRESENT_PARAMETERS*,
-                         IDirect3DDevice8**) override
+    HRESULT CheckDeviceType(uint32_t adapter, D3DDEVTYPE type, D3DFORMAT display, D3DFORMAT back,
+                            int32_t windowed) override
     {
-        return D3DERR_NOTAVAILABLE;
+        return type == D3DDEVTYPE_REF ? D3D_OK : NullDirect3D::CheckDeviceType(adapter, type, display, back, windowed);
     }
-
-private:
-    std::vector<FakeAdapter> m_Adapters;
+    HRESULT CheckDeviceFormat(uint32_t adapter, D3DDEVTYPE type, D3DFORMAT adapterFormat, uint32_t usage,
+                              D3DRESOURCETYPE resourceType, D3DFORMAT check) override
+    {
+        if (type == D3DDEVTYPE_REF) {
+            return check == D3DFMT_D16 ? D3D_OK : D3DERR_NOTAVAILABLE;
+        }
+        return NullDirect3D::CheckDeviceFormat(adapter, type, adapterFormat, usage, resourceType, check);
+    }
+    HRESULT CheckDepthStencilMatch(uint32_t adapter, D3DDEVTYPE type, D3DFORMAT adapterFormat, D3DFORMAT target,
+                                   D3DFORMAT depth) override
+    {
+        if (type == D3DDEVTYPE_REF) {
+            return depth == D3DFMT_D16 ? D3D_OK : D3DERR_NOTAVAILABLE;
+        }
+        return NullDirect3D::CheckDepthStencilMatch(adapter, type, adapterFormat, target, depth);
+    }
 };
 
 std::vector<D3DDISPLAYMODE> WindowSizeModes(std::vector<D3DFORMAT> formats)
@@ -90,9 +59,28 @@ std::vector<D3DDISPLAYMODE> WindowSizeModes(std::vector<D3DFORMAT> formats)
     return modes;
 }
 
+// An adapter with a 1280 by 1024 desktop in X8R8G8B8 and the given modes.
+GfxAdapterDesc With(std::vector<D3DDISPLAYMODE> modes)
+{
+    GfxAdapterDesc a;
+    a.desktop = D3DDISPLAYMODE{1280, 1024, 60, D3DFMT_X8R8G8B8};
+    a.modes = std::move(modes);
+    return a;
+}
+
+// Starts the null backend with the adapters (and a reference device when asked).
+IDirect3D8* MakeDirect3D(const std::vector<GfxAdapterDesc>& adapters, bool reference)
+{
+    NullGfxConfig config;
+    config.adapters = adapters;
+    NullGfxSetConfig(config);
+    return reference ? new WithReferenceDevice : Direct3DCreate8(D3D_SDK_VERSION);
+}
+
 struct EnumRow {
     const char* what;
-    std::vector<FakeAdapter> adapters;
+    std::vector<GfxAdapterDesc> adapters;
+    bool reference;
     HRESULT result;
     // The chosen adapter's device, its start mode and its count of modes.
     D3DDEVTYPE type;
@@ -100,13 +88,6 @@ struct EnumRow {
     uint32_t modeCount;
     HRESULT box; // the reference-device box, 0 for none
 };
-
-FakeAdapter With(std::vector<D3DDISPLAYMODE> modes)
-{
-    FakeAdapter a;
-    a.modes = std::move(modes);
-    return a;
-}
 
 class AppShellEnumerationTest : public ::testing::Test {
 protected:
@@ -118,86 +99,77 @@ TEST_F(AppShellEnumerationTest, AdaptersModesAndTheStartMode)
     const uint32_t HW = D3DCREATE_HARDWARE_VERTEXPROCESSING;
     const uint32_t MIXED = D3DCREATE_MIXED_VERTEXPROCESSING;
 
-    FakeAdapter x1r5g5b5 = With({{640, 480, 60, D3DFMT_R5G6B5}, {640, 480, 60, D3DFMT_X1R5G5B5},
-                                  {640, 480, 60, D3DFMT_X8R8G8B8}});
-    FakeAdapter only32 = With({{640, 480, 60, D3DFMT_X8R8G8B8}, {640, 480, 60, D3DFMT_A8R8G8B8},
-                                {800, 600, 60, D3DFMT_X8R8G8B8}});
-    FakeAdapter no640 = With({{1024, 768, 60, D3DFMT_X8R8G8B8}, {800, 600, 60, D3DFMT_R5G6B5}});
-    FakeAdapter small = With({{320, 240, 60, D3DFMT_R5G6B5}, {640, 399, 60, D3DFMT_R5G6B5},
-                               {639, 480, 60, D3DFMT_R5G6B5}, {640, 400, 60, D3DFMT_X8R8G8B8},
-                               {640, 400, 75, D3DFMT_X8R8G8B8}});
-    FakeAdapter noWindow = With(WindowSizeModes({D3DFMT_R5G6B5, D3DFMT_X8R8G8B8}));
-    noWindow.halCaps2 = 0;
-    FakeAdapter refOnly = With(WindowSizeModes({D3DFMT_R5G6B5, D3DFMT_X8R8G8B8}));
-    refOnly.hal = false;
-    refOnly.ref = true;
-    FakeAdapter halNoWindowRef = noWindow;
-    halNoWindowRef.ref = true;
-    FakeAdapter halNotDesktopRef = With(WindowSizeModes({D3DFMT_R5G6B5, D3DFMT_X8R8G8B8}));
-    halNotDesktopRef.halRejects = {D3DFMT_X8R8G8B8};
-    halNotDesktopRef.ref = true;
-    FakeAdapter halNoModesRef = With(WindowSizeModes({D3DFMT_R5G6B5, D3DFMT_X8R8G8B8}));
-    halNoModesRef.halRejects = {D3DFMT_X8R8G8B8, D3DFMT_R5G6B5};
-    halNoModesRef.ref = true;
-    FakeAdapter noDepth = With(WindowSizeModes({D3DFMT_R5G6B5}));
-    noDepth.depthFormats = {};
-    FakeAdapter depthOrder = With(WindowSizeModes({D3DFMT_R5G6B5}));
+    const auto both = WindowSizeModes({D3DFMT_R5G6B5, D3DFMT_X8R8G8B8});
+    GfxAdapterDesc x1r5g5b5 = With({{640, 480, 60, D3DFMT_R5G6B5}, {640, 480, 60, D3DFMT_X1R5G5B5},
+                                     {640, 480, 60, D3DFMT_X8R8G8B8}});
+    GfxAdapterDesc only32 = With({{640, 480, 60, D3DFMT_X8R8G8B8}, {640, 480, 60, D3DFMT_A8R8G8B8},
+                                   {800, 600, 60, D3DFMT_X8R8G8B8}});
+    GfxAdapterDesc no640 = With({{1024, 768, 60, D3DFMT_X8R8G8B8}, {800, 600, 60, D3DFMT_R5G6B5}});
+    GfxAdapterDesc small = With({{320, 240, 60, D3DFMT_R5G6B5}, {640, 399, 60, D3DFMT_R5G6B5},
+                                  {639, 480, 60, D3DFMT_R5G6B5}, {640, 400, 60, D3DFMT_X8R8G8B8},
+                                  {640, 400, 75, D3DFMT_X8R8G8B8}});
+    GfxAdapterDesc noWindow = With(both);
+    noWindow.caps2 = 0;
+    GfxAdapterDesc noHal = With(both);
+    noHal.halDevice = false;
+    GfxAdapterDesc halNoDepth = With(both);
+    halNoDepth.depthFormats = {};
+    GfxAdapterDesc halNotDesktop = With(WindowSizeModes({D3DFMT_R5G6B5}));
+    GfxAdapterDesc noModes = With({});
+    noModes.desktop.Format = D3DFMT_R5G6B5;
+    GfxAdapterDesc depthOrder = With(both);
     depthOrder.depthFormats = {D3DFMT_D32, D3DFMT_D24S8, D3DFMT_D24X8};
-    FakeAdapter stencilOnly = With(WindowSizeModes({D3DFMT_R5G6B5}));
+    GfxAdapterDesc stencilOnly = With(both);
     stencilOnly.depthFormats = {D3DFMT_D15S1, D3DFMT_D24X4S4};
-    FakeAdapter oldShaders = With(WindowSizeModes({D3DFMT_R5G6B5}));
+    GfxAdapterDesc oldShaders = With(both);
     oldShaders.vertexShaderVersion = D3DVS_VERSION(1, 0);
-    FakeAdapter noTnl = With(WindowSizeModes({D3DFMT_R5G6B5}));
+    GfxAdapterDesc noTnl = With(both);
     noTnl.devCaps = 0;
-    FakeAdapter many;
+    GfxAdapterDesc many = With({});
     for (uint32_t i = 0; i < 130; ++i) {
         many.modes.push_back({640 + i, 480, 60, D3DFMT_X8R8G8B8});
     }
-    FakeAdapter noModes = With({});
-    noModes.desktop.Format = D3DFMT_R5G6B5;
-    noModes.halRejects = {D3DFMT_R5G6B5};
 
     const EnumRow rows[] = {
-        {"16-bit modes present: 640 by 480 in R5G6B5", {With(WindowSizeModes({D3DFMT_R5G6B5, D3DFMT_X8R8G8B8}))},
-         S_OK, D3DDEVTYPE_HAL, {640, 480, D3DFMT_R5G6B5, HW, D3DFMT_D16}, 18, 0},
-        {"the highest 16-bit code wins", {x1r5g5b5}, S_OK, D3DDEVTYPE_HAL, {640, 480, D3DFMT_X1R5G5B5, HW, D3DFMT_D16},
-         3, 0},
-        {"only 32-bit modes: the last 640 by 480", {only32}, S_OK, D3DDEVTYPE_HAL,
+        {"16-bit modes present: 640 by 480 in R5G6B5", {With(both)}, false, S_OK, D3DDEVTYPE_HAL,
+         {640, 480, D3DFMT_R5G6B5, HW, D3DFMT_D16}, 18, 0},
+        {"the highest 16-bit code wins", {x1r5g5b5}, false, S_OK, D3DDEVTYPE_HAL,
+         {640, 480, D3DFMT_X1R5G5B5, HW, D3DFMT_D16}, 3, 0},
+        {"only 32-bit modes: the last 640 by 480", {only32}, false, S_OK, D3DDEVTYPE_HAL,
          {640, 480, D3DFMT_A8R8G8B8, HW, D3DFMT_D16}, 3, 0},
-        {"no 640 by 480: mode 0 (R5G6B5 sorts first)", {no640}, S_OK, D3DDEVTYPE_HAL,
+        {"no 640 by 480: mode 0 (R5G6B5 sorts first)", {no640}, false, S_OK, D3DDEVTYPE_HAL,
          {800, 600, D3DFMT_R5G6B5, HW, D3DFMT_D16}, 2, 0},
-        {"small modes dropped, refresh rates merged", {small}, S_OK, D3DDEVTYPE_HAL,
+        {"small modes dropped, refresh rates merged", {small}, false, S_OK, D3DDEVTYPE_HAL,
          {640, 400, D3DFMT_X8R8G8B8, HW, D3DFMT_D16}, 1, 0},
-        {"at most 100 distinct modes", {many}, S_OK, D3DDEVTYPE_HAL, {640, 480, D3DFMT_X8R8G8B8, HW, D3DFMT_D16}, 100,
-         0},
-        {"no windowed cap", {noWindow}, APPERR_NOWINDOWABLEDEVICES, D3DDEVTYPE_HAL, {}, 0, 0},
-        {"no usable format", {noModes}, APPERR_NOCOMPATIBLEDEVICES, D3DDEVTYPE_HAL, {}, 0, 0},
-        {"no depth format", {noDepth}, APPERR_NOCOMPATIBLEDEVICES, D3DDEVTYPE_HAL, {}, 0, 0},
-        {"depth candidates in order", {depthOrder}, S_OK, D3DDEVTYPE_HAL, {640, 480, D3DFMT_R5G6B5, HW, D3DFMT_D24X8},
-         9, 0},
-        {"16 depth bits rule out D15S1", {stencilOnly}, S_OK, D3DDEVTYPE_HAL,
-         {640, 480, D3DFMT_R5G6B5, HW, D3DFMT_D24X4S4}, 9, 0},
-        {"vertex shaders below 1.1: mixed processing", {oldShaders}, S_OK, D3DDEVTYPE_HAL,
-         {640, 480, D3DFMT_R5G6B5, MIXED, D3DFMT_D16}, 9, 0},
-        {"no hardware transform: software processing", {noTnl}, S_OK, D3DDEVTYPE_HAL,
-         {640, 480, D3DFMT_R5G6B5, D3DCREATE_SOFTWARE_VERTEXPROCESSING, D3DFMT_D16}, 9, 0},
-        {"second adapter when the first cannot window", {noWindow, With(WindowSizeModes({D3DFMT_R5G6B5}))}, S_OK,
-         D3DDEVTYPE_HAL, {640, 480, D3DFMT_R5G6B5, HW, D3DFMT_D16}, 9, 0},
-        {"reference device, no HAL", {refOnly}, S_OK, D3DDEVTYPE_REF, {640, 480, D3DFMT_R5G6B5, HW, D3DFMT_D16}, 18,
-         APPERR_NOHARDWAREDEVICE},
-        {"reference device, HAL without modes", {halNoModesRef}, S_OK, D3DDEVTYPE_REF,
+        {"at most 100 distinct modes", {many}, false, S_OK, D3DDEVTYPE_HAL,
+         {640, 480, D3DFMT_X8R8G8B8, HW, D3DFMT_D16}, 100, 0},
+        {"no windowed cap", {noWindow}, false, APPERR_NOWINDOWABLEDEVICES, D3DDEVTYPE_HAL, {}, 0, 0},
+        {"no usable format", {noModes}, false, APPERR_NOCOMPATIBLEDEVICES, D3DDEVTYPE_HAL, {}, 0, 0},
+        {"no depth format", {halNoDepth}, false, APPERR_NOCOMPATIBLEDEVICES, D3DDEVTYPE_HAL, {}, 0, 0},
+        {"depth candidates in order", {depthOrder}, false, S_OK, D3DDEVTYPE_HAL,
+         {640, 480, D3DFMT_R5G6B5, HW, D3DFMT_D24X8}, 18, 0},
+        {"16 depth bits rule out D15S1", {stencilOnly}, false, S_OK, D3DDEVTYPE_HAL,
+         {640, 480, D3DFMT_R5G6B5, HW, D3DFMT_D24X4S4}, 18, 0},
+        {"vertex shaders below 1.1: mixed processing", {oldShaders}, false, S_OK, D3DDEVTYPE_HAL,
+         {640, 480, D3DFMT_R5G6B5, MIXED, D3DFMT_D16}, 18, 0},
+        {"no hardware transform: software processing", {noTnl}, false, S_OK, D3DDEVTYPE_HAL,
+         {640, 480, D3DFMT_R5G6B5, D3DCREATE_SOFTWARE_VERTEXPROCESSING, D3DFMT_D16}, 18, 0},
+        {"second adapter when the first cannot window", {noWindow, With(both)}, false, S_OK, D3DDEVTYPE_HAL,
+         {640, 480, D3DFMT_R5G6B5, HW, D3DFMT_D16}, 18, 0},
+        {"reference device, no HAL", {noHal}, true, S_OK, D3DDEVTYPE_REF, {640, 480, D3DFMT_R5G6B5, HW, D3DFMT_D16},
+         18, APPERR_NOHARDWAREDEVICE},
+        {"reference device, HAL without modes", {halNoDepth}, true, S_OK, D3DDEVTYPE_REF,
          {640, 480, D3DFMT_R5G6B5, HW, D3DFMT_D16}, 18, APPERR_HALNOTCOMPATIBLE},
-        {"reference device, HAL cannot window", {halNoWindowRef}, S_OK, D3DDEVTYPE_REF,
+        {"reference device, HAL cannot window", {noWindow}, true, S_OK, D3DDEVTYPE_REF,
          {640, 480, D3DFMT_R5G6B5, HW, D3DFMT_D16}, 18, APPERR_NOWINDOWEDHAL},
-        {"reference device, HAL not in the desktop format", {halNotDesktopRef}, S_OK, D3DDEVTYPE_REF,
-         {640, 480, D3DFMT_R5G6B5, HW, D3DFMT_D16}, 18, APPERR_NODESKTOPHAL},
+        {"reference device, HAL not in the desktop format", {halNotDesktop}, true, S_OK, D3DDEVTYPE_REF,
+         {640, 480, D3DFMT_R5G6B5, HW, D3DFMT_D16}, 9, APPERR_NODESKTOPHAL},
     };
-
     for (const EnumRow& row : rows) {
         SCOPED_TRACE(row.what);
         TakenBoxes().clear();
         auto app = std::make_unique<CGameApp>();
-        app->m_D3D = new FakeDirect3D(row.adapters);
+        app->m_D3D = MakeDirect3D(row.adapters, row.reference);
         ASSERT_EQ(app->EnumerateDevices(), row.result);
         if (row.result == S_OK) {
             EXPECT_EQ(app->m_Windowed, 1);
@@ -245,14 +217,14 @@ TEST_F(AppShellEnumerationTest, WindowSizeTable)
         {"16-bit modes, large desktop", {D3DFMT_R5G6B5, D3DFMT_X8R8G8B8}, 1920, 1080, "111111111", "111111111"},
         {"16-bit modes, 1280 by 1000 desktop", {D3DFMT_R5G6B5, D3DFMT_X8R8G8B8}, 1280, 1000, "111111111", "011111111"},
         {"16-bit modes, 1280 by 1024 desktop", {D3DFMT_R5G6B5, D3DFMT_X8R8G8B8}, 1280, 1024, "111111111", "111111111"},
-        {"16-bit modes, 1024 by 768 desktop", {D3DFMT_R5G6B5}, 1024, 768, "111111111", "000001111"},
-        {"X1R5G5B5 counts too", {D3DFMT_X1R5G5B5}, 800, 600, "111111111", "000000011"},
+        {"16-bit modes, 1024 by 768 desktop", {D3DFMT_R5G6B5, D3DFMT_X8R8G8B8}, 1024, 768, "111111111", "000001111"},
+        {"X1R5G5B5 counts too", {D3DFMT_X1R5G5B5, D3DFMT_X8R8G8B8}, 800, 600, "111111111", "000000011"},
         {"only X8R8G8B8 modes", {D3DFMT_X8R8G8B8}, 1920, 1200, "000000000", "000000000"},
     };
     for (const SizeRow& row : rows) {
         SCOPED_TRACE(row.what);
         auto app = std::make_unique<CGameApp>();
-        app->m_D3D = new FakeDirect3D({With(WindowSizeModes(row.formats))});
+        app->m_D3D = MakeDirect3D({With(WindowSizeModes(row.formats))}, false);
         ASSERT_EQ(app->EnumerateDevices(), S_OK);
         HostSetVirtualDesktopSize(row.desktopWidth, row.desktopHeight);
         app->BuildWindowSizeTable();

@@ -193,7 +193,7 @@ TEST_F(GameAppFlowTest, EveryAnswerOfTheFlowTable)
         {"stage, whatever it answers", FLOW_STAGE, 3,
          [](CGameApp& a) { a.m_SpecialBassAtStageStart = 0; a.m_Profile.m_SpecialBass = 0; }, FLOW_CLOSING_PICTURE,
          "CClosingPictureScene", NoCheck},
-        {"stage that raised the special-bass flag", FLOW_STAGE, 0,
+        {"stage that first set the profile's special-bass flag", FLOW_STAGE, 0,
          [](CGameApp& a) { a.m_SpecialBassAtStageStart = 0; a.m_Profile.m_SpecialBass = 1; }, FLOW_ENDING,
          "CEndingScene", NoCheck},
         {"stage with the flag raised before", FLOW_STAGE, 0,
