@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # The game through the driver on the GL backend, in a real window under a
 # headless X server: some hundreds of frame steps from the logo into the
-# title, a screenshot, then a close request. It must end cleanly.
+# title, a screenshot, a switch from full screen into a window and another
+# screenshot, then a close request. It must end cleanly. A second run takes
+# Alt+F4 in name entry, where a close request would ask first: it quits at once.
 # Arguments: driver, game, build directory.
 set -euo pipefail
 driver=$1
@@ -14,7 +16,8 @@ unset SDL_VIDEODRIVER
 
 if ! timeout -s KILL 240 xvfb-run -a -s "-screen 0 1280x1024x24" \
     "$driver" --backend gl --window real --frames 600 --trace \
-    --at "120 tap RETURN" --at "300 shot $out/title.png" --at "400 close" >"$out/log" 2>&1; then
+    --at "120 tap RETURN" --at "300 shot $out/title.png" \
+    --at "320 command 40003" --at "360 shot $out/window.png" --at "400 close" >"$out/log" 2>&1; then
     cat "$out/log"
     echo "the driver did not end cleanly"
     exit 1
@@ -25,6 +28,16 @@ grep -q "^frame 300 flow FLOW_TITLE$" "$out/log" || fail "Return did not lead to
 grep -q "^frame 400 " "$out/log" && fail "the close request in the title did not quit"
 grep -q "ended$" "$out/log" || fail "the application did not end"
 grep -q "driver: box" "$out/log" && fail "an error box was shown"
-test -s "$out/title.png" || fail "no screenshot"
-[ "$(head -c 8 "$out/title.png" | od -An -tx1 | tr -d ' \n')" = "89504e470d0a1a0a" ] || fail "the screenshot is no PNG"
+for shot in title window; do
+    test -s "$out/$shot.png" || fail "no screenshot $shot"
+    [ "$(head -c 8 "$out/$shot.png" | od -An -tx1 | tr -d ' \n')" = "89504e470d0a1a0a" ] || fail "$shot is no PNG"
+done
+if ! timeout -s KILL 240 xvfb-run -a -s "-screen 0 1280x1024x24" \
+    "$driver" --backend gl --window real --frames 600 --trace \
+    --at "120 tap RETURN" --at "200 tap RETURN" --at "300 altf4" >"$out/log" 2>&1; then
+    fail "the Alt+F4 run did not end cleanly"
+fi
+grep -q "^frame 299 flow FLOW_NAME_ENTRY$" "$out/log" || fail "new game did not lead to name entry"
+grep -q "^frame 300 " "$out/log" && fail "Alt+F4 did not quit at once"
+grep -q "^driver: 300 frame steps, ended$" "$out/log" || fail "the Alt+F4 run did not end"
 echo "ok"

@@ -511,7 +511,7 @@ const Species kSpecies[] = {
     {"data/fish/smbs/", {0.42f, 0.33f, 0.16f}, {0.84f, 0.8f, 0.62f}, 0.95f},   // smallmouth: bronze
     {"data/fish/bgle/", {0.2f, 0.3f, 0.38f}, {0.95f, 0.62f, 0.25f}, 1.35f},    // bluegill: blue, orange belly
     {"data/fish/trut/", {0.35f, 0.4f, 0.35f}, {0.92f, 0.78f, 0.8f}, 0.8f},     // trout: grey green, pink
-    {"data/fish/f_bs/", {0.78f, 0.62f, 0.12f}, {0.98f, 0.92f, 0.6f}, 1.05f},   // the special bass: golden
+    {"data/fish/f_bs/", {0.78f, 0.62f, 0.12f}, {0.98f, 0.92f, 0.6f}, 1.05f},   // special bass: golden
 };
 
 constexpr int kFishBones = 12;

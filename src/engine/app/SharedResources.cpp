@@ -7,20 +7,20 @@ CSharedResources::~CSharedResources()
 
 HRESULT CSharedResources::RestoreDeviceObjects(IDirect3DDevice8* device)
 {
-    // m_ModelLibrary.RestoreDeviceObjects(device), its failure returned.
-    return 0;
+    HRESULT hr = m_ModelLibrary.RestoreDeviceObjects(device);
+    return FAILED(hr) ? hr : 0;
 }
 
 HRESULT CSharedResources::InvalidateDeviceObjects()
 {
-    // m_ModelLibrary.InvalidateDeviceObjects().
+    m_ModelLibrary.InvalidateDeviceObjects();
     return 0;
 }
 
 void CSharedResources::DeleteDeviceObjects()
 {
     m_TextureLibrary.ReleaseAll();
-    // m_ModelLibrary.ReleaseAll() once the model library lands.
+    m_ModelLibrary.ReleaseAll();
     m_MusicPlayer.Release();
 }
 
@@ -32,6 +32,6 @@ void CSharedResources::ReleaseSoundBank()
 void CSharedResources::ReleaseForStage()
 {
     m_TextureLibrary.ReleaseAll();
-    // m_ModelLibrary.ReleaseAll() once the model library lands.
+    m_ModelLibrary.ReleaseAll();
     m_MusicPlayer.Release();
 }

@@ -5,6 +5,7 @@
 
 #include "engine/platform/MusicPlayer.h"
 #include "engine/platform/SoundBank.h"
+#include "engine/render/ModelLibrary.h"
 #include "engine/render/TextureLibrary.h"
 #include "host/os/HostTypes.h"
 
@@ -28,7 +29,7 @@ public:
     void ReleaseForStage();
 
     CTextureLibrary m_TextureLibrary;
-    // The shared CModelLibrary m_ModelLibrary joins here once it lands.
+    CModelLibrary m_ModelLibrary;
     CSoundBank m_SoundBank;
     CMusicPlayer m_MusicPlayer;
 };

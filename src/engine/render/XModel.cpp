@@ -421,12 +421,10 @@ D3DXMATRIX* CXModel::InterpolateKey(D3DXMATRIX* out, CXFrame* frame, uint32_t ti
     if (time > keys[n - 1].time) {
         time = keys[n - 1].time;
     }
+    // The walk stops at the last key at the latest, whose time bounds time.
     uint32_t i = start < n ? start : n - 1;
     while (i < n && time > keys[i].time) {
         ++i;
-    }
-    if (i == n) {
-        i = n - 1; // only when the keys are out of order
     }
     m_LastKeyIndex = static_cast<int32_t>(i);
     uint32_t prev = i == 0 ? 0 : i - 1;

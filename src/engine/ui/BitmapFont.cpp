@@ -74,7 +74,7 @@ HRESULT CBitmapFont::RestoreDeviceObjects()
 {
     if (!m_Device)
         return E_FAIL;
-    SafeRelease(m_VertexBuffer);
+    InvalidateDeviceObjects(); // a second restore replaces, never leaks
     HRESULT hr = m_Device->CreateVertexBuffer(kBufferBytes, D3DUSAGE_WRITEONLY | D3DUSAGE_DYNAMIC, SPRITE_FVF, D3DPOOL_DEFAULT,
                                               &m_VertexBuffer);
     if (FAILED(hr))

@@ -1,10 +1,13 @@
-// A stand-in for a scene that is not built yet: a blank screen that answers
-// 0 when Return is pressed. The flow runs through it as through the real one.
+// A stand-in for a scene that is not built yet: a black screen with the name
+// of the scene it stands for, faded in on entry and out once Return is
+// pressed; it then answers 0. The flow runs through it as through the real one.
 #pragma once
 
 #include <cstdint>
 
 #include "engine/app/Scene.h"
+#include "engine/ui/BitmapFont.h"
+#include "engine/ui/ScreenFader.h"
 
 class CPlaceholderScene : public CScene {
 public:
@@ -17,7 +20,9 @@ public:
                  CPlayerProfile* profile) override;
     HRESULT Update(CKeyMouseInput* input) override;
     HRESULT Render(IDirect3DDevice8* device) override;
-    HRESULT DeleteDeviceObjects() override { return 0; }
+    HRESULT DeleteDeviceObjects() override;
+    HRESULT RestoreDeviceObjects(IDirect3DDevice8* device) override;
+    HRESULT InvalidateDeviceObjects() override;
     int32_t GetResult() override { return 0; }
     int32_t AllowsQuitOverlay() override { return m_AllowsQuitOverlay; }
 
@@ -30,4 +35,8 @@ private:
     uint32_t m_Frames = 0;
     // A key held when the scene began does not count: it must be let go first.
     bool m_KeysReleased = false;
+    bool m_Leaving = false; // fading out, done when the fade is
+    bool m_HasFont = false;
+    CBitmapFont m_Font{16, 0};
+    CScreenFader m_Fader;
 };

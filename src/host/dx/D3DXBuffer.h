@@ -17,6 +17,3 @@ public:
 private:
     std::vector<uint8_t> m_Bytes;
 };
-
-// A zeroed buffer of size bytes.
-HRESULT D3DXCreateBuffer(uint32_t size, ID3DXBuffer** buffer);

@@ -7,12 +7,11 @@
 #include <map>
 #include <numeric>
 
+#include "host/gfx/FvfLayout.h"
+
 namespace {
 
 constexpr uint32_t NO_FACE = 0xFFFFFFFFu;
-
-// Every FVF bit the device knows.
-constexpr uint32_t KNOWN_FVF_BITS = 0x00FFFFFEu | D3DFVF_LASTBETA_UBYTE4;
 
 void BufferPlace(uint32_t options, bool vertex, D3DPOOL* pool, uint32_t* usage)
 {
@@ -36,61 +35,7 @@ void BufferPlace(uint32_t options, bool vertex, D3DPOOL* pool, uint32_t* usage)
 
 } // namespace
 
-bool D3DXDecodeFVF(uint32_t fvf, D3DXFvfParts* parts)
-{
-    *parts = D3DXFvfParts();
-    if ((fvf & ~KNOWN_FVF_BITS) != 0) {
-        return false;
-    }
-    uint32_t offset = 0;
-    switch (fvf & D3DFVF_POSITION_MASK) {
-    case D3DFVF_XYZ: offset = 12; break;
-    case D3DFVF_XYZRHW: offset = 16; break;
-    case D3DFVF_XYZB1: offset = 16; break;
-    case D3DFVF_XYZB2: offset = 20; break;
-    case D3DFVF_XYZB3: offset = 24; break;
-    case D3DFVF_XYZB4: offset = 28; break;
-    case D3DFVF_XYZB5: offset = 32; break;
-    default: return false;
-    }
-    parts->positionSize = offset;
-    if (fvf & D3DFVF_NORMAL) {
-        parts->normal = static_cast<int32_t>(offset);
-        offset += 12;
-    }
-    if (fvf & D3DFVF_PSIZE) {
-        parts->pointSize = static_cast<int32_t>(offset);
-        offset += 4;
-    }
-    if (fvf & D3DFVF_DIFFUSE) {
-        parts->diffuse = static_cast<int32_t>(offset);
-        offset += 4;
-    }
-    if (fvf & D3DFVF_SPECULAR) {
-        parts->specular = static_cast<int32_t>(offset);
-        offset += 4;
-    }
-    uint32_t texCount = (fvf & D3DFVF_TEXCOUNT_MASK) >> D3DFVF_TEXCOUNT_SHIFT;
-    if (texCount > 8) {
-        return false;
-    }
-    parts->texCount = texCount;
-    for (uint32_t i = 0; i < texCount; ++i) {
-        // Two bits per set from bit 16: 0 two floats, 1 three, 2 four, 3 one.
-        static const uint32_t floats[4] = {2, 3, 4, 1};
-        parts->tex[i] = static_cast<int32_t>(offset);
-        parts->texSize[i] = 4 * floats[(fvf >> (16 + 2 * i)) & 3];
-        offset += parts->texSize[i];
-    }
-    parts->stride = offset;
-    return true;
-}
-
-uint32_t D3DXGetFVFVertexSize(uint32_t fvf)
-{
-    D3DXFvfParts parts;
-    return D3DXDecodeFVF(fvf, &parts) ? parts.stride : 0;
-}
+uint32_t D3DXGetFVFVertexSize(uint32_t fvf) { return FvfVertexSize(fvf); }
 
 HRESULT D3DXCreateMeshFVF(uint32_t numFaces, uint32_t numVertices, uint32_t options, uint32_t fvf,
                           IDirect3DDevice8* device, ID3DXMesh** mesh)
@@ -138,24 +83,10 @@ ID3DXMesh::~ID3DXMesh()
     SafeRelease(m_Device);
 }
 
-HRESULT ID3DXMesh::GetDevice(IDirect3DDevice8** device)
-{
-    m_Device->AddRef();
-    *device = m_Device;
-    return D3D_OK;
-}
-
 HRESULT ID3DXMesh::GetVertexBuffer(IDirect3DVertexBuffer8** vb)
 {
     m_VB->AddRef();
     *vb = m_VB;
-    return D3D_OK;
-}
-
-HRESULT ID3DXMesh::GetIndexBuffer(IDirect3DIndexBuffer8** ib)
-{
-    m_IB->AddRef();
-    *ib = m_IB;
     return D3D_OK;
 }
 
@@ -386,9 +317,9 @@ HRESULT ID3DXMesh::CloneMeshFVF(uint32_t options, uint32_t fvf, IDirect3DDevice8
     if (fvf == m_Fvf) {
         std::memcpy(dst, src, static_cast<size_t>(m_NumVertices) * m_Stride);
     } else {
-        D3DXFvfParts a, b;
-        D3DXDecodeFVF(m_Fvf, &a);
-        D3DXDecodeFVF(fvf, &b);
+        FvfLayout a, b;
+        FvfDecode(m_Fvf, &a);
+        FvfDecode(fvf, &b);
         std::memset(dst, 0, static_cast<size_t>(m_NumVertices) * b.stride);
         for (uint32_t v = 0; v < m_NumVertices; ++v) {
             const uint8_t* s = src + static_cast<size_t>(v) * a.stride;
@@ -399,12 +330,12 @@ HRESULT ID3DXMesh::CloneMeshFVF(uint32_t options, uint32_t fvf, IDirect3DDevice8
                     std::memcpy(d + to, s + from, size);
                 }
             };
-            part(a.normal, b.normal, 12);
-            part(a.pointSize, b.pointSize, 4);
-            part(a.diffuse, b.diffuse, 4);
-            part(a.specular, b.specular, 4);
+            part(a.normalOffset, b.normalOffset, 12);
+            part(a.pointSizeOffset, b.pointSizeOffset, 4);
+            part(a.diffuseOffset, b.diffuseOffset, 4);
+            part(a.specularOffset, b.specularOffset, 4);
             for (uint32_t t = 0; t < std::min(a.texCount, b.texCount); ++t) {
-                part(a.tex[t], b.tex[t], std::min(a.texSize[t], b.texSize[t]));
+                part(a.texOffset[t], b.texOffset[t], 4 * std::min(a.texSize[t], b.texSize[t]));
             }
         }
     }

@@ -52,20 +52,6 @@ struct D3DXATTRIBUTERANGE {
 // without a position or with bits the device does not know.
 uint32_t D3DXGetFVFVertexSize(uint32_t fvf);
 
-// Where each part of a vertex lies; -1 for a part the format lacks.
-struct D3DXFvfParts {
-    uint32_t stride = 0;
-    uint32_t positionSize = 0; // 12 (XYZ), 16 (XYZRHW), or 12 + 4 per blend weight
-    int32_t normal = -1;
-    int32_t pointSize = -1;
-    int32_t diffuse = -1;
-    int32_t specular = -1;
-    uint32_t texCount = 0;
-    int32_t tex[8] = {-1, -1, -1, -1, -1, -1, -1, -1};
-    uint32_t texSize[8] = {}; // bytes of each coordinate set
-};
-bool D3DXDecodeFVF(uint32_t fvf, D3DXFvfParts* parts);
-
 class ID3DXMesh : public GfxObject {
 public:
     uint32_t GetNumFaces() const { return m_NumFaces; }
@@ -73,9 +59,7 @@ public:
     uint32_t GetFVF() const { return m_Fvf; }
     uint32_t GetOptions() const { return m_Options; }
     uint32_t GetNumBytesPerVertex() const { return m_Stride; }
-    HRESULT GetDevice(IDirect3DDevice8** device);
     HRESULT GetVertexBuffer(IDirect3DVertexBuffer8** vb);
-    HRESULT GetIndexBuffer(IDirect3DIndexBuffer8** ib);
 
     HRESULT LockVertexBuffer(uint32_t flags, uint8_t** data);
     HRESULT UnlockVertexBuffer();

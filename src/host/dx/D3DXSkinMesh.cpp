@@ -3,6 +3,8 @@
 #include <cstring>
 #include <map>
 
+#include "host/gfx/FvfLayout.h"
+
 namespace {
 
 constexpr uint32_t NO_FACE = 0xFFFFFFFFu;
@@ -228,16 +230,16 @@ HRESULT ID3DXSkinMesh::UpdateSkinnedMesh(const D3DMATRIX* boneTransforms, uint32
     if (FAILED(target->LockVertexBuffer(0, &dst))) {
         return E_FAIL;
     }
-    D3DXFvfParts parts;
-    D3DXDecodeFVF(m_Fvf, &parts);
+    FvfLayout parts;
+    FvfDecode(m_Fvf, &parts);
     for (uint32_t v = 0; v < m_NumVertices; ++v) {
         const uint8_t* s = m_Vertices.data() + static_cast<size_t>(v) * m_Stride;
         uint8_t* d = dst + static_cast<size_t>(v) * m_Stride;
         std::memcpy(d, s, m_Stride);
         float p[3], n[3] = {0, 0, 0};
         std::memcpy(p, s, 12);
-        if (parts.normal >= 0) {
-            std::memcpy(n, s + parts.normal, 12);
+        if (parts.normalOffset >= 0) {
+            std::memcpy(n, s + parts.normalOffset, 12);
         }
         float op[3] = {0, 0, 0}, on[3] = {0, 0, 0};
         float total = 0.0f;
@@ -262,8 +264,8 @@ HRESULT ID3DXSkinMesh::UpdateSkinnedMesh(const D3DMATRIX* boneTransforms, uint32
             on[c] /= total;
         }
         std::memcpy(d, op, 12);
-        if (parts.normal >= 0) {
-            std::memcpy(d + parts.normal, on, 12);
+        if (parts.normalOffset >= 0) {
+            std::memcpy(d + parts.normalOffset, on, 12);
         }
     }
     target->UnlockVertexBuffer();
@@ -347,18 +349,25 @@ HRESULT D3DXLoadSkinMeshFromXof(IDirectXFileData* meshData, uint32_t options, ID
                 m = cr.U32();
                 ok = ok && m < nMaterials;
             }
-            // One material per child object; references and missing ones
-            // keep the default material.
+            // One material per child in order; a reference (not looked up)
+            // and a missing material keep the default in their place.
             ok = ok && nMaterials <= 65535;
             if (ok) {
                 fileMaterials.assign(nMaterials, FileMaterial());
             }
             size_t k = 0;
-            for (IDirectXFileData* m : DataChildren(c)) {
-                if (ok && IsType(m, TID_D3DRMMaterial) && k < fileMaterials.size()) {
-                    ok = ReadMaterial(m, fileMaterials[k++]);
+            IDirectXFileObject* child = nullptr;
+            while (SUCCEEDED(c->GetNextObject(&child))) {
+                IDirectXFileData* m = nullptr;
+                if (SUCCEEDED(child->QueryData(&m))) {
+                    if (ok && IsType(m, TID_D3DRMMaterial) && k < fileMaterials.size()) {
+                        ok = ReadMaterial(m, fileMaterials[k++]);
+                    }
+                    m->Release();
+                } else {
+                    ++k;
                 }
-                m->Release();
+                child->Release();
             }
         } else if (IsType(c, DXFILEOBJ_SkinWeights)) {
             ID3DXSkinMesh::Bone bone;
@@ -441,8 +450,8 @@ HRESULT D3DXLoadSkinMeshFromXof(IDirectXFileData* meshData, uint32_t options, ID
     device->AddRef();
     skin->m_Fvf = D3DFVF_XYZ | (hasNormals ? D3DFVF_NORMAL : 0) | (colors.empty() ? 0 : D3DFVF_DIFFUSE) |
                   (uvs.empty() ? 0 : D3DFVF_TEX1);
-    D3DXFvfParts parts;
-    D3DXDecodeFVF(skin->m_Fvf, &parts);
+    FvfLayout parts;
+    FvfDecode(skin->m_Fvf, &parts);
     skin->m_Stride = parts.stride;
     skin->m_NumVertices = static_cast<uint32_t>(fileVertexOf.size());
     skin->m_Vertices.assign(static_cast<size_t>(skin->m_NumVertices) * parts.stride, 0);
@@ -451,18 +460,17 @@ HRESULT D3DXLoadSkinMeshFromXof(IDirectXFileData* meshData, uint32_t options, ID
         uint32_t fv = fileVertexOf[v];
         std::memcpy(d, &positions[3 * static_cast<size_t>(fv)], 12);
         if (hasNormals && normalOf[fv] >= 0) {
-            std::memcpy(d + parts.normal, &normals[3 * static_cast<size_t>(vertexNormal[v])], 12);
+            std::memcpy(d + parts.normalOffset, &normals[3 * static_cast<size_t>(vertexNormal[v])], 12);
         }
         if (!colors.empty()) {
-            std::memcpy(d + parts.diffuse, &colors[fv], 4);
+            std::memcpy(d + parts.diffuseOffset, &colors[fv], 4);
         }
         if (!uvs.empty()) {
-            std::memcpy(d + parts.tex[0], &uvs[2 * static_cast<size_t>(fv)], 8);
+            std::memcpy(d + parts.texOffset[0], &uvs[2 * static_cast<size_t>(fv)], 8);
         }
     }
     skin->m_Indices = std::move(indices);
     skin->m_Attributes = std::move(attributes);
-    skin->m_FileVertexOf = fileVertexOf;
     // A bone moves every copy of its file vertices.
     std::vector<std::vector<uint32_t>> copies(fileVertices);
     for (uint32_t v = fileVertices; v < skin->m_NumVertices; ++v) {

@@ -68,7 +68,6 @@ private:
     std::vector<uint8_t> m_Vertices;
     std::vector<uint16_t> m_Indices;
     std::vector<uint32_t> m_Attributes;
-    std::vector<uint32_t> m_FileVertexOf; // per vertex, the file vertex it came from
     std::vector<Bone> m_Bones;
     float m_MinWeight = 0.0f;
     // Per vertex, the (bone, weight) pairs in use.

@@ -518,17 +518,6 @@ HRESULT IDirectXFileEnumObject::GetNextDataObject(IDirectXFileData** data)
     return DXFILE_OK;
 }
 
-HRESULT IDirectXFile::RegisterTemplates(const void* data, uint32_t size)
-{
-    XFileParser parser(m_Templates, static_cast<const uint8_t*>(data), size);
-    std::vector<IDirectXFileData*> objects;
-    bool ok = parser.Parse(objects);
-    for (IDirectXFileData* o : objects) {
-        o->Release();
-    }
-    return ok ? DXFILE_OK : DXFILEERR_PARSEERROR;
-}
-
 HRESULT IDirectXFile::CreateEnumObject(const void* source, uint32_t loadOptions, IDirectXFileEnumObject** enumObject)
 {
     *enumObject = nullptr;

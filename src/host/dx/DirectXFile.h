@@ -24,9 +24,6 @@
 
 constexpr HRESULT DXFILE_OK = 0;
 constexpr HRESULT DXFILEERR_BADVALUE = static_cast<HRESULT>(0x88760351u);
-constexpr HRESULT DXFILEERR_BADFILETYPE = static_cast<HRESULT>(0x88760356u);
-constexpr HRESULT DXFILEERR_BADFILEVERSION = static_cast<HRESULT>(0x88760357u);
-constexpr HRESULT DXFILEERR_BADFILE = static_cast<HRESULT>(0x8876035Au);
 constexpr HRESULT DXFILEERR_PARSEERROR = static_cast<HRESULT>(0x8876035Bu);
 constexpr HRESULT DXFILEERR_NOMOREOBJECTS = static_cast<HRESULT>(0x88760363u);
 constexpr HRESULT DXFILEERR_NOTFOUND = static_cast<HRESULT>(0x88760365u);
@@ -92,11 +89,9 @@ protected:
 
 class IDirectXFile : public GfxObject {
 public:
-    // Registers the templates declared in a DirectX file image (text or
-    // binary); a file of data objects may also declare templates of its own.
-    HRESULT RegisterTemplates(const void* data, uint32_t size);
     // Parses a file in memory (loadOptions DXFILELOAD_FROMMEMORY, source a
-    // DXFILELOADMEMORY).
+    // DXFILELOADMEMORY). The standard templates are built in; templates the
+    // file declares are registered for it and later files.
     HRESULT CreateEnumObject(const void* source, uint32_t loadOptions, IDirectXFileEnumObject** enumObject);
 
 private:

@@ -157,7 +157,7 @@ D3DXVECTOR3* D3DXVec3Normalize(D3DXVECTOR3* out, const D3DXVECTOR3* v);
 // Hermite spline between p1 (tangent t1) and p2 (tangent t2) at s in 0..1.
 D3DXVECTOR3* D3DXVec3Hermite(D3DXVECTOR3* out, const D3DXVECTOR3* p1, const D3DXVECTOR3* t1,
                              const D3DXVECTOR3* p2, const D3DXVECTOR3* t2, float s);
-// (v, 1) x m, divided by the resulting w.
+// (v, 1) x m, divided by the resulting w; a w of 0 gives the zero vector.
 D3DXVECTOR3* D3DXVec3TransformCoord(D3DXVECTOR3* out, const D3DXVECTOR3* v, const D3DXMATRIX* m);
 // (v, 0) x m: the upper 3x3 part only.
 D3DXVECTOR3* D3DXVec3TransformNormal(D3DXVECTOR3* out, const D3DXVECTOR3* v, const D3DXMATRIX* m);

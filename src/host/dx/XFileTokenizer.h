@@ -78,7 +78,6 @@ public:
     // compressed encodings.
     bool Open(const uint8_t* data, size_t size);
 
-    bool IsBinary() const { return m_Binary; }
     bool Failed() const { return m_Failed; }
     // Bytes not yet tokenised: an upper bound on the values still to come.
     size_t Remaining() const { return m_Size - m_Pos; }

@@ -331,7 +331,7 @@ HRESULT GfxDevice::CreateTexture(uint32_t width, uint32_t height, uint32_t level
         ++full;
     }
     if (levels == 0 || levels > full) {
-        levels = levels == 0 ? full : full;
+        levels = full;
     }
     if (target) {
         levels = 1;
@@ -419,16 +419,17 @@ HRESULT GfxDevice::CopyRects(IDirect3DSurface8* source, const RECT* sourceRects,
     }
     RECT whole{0, 0, static_cast<int32_t>(src->Width()), static_cast<int32_t>(src->Height())};
     uint32_t n = sourceRects ? count : 1;
+    std::vector<std::pair<RECT, POINT>> copies;
     for (uint32_t i = 0; i < n; ++i) {
         RECT r = sourceRects ? sourceRects[i] : whole;
-        POINT at = destPoints ? destPoints[i] : POINT{r.left, r.top};
-        if (!sourceRects) at = POINT{0, 0};
+        POINT at = !sourceRects ? POINT{0, 0} : destPoints ? destPoints[i] : POINT{r.left, r.top};
         if (r.left < 0 || r.top < 0 || r.right <= r.left || r.bottom <= r.top || r.right > whole.right ||
             r.bottom > whole.bottom || at.x < 0 || at.y < 0 ||
             static_cast<uint32_t>(at.x + (r.right - r.left)) > dst->Width() ||
             static_cast<uint32_t>(at.y + (r.bottom - r.top)) > dst->Height()) {
             return D3DERR_INVALIDCALL;
         }
+        copies.push_back({r, at});
     }
     if (src->Usage() & D3DUSAGE_RENDERTARGET) {
         if (src->Texture()) {
@@ -437,9 +438,7 @@ HRESULT GfxDevice::CopyRects(IDirect3DSurface8* source, const RECT* sourceRects,
             src->ReadBack();
         }
     }
-    for (uint32_t i = 0; i < n; ++i) {
-        RECT r = sourceRects ? sourceRects[i] : whole;
-        POINT at = sourceRects ? (destPoints ? destPoints[i] : POINT{r.left, r.top}) : POINT{0, 0};
+    for (const auto& [r, at] : copies) {
         hr = DoCopyRect(src, r, dst, at);
         if (FAILED(hr)) return hr;
     }

@@ -157,6 +157,14 @@ void GfxDecodeLevel(D3DFORMAT format, const uint8_t* data, uint32_t width, uint3
     if (!info.known || info.depth) {
         return;
     }
+    if (format == D3DFMT_A8R8G8B8 || format == D3DFMT_X8R8G8B8) {
+        // Stored as the ARGB words themselves (little endian).
+        std::memcpy(out, data, static_cast<size_t>(width) * height * 4);
+        if (format == D3DFMT_X8R8G8B8) {
+            for (size_t i = 0, n = static_cast<size_t>(width) * height; i < n; ++i) out[i] |= 0xFF000000u;
+        }
+        return;
+    }
     if (!info.compressed) {
         uint32_t pitch = GfxLevelPitch(format, width);
         for (uint32_t y = 0; y < height; ++y) {

@@ -183,14 +183,40 @@ void HostClearMessages()
     Queue().clear();
 }
 
+// An event through the display's queue for a real window, as its own
+// events come; translated at once for a virtual window, which has none.
+static void Inject(HostWindow* window, SDL_Event& ev)
+{
+    if (window->sdl) {
+        SDL_PushEvent(&ev);
+        PumpSdlEvents();
+    } else {
+        Translate(ev, window);
+    }
+}
+
 void HostInjectWindowEvent(HostWindow* window, HostWindowEvent event)
 {
     if (!window) {
         return;
     }
+    uint32_t id = window->sdl ? SDL_GetWindowID(window->sdl) : 0;
     SDL_Event ev{};
+    if (event == HostWindowEvent::AltF4) {
+        ev.type = SDL_KEYDOWN;
+        ev.key.windowID = id;
+        ev.key.keysym.sym = SDLK_F4;
+        ev.key.keysym.scancode = SDL_SCANCODE_F4;
+        ev.key.keysym.mod = KMOD_LALT;
+        ev.key.state = SDL_PRESSED;
+        Inject(window, ev);
+        ev.type = SDL_KEYUP;
+        ev.key.state = SDL_RELEASED;
+        Inject(window, ev);
+        return;
+    }
     ev.type = SDL_WINDOWEVENT;
-    ev.window.windowID = window->sdl ? SDL_GetWindowID(window->sdl) : 0;
+    ev.window.windowID = id;
     switch (event) {
     case HostWindowEvent::Close: ev.window.event = SDL_WINDOWEVENT_CLOSE; break;
     case HostWindowEvent::FocusGained: ev.window.event = SDL_WINDOWEVENT_FOCUS_GAINED; break;
@@ -203,24 +229,9 @@ void HostInjectWindowEvent(HostWindow* window, HostWindowEvent event)
         ev.window.data2 = window->rect.top + 8;
         break;
     case HostWindowEvent::Exposed: ev.window.event = SDL_WINDOWEVENT_EXPOSED; break;
-    case HostWindowEvent::AltF4:
-        ev = SDL_Event{};
-        ev.type = SDL_KEYDOWN;
-        ev.key.windowID = ev.window.windowID;
-        ev.key.keysym.sym = SDLK_F4;
-        ev.key.keysym.scancode = SDL_SCANCODE_F4;
-        ev.key.keysym.mod = KMOD_LALT;
-        ev.key.state = SDL_PRESSED;
-        break;
+    case HostWindowEvent::AltF4: break;
     }
-    if (window->sdl) {
-        // Through the display's queue, as its own events come.
-        SDL_PushEvent(&ev);
-        PumpSdlEvents();
-        return;
-    }
-    // A virtual window has no display queue: translate at once.
-    Translate(ev, window);
+    Inject(window, ev);
 }
 
 void HostInjectMouseMotion(HostWindow* window, int32_t x, int32_t y)
@@ -233,10 +244,5 @@ void HostInjectMouseMotion(HostWindow* window, int32_t x, int32_t y)
     ev.motion.windowID = window->sdl ? SDL_GetWindowID(window->sdl) : 0;
     ev.motion.x = x;
     ev.motion.y = y;
-    if (window->sdl) {
-        SDL_PushEvent(&ev);
-        PumpSdlEvents();
-        return;
-    }
-    Translate(ev, window);
+    Inject(window, ev);
 }

@@ -48,7 +48,8 @@ public:
 
     // Starts the decode thread and the movie clock; S_OK when already running.
     HRESULT Start();
-    // Ends the decode thread and empties the queues. No event follows.
+    // Ends the decode thread and empties the queues. No event follows, and a
+    // later Start goes on from where decoding stopped: a movie plays once.
     void Stop();
     bool IsRunning() const { return m_Thread.joinable(); }
 

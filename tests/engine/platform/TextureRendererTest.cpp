@@ -16,24 +16,40 @@ namespace {
 
 const char* const kLogoName = "data\\mov\\Vorthe_Logo_OP.mpg";
 
+enum class TextureSize { AsAsked, Half, PowerOfTwo };
+
+uint32_t PowerOfTwo(uint32_t n)
+{
+    uint32_t p = 1;
+    while (p < n) {
+        p *= 2;
+    }
+    return p;
+}
+
 // A null device whose textures come out in another format or size than
-// asked, as a texture library may make them.
+// asked, as a device with its own limits may make them.
 class AlteringDevice : public NullDevice {
 public:
-    AlteringDevice(D3DFORMAT format, uint32_t shrink)
+    AlteringDevice(D3DFORMAT format, TextureSize size)
         : NullDevice(NullGfxDefaultConfig().adapters[0], 0, D3DCREATE_HARDWARE_VERTEXPROCESSING, nullptr),
-          m_Format(format), m_Shrink(shrink)
+          m_Format(format), m_Size(size)
     {
     }
     HRESULT CreateTexture(uint32_t width, uint32_t height, uint32_t levels, uint32_t usage, D3DFORMAT format,
                           D3DPOOL pool, IDirect3DTexture8** texture) override
     {
-        return NullDevice::CreateTexture(width / m_Shrink, height / m_Shrink, levels, usage, m_Format, pool, texture);
+        if (m_Size == TextureSize::Half) {
+            width /= 2, height /= 2;
+        } else if (m_Size == TextureSize::PowerOfTwo) {
+            width = PowerOfTwo(width), height = PowerOfTwo(height);
+        }
+        return NullDevice::CreateTexture(width, height, levels, usage, m_Format, pool, texture);
     }
 
 private:
     D3DFORMAT m_Format;
-    uint32_t m_Shrink;
+    TextureSize m_Size;
 };
 
 class TextureRendererTest : public ::testing::Test {
@@ -205,7 +221,7 @@ TEST_F(TextureRendererTest, CopiesPaddedRowsIntoEitherTextureFormat)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(int(c.format));
-        AlteringDevice device(c.format, 1);
+        AlteringDevice device(c.format, TextureSize::AsAsked);
         CTextureRenderer renderer;
         ASSERT_EQ(renderer.BuildGraph(&device, kLogoName), c.build);
         ASSERT_EQ(renderer.SetMediaType(3, -2), c.build);
@@ -235,9 +251,28 @@ TEST_F(TextureRendererTest, AFailedLockLosesOnlyThatFrame)
     EXPECT_EQ(ReadTexture(renderer.GetTexture(), 4)[0], 0x40);
 }
 
+TEST_F(TextureRendererTest, ATextureLargerThanTheVideoGetsThePictureInItsCorner)
+{
+    AlteringDevice device(D3DFMT_A8R8G8B8, TextureSize::PowerOfTwo);
+    CTextureRenderer renderer;
+    ASSERT_EQ(renderer.BuildGraph(&device, kLogoName), S_OK);
+    EXPECT_EQ(renderer.GetTextureWidth(), 512u);
+    EXPECT_EQ(renderer.GetTextureHeight(), 256u);
+    std::vector<uint8_t> picture(size_t(960) * 240, 0x7F);
+    ASSERT_EQ(renderer.DoRenderSample(picture.data()), S_OK);
+    std::vector<uint8_t> texels = ReadTexture(renderer.GetTexture(), 4);
+    ASSERT_EQ(texels.size(), size_t(512) * 256 * 4);
+    for (uint32_t y : {0u, 239u, 240u, 255u}) {
+        for (uint32_t x : {0u, 319u, 320u, 511u}) {
+            uint8_t expected = x < 320 && y < 240 ? 0x7F : 0;
+            EXPECT_EQ(texels[(size_t(y) * 512 + x) * 4], expected) << x << "," << y;
+        }
+    }
+}
+
 TEST_F(TextureRendererTest, ATextureSmallerThanTheVideoGetsThePartThatFits)
 {
-    AlteringDevice device(D3DFMT_A8R8G8B8, 2);
+    AlteringDevice device(D3DFMT_A8R8G8B8, TextureSize::Half);
     CTextureRenderer renderer;
     ASSERT_EQ(renderer.BuildGraph(&device, kLogoName), S_OK);
     EXPECT_EQ(renderer.GetTextureWidth(), 160u);

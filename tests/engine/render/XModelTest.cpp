@@ -55,6 +55,7 @@ std::vector<Node> TwoBoneFile(Node mesh)
     Node root = xwrite::Frame("Root", Translation(m, 0, 1, 0));
     Node tip = xwrite::Frame("Tip", Translation(m, 0, 1, 0));
     root.Add(tip);
+    root.Add(xwrite::Reference("Tip")); // references are skipped
     root.Add(std::move(mesh));
     Node unnamed = xwrite::Object("Frame");
     return {root, unnamed};

@@ -229,3 +229,24 @@ TEST(D3DXSkinMeshTest, BrokenMeshesAreRefused)
         EXPECT_EQ(l.skin, nullptr);
     }
 }
+
+// A material given by reference is not looked up: its slot keeps the
+// default material, and the materials after it stay in their places.
+TEST(D3DXSkinMeshTest, ReferencedMaterialKeepsTheDefault)
+{
+    NullDeviceScope scope;
+    Node mesh = xwrite::Mesh("M", {0, 0, 0, 1, 0, 0, 0, 1, 0}, {{0, 1, 2}});
+    Node list = xwrite::MeshMaterialList({1}, {});
+    list.values[0].i = 2;
+    list.Add(xwrite::Reference("Red"));
+    list.Add(xwrite::Material(0, 0, 1, 1));
+    mesh.Add(list);
+    mesh.Add(xwrite::SkinWeights("A", {0, 1, 2}, {1, 1, 1}, kIdentity));
+    Loaded l;
+    Load(scope.Device(), xwrite::WriteBinary({mesh}), l);
+    ASSERT_EQ(l.hr, D3D_OK);
+    ASSERT_EQ(l.materialCount, 2u);
+    auto* mats = static_cast<D3DXMATERIAL*>(l.materials->GetBufferPointer());
+    EXPECT_FLOAT_EQ(mats[0].MatD3D.Diffuse.r, 0.5f);
+    EXPECT_FLOAT_EQ(mats[1].MatD3D.Diffuse.b, 1.0f);
+}

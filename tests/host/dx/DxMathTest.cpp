@@ -253,6 +253,11 @@ TEST(DxMathVector, TransformsCoordNormalAndFourVector)
 
     D3DXVec3TransformCoord(&v, &v, &m);
     ExpectNear(v, {1.5f, 2, 2.5f});
+
+    // A point on the projection's eye plane has w = 0: no infinities.
+    D3DXMATRIX proj;
+    D3DXMatrixPerspectiveFovLH(&proj, 1.0f, 1.0f, 0.1f, 10.0f);
+    EXPECT_EQ(Coord({1, 2, 0}, proj), D3DXVECTOR3(0, 0, 0));
 }
 
 TEST(DxMathVector, BasicOperations)

@@ -29,6 +29,8 @@ struct ColourVertex {
     uint32_t colour;
 };
 
+D3DTRANSFORMSTATETYPE GfxTestWorld(uint32_t n) { return static_cast<D3DTRANSFORMSTATETYPE>(D3DTS_WORLD + n); }
+
 D3DMATRIX Identity()
 {
     D3DMATRIX m;
@@ -580,6 +582,88 @@ TEST_F(GlDevicePixelTest, SpecularHighlightAddsAfterTheStages)
     ASSERT_EQ(m_Device->DrawPrimitiveUP(D3DPT_TRIANGLESTRIP, 2, v, sizeof(LitVertex)), D3D_OK);
     uint32_t c = static_cast<uint32_t>(std::lround(0.75 * 255));
     ExpectNear(Pixel(32, 32), (c << 16) | (c << 8) | c, 2, "diffuse plus specular");
+}
+
+TEST_F(GlDevicePixelTest, VertexShaderInstructionsCompute)
+{
+    const float constants[6][4] = {{2, 0.5f, 0.25f, 4},     {0.25f, 0.5f, 0.75f, 1}, {0.5f, 0.25f, 0.125f, 1},
+                                   {0.1f, 0.2f, 0.3f, 1},   {16, 1.75f, -2, 0.5f},   {0.5f, 0.5f, 0, 2}};
+    struct Case {
+        const char* body;
+        float r, g, b;
+    } cases[] = {
+        {"add oD0, c1, c2", 0.75f, 0.75f, 0.875f},
+        {"mad oD0, c1, c0.y, c2", 0.625f, 0.5f, 0.5f},
+        {"dp3 oD0, c1, c2", 0.34375f, 0.34375f, 0.34375f},
+        {"rcp oD0, c0.w", 0.25f, 0.25f, 0.25f},
+        {"rsq oD0, c4.x", 0.25f, 0.25f, 0.25f},
+        {"slt oD0, c1, c2", 1, 0, 0},
+        {"sge oD0, c1, c2", 0, 1, 1},
+        {"min oD0, c1, c2", 0.25f, 0.25f, 0.125f},
+        {"frc oD0, c4.y", 0.75f, 0.75f, 0.75f},
+        {"exp oD0, c4.z", 0.25f, 0.25f, 0.25f},
+        {"log r0, c0.w\nmul oD0, r0, c0.z", 0.5f, 0.5f, 0.5f},
+        {"mov a0.x, c0.x\nmov oD0, c[a0.x + 1]", 0.1f, 0.2f, 0.3f},
+        {"m3x3 oD0.xyz, c1, c1", 0.875f, 0.34375f, 0.35f},
+        {"lit oD0, c5", 1, 0.5f, 0.25f},
+        {"add oD0, -c1.wzyx, c1.wwww", 0, 0.25f, 0.5f},
+        {"mov oD0, c1\nmov oD0.y, c3.x", 0.25f, 0.1f, 0.75f},
+    };
+    const uint32_t decl[] = {D3DVSD_STREAM(0), D3DVSD_REG(0, D3DVSDT_FLOAT3), D3DVSD_END()};
+    const float quad[4][3] = {{-1, 1, 0.5f}, {1, 1, 0.5f}, {-1, -1, 0.5f}, {1, -1, 0.5f}};
+    m_Device->SetTextureStageState(0, D3DTSS_COLOROP, D3DTOP_SELECTARG2);
+    m_Device->SetTextureStageState(0, D3DTSS_COLORARG2, D3DTA_DIFFUSE);
+    m_Device->SetVertexShaderConstant(0, constants, 6);
+    for (const Case& c : cases) {
+        std::vector<uint32_t> tokens;
+        std::string error;
+        ASSERT_TRUE(VertexShaderAssemble(std::string("vs.1.1\nmov oPos, v0\n") + c.body + "\n", &tokens, &error))
+            << c.body << ": " << error;
+        uint32_t handle = 0;
+        ASSERT_EQ(m_Device->CreateVertexShader(decl, tokens.data(), &handle, 0), D3D_OK) << c.body;
+        m_Device->SetVertexShader(handle);
+        ASSERT_EQ(m_Device->DrawPrimitiveUP(D3DPT_TRIANGLESTRIP, 2, quad, 12), D3D_OK);
+        auto q = [](float v) { return static_cast<uint32_t>(std::lround(std::min(1.0f, std::max(0.0f, v)) * 255)); };
+        ExpectNear(Pixel(32, 32), (q(c.r) << 16) | (q(c.g) << 8) | q(c.b), 1, c.body);
+        m_Device->DeleteVertexShader(handle);
+    }
+}
+
+TEST_F(GlDevicePixelTest, LinesAndPointsLandOnPixelCentres)
+{
+    RhwVertex line[2] = {{2, 10, 0.5f, 1, 0xFFFFFFFF, 0, 0}, {20, 10, 0.5f, 1, 0xFFFFFFFF, 0, 0}};
+    RhwVertex point[1] = {{30, 40, 0.5f, 1, 0xFFFF0000, 0, 0}};
+    m_Device->SetVertexShader(0x144);
+    ASSERT_EQ(m_Device->DrawPrimitiveUP(D3DPT_LINELIST, 1, line, sizeof(RhwVertex)), D3D_OK);
+    ASSERT_EQ(m_Device->DrawPrimitiveUP(D3DPT_POINTLIST, 1, point, sizeof(RhwVertex)), D3D_OK);
+    EXPECT_EQ(Pixel(5, 10) & 0xFFFFFF, 0xFFFFFFu);
+    EXPECT_EQ(Pixel(5, 9) & 0xFFFFFF, 0u);
+    EXPECT_EQ(Pixel(5, 11) & 0xFFFFFF, 0u);
+    EXPECT_EQ(Pixel(30, 40) & 0xFFFFFF, 0xFF0000u);
+    EXPECT_EQ(Pixel(31, 40) & 0xFFFFFF, 0u);
+}
+
+TEST_F(GlDevicePixelTest, IndexedVertexBlendPicksPaletteMatrices)
+{
+    D3DMATRIX id = Identity(), moved = Identity();
+    moved._41 = -0.5f; // world matrix 5: half a screen to the left
+    m_Device->SetTransform(GfxTestWorld(5), &moved);
+    m_Device->SetTransform(D3DTS_VIEW, &id);
+    m_Device->SetTransform(D3DTS_PROJECTION, &id);
+    m_Device->SetRenderState(D3DRS_VERTEXBLEND, D3DVBF_1WEIGHTS);
+    m_Device->SetRenderState(D3DRS_INDEXEDVERTEXBLENDENABLE, 1);
+    struct SV {
+        float x, y, z, weight;
+        uint32_t indices, colour;
+    };
+    const uint32_t idx = 5; // first index 5, the second 0 (weight 0)
+    SV v[4] = {{0, 0.5f, 0.5f, 1, idx, 0xFF00FFFF}, {0.5f, 0.5f, 0.5f, 1, idx, 0xFF00FFFF},
+               {0, -0.5f, 0.5f, 1, idx, 0xFF00FFFF}, {0.5f, -0.5f, 0.5f, 1, idx, 0xFF00FFFF}};
+    m_Device->SetVertexShader(D3DFVF_XYZB2 | D3DFVF_LASTBETA_UBYTE4 | D3DFVF_DIFFUSE);
+    ASSERT_EQ(m_Device->DrawPrimitiveUP(D3DPT_TRIANGLESTRIP, 2, v, sizeof(SV)), D3D_OK);
+    // Drawn over x in [-0.5, 0): pixels 16..31.
+    EXPECT_EQ(Pixel(20, 32) & 0xFFFFFF, 0x00FFFFu);
+    EXPECT_EQ(Pixel(40, 32) & 0xFFFFFF, 0u);
 }
 
 } // namespace

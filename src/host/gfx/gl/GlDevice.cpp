@@ -273,9 +273,11 @@ GlDevice::Program* GlDevice::FindProgram(const std::string& vertexKey, const std
 HRESULT GlDevice::DoCreateVertexShader(uint32_t handle, const GfxVertexShader& shader)
 {
     m_Context->MakeCurrent();
+    // Compiled now, so a program GL refuses fails its creation; kept for
+    // the draws without clip planes.
     GLuint vs = CompileShader(GL_VERTEX_SHADER, VsTranslateToGlsl(shader, 0));
     if (!vs) return D3DERR_INVALIDCALL;
-    gl.DeleteShader(vs);
+    m_VertexShaders["vs" + std::to_string(handle) + ":0"] = vs;
     return D3D_OK;
 }
 
@@ -340,7 +342,7 @@ GlVertexKey GlDevice::MakeVertexKey(const GfxDrawCall& draw) const
     return k;
 }
 
-GlFragmentKey GlDevice::MakeFragmentKey(bool shader) const
+GlFragmentKey GlDevice::MakeFragmentKey() const
 {
     const GfxState& s = State();
     const auto& rs = s.renderStates;
@@ -369,7 +371,6 @@ GlFragmentKey GlDevice::MakeFragmentKey(bool shader) const
         k.fog = table == D3DFOG_NONE ? 1 : table == D3DFOG_EXP ? 2 : table == D3DFOG_EXP2 ? 3 : 4;
     }
     k.specularAdd = rs[D3DRS_SPECULARENABLE] != 0;
-    (void)shader;
     return k;
 }
 
@@ -621,7 +622,7 @@ bool GlDevice::SetAttributes(const GfxDrawCall& draw)
 HRESULT GlDevice::DoDraw(const GfxDrawCall& draw)
 {
     if (!BindTarget()) return D3DERR_DRIVERINTERNALERROR;
-    GlFragmentKey fragment = MakeFragmentKey(draw.shader != nullptr);
+    GlFragmentKey fragment = MakeFragmentKey();
     Program* program = nullptr;
     GlVertexKey vertexKey;
     if (draw.shader) {

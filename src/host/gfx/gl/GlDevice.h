@@ -44,7 +44,7 @@ private:
     GLuint CompileShader(GLenum type, const std::string& source);
     Program* FindProgram(const std::string& vertexKey, const std::string& vertexSource, const GlFragmentKey& fragment);
     GlVertexKey MakeVertexKey(const GfxDrawCall& draw) const;
-    GlFragmentKey MakeFragmentKey(bool shader) const;
+    GlFragmentKey MakeFragmentKey() const;
     void ApplyRenderStates();
     void ApplyTextures(const GlFragmentKey& key);
     void SetUniforms(Program& program, const GfxDrawCall& draw, const GlVertexKey& key);
@@ -62,7 +62,6 @@ private:
     std::map<std::string, GLuint> m_VertexShaders;
     std::map<std::string, GLuint> m_FragmentShaders;
     std::map<std::string, Program> m_Programs;
-    std::map<uint32_t, const GfxVertexShader*> m_Translated;
     // The cursor, drawn into the window at present time.
     GLuint m_CursorTexture = 0;
     uint64_t m_CursorGeneration = 0;

@@ -1,5 +1,6 @@
 #include "host/gfx/gl/GlResource.h"
 
+#include <cstring>
 #include <vector>
 
 #include "host/gfx/GfxFormat.h"
@@ -7,6 +8,10 @@
 // Writes read-back ARGB pixels into a level's bytes in its own format.
 static void StoreArgb(D3DFORMAT format, const uint32_t* argb, uint32_t width, uint32_t height, uint8_t* bits)
 {
+    if (format == D3DFMT_A8R8G8B8 || format == D3DFMT_X8R8G8B8) {
+        std::memcpy(bits, argb, static_cast<size_t>(width) * height * 4);
+        return;
+    }
     uint32_t bpp = GfxGetFormatInfo(format).bytesPerUnit;
     uint32_t pitch = GfxLevelPitch(format, width);
     for (uint32_t y = 0; y < height; ++y) {
