@@ -7,15 +7,8 @@
 #include <cstring>
 #include <vector>
 
+#include "host/dx/DxtCodec.h"
 #include "host/gfx/D3D8Types.h"
-
-#define STB_DXT_STATIC
-#define STB_DXT_IMPLEMENTATION
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wunused-function"
-#pragma GCC diagnostic ignored "-Wsign-compare"
-#include <stb/stb_dxt.h>
-#pragma GCC diagnostic pop
 
 using Bytes = std::vector<uint8_t>;
 
@@ -116,43 +109,17 @@ inline void EncodeLevel(Bytes& out, const SampleImage& img, D3DFORMAT f)
         }
         return;
     }
-    const bool premultiply = f == D3DFMT_DXT2 || f == D3DFMT_DXT4;
-    for (uint32_t by = 0; by < (img.height + 3) / 4; ++by) {
-        for (uint32_t bx = 0; bx < (img.width + 3) / 4; ++bx) {
-            uint8_t rgba[64];
-            uint8_t alpha[16];
-            for (uint32_t i = 0; i < 16; ++i) {
-                uint32_t x = bx * 4 + i % 4, y = by * 4 + i / 4;
-                uint32_t c = img.At(x < img.width ? x : img.width - 1, y < img.height ? y : img.height - 1);
-                uint32_t a = c >> 24, r = (c >> 16) & 0xFF, g = (c >> 8) & 0xFF, b = c & 0xFF;
-                if (premultiply) {
-                    r = r * a / 255;
-                    g = g * a / 255;
-                    b = b * a / 255;
-                }
-                rgba[i * 4 + 0] = static_cast<uint8_t>(r);
-                rgba[i * 4 + 1] = static_cast<uint8_t>(g);
-                rgba[i * 4 + 2] = static_cast<uint8_t>(b);
-                rgba[i * 4 + 3] = static_cast<uint8_t>(a);
-                alpha[i] = static_cast<uint8_t>(a);
-            }
-            uint8_t block[16];
-            if (f == D3DFMT_DXT1) {
-                stb_compress_dxt_block(block, rgba, 0, STB_DXT_NORMAL);
-                out.insert(out.end(), block, block + 8);
-            } else if (f == D3DFMT_DXT2 || f == D3DFMT_DXT3) {
-                // Explicit alpha: 4 bits a texel, low nibble first.
-                for (int i = 0; i < 16; i += 2) {
-                    out.push_back(static_cast<uint8_t>((alpha[i] >> 4) | (alpha[i + 1] & 0xF0)));
-                }
-                stb_compress_dxt_block(block, rgba, 0, STB_DXT_NORMAL);
-                out.insert(out.end(), block, block + 8);
-            } else {
-                stb_compress_dxt_block(block, rgba, 1, STB_DXT_NORMAL);
-                out.insert(out.end(), block, block + 16);
-            }
+    // DXT2 and DXT4 hold premultiplied colours.
+    std::vector<uint32_t> argb = img.argb;
+    if (f == D3DFMT_DXT2 || f == D3DFMT_DXT4) {
+        for (uint32_t& c : argb) {
+            uint32_t a = c >> 24;
+            uint32_t r = ((c >> 16) & 0xFF) * a / 255, g = ((c >> 8) & 0xFF) * a / 255, b = (c & 0xFF) * a / 255;
+            c = (a << 24) | (r << 16) | (g << 8) | b;
         }
     }
+    std::vector<uint8_t> blocks = DxtEncode(f, argb, img.width, img.height);
+    out.insert(out.end(), blocks.begin(), blocks.end());
 }
 
 inline uint32_t LevelBytes(uint32_t w, uint32_t h, D3DFORMAT f)

@@ -42,8 +42,9 @@ SampleMesh Buoy()
             float slope = (r0 - r1) / (y1 - y0);
             float len = std::sqrt(1 + slope * slope);
             uint16_t base = static_cast<uint16_t>(m.vertexCount);
-            m.AddVertex(r1 * c, y1, r1 * s, c / len, slope / len, s / len, float(i) / n, 0);
+            // Bottom then top: the strip's triangles then wind clockwise seen from outside.
             m.AddVertex(r0 * c, y0, r0 * s, c / len, slope / len, s / len, float(i) / n, 1);
+            m.AddVertex(r1 * c, y1, r1 * s, c / len, slope / len, s / len, float(i) / n, 0);
             m.indices.push_back(base);
             m.indices.push_back(static_cast<uint16_t>(base + 1));
         }
@@ -99,13 +100,16 @@ SampleMesh Spoon()
 {
     const int rings = 4, segments = 12;
     SampleMesh m;
-    m.AddVertex(0, -0.02f, 0, 0, -1, 0, 0.5f, 0.5f);
+    m.AddVertex(0, -0.02f, 0, 0, 1, 0, 0.5f, 0.5f);
     for (int r = 1; r <= rings; ++r) {
         float t = float(r) / rings;
         for (int s = 0; s < segments; ++s) {
             float a = 2 * kPi * s / segments;
             float x = 0.5f * t * std::cos(a), z = 1.2f * t * std::sin(a), y = -0.02f + 0.12f * t * t;
-            m.AddVertex(x, y, z, -x * 0.5f, -1, -z * 0.2f, 0.5f + 0.5f * t * std::cos(a), 0.5f + 0.5f * t * std::sin(a));
+            // The inside of the dish faces up.
+            float nx = -0.96f * x, nz = -0.1667f * z, len = std::sqrt(nx * nx + 1 + nz * nz);
+            m.AddVertex(x, y, z, nx / len, 1 / len, nz / len, 0.5f + 0.5f * t * std::cos(a),
+                        0.5f + 0.5f * t * std::sin(a));
         }
     }
     for (int s = 0; s < segments; ++s) {

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "host/dx/DdsImage.h"
+#include "host/dx/DxtCodec.h"
 #include "host/os/HostFiles.h"
 
 namespace {
@@ -76,21 +77,49 @@ void WriteTexel(uint8_t* p, D3DFORMAT f, uint32_t c)
     p[1] = static_cast<uint8_t>(v >> 8);
 }
 
-// The next level of an uncompressed level: each texel the average of the
-// two by two texels above it.
-std::vector<uint8_t> HalveLevel(const std::vector<uint8_t>& src, const DdsLevel& from, const DdsLevel& to,
-                                D3DFORMAT f)
+// A level's texels as 0xAARRGGBB.
+std::vector<uint32_t> DecodeLevel(D3DFORMAT f, const uint8_t* bits, const DdsLevel& layout)
 {
-    uint32_t texel = from.rowBytes / from.width;
-    std::vector<uint8_t> dst(to.size);
-    for (uint32_t y = 0; y < to.height; ++y) {
-        for (uint32_t x = 0; x < to.width; ++x) {
+    if (DdsIsCompressed(f)) {
+        return DxtDecode(f, bits, layout.width, layout.height);
+    }
+    std::vector<uint32_t> argb(size_t(layout.width) * layout.height);
+    uint32_t texel = layout.rowBytes / layout.width;
+    for (uint32_t y = 0; y < layout.height; ++y) {
+        for (uint32_t x = 0; x < layout.width; ++x) {
+            argb[size_t(y) * layout.width + x] = ReadTexel(bits + size_t(y) * layout.rowBytes + x * texel, f);
+        }
+    }
+    return argb;
+}
+
+std::vector<uint8_t> EncodeLevel(D3DFORMAT f, const std::vector<uint32_t>& argb, const DdsLevel& layout)
+{
+    if (DdsIsCompressed(f)) {
+        return DxtEncode(f, argb, layout.width, layout.height);
+    }
+    std::vector<uint8_t> bits(layout.size);
+    uint32_t texel = layout.rowBytes / layout.width;
+    for (uint32_t y = 0; y < layout.height; ++y) {
+        for (uint32_t x = 0; x < layout.width; ++x) {
+            WriteTexel(&bits[size_t(y) * layout.rowBytes + x * texel], f, argb[size_t(y) * layout.width + x]);
+        }
+    }
+    return bits;
+}
+
+// The next level down: each texel the average of the two by two above it.
+std::vector<uint32_t> HalveLevel(const std::vector<uint32_t>& src, uint32_t w, uint32_t h, uint32_t nw, uint32_t nh)
+{
+    std::vector<uint32_t> dst(size_t(nw) * nh);
+    for (uint32_t y = 0; y < nh; ++y) {
+        for (uint32_t x = 0; x < nw; ++x) {
             uint32_t sum[4] = {0, 0, 0, 0}, count = 0;
             for (uint32_t dy = 0; dy < 2; ++dy) {
                 for (uint32_t dx = 0; dx < 2; ++dx) {
                     uint32_t sx = x * 2 + dx, sy = y * 2 + dy;
-                    if (sx < from.width && sy < from.height) {
-                        uint32_t c = ReadTexel(&src[size_t(sy) * from.rowBytes + sx * texel], f);
+                    if (sx < w && sy < h) {
+                        uint32_t c = src[size_t(sy) * w + sx];
                         for (int k = 0; k < 4; ++k) {
                             sum[k] += (c >> (8 * k)) & 255;
                         }
@@ -102,7 +131,7 @@ std::vector<uint8_t> HalveLevel(const std::vector<uint8_t>& src, const DdsLevel&
             for (int k = 0; k < 4; ++k) {
                 c |= ((sum[k] + count / 2) / count) << (8 * k);
             }
-            WriteTexel(&dst[size_t(y) * to.rowBytes + x * texel], f, c);
+            dst[size_t(y) * nw + x] = c;
         }
     }
     return dst;
@@ -169,29 +198,26 @@ HRESULT D3DXCreateTextureFromFileInMemoryEx(IDirect3DDevice8* device, const void
     }
     uint32_t full = FullChain(image.width, image.height);
     uint32_t levels = (mipLevels == 0 || mipLevels == D3DX_DEFAULT || mipLevels > full) ? full : mipLevels;
-    if (DdsIsCompressed(image.format) && levels > image.levelCount) {
-        levels = image.levelCount;
-    }
 
     IDirect3DTexture8* tex = nullptr;
     HRESULT hr = device->CreateTexture(image.width, image.height, levels, usage, image.format, pool, &tex);
     if (FAILED(hr)) {
         return hr;
     }
-    std::vector<uint8_t> made;
-    DdsLevel previous;
-    for (uint32_t i = 0; i < levels && SUCCEEDED(hr); ++i) {
-        if (i < image.levelCount) {
-            hr = FillLevel(tex, i, image.levels[i].bits, image.levels[i]);
-            if (i + 1 == image.levelCount && levels > image.levelCount) {
-                made.assign(image.levels[i].bits, image.levels[i].bits + image.levels[i].size);
-            }
-            previous = image.levels[i];
-        } else {
+    uint32_t fromFile = levels < image.levelCount ? levels : image.levelCount;
+    for (uint32_t i = 0; i < fromFile && SUCCEEDED(hr); ++i) {
+        hr = FillLevel(tex, i, image.levels[i].bits, image.levels[i]);
+    }
+    if (SUCCEEDED(hr) && levels > fromFile) {
+        // The levels the file lacks, made from its smallest one.
+        DdsLevel previous = image.levels[fromFile - 1];
+        std::vector<uint32_t> argb = DecodeLevel(image.format, previous.bits, previous);
+        for (uint32_t i = fromFile; i < levels && SUCCEEDED(hr); ++i) {
             DdsLevel layout = DdsLevelLayout(image.format, previous.width > 1 ? previous.width / 2 : 1,
                                              previous.height > 1 ? previous.height / 2 : 1);
-            made = HalveLevel(made, previous, layout, image.format);
-            hr = FillLevel(tex, i, made.data(), layout);
+            argb = HalveLevel(argb, previous.width, previous.height, layout.width, layout.height);
+            std::vector<uint8_t> bits = EncodeLevel(image.format, argb, layout);
+            hr = FillLevel(tex, i, bits.data(), layout);
             previous = layout;
         }
     }

@@ -33,8 +33,8 @@ HRESULT D3DXCreateTexture(IDirect3DDevice8* device, uint32_t width, uint32_t hei
 
 // The image keeps its own size (width and height D3DX_DEFAULT or 0) and
 // format (D3DFMT_UNKNOWN or the file's). mipLevels 0 or D3DX_DEFAULT ask for
-// the full chain; levels the file lacks are made by box filtering for the
-// uncompressed formats (a DXT file gives the levels it holds). A colour key
+// the full chain; levels the file lacks are made from its smallest level by
+// box filtering (DXT levels decoded, filtered and encoded again). A colour key
 // and a palette are not supported (E_NOTIMPL for a key); a resize or a format
 // conversion neither. A file that is no DDS image fails with
 // D3DERR_INVALIDCALL.

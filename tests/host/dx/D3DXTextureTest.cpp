@@ -6,6 +6,7 @@
 
 #include "../../engine/render/RenderTestHarness.h"
 #include "host/dx/DdsImage.h"
+#include "host/dx/DxtCodec.h"
 #include "sampledata/DdsWrite.h"
 
 namespace {
@@ -98,10 +99,17 @@ TEST(D3DXTexture, MakesMissingLevelsByAveraging)
     EXPECT_EQ(right, 0x00FFFFFFu);
     tex->Release();
 
-    // A compressed file keeps the levels it holds.
-    Bytes dxt = EncodeDds(Checker(16, 16), D3DFMT_DXT1, 2);
+    // A compressed file's missing levels are made too: decoded, averaged,
+    // encoded again.
+    Bytes dxt = EncodeDds(SampleImage(16, 16, 0xFF3366CC), D3DFMT_DXT5, 2);
     ASSERT_EQ(FromMemory(gfx.Device(), dxt, 0, &tex), D3D_OK);
-    EXPECT_EQ(tex->GetLevelCount(), 2u);
+    ASSERT_EQ(tex->GetLevelCount(), 5u);
+    Bytes smallest = LevelBytes(tex, 4, D3DFMT_DXT5);
+    ASSERT_EQ(smallest.size(), 16u);
+    std::vector<uint32_t> texels = DxtDecode(D3DFMT_DXT5, smallest.data(), 1, 1);
+    EXPECT_EQ(texels[0] >> 24, 0xFFu);
+    EXPECT_NEAR(int((texels[0] >> 16) & 255), 0x33, 8);
+    EXPECT_NEAR(int(texels[0] & 255), 0xCC, 8);
     tex->Release();
     // Asking for one level of a mipped file gives one.
     ASSERT_EQ(FromMemory(gfx.Device(), dxt, 1, &tex), D3D_OK);
