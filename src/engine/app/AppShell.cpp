@@ -379,6 +379,15 @@ HRESULT CAppShell::ApplyWindowStyle()
     return 0;
 }
 
+void CAppShell::ReadBackBufferDesc()
+{
+    IDirect3DSurface8* backBuffer = nullptr;
+    if (SUCCEEDED(m_Device->GetBackBuffer(0, D3DBACKBUFFER_TYPE_MONO, &backBuffer))) {
+        backBuffer->GetDesc(&m_BackBufferDesc);
+        backBuffer->Release();
+    }
+}
+
 void CAppShell::ClipCursorToWindow()
 {
     if (m_ClipCursorWhenFullscreen) {
@@ -418,11 +427,7 @@ HRESULT CAppShell::InitDevice()
         if (SUCCEEDED(hr)) {
             m_Device->GetDeviceCaps(&m_Caps);
             m_BehaviorFlags = mode.Behavior;
-            IDirect3DSurface8* backBuffer = nullptr;
-            if (SUCCEEDED(m_Device->GetBackBuffer(0, D3DBACKBUFFER_TYPE_MONO, &backBuffer))) {
-                backBuffer->GetDesc(&m_BackBufferDesc);
-                backBuffer->Release();
-            }
+            ReadBackBufferDesc();
             ClipCursorToWindow();
             hr = CreateDeviceResources();
             if (SUCCEEDED(hr)) {
@@ -467,11 +472,7 @@ HRESULT CAppShell::ResetDevice()
     if (FAILED(hr)) {
         return hr;
     }
-    IDirect3DSurface8* backBuffer = nullptr;
-    if (SUCCEEDED(m_Device->GetBackBuffer(0, D3DBACKBUFFER_TYPE_MONO, &backBuffer))) {
-        backBuffer->GetDesc(&m_BackBufferDesc);
-        backBuffer->Release();
-    }
+    ReadBackBufferDesc();
     ClipCursorToWindow();
     hr = ResetDeviceResources();
     if (FAILED(hr)) {
@@ -810,27 +811,13 @@ intptr_t CAppShell::WindowProc(HostWindow* window, uint32_t message, uintptr_t w
     case WM_COMMAND:
         switch (wParam & 0xFFFF) {
         case APP_COMMAND_TOGGLE_WINDOWED:
-            if (m_Active && m_Ready) {
-                SetPaused(true);
-                if (FAILED(ToggleWindowed())) {
-                    ShowErrorBox(APPERR_RESETFAILED, APP_BOX_FATAL);
-                } else {
-                    SetPaused(false);
-                }
-            }
+            RunResetCommand([this] { return ToggleWindowed(); });
             return 0;
         case APP_COMMAND_QUIT_AT_ONCE:
             HostPostMessage(m_MainWindow, WM_APP_QUIT_AT_ONCE, 0, 0);
             return 0;
         case APP_COMMAND_DEFAULT_FULLSCREEN:
-            if (m_Active && m_Ready) {
-                SetPaused(true);
-                if (FAILED(UseDefaultFullscreenMode())) {
-                    ShowErrorBox(APPERR_RESETFAILED, APP_BOX_FATAL);
-                } else {
-                    SetPaused(false);
-                }
-            }
+            RunResetCommand([this] { return UseDefaultFullscreenMode(); });
             return 0;
         default:
             break;

@@ -174,6 +174,22 @@ public:
 protected:
     // The window switch into a window of the given size or back to full screen.
     HRESULT SwitchWindowed(uint32_t width, uint32_t height);
+    // A window command that resets the device: only when active and ready,
+    // paused while it runs; a failure closes the application.
+    template <typename Command>
+    void RunResetCommand(Command command)
+    {
+        if (!m_Active || !m_Ready) {
+            return;
+        }
+        SetPaused(true);
+        if (FAILED(command())) {
+            ShowErrorBox(APPERR_RESETFAILED, APP_BOX_FATAL);
+            return;
+        }
+        SetPaused(false);
+    }
+    void ReadBackBufferDesc();
     void ClipCursorToWindow();
     void ReadWindowRects();
     void DestroyMainWindow();

@@ -59,7 +59,7 @@ CGameApp::CGameApp()
 CGameApp::~CGameApp()
 {
     DeleteScene();
-    delete m_QuitOverlay;
+    DeleteQuitOverlay();
     delete m_DummyClip;
     delete m_SoundDevice;
 }
@@ -70,6 +70,15 @@ void CGameApp::DeleteScene()
         m_Scene->DeleteDeviceObjects();
         delete m_Scene;
         m_Scene = nullptr;
+    }
+}
+
+void CGameApp::DeleteQuitOverlay()
+{
+    if (m_QuitOverlay) {
+        m_QuitOverlay->DeleteDeviceObjects();
+        delete m_QuitOverlay;
+        m_QuitOverlay = nullptr;
     }
 }
 
@@ -261,11 +270,7 @@ HRESULT CGameApp::LoseDeviceResources()
 HRESULT CGameApp::DestroyDeviceResources()
 {
     DeleteScene();
-    if (m_QuitOverlay) {
-        m_QuitOverlay->DeleteDeviceObjects();
-        delete m_QuitOverlay;
-        m_QuitOverlay = nullptr;
-    }
+    DeleteQuitOverlay();
     m_Shared.DeleteDeviceObjects();
     m_Shared.ReleaseSoundBank();
     return 0;
@@ -294,9 +299,7 @@ HRESULT CGameApp::UpdateFrame()
             if (FAILED(hr)) {
                 return hr;
             }
-            m_QuitOverlay->DeleteDeviceObjects();
-            delete m_QuitOverlay;
-            m_QuitOverlay = nullptr;
+            DeleteQuitOverlay();
         }
         return 0;
     }
@@ -599,14 +602,7 @@ intptr_t CGameApp::WindowProc(HostWindow* window, uint32_t message, uintptr_t wP
                 m_Scene->OnActivate();
             }
         } else if (message == WM_COMMAND && (wParam & 0xFFFF) == APP_COMMAND_WINDOW_SIZE) {
-            if (m_Active && m_Ready) {
-                SetPaused(true);
-                if (FAILED(ApplyWindowSize())) {
-                    ShowErrorBox(APPERR_RESETFAILED, APP_BOX_FATAL);
-                } else {
-                    SetPaused(false);
-                }
-            }
+            RunResetCommand([this] { return ApplyWindowSize(); });
             return 0;
         }
     }

@@ -123,6 +123,7 @@ public:
 
 private:
     void DeleteScene();
+    void DeleteQuitOverlay();
 };
 
 extern CGameApp g_GameApp;

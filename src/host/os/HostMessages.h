@@ -26,7 +26,6 @@ constexpr uint32_t WM_USER = 0x0400;
 // WM_SIZE kinds.
 constexpr uintptr_t SIZE_RESTORED = 0;
 constexpr uintptr_t SIZE_MINIMIZED = 1;
-constexpr uintptr_t SIZE_MAXIMIZED = 2;
 constexpr uintptr_t SIZE_MAXHIDE = 4;
 
 // WM_ACTIVATE states.

@@ -18,27 +18,20 @@ struct MessageRow {
     int32_t windowedAfter;
 };
 
-class AppShellMessageTest : public ::testing::Test {
+class AppShellMessageTest : public StartedGameAppTest {
 protected:
     void SetUp() override
     {
-        m_App = std::make_unique<CGameApp>();
-        m_App->m_VirtualWindow = true;
-        ASSERT_EQ(m_App->CreateApp(), S_OK);
+        StartedGameAppTest::SetUp();
+        if (HasFatalFailure()) {
+            return;
+        }
         // The window's own creation message.
         HostMessage msg;
         while (HostPeekMessage(&msg)) {
             m_App->WindowProc(msg.window, msg.message, msg.wParam, msg.lParam);
         }
     }
-    void TearDown() override
-    {
-        EndApp(*m_App);
-        m_App.reset();
-    }
-
-    HostForApp m_Host;
-    std::unique_ptr<CGameApp> m_App;
 };
 
 TEST_F(AppShellMessageTest, MessagesChangeTheShellsFlags)

@@ -84,6 +84,50 @@ inline void EndApp(CAppShell& app)
     HostClearMessages();
 }
 
+// Runs up to the given number of loop passes, a millisecond apart on the
+// virtual clock; true once the loop has taken WM_QUIT.
+inline bool RunPassesUntilQuit(CAppShell& app, int passes)
+{
+    for (int pass = 0; pass < passes; ++pass) {
+        if (app.RunPass(false)) {
+            return true;
+        }
+        HostClockAdvanceMicros(1000);
+    }
+    return false;
+}
+
+// The game application started in a virtual window on the null device.
+inline std::unique_ptr<CGameApp> StartGameApp()
+{
+    auto app = std::make_unique<CGameApp>();
+    app->m_VirtualWindow = true;
+    if (FAILED(app->CreateApp())) {
+        return nullptr;
+    }
+    return app;
+}
+
+// A fixture with a started game application, ended after each test.
+class StartedGameAppTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        m_App = StartGameApp();
+        ASSERT_NE(m_App, nullptr);
+    }
+    void TearDown() override
+    {
+        if (m_App) {
+            EndApp(*m_App);
+        }
+        m_App.reset();
+    }
+
+    HostForApp m_Host;
+    std::unique_ptr<CGameApp> m_App;
+};
+
 // A scene that answers what the test says and notes its device steps.
 class ScriptedScene : public CScene {
 public:

@@ -6,20 +6,16 @@
 
 namespace {
 
-class GameAppDeviceTest : public ::testing::Test {
+class GameAppDeviceTest : public StartedGameAppTest {
 protected:
     void SetUp() override
     {
-        m_App = std::make_unique<CGameApp>();
-        m_App->m_VirtualWindow = true;
-        ASSERT_EQ(m_App->CreateApp(), S_OK);
+        StartedGameAppTest::SetUp();
+        if (HasFatalFailure()) {
+            return;
+        }
         m_Device = static_cast<NullDevice*>(m_App->m_Device);
         ReplaceScene(*m_App, new ScriptedScene(&m_Log));
-    }
-    void TearDown() override
-    {
-        EndApp(*m_App);
-        m_App.reset();
     }
 
     // Sends a message and hands it to the window procedure, as the loop does.
@@ -31,8 +27,6 @@ protected:
         }
     }
 
-    HostForApp m_Host;
-    std::unique_ptr<CGameApp> m_App;
     NullDevice* m_Device = nullptr;
     std::vector<std::string> m_Log;
 };
@@ -176,12 +170,7 @@ TEST_F(GameAppDeviceTest, AFailedSceneRestoreEndsTheApplicationWithOneBox)
     scene->m_RestoreResult = E_OUTOFMEMORY;
     ReplaceScene(*m_App, scene);
     m_Device->SetCooperativeState(D3DERR_DEVICENOTRESET);
-    bool quit = false;
-    for (int pass = 0; pass < 100 && !quit; ++pass) {
-        quit = m_App->RunPass(false);
-        HostClockAdvanceMicros(1000);
-    }
-    EXPECT_TRUE(quit);
+    EXPECT_TRUE(RunPassesUntilQuit(*m_App, 100));
     ASSERT_EQ(TakenBoxes().size(), 1u);
     EXPECT_EQ(TakenBoxes()[0].text, "メモリが足りません。\n\nこのプログラムは終了します。");
 }
@@ -271,12 +260,7 @@ TEST_F(GameAppDeviceTest, CommandsFromAScenesUpdateRunBetweenFrameSteps)
         CommandingScene::m_TouchedInUpdate = false;
         auto* scene = new CommandingScene(m_App->m_MainWindow, row.message, row.wParam);
         ReplaceScene(*m_App, scene);
-        bool quit = false;
-        for (int pass = 0; pass < 100 && !quit; ++pass) {
-            quit = m_App->RunPass(false);
-            HostClockAdvanceMicros(1000);
-        }
-        EXPECT_EQ(quit, row.quits);
+        EXPECT_EQ(RunPassesUntilQuit(*m_App, 100), row.quits);
         EXPECT_FALSE(CommandingScene::m_TouchedInUpdate);
         if (!row.quits && row.message == WM_COMMAND) {
             EXPECT_EQ(scene->m_Invalidates, 1);

@@ -32,24 +32,10 @@ struct FlowRow {
     std::function<void(const CGameApp&)> check;
 };
 
-class GameAppFlowTest : public ::testing::Test {
+class GameAppFlowTest : public StartedGameAppTest {
 protected:
-    void SetUp() override
-    {
-        m_App = std::make_unique<CGameApp>();
-        m_App->m_VirtualWindow = true;
-        ASSERT_EQ(m_App->CreateApp(), S_OK);
-    }
-    void TearDown() override
-    {
-        EndApp(*m_App);
-        m_App.reset();
-    }
-
-    HostForApp m_Host;
     // What the scripted scenes did; it outlives every scene of the test.
     std::vector<std::string> m_Log;
-    std::unique_ptr<CGameApp> m_App;
 };
 
 auto NoSetup = [](CGameApp&) {};
@@ -141,46 +127,6 @@ TEST_F(GameAppFlowTest, EveryAnswerOfTheFlowTable)
         {"spot 4", FLOW_SPOT_SELECT, 4, NoSetup, FLOW_STAGE, "CStagePoint5",
          [](const CGameApp& a) { EXPECT_EQ(a.m_Profile.m_LakeSpot, 4); }},
         {"spot 0", FLOW_SPOT_SELECT, 0, NoSetup, FLOW_STAGE, "CStagePoint1", NoCheck},
-        {"spot back, tournament, rank 3 paid", FLOW_SPOT_SELECT, 5,
-         [](CGameApp& a) {
-             a.m_Profile.m_GameMode = GAME_MODE_TOURNAMENT;
-             a.m_Profile.m_EntryPaid = 1;
-             a.m_Profile.m_RankIndex = 3;
-             a.m_Profile.m_Points = 100;
-         },
-         FLOW_RANK_SELECT, "CRankSelectScene", [](const CGameApp& a) { EXPECT_EQ(a.m_Profile.m_Points, 3100); }},
-        {"spot back, tournament, rank 4 paid", FLOW_SPOT_SELECT, 5,
-         [](CGameApp& a) {
-             a.m_Profile.m_GameMode = GAME_MODE_TOURNAMENT;
-             a.m_Profile.m_EntryPaid = 1;
-             a.m_Profile.m_RankIndex = 4;
-             a.m_Profile.m_Points = 0;
-         },
-         FLOW_RANK_SELECT, "CRankSelectScene", [](const CGameApp& a) { EXPECT_EQ(a.m_Profile.m_Points, 5000); }},
-        {"spot back, tournament, rank 0 paid", FLOW_SPOT_SELECT, 5,
-         [](CGameApp& a) {
-             a.m_Profile.m_GameMode = GAME_MODE_TOURNAMENT;
-             a.m_Profile.m_EntryPaid = 1;
-             a.m_Profile.m_RankIndex = 0;
-             a.m_Profile.m_Points = 0;
-         },
-         FLOW_RANK_SELECT, "CRankSelectScene", [](const CGameApp& a) { EXPECT_EQ(a.m_Profile.m_Points, 1000); }},
-        {"spot back, tournament, free rank", FLOW_SPOT_SELECT, 5,
-         [](CGameApp& a) {
-             a.m_Profile.m_GameMode = GAME_MODE_TOURNAMENT;
-             a.m_Profile.m_EntryPaid = 0;
-             a.m_Profile.m_RankIndex = 2;
-             a.m_Profile.m_Points = 50;
-         },
-         FLOW_RANK_SELECT, "CRankSelectScene", [](const CGameApp& a) { EXPECT_EQ(a.m_Profile.m_Points, 50); }},
-        {"spot back, tournament, rank out of range", FLOW_SPOT_SELECT, 5,
-         [](CGameApp& a) {
-             a.m_Profile.m_GameMode = GAME_MODE_TOURNAMENT;
-             a.m_Profile.m_EntryPaid = 1;
-             a.m_Profile.m_RankIndex = 5;
-             a.m_Profile.m_Points = 50;
-         },
-         FLOW_RANK_SELECT, "CRankSelectScene", [](const CGameApp& a) { EXPECT_EQ(a.m_Profile.m_Points, 50); }},
         {"spot back, event", FLOW_SPOT_SELECT, 5, [](CGameApp& a) { a.m_Profile.m_GameMode = GAME_MODE_EVENT; },
          FLOW_PICTURE_MENU, "CPictureMenuScene", NoCheck},
         {"spot back, free fishing", FLOW_SPOT_SELECT, 5,
@@ -232,6 +178,37 @@ TEST_F(GameAppFlowTest, EveryAnswerOfTheFlowTable)
     }
 }
 
+struct RefundRow {
+    int32_t rankIndex;
+    int32_t entryPaid;
+    int32_t pointsAfter; // from 100 points
+};
+
+TEST_F(GameAppFlowTest, BackingOutOfTournamentSpotSelectRefundsAPaidEntryByRank)
+{
+    const RefundRow rows[] = {
+        {0, 1, 1100}, {1, 1, 1600}, {2, 1, 2100}, {3, 1, 3100}, {4, 1, 5100},
+        {2, 0, 100},  {5, 1, 100},  {-1, 1, 100},
+    };
+    for (const RefundRow& row : rows) {
+        SCOPED_TRACE(testing::Message() << "rank " << row.rankIndex << " paid " << row.entryPaid);
+        CGameApp& app = *m_App;
+        app.m_Profile = CPlayerProfile();
+        app.m_Profile.m_GameMode = GAME_MODE_TOURNAMENT;
+        app.m_Profile.m_EntryPaid = row.entryPaid;
+        app.m_Profile.m_RankIndex = row.rankIndex;
+        app.m_Profile.m_Points = 100;
+        app.m_FlowState = FLOW_SPOT_SELECT;
+        ReplaceScene(app, new ScriptedScene(nullptr, 5));
+        app.m_Scene->m_Done = 1;
+
+        ASSERT_EQ(app.AdvanceFlow(), S_OK);
+        EXPECT_EQ(app.m_FlowState, FLOW_RANK_SELECT);
+        EXPECT_STREQ(SceneName(app.m_Scene), "CRankSelectScene");
+        EXPECT_EQ(app.m_Profile.m_Points, row.pointsAfter);
+    }
+}
+
 TEST_F(GameAppFlowTest, TitleQuitRecreatesTheTitleAndClosesAtTheEndOfTheStep)
 {
     CGameApp& app = *m_App;
@@ -239,12 +216,7 @@ TEST_F(GameAppFlowTest, TitleQuitRecreatesTheTitleAndClosesAtTheEndOfTheStep)
     ReplaceScene(app, new ScriptedScene(nullptr, 3));
     app.m_Scene->m_Done = 1;
 
-    bool quit = false;
-    for (int pass = 0; pass < 200 && !quit; ++pass) {
-        quit = app.RunPass(false);
-        HostClockAdvanceMicros(1000);
-    }
-    EXPECT_TRUE(quit);
+    EXPECT_TRUE(RunPassesUntilQuit(app, 200));
     EXPECT_EQ(app.m_MainWindow, nullptr);
     EXPECT_EQ(app.m_Device, nullptr);
     EXPECT_TRUE(TakenBoxes().empty());
@@ -258,12 +230,7 @@ TEST_F(GameAppFlowTest, AFailedUpdateShowsOneFatalBoxAndClosesAfterTheUpdateRetu
     failing->m_UpdateResult = E_OUTOFMEMORY;
     ReplaceScene(app, failing);
 
-    bool quit = false;
-    for (int pass = 0; pass < 200 && !quit; ++pass) {
-        quit = app.RunPass(false);
-        HostClockAdvanceMicros(1000);
-    }
-    EXPECT_TRUE(quit);
+    EXPECT_TRUE(RunPassesUntilQuit(app, 200));
     ASSERT_EQ(TakenBoxes().size(), 1u);
     // The scene's failure is reported as E_FAIL.
     EXPECT_EQ(TakenBoxes()[0].text, "一般的なエラーです。\n\nこのプログラムは終了します。");
@@ -289,9 +256,8 @@ TEST_F(GameAppFlowTest, CloseRequestByScene)
     for (const CloseRow& row : rows) {
         SCOPED_TRACE(row.state);
         if (!m_App->m_MainWindow) {
-            m_App = std::make_unique<CGameApp>();
-            m_App->m_VirtualWindow = true;
-            ASSERT_EQ(m_App->CreateApp(), S_OK);
+            m_App = StartGameApp();
+            ASSERT_NE(m_App, nullptr);
         }
         CGameApp& app = *m_App;
         app.m_FlowState = row.state;

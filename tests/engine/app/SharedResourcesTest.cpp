@@ -5,20 +5,8 @@
 
 namespace {
 
-class SharedResourcesTest : public ::testing::Test {
+class SharedResourcesTest : public StartedGameAppTest {
 protected:
-    void SetUp() override
-    {
-        m_App = std::make_unique<CGameApp>();
-        m_App->m_VirtualWindow = true;
-        ASSERT_EQ(m_App->CreateApp(), S_OK);
-    }
-    void TearDown() override
-    {
-        EndApp(*m_App);
-        m_App.reset();
-    }
-
     // A texture of the shared library, with a reference of the test's own.
     IDirect3DTexture8* SharedTexture()
     {
@@ -32,9 +20,6 @@ protected:
         }
         return texture;
     }
-
-    HostForApp m_Host;
-    std::unique_ptr<CGameApp> m_App;
 };
 
 TEST_F(SharedResourcesTest, ReleaseForStageEmptiesTheLibraryAndDropsTheMusicButKeepsTheSounds)
