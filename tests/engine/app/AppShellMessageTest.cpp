@@ -81,6 +81,43 @@ TEST_F(AppShellMessageTest, MessagesChangeTheShellsFlags)
     }
 }
 
+struct PaintRow {
+    const char* what;
+    int32_t windowed;
+    int32_t ready;
+    uint32_t message;
+    intptr_t result;
+    uint32_t presents;
+    uint32_t cursorShows;
+};
+
+TEST_F(AppShellMessageTest, PaintAndCursorMessagesByState)
+{
+    const PaintRow rows[] = {
+        {"paint of a window that does not step draws it", 1, 0, WM_PAINT, 0, 1, 0},
+        {"paint of a window that steps is left to the step", 1, 1, WM_PAINT, 0, 0, 0},
+        {"paint in full screen draws nothing", 0, 0, WM_PAINT, 0, 0, 0},
+        {"cursor while running: the device's cursor", 0, 1, WM_SETCURSOR, 1, 0, 1},
+        {"cursor while not ready: the desktop's", 1, 0, WM_SETCURSOR, 0, 0, 0},
+    };
+    for (const PaintRow& row : rows) {
+        SCOPED_TRACE(row.what);
+        CGameApp& app = *m_App;
+        if (app.m_Windowed != row.windowed) {
+            app.WindowProc(app.m_MainWindow, WM_COMMAND, APP_COMMAND_TOGGLE_WINDOWED, 0);
+        }
+        ASSERT_EQ(app.m_Windowed, row.windowed);
+        auto* device = static_cast<NullDevice*>(app.m_Device);
+        device->ClearCalls();
+        uint32_t presents = device->PresentCount();
+        app.m_Ready = row.ready;
+        EXPECT_EQ(app.WindowProc(app.m_MainWindow, row.message, 0, 0), row.result);
+        EXPECT_EQ(device->PresentCount() - presents, row.presents);
+        EXPECT_EQ(device->CallsNamed("ShowCursor").size(), row.cursorShows);
+        app.m_Ready = 1;
+    }
+}
+
 TEST_F(AppShellMessageTest, FocusLostDuringAPauseDoesNotInvertReady)
 {
     CGameApp& app = *m_App;

@@ -70,6 +70,13 @@ TEST_F(GameAppDeviceTest, EveryResetInvalidatesAndRestoresTheScene)
              HostPostMessage(a.m_MainWindow, WM_COMMAND, APP_COMMAND_WINDOW_SIZE, 0);
          },
          1024, 768, 1},
+        {"a size-move that changed the client size",
+         [](CGameApp& a, NullDevice&) {
+             HostSetWindowRect(a.m_MainWindow, RECT{100, 100, 900, 700});
+             HostPostMessage(a.m_MainWindow, WM_ENTERSIZEMOVE, 0, 0);
+             HostPostMessage(a.m_MainWindow, WM_EXITSIZEMOVE, 0, 0);
+         },
+         800, 600, 1},
         {"back to full screen", [](CGameApp& a, NullDevice&) {
              HostPostMessage(a.m_MainWindow, WM_COMMAND, APP_COMMAND_TOGGLE_WINDOWED, 0);
          },
