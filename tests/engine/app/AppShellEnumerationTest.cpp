@@ -129,6 +129,14 @@ TEST_F(AppShellEnumerationTest, AdaptersModesAndTheStartMode)
     for (uint32_t i = 0; i < 130; ++i) {
         many.modes.push_back({640 + i, 480, 60, D3DFMT_X8R8G8B8});
     }
+    // The desktop format and 30 more: only the first 20 formats count.
+    GfxAdapterDesc manyFormats = With({{640, 480, 60, D3DFMT_X8R8G8B8}});
+    for (uint32_t i = 0; i < 30; ++i) {
+        manyFormats.modes.push_back({800, 600, 60, static_cast<D3DFORMAT>(200 + i)});
+    }
+    // Ten adapters that cannot render in a window before one that can.
+    std::vector<GfxAdapterDesc> elevenAdapters(10, noWindow);
+    elevenAdapters.push_back(With(both));
 
     const EnumRow rows[] = {
         {"16-bit modes present: 640 by 480 in R5G6B5", {With(both)}, false, S_OK, D3DDEVTYPE_HAL,
@@ -143,7 +151,10 @@ TEST_F(AppShellEnumerationTest, AdaptersModesAndTheStartMode)
          {640, 400, D3DFMT_X8R8G8B8, HW, D3DFMT_D16}, 1, 0},
         {"at most 100 distinct modes", {many}, false, S_OK, D3DDEVTYPE_HAL,
          {640, 480, D3DFMT_X8R8G8B8, HW, D3DFMT_D16}, 100, 0},
+        {"at most 20 formats", {manyFormats}, false, S_OK, D3DDEVTYPE_HAL,
+         {640, 480, D3DFMT_X8R8G8B8, HW, D3DFMT_D16}, 20, 0},
         {"no windowed cap", {noWindow}, false, APPERR_NOWINDOWABLEDEVICES, D3DDEVTYPE_HAL, {}, 0, 0},
+        {"at most 10 adapters", elevenAdapters, false, APPERR_NOWINDOWABLEDEVICES, D3DDEVTYPE_HAL, {}, 0, 0},
         {"no usable format", {noModes}, false, APPERR_NOCOMPATIBLEDEVICES, D3DDEVTYPE_HAL, {}, 0, 0},
         {"no depth format", {halNoDepth}, false, APPERR_NOCOMPATIBLEDEVICES, D3DDEVTYPE_HAL, {}, 0, 0},
         {"depth candidates in order", {depthOrder}, false, S_OK, D3DDEVTYPE_HAL,
