@@ -22,6 +22,23 @@ bool Is640x480SixteenBit(const AppModeInfo& m)
            (m.Format == D3DFMT_R5G6B5 || m.Format == D3DFMT_X1R5G5B5 || m.Format == D3DFMT_A1R5G5B5);
 }
 
+// The start mode: the first 640 by 480 mode in a 16-bit format (by the sort
+// the highest of their codes), else the last 640 by 480 mode, else mode 0.
+uint32_t StartMode(const AppDeviceInfo& device)
+{
+    uint32_t start = 0;
+    for (uint32_t m = 0; m < device.NumModes; ++m) {
+        const AppModeInfo& mode = device.Modes[m];
+        if (Is640x480SixteenBit(mode)) {
+            return m;
+        }
+        if (mode.Width == 640 && mode.Height == 480) {
+            start = m;
+        }
+    }
+    return start;
+}
+
 // Depth-stencil candidates with the depth and stencil bits they offer.
 struct DepthCandidate {
     D3DFORMAT format;
@@ -221,13 +238,108 @@ HRESULT CAppShell::PickDepthFormat(uint32_t adapter, D3DDEVTYPE type, D3DFORMAT 
     return E_FAIL;
 }
 
+// An adapter's display modes as the enumeration collects them: the distinct
+// modes of at least 640 by 400 (refresh rate 0), at most 100, sorted by
+// format code descending, then width, then height; and their formats, the
+// desktop format first, at most 20.
+struct CAppShell::CollectedModes {
+    D3DDISPLAYMODE modes[APP_MAX_COLLECTED_MODES];
+    uint32_t numModes = 0;
+    D3DFORMAT formats[APP_MAX_FORMATS];
+    uint32_t numFormats = 0;
+};
+
+void CAppShell::CollectModes(uint32_t adapter, D3DFORMAT desktopFormat, CollectedModes* out)
+{
+    out->formats[out->numFormats++] = desktopFormat;
+    uint32_t modeCount = m_D3D->GetAdapterModeCount(adapter);
+    for (uint32_t m = 0; m < modeCount; ++m) {
+        D3DDISPLAYMODE mode;
+        if (FAILED(m_D3D->EnumAdapterModes(adapter, m, &mode))) {
+            continue;
+        }
+        if (mode.Width < MIN_MODE_WIDTH || mode.Height < MIN_MODE_HEIGHT) {
+            continue;
+        }
+        D3DDISPLAYMODE* modesEnd = out->modes + out->numModes;
+        bool known = std::any_of(out->modes, modesEnd, [&](const D3DDISPLAYMODE& k) {
+            return k.Width == mode.Width && k.Height == mode.Height && k.Format == mode.Format;
+        });
+        if (known || out->numModes == APP_MAX_COLLECTED_MODES) {
+            continue;
+        }
+        mode.RefreshRate = 0;
+        out->modes[out->numModes++] = mode;
+        D3DFORMAT* formatsEnd = out->formats + out->numFormats;
+        if (std::find(out->formats, formatsEnd, mode.Format) == formatsEnd && out->numFormats < APP_MAX_FORMATS) {
+            out->formats[out->numFormats++] = mode.Format;
+        }
+    }
+    std::sort(out->modes, out->modes + out->numModes, [](const D3DDISPLAYMODE& x, const D3DDISPLAYMODE& y) {
+        if (x.Format != y.Format) {
+            return x.Format > y.Format;
+        }
+        if (x.Width != y.Width) {
+            return x.Width < y.Width;
+        }
+        return x.Height < y.Height;
+    });
+}
+
+// What the enumeration notes of the adapters' HAL devices, for the box that
+// says why a reference device was chosen.
+struct CAppShell::HalNotes {
+    bool exists = false;
+    bool hasModes = false;
+    bool canWindow = false;
+    bool desktopFormat = false;
+};
+
+bool CAppShell::BuildDeviceRecord(uint32_t adapter, D3DDEVTYPE type, const CollectedModes& collected,
+                                  AppDeviceInfo* device, HalNotes* hal)
+{
+    *device = AppDeviceInfo{};
+    device->DeviceType = type;
+    if (FAILED(m_D3D->GetDeviceCaps(adapter, type, &device->Caps))) {
+        return false;
+    }
+    bool accepted[APP_MAX_FORMATS] = {};
+    uint32_t behavior[APP_MAX_FORMATS] = {};
+    D3DFORMAT depth[APP_MAX_FORMATS] = {};
+    for (uint32_t f = 0; f < collected.numFormats; ++f) {
+        D3DFORMAT format = collected.formats[f];
+        accepted[f] = SUCCEEDED(m_D3D->CheckDeviceType(adapter, type, format, format, 0)) &&
+                      FindVertexProcessing(device->Caps, format, &behavior[f]) &&
+                      (!m_UseDepthBuffer || SUCCEEDED(PickDepthFormat(adapter, type, format, &depth[f])));
+    }
+    bool canWindow = (device->Caps.Caps2 & D3DCAPS2_CANRENDERWINDOWED) != 0;
+
+    for (uint32_t m = 0; m < collected.numModes && device->NumModes < APP_MAX_MODES; ++m) {
+        const D3DDISPLAYMODE& mode = collected.modes[m];
+        uint32_t f = static_cast<uint32_t>(
+            std::find(collected.formats, collected.formats + collected.numFormats, mode.Format) - collected.formats);
+        if (f < collected.numFormats && accepted[f]) {
+            device->Modes[device->NumModes++] = AppModeInfo{mode.Width, mode.Height, mode.Format, behavior[f], depth[f]};
+        }
+    }
+    device->CurrentMode = StartMode(*device);
+    if (accepted[0] && canWindow) {
+        device->CanDoWindowed = 1;
+        device->Windowed = 1;
+    }
+    if (type == D3DDEVTYPE_HAL) {
+        hal->exists = true;
+        hal->canWindow = hal->canWindow || canWindow;
+        hal->desktopFormat = hal->desktopFormat || accepted[0];
+        hal->hasModes = hal->hasModes || device->NumModes > 0;
+    }
+    return device->NumModes > 0;
+}
+
 HRESULT CAppShell::EnumerateDevices()
 {
     const D3DDEVTYPE deviceTypes[] = {D3DDEVTYPE_HAL, D3DDEVTYPE_REF};
-    bool halExists = false;
-    bool halHasModes = false;
-    bool halCanWindow = false;
-    bool halDesktopFormat = false;
+    HalNotes hal;
 
     m_NumAdapters = 0;
     uint32_t adapterCount = m_D3D->GetAdapterCount();
@@ -237,107 +349,10 @@ HRESULT CAppShell::EnumerateDevices()
         m_D3D->GetAdapterIdentifier(a, 0, &adapter.Id);
         m_D3D->GetAdapterDisplayMode(a, &adapter.DesktopMode);
 
-        // The distinct modes of at least 640 by 400 and their formats.
-        D3DDISPLAYMODE modes[APP_MAX_COLLECTED_MODES];
-        uint32_t numModes = 0;
-        D3DFORMAT formats[APP_MAX_FORMATS];
-        uint32_t numFormats = 0;
-        formats[numFormats++] = adapter.DesktopMode.Format;
-        uint32_t modeCount = m_D3D->GetAdapterModeCount(a);
-        for (uint32_t m = 0; m < modeCount; ++m) {
-            D3DDISPLAYMODE mode;
-            if (FAILED(m_D3D->EnumAdapterModes(a, m, &mode))) {
-                continue;
-            }
-            if (mode.Width < MIN_MODE_WIDTH || mode.Height < MIN_MODE_HEIGHT) {
-                continue;
-            }
-            bool known = std::any_of(modes, modes + numModes, [&](const D3DDISPLAYMODE& k) {
-                return k.Width == mode.Width && k.Height == mode.Height && k.Format == mode.Format;
-            });
-            if (known || numModes == APP_MAX_COLLECTED_MODES) {
-                continue;
-            }
-            mode.RefreshRate = 0;
-            modes[numModes++] = mode;
-            if (std::find(formats, formats + numFormats, mode.Format) == formats + numFormats &&
-                numFormats < APP_MAX_FORMATS) {
-                formats[numFormats++] = mode.Format;
-            }
-        }
-        std::sort(modes, modes + numModes, [](const D3DDISPLAYMODE& x, const D3DDISPLAYMODE& y) {
-            if (x.Format != y.Format) {
-                return x.Format > y.Format;
-            }
-            if (x.Width != y.Width) {
-                return x.Width < y.Width;
-            }
-            return x.Height < y.Height;
-        });
-
+        CollectedModes collected;
+        CollectModes(a, adapter.DesktopMode.Format, &collected);
         for (D3DDEVTYPE type : deviceTypes) {
-            AppDeviceInfo& device = adapter.Devices[adapter.NumDevices];
-            device = AppDeviceInfo{};
-            device.DeviceType = type;
-            if (FAILED(m_D3D->GetDeviceCaps(a, type, &device.Caps))) {
-                continue;
-            }
-            bool accepted[APP_MAX_FORMATS] = {};
-            uint32_t behavior[APP_MAX_FORMATS] = {};
-            D3DFORMAT depth[APP_MAX_FORMATS] = {};
-            for (uint32_t f = 0; f < numFormats; ++f) {
-                if (FAILED(m_D3D->CheckDeviceType(a, type, formats[f], formats[f], 0))) {
-                    continue;
-                }
-                if (!FindVertexProcessing(device.Caps, formats[f], &behavior[f])) {
-                    continue;
-                }
-                if (m_UseDepthBuffer && FAILED(PickDepthFormat(a, type, formats[f], &depth[f]))) {
-                    continue;
-                }
-                accepted[f] = true;
-            }
-            bool canWindow = (device.Caps.Caps2 & D3DCAPS2_CANRENDERWINDOWED) != 0;
-            if (type == D3DDEVTYPE_HAL) {
-                halExists = true;
-                halCanWindow = halCanWindow || canWindow;
-                halDesktopFormat = halDesktopFormat || accepted[0];
-            }
-
-            for (uint32_t m = 0; m < numModes && device.NumModes < APP_MAX_MODES; ++m) {
-                uint32_t f = static_cast<uint32_t>(std::find(formats, formats + numFormats, modes[m].Format) - formats);
-                if (f < numFormats && accepted[f]) {
-                    device.Modes[device.NumModes++] =
-                        AppModeInfo{modes[m].Width, modes[m].Height, modes[m].Format, behavior[f], depth[f]};
-                }
-            }
-
-            // The start mode: 640 by 480 in 16 bits, else the last 640 by 480, else the first.
-            device.CurrentMode = 0;
-            bool found16 = false;
-            for (uint32_t m = 0; m < device.NumModes; ++m) {
-                if (Is640x480SixteenBit(device.Modes[m])) {
-                    device.CurrentMode = m;
-                    found16 = true;
-                    break;
-                }
-            }
-            if (!found16) {
-                for (uint32_t m = 0; m < device.NumModes; ++m) {
-                    if (device.Modes[m].Width == 640 && device.Modes[m].Height == 480) {
-                        device.CurrentMode = m;
-                    }
-                }
-            }
-
-            if (accepted[0] && canWindow) {
-                device.CanDoWindowed = 1;
-                device.Windowed = 1;
-            }
-            if (device.NumModes > 0) {
-                if (type == D3DDEVTYPE_HAL) {
-                    halHasModes = true;
-                }
+            if (BuildDeviceRecord(a, type, collected, &adapter.Devices[adapter.NumDevices], &hal)) {
                 ++adapter.NumDevices;
             }
         }
@@ -358,11 +373,11 @@ HRESULT CAppShell::EnumerateDevices()
             m_Adapters[a].CurrentDevice = d;
             m_Windowed = 1;
             if (m_Adapters[a].Devices[d].DeviceType == D3DDEVTYPE_REF) {
-                HRESULT why = !halExists          ? APPERR_NOHARDWAREDEVICE
-                              : !halHasModes      ? APPERR_HALNOTCOMPATIBLE
-                              : !halCanWindow     ? APPERR_NOWINDOWEDHAL
-                              : !halDesktopFormat ? APPERR_NODESKTOPHAL
-                                                  : APPERR_NOHALTHISMODE;
+                HRESULT why = !hal.exists          ? APPERR_NOHARDWAREDEVICE
+                              : !hal.hasModes      ? APPERR_HALNOTCOMPATIBLE
+                              : !hal.canWindow     ? APPERR_NOWINDOWEDHAL
+                              : !hal.desktopFormat ? APPERR_NODESKTOPHAL
+                                                   : APPERR_NOHALTHISMODE;
                 ShowErrorBox(why, APP_BOX_SWITCHEDTOREF);
             }
             return 0;

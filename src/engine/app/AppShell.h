@@ -198,8 +198,14 @@ protected:
     void ShowPendingFatalBox();
 
 private:
+    struct CollectedModes;
+    struct HalNotes;
     HRESULT StartUp();
+    void CollectModes(uint32_t adapter, D3DFORMAT desktopFormat, CollectedModes* out);
     bool FindVertexProcessing(const D3DCAPS8& caps, D3DFORMAT format, uint32_t* behavior);
+    // Fills the record of one device type of an adapter; true when it has a mode.
+    bool BuildDeviceRecord(uint32_t adapter, D3DDEVTYPE type, const CollectedModes& collected,
+                           AppDeviceInfo* device, HalNotes* hal);
 
     bool m_FatalPending = false;
     bool m_FatalShown = false;
