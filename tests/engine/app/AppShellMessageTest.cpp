@@ -32,6 +32,15 @@ protected:
             m_App->WindowProc(msg.window, msg.message, msg.wParam, msg.lParam);
         }
     }
+
+    // Brings the application into a window (1) or full screen (0) by the window switch.
+    void SwitchTo(int32_t windowed)
+    {
+        if (m_App->m_Windowed != windowed) {
+            m_App->WindowProc(m_App->m_MainWindow, WM_COMMAND, APP_COMMAND_TOGGLE_WINDOWED, 0);
+        }
+        EXPECT_EQ(m_App->m_Windowed, windowed);
+    }
 };
 
 TEST_F(AppShellMessageTest, MessagesChangeTheShellsFlags)
@@ -56,10 +65,7 @@ TEST_F(AppShellMessageTest, MessagesChangeTheShellsFlags)
     for (const MessageRow& row : rows) {
         SCOPED_TRACE(row.what);
         CGameApp& app = *m_App;
-        if (app.m_Windowed != row.windowed) {
-            app.WindowProc(app.m_MainWindow, WM_COMMAND, APP_COMMAND_TOGGLE_WINDOWED, 0);
-        }
-        ASSERT_EQ(app.m_Windowed, row.windowed);
+        SwitchTo(row.windowed);
         app.m_Active = 1;
         app.m_HasFocus = 1;
         for (int i = 0; i < row.pauses; ++i) {
@@ -103,10 +109,7 @@ TEST_F(AppShellMessageTest, PaintAndCursorMessagesByState)
     for (const PaintRow& row : rows) {
         SCOPED_TRACE(row.what);
         CGameApp& app = *m_App;
-        if (app.m_Windowed != row.windowed) {
-            app.WindowProc(app.m_MainWindow, WM_COMMAND, APP_COMMAND_TOGGLE_WINDOWED, 0);
-        }
-        ASSERT_EQ(app.m_Windowed, row.windowed);
+        SwitchTo(row.windowed);
         auto* device = static_cast<NullDevice*>(app.m_Device);
         device->ClearCalls();
         uint32_t presents = device->PresentCount();
@@ -121,8 +124,7 @@ TEST_F(AppShellMessageTest, PaintAndCursorMessagesByState)
 TEST_F(AppShellMessageTest, FocusLostDuringAPauseDoesNotInvertReady)
 {
     CGameApp& app = *m_App;
-    app.WindowProc(app.m_MainWindow, WM_COMMAND, APP_COMMAND_TOGGLE_WINDOWED, 0);
-    ASSERT_EQ(app.m_Windowed, 1);
+    SwitchTo(1);
     app.WindowProc(app.m_MainWindow, WM_ENTERSIZEMOVE, 0, 0);
     app.WindowProc(app.m_MainWindow, WM_ACTIVATEAPP, 0, 0);
     app.WindowProc(app.m_MainWindow, WM_EXITSIZEMOVE, 0, 0);
@@ -178,8 +180,7 @@ TEST_F(AppShellMessageTest, TheCursorFollowsTheMouse)
     // Full screen: client coordinates.
     app.WindowProc(app.m_MainWindow, WM_MOUSEMOVE, 0, MakeMouseLParam(30, 40));
     // In a window: desktop coordinates.
-    app.WindowProc(app.m_MainWindow, WM_COMMAND, APP_COMMAND_TOGGLE_WINDOWED, 0);
-    ASSERT_EQ(app.m_Windowed, 1);
+    SwitchTo(1);
     app.WindowProc(app.m_MainWindow, WM_MOUSEMOVE, 0, MakeMouseLParam(30, 40));
     auto moves = device->CallsNamed("SetCursorPosition");
     ASSERT_EQ(moves.size(), 2u);
@@ -195,7 +196,7 @@ TEST_F(AppShellMessageTest, TheCursorFollowsTheMouse)
 TEST_F(AppShellMessageTest, AMovedWindowKeepsItsBackBuffer)
 {
     CGameApp& app = *m_App;
-    app.WindowProc(app.m_MainWindow, WM_COMMAND, APP_COMMAND_TOGGLE_WINDOWED, 0);
+    SwitchTo(1);
     auto* device = static_cast<NullDevice*>(app.m_Device);
     device->ClearCalls();
     HostInjectWindowEvent(app.m_MainWindow, HostWindowEvent::Moved);
