@@ -26,6 +26,8 @@ void BM_GameAppFrameStep(benchmark::State& state)
     }
     static_cast<NullDevice*>(app->m_Device)->SetLogLimit(0);
     for (auto _ : state) {
+        // One step on, and the last step time a little back, so that every
+        // pass finds a whole step whatever the float rounding.
         HostClockAdvanceMicros(16670);
         app->m_LastStepTime -= 0.0001f;
         benchmark::DoNotOptimize(app->StepFrame());

@@ -2,7 +2,7 @@
 // object. A failed start-up has shown its error box and ends with code 0.
 #include "engine/app/GameApp.h"
 
-int main(int argc, char** argv)
+int main()
 {
     GfxSelectBackend(GfxBackend::OpenGL);
     if (FAILED(g_GameApp.CreateApp())) {
