@@ -7,10 +7,9 @@
 #include <cstring>
 #include <vector>
 
+#include "ByteWrite.h"
 #include "host/dx/DxtCodec.h"
 #include "host/gfx/D3D8Types.h"
-
-using Bytes = std::vector<uint8_t>;
 
 struct SampleImage {
     uint32_t width = 0;
@@ -30,13 +29,6 @@ constexpr uint32_t kDdsdCaps = 0x1, kDdsdHeight = 0x2, kDdsdWidth = 0x4, kDdsdPi
 constexpr uint32_t kDdsdPixelFormat = 0x1000, kDdsdMipMapCount = 0x20000, kDdsdLinearSize = 0x80000;
 constexpr uint32_t kDdpfAlphaPixels = 0x1, kDdpfFourCC = 0x4, kDdpfRgb = 0x40;
 constexpr uint32_t kCapsComplex = 0x8, kCapsTexture = 0x1000, kCapsMipMap = 0x400000;
-
-inline void U32(Bytes& b, uint32_t v)
-{
-    for (int i = 0; i < 4; ++i) {
-        b.push_back(static_cast<uint8_t>(v >> (8 * i)));
-    }
-}
 
 inline bool IsCompressed(D3DFORMAT f)
 {
@@ -98,13 +90,11 @@ inline void EncodeLevel(Bytes& out, const SampleImage& img, D3DFORMAT f)
     if (!IsCompressed(f)) {
         for (uint32_t c : img.argb) {
             if (f == D3DFMT_A8R8G8B8) {
-                U32(out, c);
+                PutU32(out, c);
             } else if (f == D3DFMT_X8R8G8B8) {
-                U32(out, c | 0xFF000000u);
+                PutU32(out, c | 0xFF000000u);
             } else {
-                uint32_t v = Pack16(c, f);
-                out.push_back(static_cast<uint8_t>(v));
-                out.push_back(static_cast<uint8_t>(v >> 8));
+                PutU16(out, Pack16(c, f));
             }
         }
         return;
@@ -155,29 +145,29 @@ inline Bytes EncodeDds(const SampleImage& image, D3DFORMAT format, int mipLevels
 
     Bytes out;
     out.reserve(128 + LevelBytes(image.width, image.height, format) * 2);
-    U32(out, 0x20534444); // "DDS "
-    U32(out, 124);
+    PutU32(out, 0x20534444); // "DDS "
+    PutU32(out, 124);
     uint32_t flags = kDdsdCaps | kDdsdHeight | kDdsdWidth | kDdsdPixelFormat;
     flags |= compressed ? kDdsdLinearSize : kDdsdPitch;
     if (levels > 1) {
         flags |= kDdsdMipMapCount;
     }
-    U32(out, flags);
-    U32(out, image.height);
-    U32(out, image.width);
-    U32(out, compressed ? LevelBytes(image.width, image.height, format) : image.width * BytesPerTexel(format));
-    U32(out, 0);                                    // depth
-    U32(out, levels > 1 ? uint32_t(levels) : 0u);   // mip map count
+    PutU32(out, flags);
+    PutU32(out, image.height);
+    PutU32(out, image.width);
+    PutU32(out, compressed ? LevelBytes(image.width, image.height, format) : image.width * BytesPerTexel(format));
+    PutU32(out, 0);                                    // depth
+    PutU32(out, levels > 1 ? uint32_t(levels) : 0u);   // mip map count
     for (int i = 0; i < 11; ++i) {
-        U32(out, 0);
+        PutU32(out, 0);
     }
     // Pixel format.
-    U32(out, 32);
+    PutU32(out, 32);
     if (compressed) {
-        U32(out, kDdpfFourCC);
-        U32(out, static_cast<uint32_t>(format));
+        PutU32(out, kDdpfFourCC);
+        PutU32(out, static_cast<uint32_t>(format));
         for (int i = 0; i < 5; ++i) {
-            U32(out, 0);
+            PutU32(out, 0);
         }
     } else {
         uint32_t bits = BytesPerTexel(format) * 8, r = 0, g = 0, b = 0, a = 0;
@@ -189,19 +179,19 @@ inline Bytes EncodeDds(const SampleImage& image, D3DFORMAT format, int mipLevels
         case D3DFMT_A1R5G5B5: r = 0x7C00; g = 0x03E0; b = 0x001F; a = 0x8000; break;
         default: r = 0x0F00; g = 0x00F0; b = 0x000F; a = 0xF000; break; // A4R4G4B4
         }
-        U32(out, kDdpfRgb | (a ? kDdpfAlphaPixels : 0u));
-        U32(out, 0);
-        U32(out, bits);
-        U32(out, r);
-        U32(out, g);
-        U32(out, b);
-        U32(out, a);
+        PutU32(out, kDdpfRgb | (a ? kDdpfAlphaPixels : 0u));
+        PutU32(out, 0);
+        PutU32(out, bits);
+        PutU32(out, r);
+        PutU32(out, g);
+        PutU32(out, b);
+        PutU32(out, a);
     }
-    U32(out, kCapsTexture | (levels > 1 ? kCapsComplex | kCapsMipMap : 0u));
-    U32(out, 0);
-    U32(out, 0);
-    U32(out, 0);
-    U32(out, 0); // reserved
+    PutU32(out, kCapsTexture | (levels > 1 ? kCapsComplex | kCapsMipMap : 0u));
+    PutU32(out, 0);
+    PutU32(out, 0);
+    PutU32(out, 0);
+    PutU32(out, 0); // reserved
 
     SampleImage level = image;
     for (int i = 0; i < levels; ++i) {
