@@ -699,7 +699,7 @@ bool WriteXModels(DataFolder& folder)
 {
     bool ok = WritePacked(folder, "data/human/woman.x", FigureFile(false));
     ok = ok && WritePacked(folder, "data/human/man_h.x", FigureFile(true));
-    ok = ok && WritePacked(folder, "data/human/motion.xak", MotionFile());
+    ok = ok && WritePacked(folder, "data/human/Motion.xak", MotionFile());
     for (const Species& s : kSpecies) {
         ok = ok && WritePacked(folder, std::string(s.folder) + "body.x", FishBody(s));
     }
