@@ -77,6 +77,7 @@ TEST_F(AppShellFrameStepTest, TimingRules)
         {"one step", 10.0f, 10.0167, 1, 10.01667f},
         {"two steps' time: one update, two steps on", 10.0f, 10.034, 1, 10.03334f},
         {"a stall of a second: one update, whole steps on", 10.0f, 11.0, 1, 10.98353f},
+        {"ten seconds late in a run: the steps add up in extended precision", 1000.0f, 1010.0, 1, 1009.98535f},
         {"the clock below the last step time: restart from now", 50.0f, 10.0, 0, 10.0f},
         {"first pass from 0: within one step of now", 0.0f, 5.0, 1, 4.98433f},
     };
