@@ -119,6 +119,18 @@ void PumpSdlEvents()
     }
 }
 
+// An event through the display's queue for a real window, as its own
+// events come; translated at once for a virtual window, which has none.
+void Inject(HostWindow* window, SDL_Event& ev)
+{
+    if (window->sdl) {
+        SDL_PushEvent(&ev);
+        PumpSdlEvents();
+    } else {
+        Translate(ev, window);
+    }
+}
+
 bool TakeQueued(HostMessage* out)
 {
     auto& queue = Queue();
@@ -181,18 +193,6 @@ void HostDropMessagesFor(const HostWindow* window)
 void HostClearMessages()
 {
     Queue().clear();
-}
-
-// An event through the display's queue for a real window, as its own
-// events come; translated at once for a virtual window, which has none.
-static void Inject(HostWindow* window, SDL_Event& ev)
-{
-    if (window->sdl) {
-        SDL_PushEvent(&ev);
-        PumpSdlEvents();
-    } else {
-        Translate(ev, window);
-    }
 }
 
 void HostInjectWindowEvent(HostWindow* window, HostWindowEvent event)
