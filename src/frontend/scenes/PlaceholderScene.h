@@ -1,8 +1,9 @@
 // A stand-in for a scene that is not built yet: a black screen with the name
 // of the scene it stands for, faded in on entry and out once Return is
 // pressed; it then answers 0. The flow runs through it as through the real one.
-// A menu's stand-in sounds as a menu does: its music plays looped from the
-// start, the interface sound 0 when the screen has faded in and 2 on Return.
+// A menu's stand-in sounds as a menu does: its music plays looped (and goes
+// on into the next screen that shares it), the interface sound 0 when the
+// screen has faded in and 2 on Return.
 #pragma once
 
 #include <cstdint>
