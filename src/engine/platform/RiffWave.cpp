@@ -44,15 +44,7 @@ HRESULT CRiffWave::Open(const char* fileName, uint32_t mode)
         m_File.clear();
         return E_FAIL;
     }
-    m_Open = true;
-    HRESULT hr = ReadHeader();
-    if (SUCCEEDED(hr)) {
-        hr = SeekToData();
-    }
-    if (FAILED(hr)) {
-        Close();
-    }
-    return hr;
+    return OpenFileBytes();
 }
 
 HRESULT CRiffWave::OpenMemory(const uint8_t* data, size_t size)
@@ -65,6 +57,11 @@ HRESULT CRiffWave::OpenMemory(const uint8_t* data, size_t size)
         return E_FAIL;
     }
     m_File.assign(data, data + size);
+    return OpenFileBytes();
+}
+
+HRESULT CRiffWave::OpenFileBytes()
+{
     m_Open = true;
     HRESULT hr = ReadHeader();
     if (SUCCEEDED(hr)) {
@@ -72,6 +69,7 @@ HRESULT CRiffWave::OpenMemory(const uint8_t* data, size_t size)
     }
     if (FAILED(hr)) {
         Close();
+        m_Format.clear();
     }
     return hr;
 }

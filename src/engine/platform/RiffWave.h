@@ -41,6 +41,9 @@ private:
         uint32_t size = 0;
         uint32_t offset = 0; // of the chunk's data in the file
     };
+    // Reads the header of the bytes in m_File and finds the samples; a
+    // failure closes the wave and forgets the format.
+    HRESULT OpenFileBytes();
     // Finds a chunk among those inside parent, starting at its data + skip.
     bool FindChunk(const Chunk& parent, uint32_t skip, uint32_t id, Chunk* found) const;
 
