@@ -41,7 +41,6 @@ HRESULT CRiffWave::Open(const char* fileName, uint32_t mode)
     // A missing file would next be looked up among the program's resources;
     // this program has none, so it fails here.
     if (!HostReadFile(fileName, m_File, HOST_MAX_FILE_BYTES)) {
-        m_File.clear();
         return E_FAIL;
     }
     return OpenFileBytes();
@@ -69,7 +68,6 @@ HRESULT CRiffWave::OpenFileBytes()
     }
     if (FAILED(hr)) {
         Close();
-        m_Format.clear();
     }
     return hr;
 }
@@ -177,9 +175,11 @@ HRESULT CRiffWave::Close()
 {
     m_File.clear();
     m_File.shrink_to_fit();
+    m_Format.clear();
     m_Open = false;
     m_Data = Chunk{};
     m_DataLeft = 0;
+    m_Size = 0;
     return S_OK;
 }
 
