@@ -168,9 +168,14 @@ TEST(RiffWaveTest, BrokenFilesFail)
         {"data size past the end", lyingData},
         {"chunk size past RIFF", Riff("RIFF", "WAVE", {{"fmt ", 1000, FmtPcm(1, 22050, 16)}, {"data", 2, Samples(2)}})},
     };
+    const Bytes good = wavewrite::WaveFile(1, 22050, 16, Samples(100));
     for (const Case& c : cases) {
+        // Over a wave that held a good file: nothing of it may linger.
         CRiffWave wave;
+        ASSERT_EQ(OpenBytes(wave, good), S_OK);
         EXPECT_EQ(OpenBytes(wave, c.file), E_FAIL) << c.name;
+        EXPECT_EQ(wave.GetFormat(), nullptr) << c.name;
+        EXPECT_EQ(wave.GetSize(), 0u) << c.name;
     }
 }
 

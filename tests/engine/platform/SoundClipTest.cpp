@@ -133,6 +133,17 @@ TEST_F(SoundClipTest, LostBufferIsRestoredAndRefilledBeforeItPlays)
     EXPECT_EQ(mix[2 * 1000 + 1], 1000);
 }
 
+TEST_F(SoundClipTest, ABufferThatStaysLostIsGivenUpOnAndTriedAgainLater)
+{
+    std::unique_ptr<CSoundClip> clip = Load("data\\sound\\tone.wav");
+    HostAudioNullLoseBuffers(1000); // far more failures than the clip waits for
+    int32_t restored = 1;
+    EXPECT_EQ(clip->RestoreBuffer(clip->GetBuffer(0), &restored), DSERR_BUFFERLOST);
+    EXPECT_EQ(restored, 0);
+    EXPECT_EQ(clip->Play(0, 0), DSERR_BUFFERLOST);
+    EXPECT_FALSE(clip->IsPlaying());
+}
+
 TEST_F(SoundClipTest, RestoreOfABufferNotLost)
 {
     std::unique_ptr<CSoundClip> clip = Load("data\\sound\\tone.wav");

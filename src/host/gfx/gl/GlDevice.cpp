@@ -688,8 +688,14 @@ void GlDevice::DrawCursor(int x, int y, float scale)
     }
     int ww = 0, wh = 0;
     m_Context->DrawableSize(&ww, &wh);
-    float x0 = x + (cursor.x - static_cast<float>(cursor.hotX)) * scale;
-    float y0 = y + (cursor.y - static_cast<float>(cursor.hotY)) * scale;
+    // In a window the position is on the desktop, where the client area
+    // starts at the window's corner.
+    RECT place{};
+    if (PresentParameters().Windowed) {
+        HostGetWindowRect(FocusWindow(), &place);
+    }
+    float x0 = x + (cursor.x - place.left - static_cast<float>(cursor.hotX)) * scale;
+    float y0 = y + (cursor.y - place.top - static_cast<float>(cursor.hotY)) * scale;
     float x1 = x0 + cursor.width * scale, y1 = y0 + cursor.height * scale;
     gl.UseProgram(m_CursorProgram.id);
     // Window rows run bottom up: the cursor's top row goes to the larger y.
@@ -735,7 +741,46 @@ HRESULT GlDevice::DoPresent()
                        GL_COLOR_BUFFER_BIT, dw == static_cast<int>(bw) ? GL_NEAREST : GL_LINEAR);
     gl.BindFramebuffer(GL_FRAMEBUFFER, 0);
     DrawCursor(dx, wh - dy - dh, scale);
+    if (m_WindowCaptureAsked) {
+        ReadWindow(ww, wh);
+    }
     m_Context->Swap();
     m_TargetDirty = true;
     return D3D_OK;
+}
+
+bool GlDevice::RequestWindowCapture()
+{
+    m_WindowCaptureAsked = m_Context->Window() != nullptr;
+    return m_WindowCaptureAsked;
+}
+
+void GlDevice::ReadWindow(int width, int height)
+{
+    m_WindowCaptureAsked = false;
+    m_WindowWidth = static_cast<uint32_t>(width);
+    m_WindowHeight = static_cast<uint32_t>(height);
+    std::vector<uint32_t> rows(static_cast<size_t>(width) * height);
+    gl.BindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+    gl.ReadBuffer(GL_BACK);
+    gl.PixelStorei(GL_PACK_ALIGNMENT, 4);
+    gl.ReadPixels(0, 0, width, height, GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV, rows.data());
+    // Window rows run bottom up.
+    m_WindowPixels.resize(rows.size());
+    for (int y = 0; y < height; ++y) {
+        std::memcpy(&m_WindowPixels[static_cast<size_t>(y) * width], &rows[static_cast<size_t>(height - 1 - y) * width],
+                    static_cast<size_t>(width) * 4);
+    }
+}
+
+bool GlDevice::TakeWindowCapture(std::vector<uint32_t>* argb, uint32_t* width, uint32_t* height)
+{
+    if (m_WindowPixels.empty()) {
+        return false;
+    }
+    *argb = std::move(m_WindowPixels);
+    m_WindowPixels.clear();
+    *width = m_WindowWidth;
+    *height = m_WindowHeight;
+    return true;
 }

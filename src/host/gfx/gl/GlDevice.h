@@ -6,6 +6,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "host/gfx/GfxDevice.h"
 #include "host/gfx/gl/GlContext.h"
@@ -16,6 +17,13 @@ public:
     GlDevice(std::shared_ptr<GlContext> context, const GfxAdapterDesc& adapter, uint32_t ordinal,
              uint32_t behaviorFlags, HostWindow* focusWindow);
     ~GlDevice() override;
+
+    // Keeps the window's picture of the next present (the scaled back buffer
+    // and the cursor, as the window shows them), for screenshots. False when
+    // the device renders off screen.
+    bool RequestWindowCapture();
+    // That picture as ARGB, rows top down; false while none has been kept.
+    bool TakeWindowCapture(std::vector<uint32_t>* argb, uint32_t* width, uint32_t* height);
 
 protected:
     GfxTexture* NewTexture(uint32_t width, uint32_t height, uint32_t levels, uint32_t usage, D3DFORMAT format,
@@ -50,6 +58,7 @@ private:
     void SetUniforms(Program& program, const GfxDrawCall& draw, const GlVertexKey& key);
     bool SetAttributes(const GfxDrawCall& draw);
     void DrawCursor(int x, int y, float scale);
+    void ReadWindow(int width, int height);
 
     std::shared_ptr<GlContext> m_Context;
     const GlApi& gl;
@@ -66,4 +75,7 @@ private:
     GLuint m_CursorTexture = 0;
     uint64_t m_CursorGeneration = 0;
     Program m_CursorProgram;
+    bool m_WindowCaptureAsked = false;
+    std::vector<uint32_t> m_WindowPixels;
+    uint32_t m_WindowWidth = 0, m_WindowHeight = 0;
 };
