@@ -19,20 +19,17 @@ const std::string kDecision = "data\\sound\\se02.wav";
 
 // The game on the null device and the null audio output, recording what it
 // starts: each sound with the flow state it started in.
-class GameAppSoundTest : public ::testing::Test {
+class GameAppSoundTest : public StartedGameAppTest {
 protected:
     void SetUp() override
     {
-        m_App = std::make_unique<CGameApp>();
-        m_App->m_VirtualWindow = true;
-        ASSERT_EQ(m_App->CreateApp(), S_OK);
+        StartedGameAppTest::SetUp();
         HostAudioNullSetRecording(true);
     }
     void TearDown() override
     {
         HostAudioNullSetRecording(false);
-        EndApp(*m_App);
-        m_App.reset();
+        StartedGameAppTest::TearDown();
     }
 
     // Runs frame steps, a virtual millisecond per loop pass.
@@ -69,9 +66,7 @@ protected:
     }
     std::vector<Played> TakeRecord() { return std::exchange(m_Played, {}); }
 
-    HostForApp m_Host;
     AudioTestClock m_Audio;
-    std::unique_ptr<CGameApp> m_App;
     std::vector<Played> m_Played;
 };
 
