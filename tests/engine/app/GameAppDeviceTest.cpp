@@ -171,6 +171,17 @@ TEST_F(GameAppDeviceTest, RestoreSetsTheDeviceStatesInOrder)
     EXPECT_EQ(constants[1]->args[0], 1u);
 }
 
+TEST_F(GameAppDeviceTest, TheFirstRestoreLeavesTheSceneToItsInit)
+{
+    // The restore that follows device creation, then every later one.
+    m_App->m_FirstRestore = 1;
+    ASSERT_EQ(m_App->ResetDeviceResources(), S_OK);
+    EXPECT_EQ(m_App->m_FirstRestore, 0);
+    EXPECT_TRUE(m_Log.empty());
+    ASSERT_EQ(m_App->ResetDeviceResources(), S_OK);
+    EXPECT_EQ(m_Log, std::vector<std::string>{"Restore"});
+}
+
 TEST_F(GameAppDeviceTest, AFailedSceneRestoreEndsTheApplicationWithOneBox)
 {
     auto* scene = new ScriptedScene(&m_Log);
