@@ -152,6 +152,7 @@ TEST_F(AppShellMessageTest, ActivationReacquiresTheInputAndTellsTheScene)
 TEST_F(AppShellMessageTest, QuitAtOnceGoesThroughTheQueue)
 {
     CGameApp& app = *m_App;
+    ASSERT_EQ(app.m_Shared.m_SoundBank.LoadAll(app.m_SoundDevice, &app.m_Profile), S_OK);
     app.WindowProc(app.m_MainWindow, WM_COMMAND, APP_COMMAND_QUIT_AT_ONCE, 0);
     // Nothing is released under the caller.
     EXPECT_NE(app.m_Device, nullptr);
@@ -163,6 +164,8 @@ TEST_F(AppShellMessageTest, QuitAtOnceGoesThroughTheQueue)
     EXPECT_EQ(app.m_D3D, nullptr);
     EXPECT_EQ(app.m_MainWindow, nullptr);
     EXPECT_EQ(app.m_Active, 0);
+    EXPECT_EQ(app.m_Scene, nullptr);
+    EXPECT_EQ(app.m_Shared.m_SoundBank.IsLoaded(), 0);
     ASSERT_TRUE(HostPeekMessage(&msg));
     EXPECT_EQ(msg.message, WM_QUIT);
 }

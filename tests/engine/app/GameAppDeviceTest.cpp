@@ -42,6 +42,8 @@ TEST_F(GameAppDeviceTest, StartsFullScreenInThe16BitMode)
     EXPECT_EQ(m_App->m_BackBufferDesc.Format, D3DFMT_R5G6B5);
     EXPECT_EQ(HostGetWindowStyle(m_App->m_MainWindow), APP_FULLSCREEN_STYLE);
     EXPECT_EQ(m_App->m_BehaviorFlags, D3DCREATE_HARDWARE_VERTEXPROCESSING);
+    // The movie renderer hands frames over from its own thread.
+    EXPECT_EQ(m_Device->BehaviorFlags(), D3DCREATE_HARDWARE_VERTEXPROCESSING | D3DCREATE_MULTITHREADED);
     EXPECT_EQ(m_App->m_FlowState, FLOW_LOGO_MOVIE);
 }
 
@@ -160,15 +162,64 @@ TEST_F(GameAppDeviceTest, RestoreSetsTheDeviceStatesInOrder)
     // Row 1 column 1 over the 640 by 480 aspect.
     EXPECT_NEAR(projection[0]->ArgFloat(1), 2.1445069f * 0.75f, 1e-5);
 
-    auto light = m_Device->CallsNamed("SetLight");
-    ASSERT_EQ(light.size(), 1u);
-    EXPECT_EQ(light[0]->args[1], static_cast<uint32_t>(D3DLIGHT_DIRECTIONAL));
+    ASSERT_EQ(m_Device->CallsNamed("SetLight").size(), 1u);
     ASSERT_EQ(m_Device->CallsNamed("LightEnable").size(), 1u);
+    D3DLIGHT8 light{};
+    ASSERT_EQ(m_Device->GetLight(0, &light), S_OK);
+    EXPECT_EQ(light.Type, D3DLIGHT_DIRECTIONAL);
+    const float lightValues[][2] = {
+        {light.Diffuse.r, 0.7f},  {light.Diffuse.g, 0.7f},  {light.Diffuse.b, 0.7f},  {light.Diffuse.a, 1.0f},
+        {light.Ambient.r, 0.3f},  {light.Ambient.g, 0.3f},  {light.Ambient.b, 0.3f},  {light.Ambient.a, 1.0f},
+        {light.Specular.r, 0.0f}, {light.Specular.a, 0.0f}, {light.Position.x, 10.0f}, {light.Position.z, 10.0f},
+        {light.Direction.x, -0.57735027f}, {light.Direction.y, -0.57735027f}, {light.Direction.z, -0.57735027f},
+        {light.Range, 1000.0f},   {light.Attenuation0, 0.0f}, {light.Falloff, 0.0f},
+    };
+    for (const auto& v : lightValues) {
+        EXPECT_NEAR(v[0], v[1], 1e-6);
+    }
 
     auto constants = m_Device->CallsNamed("SetVertexShaderConstant");
     ASSERT_EQ(constants.size(), 2u);
     EXPECT_EQ(constants[0]->args[0], 0u);
     EXPECT_EQ(constants[1]->args[0], 1u);
+}
+
+TEST_F(GameAppDeviceTest, AWindowWiderThanTheDesktopModeIsClampedToIt)
+{
+    // A desktop mode 1000 wide under the 1280 by 1024 window size.
+    m_App->CurrentAdapter().DesktopMode.Width = 1000;
+    m_App->m_WindowSizeIndex = 0;
+    Send(WM_COMMAND, APP_COMMAND_TOGGLE_WINDOWED);
+    ASSERT_EQ(m_App->m_Windowed, 1);
+    EXPECT_EQ(m_App->m_WindowRect.left, 0);
+    EXPECT_EQ(m_App->m_WindowRect.right, 1000);
+    EXPECT_EQ(m_App->m_BackBufferDesc.Width, 1000u);
+    EXPECT_TRUE(TakenBoxes().empty());
+}
+
+struct ClockRow {
+    const char* what;
+    bool overlayOpen;
+    uint32_t minutes;
+};
+
+TEST_F(GameAppDeviceTest, ThePlayClockRunsWithTheSceneButNotUnderTheQuitOverlay)
+{
+    const ClockRow rows[] = {
+        {"scene updated", false, 1},
+        {"quit overlay open", true, 0},
+    };
+    for (const ClockRow& row : rows) {
+        SCOPED_TRACE(row.what);
+        if (row.overlayOpen) {
+            m_App->WindowProc(m_App->m_MainWindow, WM_CLOSE, 0, 0);
+            ASSERT_EQ(m_App->m_OverlayOpen, 1);
+        }
+        m_App->m_PlayClock.Reset();
+        HostClockAdvanceMicros(61000000);
+        ASSERT_EQ(m_App->UpdateFrame(), S_OK);
+        EXPECT_EQ(m_App->m_PlayClock.GetMinutes(), row.minutes);
+    }
 }
 
 TEST_F(GameAppDeviceTest, TheFirstRestoreLeavesTheSceneToItsInit)
