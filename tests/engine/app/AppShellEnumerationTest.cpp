@@ -46,6 +46,12 @@ public:
         }
         return NullDirect3D::CheckDepthStencilMatch(adapter, type, adapterFormat, target, depth);
     }
+    // The reference device is made as the null backend makes a HAL device.
+    HRESULT CreateDevice(uint32_t adapter, D3DDEVTYPE type, HostWindow* focusWindow, uint32_t behavior,
+                         D3DPRESENT_PARAMETERS* params, IDirect3DDevice8** device) override
+    {
+        return NullDirect3D::CreateDevice(adapter, D3DDEVTYPE_HAL, focusWindow, behavior, params, device);
+    }
 };
 
 std::vector<D3DDISPLAYMODE> WindowSizeModes(std::vector<D3DFORMAT> formats)
@@ -211,6 +217,23 @@ TEST_F(AppShellEnumerationTest, AdaptersModesAndTheStartMode)
         }
         SafeRelease(app->m_D3D);
     }
+}
+
+TEST_F(AppShellEnumerationTest, AFailedHardwareDeviceFallsBackToTheReferenceDevice)
+{
+    auto app = std::make_unique<CGameApp>();
+    app->m_VirtualWindow = true;
+    app->m_D3D = MakeDirect3D({With(WindowSizeModes({D3DFMT_R5G6B5, D3DFMT_X8R8G8B8}))}, true);
+    NullGfxFailCall("CreateDevice", 1, D3DERR_OUTOFVIDEOMEMORY);
+    ASSERT_EQ(app->CreateApp(), S_OK);
+    EXPECT_EQ(app->CurrentDevice().DeviceType, D3DDEVTYPE_REF);
+    EXPECT_NE(app->m_Device, nullptr);
+    EXPECT_EQ(app->m_Windowed, 0);
+    ASSERT_EQ(TakenBoxes().size(), 1u);
+    EXPECT_EQ(TakenBoxes()[0].flags, MB_ICONWARNING);
+    EXPECT_EQ(TakenBoxes()[0].text.rfind(CAppShell::ErrorText(D3DERR_OUTOFVIDEOMEMORY), 0), 0u);
+    EXPECT_NE(TakenBoxes()[0].text.find("リファレンスラスタライザに切り替えます。"), std::string::npos);
+    EndApp(*app);
 }
 
 struct SizeRow {
