@@ -711,6 +711,23 @@ void GlDevice::DrawCursor(int x, int y, float scale)
     gl.DrawArrays(GL_TRIANGLE_STRIP, 0, 4);
 }
 
+// Tells the window where the back buffer landed, in window coordinates
+// (the drawable may have more pixels than the window under scaling).
+static void PublishPresentMapping(SDL_Window* window, int drawableWidth, float scale, int dx, int dy, uint32_t bw,
+                                  uint32_t bh)
+{
+    int winW = 0, winH = 0;
+    SDL_GetWindowSize(window, &winW, &winH);
+    float toWindow = winW > 0 ? static_cast<float>(winW) / static_cast<float>(drawableWidth) : 1.0f;
+    HostPresentMapping map;
+    map.scale = scale * toWindow;
+    map.offsetX = static_cast<float>(dx) * toWindow;
+    map.offsetY = static_cast<float>(dy) * toWindow;
+    map.bufferWidth = static_cast<int32_t>(bw);
+    map.bufferHeight = static_cast<int32_t>(bh);
+    HostSetPresentMapping(map);
+}
+
 HRESULT GlDevice::DoPresent()
 {
     SDL_Window* window = m_Context->Window();
@@ -727,6 +744,7 @@ HRESULT GlDevice::DoPresent()
     float scale = std::min(static_cast<float>(ww) / bw, static_cast<float>(wh) / bh);
     int dw = static_cast<int>(bw * scale), dh = static_cast<int>(bh * scale);
     int dx = (ww - dw) / 2, dy = (wh - dh) / 2;
+    PublishPresentMapping(window, ww, scale, dx, dy, bw, bh);
     gl.BindFramebuffer(GL_READ_FRAMEBUFFER, m_Fbo);
     gl.FramebufferTexture2D(GL_READ_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, colour, 0);
     gl.BindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
