@@ -29,13 +29,10 @@ GfxDevice::GfxDevice(const GfxAdapterDesc& adapter, uint32_t ordinal, uint32_t b
 
 GfxDevice::~GfxDevice()
 {
-    ReleaseBindings();
-    for (auto& [token, block] : m_Blocks) {
-        for (auto* t : block.values.textures) SafeRelease(t);
-        for (auto& s : block.values.streams) SafeRelease(s.buffer);
-        SafeRelease(block.values.indices);
-    }
+    ReleaseBindings(m_State);
+    for (auto& [token, block] : m_Blocks) ReleaseBindings(block.values);
     if (m_Recording) {
+        ReleaseBindings(m_Recording->values);
         delete m_Recording;
     }
     ReleaseSurfaces();
@@ -138,11 +135,11 @@ HRESULT GfxDevice::Initialise(const D3DPRESENT_PARAMETERS& params)
     return MakeSurfaces();
 }
 
-void GfxDevice::ReleaseBindings()
+void GfxDevice::ReleaseBindings(GfxState& state)
 {
-    for (auto*& t : m_State.textures) SafeRelease(t);
-    for (auto& s : m_State.streams) SafeRelease(s.buffer);
-    SafeRelease(m_State.indices);
+    for (auto*& t : state.textures) SafeRelease(t);
+    for (auto& s : state.streams) SafeRelease(s.buffer);
+    SafeRelease(state.indices);
 }
 
 void GfxDevice::ReleaseSurfaces()
@@ -202,7 +199,7 @@ HRESULT GfxDevice::Reset(D3DPRESENT_PARAMETERS* params)
         return hr;
     }
     // The device's own bindings go first; what stays alive is the caller's.
-    ReleaseBindings();
+    ReleaseBindings(m_State);
     SafeRelease(m_RenderTarget);
     SafeRelease(m_DepthStencil);
     if (m_Tracker->defaultPoolAlive > 0) {
@@ -876,9 +873,7 @@ HRESULT GfxDevice::DeleteStateBlock(uint32_t token)
     if (FAILED(hr)) return hr;
     auto it = m_Blocks.find(token);
     if (it == m_Blocks.end()) return D3DERR_INVALIDCALL;
-    for (auto*& t : it->second.values.textures) SafeRelease(t);
-    for (auto& s : it->second.values.streams) SafeRelease(s.buffer);
-    SafeRelease(it->second.values.indices);
+    ReleaseBindings(it->second.values);
     m_Blocks.erase(it);
     return D3D_OK;
 }
@@ -1063,6 +1058,7 @@ HRESULT GfxDevice::DrawPrimitive(D3DPRIMITIVETYPE type, uint32_t startVertex, ui
     draw.elementCount = VertexCountOf(type, primitiveCount);
     hr = PrepareLayout(&draw, m_State.streams[0].stride);
     if (FAILED(hr)) return hr;
+    if (startVertex > kMaxBufferBytes) return D3DERR_INVALIDCALL; // past any buffer, and no wrap below
     hr = ResolveBufferedStreams(&draw, 0, startVertex + draw.elementCount);
     if (FAILED(hr)) return hr;
     draw.firstVertex = startVertex;

@@ -203,7 +203,7 @@ private:
 
     HRESULT CheckParams(D3DPRESENT_PARAMETERS* params);
     HRESULT MakeSurfaces();
-    void ReleaseBindings();
+    static void ReleaseBindings(GfxState& state);
     void ReleaseSurfaces();
     void SetTextureRef(IDirect3DTexture8*& slot, IDirect3DTexture8* texture);
     void CopyBlock(StateBlock& to, const StateBlock& mask, const GfxState& from, bool applyToDevice);

@@ -230,6 +230,34 @@ TEST_F(NullDeviceTest, CallLogKeepsArgumentsAndDrawnVertices)
     SafeRelease(vb);
 }
 
+TEST_F(NullDeviceTest, DrawStartsThatWrapPastTheBufferAreRefused)
+{
+    ASSERT_EQ(Create(), D3D_OK);
+    IDirect3DVertexBuffer8* vb = nullptr;
+    ASSERT_EQ(m_Device->CreateVertexBuffer(3 * 16, 0, 0x002, D3DPOOL_MANAGED, &vb), D3D_OK);
+    m_Device->SetVertexShader(0x002);
+    m_Device->SetStreamSource(0, vb, 16);
+    ASSERT_EQ(m_Device->BeginScene(), D3D_OK);
+    EXPECT_EQ(m_Device->DrawPrimitive(D3DPT_TRIANGLELIST, 0, 1), D3D_OK);
+    for (uint32_t start : {0xFFFFFFFEu, 0xFFFFFFFDu, 0x80000000u}) {
+        EXPECT_EQ(m_Device->DrawPrimitive(D3DPT_TRIANGLELIST, start, 1), D3DERR_INVALIDCALL) << start;
+    }
+    m_Device->EndScene();
+    m_Device->SetStreamSource(0, nullptr, 0);
+    SafeRelease(vb);
+}
+
+TEST_F(NullDeviceTest, DeviceReleasedWhileRecordingDropsTheBlocksReferences)
+{
+    ASSERT_EQ(Create(), D3D_OK);
+    IDirect3DTexture8* texture = nullptr;
+    ASSERT_EQ(m_Device->CreateTexture(4, 4, 1, 0, D3DFMT_A8R8G8B8, D3DPOOL_MANAGED, &texture), D3D_OK);
+    ASSERT_EQ(m_Device->BeginStateBlock(), D3D_OK);
+    ASSERT_EQ(m_Device->SetTexture(0, texture), D3D_OK);
+    SafeRelease(m_Device);
+    EXPECT_EQ(texture->Release(), 0u);
+}
+
 TEST_F(NullDeviceTest, StatesOutsideTheHandledSetAreRefused)
 {
     ASSERT_EQ(Create(), D3D_OK);
