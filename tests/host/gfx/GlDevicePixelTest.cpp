@@ -219,6 +219,20 @@ TEST_F(GlDevicePixelTest, ColourWriteMaskIgnoredByClear)
     EXPECT_EQ(Pixel(5, 5) & 0xFFFFFF, 0xFF0000u);
     m_Device->Clear(0, nullptr, D3DCLEAR_TARGET, 0xFF123456, 1.0f, 0);
     EXPECT_EQ(Pixel(5, 5) & 0xFFFFFF, 0x123456u);
+    Quad(0, 0, 64, 64, 0xFFFFFFFF);
+    EXPECT_EQ(Pixel(5, 5) & 0xFFFFFF, 0xFF3456u) << "the draw after the clear keeps the mask";
+}
+
+TEST_F(GlDevicePixelTest, VertexWithoutDiffuseReadsWhiteAfterOneWithIt)
+{
+    Quad(0, 0, 32, 64, 0xFFFF0000);
+    struct {
+        float x, y, z, rhw;
+    } bare[4] = {{31.5f, -0.5f, 0.5f, 1}, {63.5f, -0.5f, 0.5f, 1}, {31.5f, 63.5f, 0.5f, 1}, {63.5f, 63.5f, 0.5f, 1}};
+    ASSERT_EQ(m_Device->SetVertexShader(0x004), D3D_OK);
+    ASSERT_EQ(m_Device->DrawPrimitiveUP(D3DPT_TRIANGLESTRIP, 2, bare, sizeof bare[0]), D3D_OK);
+    EXPECT_EQ(Pixel(5, 5) & 0xFFFFFF, 0xFF0000u);
+    EXPECT_EQ(Pixel(40, 5) & 0xFFFFFF, 0xFFFFFFu);
 }
 
 TEST_F(GlDevicePixelTest, TextureStageOperations)
