@@ -235,6 +235,36 @@ TEST_F(GlDevicePixelTest, VertexWithoutDiffuseReadsWhiteAfterOneWithIt)
     EXPECT_EQ(Pixel(40, 5) & 0xFFFFFF, 0xFFFFFFu);
 }
 
+TEST_F(GlDevicePixelTest, TextureRelockedBetweenDrawsShowsItsNewTexels)
+{
+    struct Case {
+        D3DFORMAT format;
+        uint32_t first, second; // texels as stored
+        uint32_t want;          // the second drawn
+    } cases[] = {
+        {D3DFMT_A8R8G8B8, 0xFFFF0000, 0xFF00FF00, 0x00FF00},
+        {D3DFMT_X8R8G8B8, 0x00FF0000, 0x000000FF, 0x0000FF},
+    };
+    for (const Case& c : cases) {
+        IDirect3DTexture8* t = nullptr;
+        ASSERT_EQ(m_Device->CreateTexture(2, 2, 1, 0, c.format, D3DPOOL_MANAGED, &t), D3D_OK);
+        m_Device->SetTexture(0, t);
+        for (uint32_t texel : {c.first, c.second}) {
+            D3DLOCKED_RECT lr;
+            ASSERT_EQ(t->LockRect(0, &lr, nullptr, 0), D3D_OK);
+            for (int y = 0; y < 2; ++y) {
+                auto* row = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(lr.pBits) + y * lr.Pitch);
+                row[0] = row[1] = texel;
+            }
+            t->UnlockRect(0);
+            Quad(0, 0, 64, 64, 0xFFFFFFFF);
+        }
+        EXPECT_EQ(Pixel(5, 5) & 0xFFFFFF, c.want) << c.format;
+        m_Device->SetTexture(0, nullptr);
+        SafeRelease(t);
+    }
+}
+
 TEST_F(GlDevicePixelTest, TextureStageOperations)
 {
     const uint32_t texels[4] = {0xFF808080, 0xFF808080, 0xFF808080, 0xFF808080};
