@@ -916,7 +916,8 @@ HRESULT GfxDevice::SetVertexShader(uint32_t handle)
         auto it = m_Layouts.find(handle);
         if (it == m_Layouts.end()) {
             FvfLayout layout;
-            if (!FvfDecode(handle, &layout)) return D3DERR_INVALIDCALL;
+            // Points are drawn one pixel wide: a size per vertex is refused.
+            if (!FvfDecode(handle, &layout) || layout.pointSizeOffset >= 0) return D3DERR_INVALIDCALL;
             m_Layouts.emplace(handle, layout);
         }
     }

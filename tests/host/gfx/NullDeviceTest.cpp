@@ -283,6 +283,7 @@ TEST_F(NullDeviceTest, StatesOutsideTheHandledSetAreRefused)
     EXPECT_EQ(m_Device->SetTextureStageState(1, D3DTSS_COLOROP, 26), D3DERR_INVALIDCALL);
     EXPECT_EQ(m_Device->SetTextureStageState(0, D3DTSS_COLORARG1, D3DTA_TEXTURE | 0x10), D3DERR_INVALIDCALL);
     EXPECT_EQ(m_Device->SetVertexShader(0x1FFF), D3DERR_INVALIDCALL);
+    EXPECT_EQ(m_Device->SetVertexShader(D3DFVF_XYZ | D3DFVF_PSIZE), D3DERR_INVALIDCALL) << "sized points";
     IDirect3DIndexBuffer8* ib = nullptr;
     EXPECT_EQ(m_Device->CreateIndexBuffer(64, 0, D3DFMT_INDEX32, D3DPOOL_MANAGED, &ib), D3DERR_INVALIDCALL);
 }
