@@ -265,6 +265,51 @@ TEST_F(GlDevicePixelTest, TextureRelockedBetweenDrawsShowsItsNewTexels)
     }
 }
 
+TEST_F(GlDevicePixelTest, ResetKeepsManagedTexturesAndRemakesTheTargets)
+{
+    const uint32_t texels[4] = {0xFF00FF00, 0xFF00FF00, 0xFF00FF00, 0xFF00FF00};
+    IDirect3DTexture8* managed = Texture2x2(texels);
+    IDirect3DTexture8* target = nullptr;
+    ASSERT_EQ(m_Device->CreateTexture(16, 16, 1, D3DUSAGE_RENDERTARGET, D3DFMT_X8R8G8B8, D3DPOOL_DEFAULT, &target),
+              D3D_OK);
+    IDirect3DSurface8* surface = nullptr;
+    ASSERT_EQ(target->GetSurfaceLevel(0, &surface), D3D_OK);
+    IDirect3DSurface8* back = nullptr;
+    ASSERT_EQ(m_Device->GetRenderTarget(&back), D3D_OK);
+    ASSERT_EQ(m_Device->SetRenderTarget(surface, nullptr), D3D_OK);
+    m_Device->Clear(0, nullptr, D3DCLEAR_TARGET, 0xFFFF0000, 1.0f, 0);
+    m_Device->SetTexture(0, managed);
+    Quad(0, 0, 16, 16, 0xFFFFFFFF);
+    ASSERT_EQ(m_Device->SetRenderTarget(back, nullptr), D3D_OK);
+    SafeRelease(back);
+    SafeRelease(surface);
+    SafeRelease(target);
+    m_Device->EndScene();
+
+    D3DPRESENT_PARAMETERS p;
+    p.Windowed = 1;
+    p.BackBufferWidth = 32;
+    p.BackBufferHeight = 24;
+    p.BackBufferFormat = D3DFMT_X8R8G8B8;
+    p.EnableAutoDepthStencil = 1;
+    p.AutoDepthStencilFormat = D3DFMT_D16;
+    ASSERT_EQ(m_Device->Reset(&p), D3D_OK);
+    ASSERT_EQ(m_Device->BeginScene(), D3D_OK);
+    m_Device->SetRenderState(D3DRS_LIGHTING, 0);
+    m_Device->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, 0xFF000000, 1.0f, 0);
+    m_Device->SetTexture(0, managed);
+    Quad(4, 4, 8, 8, 0xFFFFFFFF);
+    std::vector<uint32_t> argb;
+    uint32_t w = 0, h = 0;
+    ASSERT_TRUE(GfxCaptureRenderTarget(m_Device, &argb, &w, &h));
+    ASSERT_EQ(w, 32u);
+    ASSERT_EQ(h, 24u);
+    EXPECT_EQ(argb[5 * w + 5] & 0xFFFFFF, 0x00FF00u) << "the managed texture kept its texels";
+    EXPECT_EQ(argb[20 * w + 30] & 0xFFFFFF, 0u);
+    m_Device->SetTexture(0, nullptr);
+    SafeRelease(managed);
+}
+
 TEST_F(GlDevicePixelTest, TextureStageOperations)
 {
     const uint32_t texels[4] = {0xFF808080, 0xFF808080, 0xFF808080, 0xFF808080};
