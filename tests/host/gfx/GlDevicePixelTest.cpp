@@ -85,6 +85,18 @@ protected:
         m_Device->SetVertexShader(0x144);
         ASSERT_EQ(m_Device->DrawPrimitiveUP(D3DPT_TRIANGLESTRIP, 2, q, sizeof(RhwVertex)), D3D_OK);
     }
+    // A square facing the viewer (normal toward -z) over the whole target,
+    // every transform the identity.
+    void LitSquare()
+    {
+        D3DMATRIX id = Identity();
+        m_Device->SetTransform(D3DTS_WORLD, &id);
+        m_Device->SetTransform(D3DTS_VIEW, &id);
+        m_Device->SetTransform(D3DTS_PROJECTION, &id);
+        LitVertex v[4] = {{-1, 1, 0.5f, 0, 0, -1}, {1, 1, 0.5f, 0, 0, -1}, {-1, -1, 0.5f, 0, 0, -1}, {1, -1, 0.5f, 0, 0, -1}};
+        m_Device->SetVertexShader(D3DFVF_XYZ | D3DFVF_NORMAL);
+        ASSERT_EQ(m_Device->DrawPrimitiveUP(D3DPT_TRIANGLESTRIP, 2, v, sizeof(LitVertex)), D3D_OK);
+    }
     IDirect3DTexture8* Texture2x2(const uint32_t texels[4])
     {
         IDirect3DTexture8* t = nullptr;
@@ -365,14 +377,7 @@ TEST_F(GlDevicePixelTest, DirectionalLightWithMaterial)
     light.Direction = {0, -2, 2}; // normalised by the device
     m_Device->SetLight(0, &light);
     m_Device->LightEnable(0, 1);
-    D3DMATRIX id = Identity();
-    m_Device->SetTransform(D3DTS_WORLD, &id);
-    m_Device->SetTransform(D3DTS_VIEW, &id);
-    m_Device->SetTransform(D3DTS_PROJECTION, &id);
-    // A square facing the viewer (normal toward -z) over the whole target.
-    LitVertex v[4] = {{-1, 1, 0.5f, 0, 0, -1}, {1, 1, 0.5f, 0, 0, -1}, {-1, -1, 0.5f, 0, 0, -1}, {1, -1, 0.5f, 0, 0, -1}};
-    m_Device->SetVertexShader(D3DFVF_XYZ | D3DFVF_NORMAL);
-    ASSERT_EQ(m_Device->DrawPrimitiveUP(D3DPT_TRIANGLESTRIP, 2, v, sizeof(LitVertex)), D3D_OK);
+    LitSquare();
     double nl = 1.0 / std::sqrt(2.0);
     double amb = 0x20 / 255.0;
     auto channel = [](double x) { return static_cast<uint32_t>(std::lround(std::min(1.0, x) * 255)); };
@@ -662,13 +667,7 @@ TEST_F(GlDevicePixelTest, SpecularHighlightAddsAfterTheStages)
     light.Direction = {0, 0, 1}; // straight into the screen: the half vector is the normal
     m_Device->SetLight(0, &light);
     m_Device->LightEnable(0, 1);
-    D3DMATRIX id = Identity();
-    m_Device->SetTransform(D3DTS_WORLD, &id);
-    m_Device->SetTransform(D3DTS_VIEW, &id);
-    m_Device->SetTransform(D3DTS_PROJECTION, &id);
-    LitVertex v[4] = {{-1, 1, 0.5f, 0, 0, -1}, {1, 1, 0.5f, 0, 0, -1}, {-1, -1, 0.5f, 0, 0, -1}, {1, -1, 0.5f, 0, 0, -1}};
-    m_Device->SetVertexShader(D3DFVF_XYZ | D3DFVF_NORMAL);
-    ASSERT_EQ(m_Device->DrawPrimitiveUP(D3DPT_TRIANGLESTRIP, 2, v, sizeof(LitVertex)), D3D_OK);
+    LitSquare();
     uint32_t c = static_cast<uint32_t>(std::lround(0.75 * 255));
     ExpectNear(Pixel(32, 32), (c << 16) | (c << 8) | c, 2, "diffuse plus specular");
 }
