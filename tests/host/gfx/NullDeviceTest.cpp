@@ -369,6 +369,35 @@ TEST_F(NullDeviceTest, ClearShowsInCapture)
     EXPECT_EQ(pixels[20 * 640 + 12], 0xFF102030u);
 }
 
+TEST_F(NullDeviceTest, ClearStaysInsideATargetSmallerThanAnAppliedViewport)
+{
+    ASSERT_EQ(Create(), D3D_OK);
+    D3DVIEWPORT8 full{0, 0, 640, 480, 0.0f, 1.0f};
+    uint32_t block = 0;
+    ASSERT_EQ(m_Device->BeginStateBlock(), D3D_OK);
+    ASSERT_EQ(m_Device->SetViewport(&full), D3D_OK);
+    ASSERT_EQ(m_Device->EndStateBlock(&block), D3D_OK);
+    IDirect3DTexture8* target = nullptr;
+    ASSERT_EQ(m_Device->CreateTexture(16, 8, 1, D3DUSAGE_RENDERTARGET, D3DFMT_X8R8G8B8, D3DPOOL_DEFAULT, &target), D3D_OK);
+    IDirect3DSurface8* surface = nullptr;
+    ASSERT_EQ(target->GetSurfaceLevel(0, &surface), D3D_OK);
+    ASSERT_EQ(m_Device->SetRenderTarget(surface, nullptr), D3D_OK);
+    ASSERT_EQ(m_Device->ApplyStateBlock(block), D3D_OK);
+    ASSERT_EQ(m_Device->Clear(0, nullptr, D3DCLEAR_TARGET, 0xFF405060, 1.0f, 0), D3D_OK);
+    std::vector<uint32_t> pixels;
+    uint32_t w = 0, h = 0;
+    ASSERT_TRUE(GfxCaptureRenderTarget(m_Device, &pixels, &w, &h));
+    ASSERT_EQ(pixels.size(), 16u * 8u);
+    EXPECT_EQ(pixels[0], 0xFF405060u);
+    EXPECT_EQ(pixels[16 * 8 - 1], 0xFF405060u);
+    IDirect3DSurface8* back = nullptr;
+    ASSERT_EQ(m_Device->GetBackBuffer(0, D3DBACKBUFFER_TYPE_MONO, &back), D3D_OK);
+    m_Device->SetRenderTarget(back, nullptr);
+    SafeRelease(back);
+    SafeRelease(surface);
+    SafeRelease(target);
+}
+
 TEST_F(NullDeviceTest, RenderTargetsAndCopies)
 {
     ASSERT_EQ(Create(), D3D_OK);
