@@ -422,8 +422,8 @@ HRESULT GfxDevice::CopyRects(IDirect3DSurface8* source, const RECT* sourceRects,
         POINT at = !sourceRects ? POINT{0, 0} : destPoints ? destPoints[i] : POINT{r.left, r.top};
         if (r.left < 0 || r.top < 0 || r.right <= r.left || r.bottom <= r.top || r.right > whole.right ||
             r.bottom > whole.bottom || at.x < 0 || at.y < 0 ||
-            static_cast<uint32_t>(at.x + (r.right - r.left)) > dst->Width() ||
-            static_cast<uint32_t>(at.y + (r.bottom - r.top)) > dst->Height()) {
+            static_cast<int64_t>(at.x) + (r.right - r.left) > dst->Width() ||
+            static_cast<int64_t>(at.y) + (r.bottom - r.top) > dst->Height()) {
             return D3DERR_INVALIDCALL;
         }
         copies.push_back({r, at});

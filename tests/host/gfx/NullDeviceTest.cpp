@@ -428,6 +428,8 @@ TEST_F(NullDeviceTest, RenderTargetsAndCopies)
     managed->UnlockRect(0);
     RECT outside{12, 12, 20, 20};
     EXPECT_EQ(m_Device->CopyRects(targetSurface, &outside, 1, managedSurface, &at), D3DERR_INVALIDCALL);
+    POINT far{0x7FFFFFFE, 0x7FFFFFFE};
+    EXPECT_EQ(m_Device->CopyRects(targetSurface, &r, 1, managedSurface, &far), D3DERR_INVALIDCALL);
     SafeRelease(managedSurface);
     SafeRelease(targetSurface);
     SafeRelease(managed);
