@@ -17,11 +17,9 @@ constexpr uint32_t kMaxBufferBytes = 64u << 20;
 
 } // namespace
 
-GfxDevice::GfxDevice(const GfxAdapterDesc& adapter, uint32_t ordinal, uint32_t behaviorFlags,
-                     HostWindow* focusWindow)
+GfxDevice::GfxDevice(const GfxAdapterDesc& adapter, uint32_t ordinal, HostWindow* focusWindow)
     : m_Adapter(adapter),
       m_Ordinal(ordinal),
-      m_BehaviorFlags(behaviorFlags),
       m_FocusWindow(focusWindow),
       m_Tracker(std::make_shared<GfxResourceTracker>())
 {

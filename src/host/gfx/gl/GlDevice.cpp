@@ -92,8 +92,8 @@ const char* const kUniformNames[] = {
 } // namespace
 
 GlDevice::GlDevice(std::shared_ptr<GlContext> context, const GfxAdapterDesc& adapter, uint32_t ordinal,
-                   uint32_t behaviorFlags, HostWindow* focusWindow)
-    : GfxDevice(adapter, ordinal, behaviorFlags, focusWindow),
+                   HostWindow* focusWindow)
+    : GfxDevice(adapter, ordinal, focusWindow),
       m_Context(std::move(context)),
       gl(m_Context->Api()),
       m_Cache(gl)

@@ -14,7 +14,7 @@
 class GlDevice : public GfxDevice {
 public:
     GlDevice(std::shared_ptr<GlContext> context, const GfxAdapterDesc& adapter, uint32_t ordinal,
-             uint32_t behaviorFlags, HostWindow* focusWindow);
+             HostWindow* focusWindow);
     ~GlDevice() override;
 
 protected:

@@ -8,8 +8,8 @@
 #include "host/gfx/GfxFormat.h"
 #include "host/gfx/null/NullGfxConfig.h"
 
-NullDevice::NullDevice(const GfxAdapterDesc& adapter, uint32_t ordinal, uint32_t behaviorFlags, HostWindow* focusWindow)
-    : GfxDevice(adapter, ordinal, behaviorFlags, focusWindow)
+NullDevice::NullDevice(const GfxAdapterDesc& adapter, uint32_t ordinal, HostWindow* focusWindow)
+    : GfxDevice(adapter, ordinal, focusWindow)
 {
     Tracker()->lockFault = [](const char* name) {
         HRESULT result = D3D_OK;
