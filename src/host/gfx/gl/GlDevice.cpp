@@ -89,6 +89,10 @@ const char* const kUniformNames[] = {
     "uMatPower", "uAmbient", "uLightCount", "uLightDir", "uLightDiffuse", "uLightSpecular", "uLightAmbient",
 };
 
+// The GLSL type of each, as floats per element (9 a mat3, 16 a mat4; 0 the
+// one int, the light count).
+const uint8_t kUniformFloats[] = {4, 4, 4, 1, 3, 3, 4, 16, 16, 16, 16, 9, 4, 4, 4, 4, 1, 4, 0, 3, 4, 4, 4};
+
 } // namespace
 
 GlDevice::GlDevice(std::shared_ptr<GlContext> context, const GfxAdapterDesc& adapter, uint32_t ordinal,
@@ -99,6 +103,7 @@ GlDevice::GlDevice(std::shared_ptr<GlContext> context, const GfxAdapterDesc& ada
       m_Cache(gl)
 {
     static_assert(sizeof kUniformNames / sizeof kUniformNames[0] == UNI_COUNT);
+    static_assert(sizeof kUniformFloats == UNI_COUNT);
     m_Context->MakeCurrent();
     gl.GenVertexArrays(1, &m_Vao);
     gl.BindVertexArray(m_Vao);
@@ -446,31 +451,51 @@ static void Multiply(const D3DMATRIX& a, const D3DMATRIX& b, D3DMATRIX* out)
     *out = r;
 }
 
-void GlDevice::SetUniforms(const Program& p, const GfxDrawCall& draw, const GlVertexKey& key)
+// Sends a uniform unless the program holds these values already.
+void GlDevice::Send(Program& p, Uniform u, const float* values, uint32_t floats)
+{
+    std::vector<float>& held = p.held[u];
+    if (p.uniforms[u] < 0 || (held.size() == floats && std::equal(values, values + floats, held.begin()))) return;
+    held.assign(values, values + floats);
+    GLint at = p.uniforms[u];
+    uint32_t size = kUniformFloats[u];
+    switch (size) {
+    case 0: gl.Uniform1i(at, static_cast<GLint>(values[0])); break;
+    case 1: gl.Uniform1f(at, values[0]); break;
+    case 3: gl.Uniform3fv(at, static_cast<GLsizei>(floats / 3), values); break;
+    case 4: gl.Uniform4fv(at, static_cast<GLsizei>(floats / 4), values); break;
+    case 9: gl.UniformMatrix3fv(at, static_cast<GLsizei>(floats / 9), GL_FALSE, values); break;
+    default: gl.UniformMatrix4fv(at, static_cast<GLsizei>(floats / 16), GL_FALSE, values); break;
+    }
+}
+
+void GlDevice::SetUniforms(Program& p, const GfxDrawCall& draw, const GlVertexKey& key)
 {
     const GfxState& s = State();
     const auto& rs = s.renderStates;
     const D3DVIEWPORT8& vp = s.viewport;
-    gl.Uniform4f(p.uniforms[UNI_VIEWPORT], static_cast<float>(vp.X), static_cast<float>(vp.Y),
-                 static_cast<float>(vp.Width), static_cast<float>(vp.Height));
-    if (rs[D3DRS_CLIPPLANEENABLE]) gl.Uniform4fv(p.uniforms[UNI_CLIP_PLANES], 6, &s.clipPlanes[0][0]);
-    float c[4];
-    ColorOf(rs[D3DRS_TEXTUREFACTOR], c);
-    gl.Uniform4fv(p.uniforms[UNI_TFACTOR], 1, c);
-    gl.Uniform1f(p.uniforms[UNI_ALPHA_REF], static_cast<float>(rs[D3DRS_ALPHAREF]));
-    ColorOf(rs[D3DRS_FOGCOLOR], c);
-    gl.Uniform3f(p.uniforms[UNI_FOG_COLOR], c[0], c[1], c[2]);
-    gl.Uniform3f(p.uniforms[UNI_FOG_PARAMS], Fl(rs[D3DRS_FOGSTART]), Fl(rs[D3DRS_FOGEND]), Fl(rs[D3DRS_FOGDENSITY]));
+    float v[4] = {static_cast<float>(vp.X), static_cast<float>(vp.Y), static_cast<float>(vp.Width),
+                  static_cast<float>(vp.Height)};
+    Send(p, UNI_VIEWPORT, v, 4);
+    if (rs[D3DRS_CLIPPLANEENABLE]) Send(p, UNI_CLIP_PLANES, &s.clipPlanes[0][0], 4 * kGfxClipPlaneCount);
+    ColorOf(rs[D3DRS_TEXTUREFACTOR], v);
+    Send(p, UNI_TFACTOR, v, 4);
+    v[0] = static_cast<float>(rs[D3DRS_ALPHAREF]);
+    Send(p, UNI_ALPHA_REF, v, 1);
+    ColorOf(rs[D3DRS_FOGCOLOR], v);
+    Send(p, UNI_FOG_COLOR, v, 3);
+    float fog[3] = {Fl(rs[D3DRS_FOGSTART]), Fl(rs[D3DRS_FOGEND]), Fl(rs[D3DRS_FOGDENSITY])};
+    Send(p, UNI_FOG_PARAMS, fog, 3);
     if (draw.shader) {
-        gl.Uniform4fv(p.uniforms[UNI_CONSTANTS], kGfxVsConstCount, &s.vsConstants[0][0]);
+        Send(p, UNI_CONSTANTS, &s.vsConstants[0][0], 4 * kGfxVsConstCount);
         return;
     }
     if (key.transformed) return;
     uint32_t worlds = key.indexed ? kGlPaletteSize : key.blendMatrices + 1u;
-    gl.UniformMatrix4fv(p.uniforms[UNI_WORLD], static_cast<GLsizei>(worlds), GL_FALSE, &s.world[0].m[0][0]);
-    gl.UniformMatrix4fv(p.uniforms[UNI_VIEW], 1, GL_FALSE, &s.view.m[0][0]);
-    gl.UniformMatrix4fv(p.uniforms[UNI_PROJ], 1, GL_FALSE, &s.projection.m[0][0]);
-    gl.UniformMatrix4fv(p.uniforms[UNI_TEX_MATRIX], 2, GL_FALSE, &s.texture[0].m[0][0]);
+    Send(p, UNI_WORLD, &s.world[0].m[0][0], 16 * worlds);
+    Send(p, UNI_VIEW, &s.view.m[0][0], 16);
+    Send(p, UNI_PROJ, &s.projection.m[0][0], 16);
+    Send(p, UNI_TEX_MATRIX, &s.texture[0].m[0][0], 16 * kGfxBlendStages);
     // Normals go through the inverse transpose of world x view.
     D3DMATRIX wv;
     Multiply(s.world[0], s.view, &wv);
@@ -489,18 +514,18 @@ void GlDevice::SetUniforms(const Program& p, const GfxDrawCall& draw, const GlVe
         }
     }
     // Uploaded as columns = rows of the row-vector matrix, as the others.
-    gl.UniformMatrix3fv(p.uniforms[UNI_NORMAL_MATRIX], 1, GL_FALSE, &n[0][0]);
+    Send(p, UNI_NORMAL_MATRIX, &n[0][0], 9);
     if (!key.lighting) return;
     const D3DMATERIAL8& m = s.material;
-    gl.Uniform4f(p.uniforms[UNI_MAT_DIFFUSE], m.Diffuse.r, m.Diffuse.g, m.Diffuse.b, m.Diffuse.a);
-    gl.Uniform4f(p.uniforms[UNI_MAT_AMBIENT], m.Ambient.r, m.Ambient.g, m.Ambient.b, m.Ambient.a);
-    gl.Uniform4f(p.uniforms[UNI_MAT_SPECULAR], m.Specular.r, m.Specular.g, m.Specular.b, m.Specular.a);
-    gl.Uniform4f(p.uniforms[UNI_MAT_EMISSIVE], m.Emissive.r, m.Emissive.g, m.Emissive.b, m.Emissive.a);
-    gl.Uniform1f(p.uniforms[UNI_MAT_POWER], m.Power);
-    ColorOf(rs[D3DRS_AMBIENT], c);
-    gl.Uniform4fv(p.uniforms[UNI_AMBIENT], 1, c);
+    Send(p, UNI_MAT_DIFFUSE, &m.Diffuse.r, 4);
+    Send(p, UNI_MAT_AMBIENT, &m.Ambient.r, 4);
+    Send(p, UNI_MAT_SPECULAR, &m.Specular.r, 4);
+    Send(p, UNI_MAT_EMISSIVE, &m.Emissive.r, 4);
+    Send(p, UNI_MAT_POWER, &m.Power, 1);
+    ColorOf(rs[D3DRS_AMBIENT], v);
+    Send(p, UNI_AMBIENT, v, 4);
     float dirs[8][3], diffuse[8][4], specular[8][4], ambient[8][4];
-    int count = 0;
+    uint32_t count = 0;
     for (const auto& slot : s.lights) {
         if (!slot.enabled || count == 8) continue;
         const D3DLIGHT8& l = slot.light;
@@ -514,12 +539,13 @@ void GlDevice::SetUniforms(const Program& p, const GfxDrawCall& draw, const GlVe
         std::memcpy(ambient[count], &l.Ambient, 16);
         ++count;
     }
-    gl.Uniform1i(p.uniforms[UNI_LIGHT_COUNT], count);
+    v[0] = static_cast<float>(count);
+    Send(p, UNI_LIGHT_COUNT, v, 1);
     if (count) {
-        gl.Uniform3fv(p.uniforms[UNI_LIGHT_DIR], count, &dirs[0][0]);
-        gl.Uniform4fv(p.uniforms[UNI_LIGHT_DIFFUSE], count, &diffuse[0][0]);
-        gl.Uniform4fv(p.uniforms[UNI_LIGHT_SPECULAR], count, &specular[0][0]);
-        gl.Uniform4fv(p.uniforms[UNI_LIGHT_AMBIENT], count, &ambient[0][0]);
+        Send(p, UNI_LIGHT_DIR, &dirs[0][0], 3 * count);
+        Send(p, UNI_LIGHT_DIFFUSE, &diffuse[0][0], 4 * count);
+        Send(p, UNI_LIGHT_SPECULAR, &specular[0][0], 4 * count);
+        Send(p, UNI_LIGHT_AMBIENT, &ambient[0][0], 4 * count);
     }
 }
 

@@ -5,6 +5,7 @@
 
 #include <map>
 #include <memory>
+#include <vector>
 
 #include "host/gfx/GfxDevice.h"
 #include "host/gfx/gl/GlContext.h"
@@ -64,6 +65,7 @@ private:
     struct Program {
         GLuint id = 0;
         GLint uniforms[UNI_COUNT] = {};
+        std::vector<float> held[UNI_COUNT]; // the values last sent to each
     };
     // A vertex stage: a vertex shader's handle and clip planes, or the
     // fixed-function key (handle 0).
@@ -86,7 +88,8 @@ private:
     GlFragmentKey MakeFragmentKey() const;
     void ApplyRenderStates();
     void ApplyTextures(const GlFragmentKey& key);
-    void SetUniforms(const Program& program, const GfxDrawCall& draw, const GlVertexKey& key);
+    void SetUniforms(Program& program, const GfxDrawCall& draw, const GlVertexKey& key);
+    void Send(Program& program, Uniform uniform, const float* values, uint32_t floats);
     void SetAttributes(const GfxDrawCall& draw);
     void DrawCursor(int x, int y, float scale);
 
