@@ -50,8 +50,10 @@ public:
     HRESULT CreateDevice(uint32_t adapter, D3DDEVTYPE type, HostWindow* focusWindow, uint32_t behavior,
                          D3DPRESENT_PARAMETERS* params, IDirect3DDevice8** device) override
     {
+        createdWith = behavior;
         return NullDirect3D::CreateDevice(adapter, D3DDEVTYPE_HAL, focusWindow, behavior, params, device);
     }
+    uint32_t createdWith = 0; // the behaviour flags of the last device creation
 };
 
 std::vector<D3DDISPLAYMODE> WindowSizeModes(std::vector<D3DFORMAT> formats)
@@ -223,10 +225,15 @@ TEST_F(AppShellEnumerationTest, AFailedHardwareDeviceFallsBackToTheReferenceDevi
 {
     auto app = std::make_unique<CGameApp>();
     app->m_VirtualWindow = true;
-    app->m_D3D = MakeDirect3D({With(WindowSizeModes({D3DFMT_R5G6B5, D3DFMT_X8R8G8B8}))}, true);
+    auto* d3d = static_cast<WithReferenceDevice*>(
+        MakeDirect3D({With(WindowSizeModes({D3DFMT_R5G6B5, D3DFMT_X8R8G8B8}))}, true));
+    app->m_D3D = d3d;
+    d3d->AddRef(); // the test's own, read after start-up
     NullGfxFailCall("CreateDevice", 1, D3DERR_OUTOFVIDEOMEMORY);
     ASSERT_EQ(app->CreateApp(), S_OK);
     EXPECT_EQ(app->CurrentDevice().DeviceType, D3DDEVTYPE_REF);
+    // The movie renderer hands frames over from its own thread.
+    EXPECT_EQ(d3d->createdWith, D3DCREATE_HARDWARE_VERTEXPROCESSING | D3DCREATE_MULTITHREADED);
     EXPECT_NE(app->m_Device, nullptr);
     EXPECT_EQ(app->m_Windowed, 0);
     ASSERT_EQ(TakenBoxes().size(), 1u);
@@ -234,6 +241,7 @@ TEST_F(AppShellEnumerationTest, AFailedHardwareDeviceFallsBackToTheReferenceDevi
     EXPECT_EQ(TakenBoxes()[0].text.rfind(CAppShell::ErrorText(D3DERR_OUTOFVIDEOMEMORY), 0), 0u);
     EXPECT_NE(TakenBoxes()[0].text.find("リファレンスラスタライザに切り替えます。"), std::string::npos);
     EndApp(*app);
+    d3d->Release();
 }
 
 struct SizeRow {

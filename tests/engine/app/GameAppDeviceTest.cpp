@@ -42,8 +42,6 @@ TEST_F(GameAppDeviceTest, StartsFullScreenInThe16BitMode)
     EXPECT_EQ(m_App->m_BackBufferDesc.Format, D3DFMT_R5G6B5);
     EXPECT_EQ(HostGetWindowStyle(m_App->m_MainWindow), APP_FULLSCREEN_STYLE);
     EXPECT_EQ(m_App->m_BehaviorFlags, D3DCREATE_HARDWARE_VERTEXPROCESSING);
-    // The movie renderer hands frames over from its own thread.
-    EXPECT_EQ(m_Device->BehaviorFlags(), D3DCREATE_HARDWARE_VERTEXPROCESSING | D3DCREATE_MULTITHREADED);
     EXPECT_EQ(m_App->m_FlowState, FLOW_LOGO_MOVIE);
 }
 

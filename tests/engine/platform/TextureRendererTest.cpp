@@ -33,7 +33,7 @@ uint32_t PowerOfTwo(uint32_t n)
 class AlteringDevice : public NullDevice {
 public:
     AlteringDevice(D3DFORMAT format, TextureSize size)
-        : NullDevice(NullGfxDefaultConfig().adapters[0], 0, D3DCREATE_HARDWARE_VERTEXPROCESSING, nullptr),
+        : NullDevice(NullGfxDefaultConfig().adapters[0], 0, nullptr),
           m_Format(format), m_Size(size)
     {
     }
