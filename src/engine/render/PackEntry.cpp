@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+#include "engine/platform/LzFile.h"
+
 bool PackReadDirectory(const uint8_t* data, size_t size, std::vector<PackMemberView>& members)
 {
     members.clear();
@@ -29,4 +31,18 @@ bool PackReadDirectory(const uint8_t* data, size_t size, std::vector<PackMemberV
         members.push_back(m);
     }
     return true;
+}
+
+bool PackLoad(const char* fileName, PackImage* pack)
+{
+    uint8_t* block = nullptr;
+    uint8_t* data = nullptr;
+    uint32_t size = 0;
+    pack->members.clear();
+    if (!LzLoadFile(fileName, &block, &data, &size)) {
+        pack->block.reset();
+        return false;
+    }
+    pack->block.reset(block);
+    return PackReadDirectory(data, size, pack->members);
 }
