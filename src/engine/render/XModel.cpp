@@ -489,17 +489,26 @@ void CXModel::UpdateSkin()
     }
 }
 
+void CXModel::DrawMaterials(IDirect3DDevice8* device, const CXMeshPart& part, bool faded, float alpha)
+{
+    for (uint32_t k = 0; k < part.m_MaterialCount; ++k) {
+        D3DMATERIAL8 material = part.m_Materials[k];
+        if (faded) {
+            material.Diffuse.a = alpha;
+            material.Ambient.a = alpha;
+        }
+        device->SetMaterial(&material);
+        device->SetTexture(0, part.m_Textures[k]);
+        part.m_DrawMesh->DrawSubset(k);
+    }
+}
+
 void CXModel::Draw(IDirect3DDevice8* device)
 {
     for (CXFrame* frame : m_Frames) {
         for (CXMeshPart* part : frame->m_Parts) {
-            if (part->m_DrawMesh == nullptr) {
-                continue;
-            }
-            for (uint32_t k = 0; k < part->m_MaterialCount; ++k) {
-                device->SetMaterial(&part->m_Materials[k]);
-                device->SetTexture(0, part->m_Textures[k]);
-                part->m_DrawMesh->DrawSubset(k);
+            if (part->m_DrawMesh) {
+                DrawMaterials(device, *part, false, 0.0f);
             }
         }
     }
@@ -509,14 +518,9 @@ void CXModel::DrawWithBones(IDirect3DDevice8* device, const D3DXMATRIX* bones, u
 {
     for (CXFrame* frame : m_Frames) {
         for (CXMeshPart* part : frame->m_Parts) {
-            if (part->m_DrawMesh == nullptr) {
-                continue;
-            }
-            part->m_SkinMesh->UpdateSkinnedMesh(bones, count, nullptr, part->m_DrawMesh);
-            for (uint32_t k = 0; k < part->m_MaterialCount; ++k) {
-                device->SetMaterial(&part->m_Materials[k]);
-                device->SetTexture(0, part->m_Textures[k]);
-                part->m_DrawMesh->DrawSubset(k);
+            if (part->m_DrawMesh) {
+                part->m_SkinMesh->UpdateSkinnedMesh(bones, count, nullptr, part->m_DrawMesh);
+                DrawMaterials(device, *part, false, 0.0f);
             }
         }
     }
@@ -526,16 +530,8 @@ void CXModel::DrawFaded(IDirect3DDevice8* device, float alpha)
 {
     for (CXFrame* frame : m_Frames) {
         for (CXMeshPart* part : frame->m_Parts) {
-            if (part->m_DrawMesh == nullptr) {
-                continue;
-            }
-            for (uint32_t k = 0; k < part->m_MaterialCount; ++k) {
-                D3DMATERIAL8 faded = part->m_Materials[k];
-                faded.Diffuse.a = alpha;
-                faded.Ambient.a = alpha;
-                device->SetMaterial(&faded);
-                device->SetTexture(0, part->m_Textures[k]);
-                part->m_DrawMesh->DrawSubset(k);
+            if (part->m_DrawMesh) {
+                DrawMaterials(device, *part, true, alpha);
             }
         }
     }

@@ -121,6 +121,9 @@ protected:
     // The file's 16 floats of a FrameTransformMatrix; false when short.
     static bool ReadFileMatrix(IDirectXFileData* data, D3DXMATRIX* out);
     void ComposeFrame(CXFrame* frame);
+    // A part's materials drawn in order, with their diffuse and ambient
+    // alpha replaced by alpha when faded (the part's own stay as they are).
+    static void DrawMaterials(IDirect3DDevice8* device, const CXMeshPart& part, bool faded, float alpha);
     // The first mesh part of the first frame that has one.
     CXMeshPart* FindFirstPart() const;
 };
