@@ -6,16 +6,11 @@
 #include <cstring>
 
 #include "engine/platform/LzFile.h"
+#include "engine/render/ImageReader.h"
 
 namespace {
 
 constexpr uint32_t MOTION_KEY_BYTES = 68;
-
-uint32_t ReadU32(const uint8_t* p)
-{
-    return static_cast<uint32_t>(p[0]) | (static_cast<uint32_t>(p[1]) << 8) | (static_cast<uint32_t>(p[2]) << 16) |
-           (static_cast<uint32_t>(p[3]) << 24);
-}
 
 std::string NoName(size_t position)
 {
@@ -305,34 +300,20 @@ int CXModel::ReadMotionData(const uint8_t* data, uint32_t size)
         uint32_t count;
     };
     std::vector<Track> tracks;
-    if (size < 4) {
+    ImageReader in(data, size);
+    uint32_t trackCount = 0;
+    if (!in.U32(&trackCount)) {
         return 0;
     }
-    uint32_t trackCount = ReadU32(data);
-    size_t pos = 4;
     for (uint32_t t = 0; t < trackCount; ++t) {
-        if (size - pos < 4) {
-            return 0;
-        }
-        uint32_t nameLength = ReadU32(data + pos);
-        pos += 4;
-        if (nameLength == 0 || nameLength > size - pos) {
-            return 0;
-        }
-        const char* name = reinterpret_cast<const char*>(data + pos);
+        uint32_t nameLength = 0;
+        const uint8_t* name = nullptr;
         Track track;
-        track.name.assign(name, strnlen(name, nameLength));
-        pos += nameLength;
-        if (size - pos < 4) {
+        if (!in.U32(&nameLength) || nameLength == 0 || !(name = in.Take(nameLength)) || !in.U32(&track.count) ||
+            !(track.keys = in.Take(uint64_t(track.count) * MOTION_KEY_BYTES))) {
             return 0;
         }
-        track.count = ReadU32(data + pos);
-        pos += 4;
-        if (track.count > (size - pos) / MOTION_KEY_BYTES) {
-            return 0;
-        }
-        track.keys = data + pos;
-        pos += static_cast<size_t>(track.count) * MOTION_KEY_BYTES;
+        track.name.assign(reinterpret_cast<const char*>(name), strnlen(reinterpret_cast<const char*>(name), nameLength));
         tracks.push_back(std::move(track));
     }
     for (const Track& track : tracks) {
