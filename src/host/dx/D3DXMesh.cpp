@@ -302,7 +302,12 @@ HRESULT ID3DXMesh::CloneMeshFVF(uint32_t options, uint32_t fvf, IDirect3DDevice8
     }
     uint8_t* src = nullptr;
     uint8_t* dst = nullptr;
-    if (FAILED(LockIndexBuffer(D3DLOCK_READONLY, &src)) || FAILED(out->LockIndexBuffer(0, &dst))) {
+    if (FAILED(LockIndexBuffer(D3DLOCK_READONLY, &src))) {
+        out->Release();
+        return E_FAIL;
+    }
+    if (FAILED(out->LockIndexBuffer(0, &dst))) {
+        UnlockIndexBuffer();
         out->Release();
         return E_FAIL;
     }
@@ -310,7 +315,12 @@ HRESULT ID3DXMesh::CloneMeshFVF(uint32_t options, uint32_t fvf, IDirect3DDevice8
     UnlockIndexBuffer();
     out->UnlockIndexBuffer();
 
-    if (FAILED(LockVertexBuffer(D3DLOCK_READONLY, &src)) || FAILED(out->LockVertexBuffer(0, &dst))) {
+    if (FAILED(LockVertexBuffer(D3DLOCK_READONLY, &src))) {
+        out->Release();
+        return E_FAIL;
+    }
+    if (FAILED(out->LockVertexBuffer(0, &dst))) {
+        UnlockVertexBuffer();
         out->Release();
         return E_FAIL;
     }
