@@ -223,18 +223,10 @@ TEST_F(ModelLibraryXTest, DeviceResetBetweenInvalidateAndRestore)
     CLureMesh* lure = m_Lib.GetLureMesh(Dev(), "lur_10.x", &m_Textures);
     ASSERT_TRUE(figure && hands && body && lure);
 
-    D3DPRESENT_PARAMETERS params;
-    params.Windowed = 1;
-    params.BackBufferWidth = 640;
-    params.BackBufferHeight = 480;
-    params.BackBufferFormat = D3DFMT_X8R8G8B8;
-    params.BackBufferCount = 1;
-    params.EnableAutoDepthStencil = 1;
-    params.AutoDepthStencilFormat = D3DFMT_D16;
-    D3DPRESENT_PARAMETERS again = params;
+    D3DPRESENT_PARAMETERS again = m_Gfx.Params();
     EXPECT_EQ(Dev()->Reset(&again), D3DERR_INVALIDCALL);
     EXPECT_EQ(m_Lib.InvalidateDeviceObjects(), S_OK);
-    again = params;
+    again = m_Gfx.Params();
     ASSERT_EQ(Dev()->Reset(&again), D3D_OK);
     ASSERT_EQ(m_Lib.RestoreDeviceObjects(Dev()), S_OK);
 
