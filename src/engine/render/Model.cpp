@@ -200,7 +200,7 @@ int CModel::LoadXopImage(IDirect3DDevice8* device, const uint8_t* image, size_t 
         m_Mesh->UnlockAttributeBuffer();
         std::vector<uint32_t> adjacency(size_t(faces) * 3);
         if (FAILED(m_Mesh->GenerateAdjacency(0.0f, adjacency.data())) ||
-            FAILED(m_Mesh->OptimizeInplace(D3DXMESHOPT_VERTEXCACHE, adjacency.data(), nullptr, nullptr, nullptr))) {
+            FAILED(m_Mesh->OptimizeInplace(D3DXMESHOPT_VERTEXCACHE, adjacency.data()))) {
             return 0;
         }
     } else if (kind == 5) {

@@ -239,14 +239,14 @@ int CXModel::ReadMeshPart(IDirectXFileData* data, CXFrame* frame, bool skinVaria
     int ok = part->m_BoneCount > 0 ? 1 : 0; // meshes without bones are not supported
     if (ok) {
         part->m_BoneOffsetMatrices = static_cast<D3DXMATRIX*>(part->m_BoneOffsets->GetBufferPointer());
-        std::vector<uint32_t> faceAdjacency(3 * static_cast<size_t>(part->m_SkinMesh->GetNumFaces()));
-        std::memcpy(faceAdjacency.data(), adjacency->GetBufferPointer(), 4 * faceAdjacency.size());
-        ok = SUCCEEDED(part->m_SkinMesh->GenerateSkinnedMesh(D3DXMESH_SYSTEMMEM, skinVariant ? 0.0f : 0.1f,
-                                                             faceAdjacency.data(), nullptr, &part->m_SourceMesh));
+        ok = SUCCEEDED(part->m_SkinMesh->GenerateSkinnedMesh(
+            D3DXMESH_SYSTEMMEM, skinVariant ? 0.0f : 0.1f, static_cast<const uint32_t*>(adjacency->GetBufferPointer()),
+            &part->m_SourceMesh));
         if (ok) {
+            std::vector<uint32_t> faceAdjacency(3 * static_cast<size_t>(part->m_SourceMesh->GetNumFaces()));
             part->m_SourceMesh->GenerateAdjacency(0.0f, faceAdjacency.data());
             uint32_t flags = D3DXMESHOPT_IGNOREVERTS | (skinVariant ? D3DXMESHOPT_COMPACT : D3DXMESHOPT_ATTRSORT);
-            ok = SUCCEEDED(part->m_SourceMesh->OptimizeInplace(flags, faceAdjacency.data(), nullptr, nullptr, nullptr));
+            ok = SUCCEEDED(part->m_SourceMesh->OptimizeInplace(flags, faceAdjacency.data()));
         }
     }
     if (ok) {

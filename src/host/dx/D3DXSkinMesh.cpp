@@ -180,8 +180,7 @@ void ID3DXSkinMesh::BuildVertexInfluences()
     m_VertexFirst[m_NumVertices] = static_cast<uint32_t>(m_VertexBones.size());
 }
 
-HRESULT ID3DXSkinMesh::GenerateSkinnedMesh(uint32_t options, float minWeight, const uint32_t* adjacencyIn,
-                                           uint32_t* adjacencyOut, ID3DXMesh** mesh)
+HRESULT ID3DXSkinMesh::GenerateSkinnedMesh(uint32_t options, float minWeight, const uint32_t*, ID3DXMesh** mesh)
 {
     *mesh = nullptr;
     ID3DXMesh* out = nullptr;
@@ -206,13 +205,6 @@ HRESULT ID3DXSkinMesh::GenerateSkinnedMesh(uint32_t options, float minWeight, co
     out->LockAttributeBuffer(0, &attr);
     std::memcpy(attr, m_Attributes.data(), 4 * m_Attributes.size());
     out->UnlockAttributeBuffer();
-    if (adjacencyOut) {
-        if (adjacencyIn) {
-            std::memcpy(adjacencyOut, adjacencyIn, 12 * m_Attributes.size());
-        } else {
-            out->GenerateAdjacency(0.0f, adjacencyOut);
-        }
-    }
     m_MinWeight = minWeight;
     BuildVertexInfluences();
     *mesh = out;

@@ -37,9 +37,9 @@ public:
 
     // A plain mesh (no weights) with this mesh's format, vertices, faces and
     // attributes. Influences below minWeight are dropped from then on and
-    // each vertex's remaining weights are scaled to sum to 1.
-    HRESULT GenerateSkinnedMesh(uint32_t options, float minWeight, const uint32_t* adjacencyIn,
-                                uint32_t* adjacencyOut, ID3DXMesh** mesh);
+    // each vertex's remaining weights are scaled to sum to 1. The faces
+    // keep their order, so the adjacency the callers pass is not needed.
+    HRESULT GenerateSkinnedMesh(uint32_t options, float minWeight, const uint32_t* adjacency, ID3DXMesh** mesh);
 
     // Writes the skinned vertices into target (same format and vertex
     // count). boneTransforms holds matrixCount matrices; bones without one
