@@ -102,33 +102,13 @@ int CXModel::LoadFile(IDirect3DDevice8* device, const char* fileName, const char
         return 0;
     }
 
-    // The standard templates are built into the reader.
-    IDirectXFile* file = nullptr;
-    if (FAILED(DirectXFileCreate(&file))) {
-        return 0;
-    }
     uint8_t* block = nullptr;
     uint8_t* data = nullptr;
     uint32_t size = 0;
     if (!LzLoadFile(fileName, &block, &data, &size)) {
-        file->Release();
         return 0;
     }
-    DXFILELOADMEMORY memory;
-    memory.lpMemory = data;
-    memory.dSize = size;
-    IDirectXFileEnumObject* objects = nullptr;
-    HRESULT hr = file->CreateEnumObject(&memory, DXFILELOAD_FROMMEMORY, &objects);
-    int ok = SUCCEEDED(hr) ? 1 : 0;
-    if (ok) {
-        IDirectXFileData* object = nullptr;
-        while (ok && SUCCEEDED(objects->GetNextDataObject(&object))) {
-            ok = ReadDataObject(object, nullptr);
-            object->Release();
-        }
-        objects->Release();
-    }
-    file->Release();
+    int ok = ReadXFile(data, size);
     delete[] block;
 
     if (ok && motionFile != nullptr) {
@@ -138,6 +118,30 @@ int CXModel::LoadFile(IDirect3DDevice8* device, const char* fileName, const char
         ok = LinkBones();
     }
     m_KeyTime = 0;
+    return ok;
+}
+
+int CXModel::ReadXFile(const uint8_t* data, uint32_t size)
+{
+    // The standard templates are built into the reader.
+    IDirectXFile* file = nullptr;
+    if (FAILED(DirectXFileCreate(&file))) {
+        return 0;
+    }
+    DXFILELOADMEMORY memory;
+    memory.lpMemory = data;
+    memory.dSize = size;
+    IDirectXFileEnumObject* objects = nullptr;
+    int ok = SUCCEEDED(file->CreateEnumObject(&memory, DXFILELOAD_FROMMEMORY, &objects)) ? 1 : 0;
+    if (ok) {
+        IDirectXFileData* object = nullptr;
+        while (ok && SUCCEEDED(objects->GetNextDataObject(&object))) {
+            ok = ReadDataObject(object, nullptr);
+            object->Release();
+        }
+        objects->Release();
+    }
+    file->Release();
     return ok;
 }
 

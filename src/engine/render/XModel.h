@@ -111,6 +111,8 @@ public:
 
 protected:
     int LoadFile(IDirect3DDevice8* device, const char* fileName, const char* motionFile, CTextureLibrary* textures);
+    // The frames and mesh parts of an expanded DirectX file, appended.
+    int ReadXFile(const uint8_t* data, uint32_t size);
     int ReadDataObject(IDirectXFileData* data, CXFrame* parent);
     int ReadFrame(IDirectXFileData* data, CXFrame* parent);
     int ReadMesh(IDirectXFileData* data, CXFrame* frame);
