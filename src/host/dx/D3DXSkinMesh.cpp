@@ -342,24 +342,30 @@ HRESULT D3DXLoadSkinMeshFromXof(IDirectXFileData* meshData, uint32_t options, ID
                 ok = ok && m < nMaterials;
             }
             // One material per child in order; a reference (not looked up)
-            // and a missing material keep the default in their place.
-            ok = ok && nMaterials <= 65535;
-            if (ok) {
-                fileMaterials.assign(nMaterials, FileMaterial());
-            }
-            size_t k = 0;
+            // keeps the default in its place. A list that names more
+            // materials than it holds is broken.
+            std::vector<IDirectXFileData*> slots; // null for a reference
             IDirectXFileObject* child = nullptr;
             while (SUCCEEDED(c->GetNextObject(&child))) {
                 IDirectXFileData* m = nullptr;
-                if (SUCCEEDED(child->QueryData(&m))) {
-                    if (ok && IsType(m, TID_D3DRMMaterial) && k < fileMaterials.size()) {
-                        ok = ReadMaterial(m, fileMaterials[k++]);
-                    }
-                    m->Release();
+                if (FAILED(child->QueryData(&m))) {
+                    slots.push_back(nullptr);
+                } else if (IsType(m, TID_D3DRMMaterial)) {
+                    slots.push_back(m);
                 } else {
-                    ++k;
+                    m->Release();
                 }
                 child->Release();
+            }
+            ok = ok && nMaterials <= slots.size();
+            if (ok) {
+                fileMaterials.assign(nMaterials, FileMaterial());
+                for (uint32_t k = 0; ok && k < nMaterials; ++k) {
+                    ok = slots[k] == nullptr || ReadMaterial(slots[k], fileMaterials[k]);
+                }
+            }
+            for (IDirectXFileData* m : slots) {
+                SafeRelease(m);
             }
         } else if (IsType(c, DXFILEOBJ_SkinWeights)) {
             ID3DXSkinMesh::Bone bone;

@@ -214,6 +214,11 @@ TEST(D3DXSkinMeshTest, BrokenMeshesAreRefused)
         {"normal index past the normals", with(xwrite::MeshNormals({0, 0, 1}, {{0, 0, 1}}))},
         {"fewer coordinates than vertices", with(xwrite::MeshTextureCoords({0, 0, 1, 1}))},
         {"material past the list", with(xwrite::MeshMaterialList({1}, {xwrite::Material(1, 1, 1, 1)}))},
+        {"more materials than the list holds", [&] {
+             Node list = xwrite::MeshMaterialList({0}, {xwrite::Material(1, 1, 1, 1)});
+             list.values[0].i = 60000;
+             return with(list);
+         }()},
         {"weight on a missing vertex", with(xwrite::SkinWeights("A", {5}, {1}, kIdentity))},
         {"colour of a missing vertex", [&] {
              Node c = xwrite::Object("MeshVertexColors");
