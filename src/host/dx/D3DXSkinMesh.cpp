@@ -235,7 +235,8 @@ HRESULT ID3DXSkinMesh::UpdateSkinnedMesh(const D3DMATRIX* boneTransforms, uint32
         }
         float op[3] = {0, 0, 0}, on[3] = {0, 0, 0};
         float total = 0.0f;
-        for (uint32_t k = m_VertexFirst[v]; k < m_VertexFirst[v + 1]; ++k) {
+        uint32_t fileVertex = m_FileVertexOf[v];
+        for (uint32_t k = m_VertexFirst[fileVertex]; k < m_VertexFirst[fileVertex + 1]; ++k) {
             uint32_t bone = m_VertexBones[k].first;
             if (bone >= matrixCount) {
                 continue;
@@ -469,20 +470,8 @@ HRESULT D3DXLoadSkinMeshFromXof(IDirectXFileData* meshData, uint32_t options, ID
     }
     skin->m_Indices = std::move(indices);
     skin->m_Attributes = std::move(attributes);
-    // A bone moves every copy of its file vertices.
-    std::vector<std::vector<uint32_t>> copies(fileVertices);
-    for (uint32_t v = fileVertices; v < skin->m_NumVertices; ++v) {
-        copies[fileVertexOf[v]].push_back(v);
-    }
-    for (auto& bone : bones) {
-        size_t n = bone.influences.size();
-        for (size_t i = 0; i < n; ++i) {
-            for (uint32_t copy : copies[bone.influences[i].vertex]) {
-                bone.influences.push_back({copy, bone.influences[i].weight});
-            }
-        }
-    }
     skin->m_Bones = std::move(bones);
+    skin->m_FileVertexOf = std::move(fileVertexOf);
     skin->BuildVertexInfluences();
 
     uint32_t faceCount = skin->GetNumFaces();
@@ -491,7 +480,7 @@ HRESULT D3DXLoadSkinMeshFromXof(IDirectXFileData* meshData, uint32_t options, ID
         *adjacency = new ID3DXBuffer(12 * faceCount);
         auto* adj = static_cast<uint32_t*>((*adjacency)->GetBufferPointer());
         std::map<std::pair<uint32_t, uint32_t>, uint32_t> edges;
-        auto id = [&](uint32_t f, uint32_t c) { return fileVertexOf[skin->m_Indices[3 * f + c]]; };
+        auto id = [&](uint32_t f, uint32_t c) { return skin->m_FileVertexOf[skin->m_Indices[3 * f + c]]; };
         for (uint32_t f = 0; f < faceCount; ++f) {
             for (uint32_t e = 0; e < 3; ++e) {
                 edges.emplace(std::make_pair(id(f, e), id(f, (e + 1) % 3)), f);

@@ -69,8 +69,11 @@ private:
     std::vector<uint16_t> m_Indices;
     std::vector<uint32_t> m_Attributes;
     std::vector<Bone> m_Bones;
+    // Per vertex, the file vertex it stands for: itself for the file's own,
+    // which come first; a corner with another normal is a copy behind them.
+    std::vector<uint32_t> m_FileVertexOf;
     float m_MinWeight = 0.0f;
-    // Per vertex, the (bone, weight) pairs in use.
+    // Per file vertex, the (bone, weight) pairs in use; copies share them.
     std::vector<uint32_t> m_VertexFirst;
     std::vector<std::pair<uint32_t, float>> m_VertexBones;
 };
