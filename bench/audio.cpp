@@ -8,27 +8,46 @@
 #include "host/audio/HostAudio.h"
 #include "host/os/HostClock.h"
 
-static void BM_MixOneSecond(benchmark::State& state)
+namespace {
+
+// A sound object on the null output.
+IDirectSound8* OpenNullSound()
 {
-    HostClockUseVirtual(true);
-    HostClockSetMicros(0);
     HostAudioSelectOutput(HostAudioOutput::Null);
     IDirectSound8* sound = nullptr;
     DirectSoundCreate8(nullptr, &sound, nullptr);
     sound->SetCooperativeLevel(nullptr, DSSCL_PRIORITY);
+    return sound;
+}
+
+// A buffer of mono samples at 11025 Hz.
+IDirectSoundBuffer* CreateMonoBuffer(IDirectSound8* sound, uint16_t bits, uint32_t seconds)
+{
     WAVEFORMATEX format;
     format.wFormatTag = WAVE_FORMAT_PCM;
     format.nChannels = 1;
     format.nSamplesPerSec = 11025;
-    format.wBitsPerSample = 16;
-    format.nBlockAlign = 2;
+    format.wBitsPerSample = bits;
+    format.nBlockAlign = static_cast<uint16_t>(bits / 8);
     DSBUFFERDESC desc;
     desc.dwFlags = DSBCAPS_CTRLVOLUME;
-    desc.dwBufferBytes = 11025 * 2;
+    desc.dwBufferBytes = 11025u * format.nBlockAlign * seconds;
     desc.lpwfxFormat = &format;
+    IDirectSoundBuffer* buffer = nullptr;
+    sound->CreateSoundBuffer(&desc, &buffer, nullptr);
+    return buffer;
+}
+
+} // namespace
+
+static void BM_MixOneSecond(benchmark::State& state)
+{
+    HostClockUseVirtual(true);
+    HostClockSetMicros(0);
+    IDirectSound8* sound = OpenNullSound();
     std::vector<IDirectSoundBuffer*> buffers(static_cast<size_t>(state.range(0)));
     for (IDirectSoundBuffer*& buffer : buffers) {
-        sound->CreateSoundBuffer(&desc, &buffer, nullptr);
+        buffer = CreateMonoBuffer(sound, 16, 1);
         buffer->SetVolume(-600);
         buffer->Play(0, 0, DSBPLAY_LOOPING);
     }
@@ -47,22 +66,8 @@ BENCHMARK(BM_MixOneSecond)->Arg(1)->Arg(8)->Arg(24);
 // Converting a clip at load: ten seconds of 8-bit mono at 11025 Hz.
 static void BM_ConvertAtUnlock(benchmark::State& state)
 {
-    HostAudioSelectOutput(HostAudioOutput::Null);
-    IDirectSound8* sound = nullptr;
-    DirectSoundCreate8(nullptr, &sound, nullptr);
-    sound->SetCooperativeLevel(nullptr, DSSCL_PRIORITY);
-    WAVEFORMATEX format;
-    format.wFormatTag = WAVE_FORMAT_PCM;
-    format.nChannels = 1;
-    format.nSamplesPerSec = 11025;
-    format.wBitsPerSample = 8;
-    format.nBlockAlign = 1;
-    DSBUFFERDESC desc;
-    desc.dwFlags = DSBCAPS_CTRLVOLUME;
-    desc.dwBufferBytes = 110250;
-    desc.lpwfxFormat = &format;
-    IDirectSoundBuffer* buffer = nullptr;
-    sound->CreateSoundBuffer(&desc, &buffer, nullptr);
+    IDirectSound8* sound = OpenNullSound();
+    IDirectSoundBuffer* buffer = CreateMonoBuffer(sound, 8, 10);
     for (auto _ : state) {
         void* p = nullptr;
         uint32_t n = 0;

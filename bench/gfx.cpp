@@ -128,6 +128,39 @@ void BM_GlTexturedLitFoggedBatches(benchmark::State& state)
 }
 BENCHMARK(BM_GlTexturedLitFoggedBatches)->Arg(3000)->Arg(30000)->Unit(benchmark::kMillisecond);
 
+// The CPU cost of a draw on the GL backend: single small triangles, every
+// other one with blending and another world matrix, so the cost is the
+// device's work per draw rather than the rasteriser's.
+void BM_GlPerDraw(benchmark::State& state)
+{
+    Scene s;
+    if (!s.Open(GfxBackend::OpenGL, 1000)) {
+        state.SkipWithError("no GL device");
+        return;
+    }
+    s.WarmUp();
+    D3DMATRIX worlds[2];
+    std::memset(worlds, 0, sizeof worlds);
+    for (D3DMATRIX& m : worlds) m._11 = m._22 = m._33 = m._44 = 1;
+    worlds[1]._41 = 0.01f;
+    std::vector<uint32_t> pixels;
+    uint32_t w, h;
+    s.device->BeginScene();
+    for (auto _ : state) {
+        for (uint32_t i = 0; i < s.triangles; ++i) {
+            s.device->SetRenderState(D3DRS_ALPHABLENDENABLE, i & 1);
+            s.device->SetTransform(D3DTS_WORLD, &worlds[i & 1]);
+            s.device->DrawPrimitive(D3DPT_TRIANGLELIST, i * 3, 1);
+        }
+        GfxCaptureRenderTarget(s.device, &pixels, &w, &h); // waits for the draws
+    }
+    s.device->EndScene();
+    state.counters["draws/s"] =
+        benchmark::Counter(static_cast<double>(state.iterations() * s.triangles), benchmark::Counter::kIsRate);
+    s.Close();
+}
+BENCHMARK(BM_GlPerDraw)->Unit(benchmark::kMillisecond);
+
 void BM_NullDevicePerDraw(benchmark::State& state)
 {
     Scene s;

@@ -45,27 +45,48 @@ void PrintBox(const char* caption, const char* text, uint32_t flags)
     std::fprintf(stderr, "driver: box \"%s\": %s\n", caption, text);
 }
 
-bool WriteShot(const std::string& path)
+// A picture as PNG, or as binary PPM when the name ends in ".ppm" (which a
+// test script can read without a decoder).
+bool WritePicture(const std::string& path, const std::vector<uint32_t>& argb, uint32_t width, uint32_t height)
 {
-    std::vector<uint32_t> argb;
-    uint32_t width = 0;
-    uint32_t height = 0;
-    if (!g_GameApp.m_Device || !GfxCaptureRenderTarget(g_GameApp.m_Device, &argb, &width, &height)) {
-        std::fprintf(stderr, "driver: no picture for %s\n", path.c_str());
-        return false;
-    }
     std::vector<uint8_t> rgb(static_cast<size_t>(width) * height * 3);
     for (size_t i = 0; i < argb.size() && i * 3 + 2 < rgb.size(); ++i) {
         rgb[i * 3 + 0] = static_cast<uint8_t>(argb[i] >> 16);
         rgb[i * 3 + 1] = static_cast<uint8_t>(argb[i] >> 8);
         rgb[i * 3 + 2] = static_cast<uint8_t>(argb[i]);
     }
-    if (!stbi_write_png(path.c_str(), static_cast<int>(width), static_cast<int>(height), 3, rgb.data(),
-                        static_cast<int>(width * 3))) {
+    bool written = false;
+    if (path.size() > 4 && path.compare(path.size() - 4, 4, ".ppm") == 0) {
+        if (FILE* f = std::fopen(path.c_str(), "wb")) {
+            written = std::fprintf(f, "P6\n%u %u\n255\n", width, height) > 0 &&
+                      std::fwrite(rgb.data(), 1, rgb.size(), f) == rgb.size();
+            written = std::fclose(f) == 0 && written;
+        }
+    } else {
+        written = stbi_write_png(path.c_str(), static_cast<int>(width), static_cast<int>(height), 3, rgb.data(),
+                                 static_cast<int>(width * 3)) != 0;
+    }
+    if (!written) {
         std::fprintf(stderr, "driver: cannot write %s\n", path.c_str());
+    }
+    return written;
+}
+
+// The back buffer, or with window set the picture the frame's present put
+// into the window (asked for before the frame step).
+bool WriteShot(const std::string& path, bool window)
+{
+    std::vector<uint32_t> argb;
+    uint32_t width = 0;
+    uint32_t height = 0;
+    bool taken = g_GameApp.m_Device &&
+                 (window ? GfxCapturePresented(g_GameApp.m_Device, &argb, &width, &height)
+                         : GfxCaptureRenderTarget(g_GameApp.m_Device, &argb, &width, &height));
+    if (!taken) {
+        std::fprintf(stderr, "driver: no picture for %s\n", path.c_str());
         return false;
     }
-    return true;
+    return WritePicture(path, argb, width, height);
 }
 
 void Apply(const DriverAction& act)
@@ -201,15 +222,20 @@ int main(int argc, char** argv)
     bool ended = false;
     uint64_t frame = 0;
     for (; frame < frames && !ended; ++frame) {
-        std::vector<std::string> shots;
+        std::vector<const DriverAction*> shots;
         for (const DriverAction& act : script) {
             if (act.frame != frame) {
                 continue;
             }
-            if (act.verb == "shot") {
-                shots.push_back(act.text);
+            if (act.verb == "shot" || act.verb == "shot-window") {
+                shots.push_back(&act);
             } else {
                 Apply(act);
+            }
+        }
+        for (const DriverAction* shot : shots) {
+            if (shot->verb == "shot-window" && !GfxRequestPresentedCapture(g_GameApp.m_Device)) {
+                std::fprintf(stderr, "driver: no window to take %s from\n", shot->text.c_str());
             }
         }
         ended = !RunOneFrame();
@@ -217,9 +243,9 @@ int main(int argc, char** argv)
             std::printf("frame %llu flow %s\n", static_cast<unsigned long long>(frame),
                         FLOW_NAMES[g_GameApp.m_FlowState]);
         }
-        for (const std::string& path : shots) {
-            if (!ended && WriteShot(path)) {
-                std::printf("shot %s\n", path.c_str());
+        for (const DriverAction* shot : shots) {
+            if (!ended && WriteShot(shot->text, shot->verb == "shot-window")) {
+                std::printf("shot %s\n", shot->text.c_str());
             }
         }
     }

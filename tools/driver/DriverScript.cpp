@@ -86,7 +86,7 @@ bool ParseDriverLine(const std::string& line, std::vector<DriverAction>* out, st
         ok = static_cast<bool>(in >> act.a >> act.b);
     } else if (act.verb == "wheel" || act.verb == "command") {
         ok = static_cast<bool>(in >> act.a);
-    } else if (act.verb == "shot") {
+    } else if (act.verb == "shot" || act.verb == "shot-window") {
         ok = static_cast<bool>(in >> act.text);
     } else if (act.verb != "close" && act.verb != "altf4" && act.verb != "focus-lost" &&
                act.verb != "focus-gained" && act.verb != "minimize" && act.verb != "restore" &&

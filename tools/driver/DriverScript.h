@@ -7,7 +7,10 @@
 //   <frame> wheel <delta>
 //   <frame> command <id>                a window command (40003, 40006, 40007, 40008)
 //   <frame> close | altf4 | focus-lost | focus-gained | minimize | restore | move
-//   <frame> shot <file.png>             a screenshot after the frame step
+//   <frame> shot <file.png>             a screenshot of the back buffer after the frame step
+//   <frame> shot-window <file.png>      what the frame step's present put into the window
+//                                       (the GL backend in a real window; the cursor shows)
+//                                       Either shot is written as binary PPM for a name ending in .ppm.
 // Blank lines and lines starting with # are skipped.
 #pragma once
 

@@ -10,7 +10,7 @@
 #include <cstring>
 #include <vector>
 
-using Bytes = std::vector<uint8_t>;
+#include "ByteWrite.h"
 
 namespace lzwrite {
 
@@ -131,10 +131,7 @@ inline void LzPackStream(const Bytes& src, Bytes& out)
 inline Bytes LzPack(const Bytes& src)
 {
     Bytes out;
-    uint32_t size = static_cast<uint32_t>(src.size());
-    for (int i = 0; i < 4; ++i) {
-        out.push_back(static_cast<uint8_t>(size >> (8 * i)));
-    }
+    PutU32(out, static_cast<uint32_t>(src.size()));
     LzPackStream(src, out);
     return out;
 }

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-using Bytes = std::vector<uint8_t>;
+#include "ByteWrite.h"
 
 constexpr uint32_t SAMPLE_FVF_XYZ = 0x002;
 constexpr uint32_t SAMPLE_FVF_NORMAL = 0x010;
@@ -52,27 +52,13 @@ struct SampleMesh {
 
 namespace modelwrite {
 
-inline void U32(Bytes& b, uint32_t v)
-{
-    for (int i = 0; i < 4; ++i) {
-        b.push_back(static_cast<uint8_t>(v >> (8 * i)));
-    }
-}
-
-inline void F32(Bytes& b, float f)
-{
-    uint32_t v;
-    std::memcpy(&v, &f, 4);
-    U32(b, v);
-}
-
 inline void Material8(Bytes& b, const SampleMaterial& m)
 {
-    for (float f : m.diffuse) F32(b, f);
-    for (float f : m.ambient) F32(b, f);
-    for (float f : m.specular) F32(b, f);
-    for (float f : m.emissive) F32(b, f);
-    F32(b, m.power);
+    for (float f : m.diffuse) PutF32(b, f);
+    for (float f : m.ambient) PutF32(b, f);
+    for (float f : m.specular) PutF32(b, f);
+    for (float f : m.emissive) PutF32(b, f);
+    PutF32(b, m.power);
 }
 
 inline void Name64(Bytes& b, const std::string& name)
@@ -85,8 +71,7 @@ inline void Name64(Bytes& b, const std::string& name)
 inline void Indices(Bytes& b, const std::vector<uint16_t>& indices)
 {
     for (uint16_t i : indices) {
-        b.push_back(static_cast<uint8_t>(i));
-        b.push_back(static_cast<uint8_t>(i >> 8));
+        PutU16(b, i);
     }
 }
 
@@ -97,31 +82,31 @@ inline Bytes EncodeXop(const SampleMesh& mesh, uint32_t kind)
 {
     using namespace modelwrite;
     Bytes b;
-    U32(b, 0x01504F58);
-    U32(b, kind);
-    U32(b, mesh.fvf);
-    U32(b, mesh.stride);
-    U32(b, mesh.vertexCount);
+    PutU32(b, 0x01504F58);
+    PutU32(b, kind);
+    PutU32(b, mesh.fvf);
+    PutU32(b, mesh.stride);
+    PutU32(b, mesh.vertexCount);
     b.insert(b.end(), mesh.vertices.begin(), mesh.vertices.end());
-    U32(b, static_cast<uint32_t>(mesh.indices.size()));
+    PutU32(b, static_cast<uint32_t>(mesh.indices.size()));
     Indices(b, mesh.indices);
     if (kind == 4) {
-        U32(b, static_cast<uint32_t>(mesh.attributes.size()));
+        PutU32(b, static_cast<uint32_t>(mesh.attributes.size()));
         for (uint32_t a : mesh.attributes) {
-            U32(b, a);
+            PutU32(b, a);
         }
-        U32(b, static_cast<uint32_t>(mesh.materials.size()));
+        PutU32(b, static_cast<uint32_t>(mesh.materials.size()));
         for (const SampleMaterial& m : mesh.materials) {
             Material8(b, m);
             Name64(b, m.texture);
         }
     } else if (kind == 5) {
-        U32(b, static_cast<uint32_t>(mesh.materials.size()));
+        PutU32(b, static_cast<uint32_t>(mesh.materials.size()));
         for (const SampleMaterial& m : mesh.materials) {
             Material8(b, m);
             Name64(b, m.texture);
-            U32(b, m.startIndex);
-            U32(b, m.indexCount);
+            PutU32(b, m.startIndex);
+            PutU32(b, m.indexCount);
         }
     }
     return b;
@@ -154,19 +139,19 @@ inline Bytes EncodeXbg(const SampleMesh& mesh, bool triangleList)
     Indices(a, mesh.indices);
     for (const SampleMaterial& m : mesh.materials) {
         Material8(a, m);
-        U32(a, 0); // texture slot
+        PutU32(a, 0); // texture slot
         Name64(a, m.texture);
-        U32(a, 0);
-        U32(a, 0);
-        U32(a, m.startIndex);
-        U32(a, m.indexCount);
+        PutU32(a, 0);
+        PutU32(a, 0);
+        PutU32(a, m.startIndex);
+        PutU32(a, m.indexCount);
     }
 
     Bytes b;
-    U32(b, 0x02474258);
-    U32(b, 1);
-    U32(b, static_cast<uint32_t>(a.size()));
-    U32(b, static_cast<uint32_t>(mesh.vertices.size()));
+    PutU32(b, 0x02474258);
+    PutU32(b, 1);
+    PutU32(b, static_cast<uint32_t>(a.size()));
+    PutU32(b, static_cast<uint32_t>(mesh.vertices.size()));
     b.insert(b.end(), a.begin(), a.end());
     b.insert(b.end(), mesh.vertices.begin(), mesh.vertices.end());
     return b;

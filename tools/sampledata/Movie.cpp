@@ -3,6 +3,7 @@
 // drawn here. The game's name stands on a slowly rolling water background,
 // fading in from black and out again, with a two-note chime at the start.
 #include "Movie.h"
+#include "PixelFont.h"
 #include "SampleData.h"
 
 #include <algorithm>
@@ -21,16 +22,15 @@ using namespace logo_movie;
 
 namespace {
 
-const char* const kGlyphs[8][7] = {
-    {"#####", "..#..", "..#..", "..#..", "..#..", "..#..", "..#.."}, // T
-    {".###.", "#...#", "#...#", "#####", "#...#", "#...#", "#...#"}, // A
-    {"####.", "#...#", "#...#", "####.", "#.#..", "#..#.", "#...#"}, // R
-    {"#...#", "##..#", "#.#.#", "#..##", "#...#", "#...#", "#...#"}, // N
-    {"#...#", "#...#", "#...#", "#.#.#", "#.#.#", "##.##", "#...#"}, // W
-    {".###.", "..#..", "..#..", "..#..", "..#..", "..#..", ".###."}, // I
-    {".###.", "#...#", "#....", "#....", "#....", "#...#", ".###."}, // C
-    {"#...#", "#..#.", "#.#..", "##...", "#.#..", "#..#.", "#...#"}, // K
-};
+// The title's glyphs, looked up once: every pixel of every frame asks.
+const PixelGlyph* TitleGlyph(int letter)
+{
+    static const PixelGlyph* const glyphs[8] = {
+        FindPixelGlyph('T'), FindPixelGlyph('A'), FindPixelGlyph('R'), FindPixelGlyph('N'),
+        FindPixelGlyph('W'), FindPixelGlyph('I'), FindPixelGlyph('C'), FindPixelGlyph('K'),
+    };
+    return glyphs[letter];
+}
 
 bool GlyphCovers(int x, int y)
 {
@@ -40,11 +40,11 @@ bool GlyphCovers(int x, int y)
         return false;
     }
     int letter = gx / kGlyphAdvance;
-    int col = (gx % kGlyphAdvance) / kGlyphScale;
-    if (letter >= 8 || col >= 5) {
+    if (letter >= 8) {
         return false;
     }
-    return kGlyphs[letter][gy / kGlyphScale][col] == '#';
+    const PixelGlyph* glyph = TitleGlyph(letter);
+    return glyph && PixelGlyphBit(*glyph, (gx % kGlyphAdvance) / kGlyphScale, gy / kGlyphScale);
 }
 
 // One picture of the movie as RGB bytes, top row first.

@@ -24,8 +24,7 @@ inline bool BuildPackImage(const std::vector<PackMember>& members, Bytes& image)
     if (members.size() > 0xFFFF) {
         return false;
     }
-    image.push_back(static_cast<uint8_t>(members.size()));
-    image.push_back(static_cast<uint8_t>(members.size() >> 8));
+    PutU16(image, static_cast<uint32_t>(members.size()));
     for (const PackMember& m : members) {
         if (m.name.empty() || m.name.size() > 15 || m.bytes.size() > 0xFFFFFFFFu) {
             image.clear();
@@ -34,10 +33,7 @@ inline bool BuildPackImage(const std::vector<PackMember>& members, Bytes& image)
         uint8_t name[16] = {};
         m.name.copy(reinterpret_cast<char*>(name), 15);
         image.insert(image.end(), name, name + 16);
-        uint32_t size = static_cast<uint32_t>(m.bytes.size());
-        for (int i = 0; i < 4; ++i) {
-            image.push_back(static_cast<uint8_t>(size >> (8 * i)));
-        }
+        PutU32(image, static_cast<uint32_t>(m.bytes.size()));
     }
     for (const PackMember& m : members) {
         image.insert(image.end(), m.bytes.begin(), m.bytes.end());

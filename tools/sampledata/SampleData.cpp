@@ -71,42 +71,6 @@ bool DataFolder::Write(const std::string& name, const std::string& text)
     return Write(name, Bytes(text.begin(), text.end()));
 }
 
-void PutU8(Bytes& b, uint32_t v)
-{
-    b.push_back(static_cast<uint8_t>(v));
-}
-
-void PutU16(Bytes& b, uint32_t v)
-{
-    b.push_back(static_cast<uint8_t>(v));
-    b.push_back(static_cast<uint8_t>(v >> 8));
-}
-
-void PutU32(Bytes& b, uint32_t v)
-{
-    for (int i = 0; i < 4; ++i) {
-        b.push_back(static_cast<uint8_t>(v >> (8 * i)));
-    }
-}
-
-void PutF32(Bytes& b, float v)
-{
-    uint32_t u;
-    std::memcpy(&u, &v, 4);
-    PutU32(b, u);
-}
-
-void PutBytes(Bytes& b, const void* data, size_t size)
-{
-    const uint8_t* p = static_cast<const uint8_t*>(data);
-    b.insert(b.end(), p, p + size);
-}
-
-void PutString(Bytes& b, const std::string& s)
-{
-    b.insert(b.end(), s.begin(), s.end());
-}
-
 namespace {
 
 int Generate(const std::string& root)

@@ -3,11 +3,10 @@
 // program runs them in order of their rank, then their name.
 #pragma once
 
-#include <cstdint>
 #include <string>
 #include <vector>
 
-using Bytes = std::vector<uint8_t>;
+#include "ByteWrite.h"
 
 class DataFolder {
 public:
@@ -44,14 +43,6 @@ struct SampleDataRegistration {
 
 #define SAMPLEDATA_WRITER(name, rank, fn) \
     static const SampleDataRegistration g_SampleDataRegistration_##name(#name, rank, fn)
-
-// Little-endian byte writers shared by every writer.
-void PutU8(Bytes& b, uint32_t v);
-void PutU16(Bytes& b, uint32_t v);
-void PutU32(Bytes& b, uint32_t v);
-void PutF32(Bytes& b, float v);
-void PutBytes(Bytes& b, const void* data, size_t size);
-void PutString(Bytes& b, const std::string& s); // the characters, no terminator
 
 // Commands beyond "generate" (pack tools and the like) register here.
 using SampleDataCommandFn = int (*)(int argc, char** argv); // argv[0] is the command name

@@ -47,20 +47,31 @@ size_t Frames(float seconds, uint32_t rate = kRate)
 
 // A plucked or chimed tone added into out (mono) at a start time: a sine with
 // a touch of its octave and fifth above, a short attack and an exponential
-// decay.
+// decay. The music is thousands of these, so the sine is a phasor turned by
+// one step per sample and the decay one factor per sample; the octave and
+// the fifth come from the sine and cosine by the multiple-angle formulas.
 void AddTone(Samples& out, float start, float freq, float length, float gain, float decay, uint32_t rate = kRate,
              float bright = 0.3f)
 {
     size_t first = Frames(start, rate);
     size_t n = Frames(length, rate);
+    const double step = 2.0 * kPi * freq / rate;
+    const double stepCos = std::cos(step), stepSin = std::sin(step);
+    const double fall = std::exp(-static_cast<double>(decay) / rate);
+    const float scale = gain / (1.0f + 1.5f * bright);
+    double c = 1.0, s = 0.0, fade = 1.0;
     for (size_t i = 0; i < n && first + i < out.size(); ++i) {
         float t = static_cast<float>(i) / static_cast<float>(rate);
         float attack = std::min(1.0f, t / 0.005f);
         float release = std::min(1.0f, static_cast<float>(n - i) / (0.01f * static_cast<float>(rate)));
-        float env = attack * release * std::exp(-t * decay);
-        float w = 2.0f * kPi * freq * t;
-        float s = std::sin(w) + bright * std::sin(2.0f * w) + 0.5f * bright * std::sin(3.0f * w);
-        out[first + i] += gain * env * s / (1.0f + 1.5f * bright);
+        float env = attack * release * static_cast<float>(fade);
+        float s1 = static_cast<float>(s), c1 = static_cast<float>(c);
+        float tone = s1 + bright * 2.0f * s1 * c1 + 0.5f * bright * s1 * (3.0f - 4.0f * s1 * s1);
+        out[first + i] += scale * env * tone;
+        double turned = c * stepCos - s * stepSin;
+        s = c * stepSin + s * stepCos;
+        c = turned;
+        fade *= fall;
     }
 }
 

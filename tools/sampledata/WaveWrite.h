@@ -9,21 +9,12 @@
 #include <string>
 #include <vector>
 
+#include "ByteWrite.h"
+
 namespace wavewrite {
 
-inline void U16(std::vector<uint8_t>& b, uint32_t v)
-{
-    b.push_back(static_cast<uint8_t>(v));
-    b.push_back(static_cast<uint8_t>(v >> 8));
-}
-
-inline void U32(std::vector<uint8_t>& b, uint32_t v)
-{
-    U16(b, v & 0xFFFF);
-    U16(b, v >> 16);
-}
-
-inline void Tag(std::vector<uint8_t>& b, const char* tag)
+// A chunk or form tag: its four characters.
+inline void Tag(Bytes& b, const char* tag)
 {
     for (int i = 0; i < 4; ++i) {
         b.push_back(static_cast<uint8_t>(tag[i]));
@@ -37,18 +28,18 @@ inline std::vector<uint8_t> WaveFile(uint16_t channels, uint32_t rate, uint16_t 
     const uint32_t pad = data.size() & 1;
     std::vector<uint8_t> b;
     Tag(b, "RIFF");
-    U32(b, static_cast<uint32_t>(4 + 8 + 16 + 8 + data.size() + pad));
+    PutU32(b, static_cast<uint32_t>(4 + 8 + 16 + 8 + data.size() + pad));
     Tag(b, "WAVE");
     Tag(b, "fmt ");
-    U32(b, 16);
-    U16(b, 1);
-    U16(b, channels);
-    U32(b, rate);
-    U32(b, rate * align);
-    U16(b, align);
-    U16(b, bits);
+    PutU32(b, 16);
+    PutU16(b, 1);
+    PutU16(b, channels);
+    PutU32(b, rate);
+    PutU32(b, rate * align);
+    PutU16(b, align);
+    PutU16(b, bits);
     Tag(b, "data");
-    U32(b, static_cast<uint32_t>(data.size()));
+    PutU32(b, static_cast<uint32_t>(data.size()));
     b.insert(b.end(), data.begin(), data.end());
     if (pad) {
         b.push_back(0);
@@ -67,7 +58,7 @@ inline std::vector<uint8_t> PcmBytes(const std::vector<float>& samples, uint16_t
         if (bits == 8) {
             b.push_back(static_cast<uint8_t>(std::lrint(c * 127.0f) + 128));
         } else {
-            U16(b, static_cast<uint16_t>(static_cast<int16_t>(std::lrint(c * 32767.0f))));
+            PutU16(b, static_cast<uint16_t>(static_cast<int16_t>(std::lrint(c * 32767.0f))));
         }
     }
     return b;

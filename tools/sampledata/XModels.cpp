@@ -9,6 +9,7 @@
 // placement) and motion keys. The angler's frame matrices are written in the
 // file's handedness, which the loader turns back by mirroring x.
 #include <cmath>
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -51,6 +52,35 @@ struct MeshBuilder {
     {
         faces.push_back(std::move(corners));
         faceMaterials.push_back(material);
+    }
+
+    // A vertex of ring r of a tube laid along a bone chain, two rings to a
+    // bone: even rings ride their bone, odd rings share it with the next.
+    void RingVertex(int ring, const D3DXVECTOR3& p, const D3DXVECTOR3& n, float u, float v)
+    {
+        uint32_t vertex = Vertex(p, n, u, v);
+        uint32_t bone = static_cast<uint32_t>(ring / 2);
+        if (ring % 2 == 0) {
+            Weight(vertex, bone, 1.0f);
+        } else {
+            Weight(vertex, bone, 0.5f);
+            Weight(vertex, bone + 1, 0.5f);
+        }
+    }
+
+    // Quads joining each ring of a tube to the next; ring r's vertices start
+    // at first[r], around of them; materialOf(a) picks the material of the
+    // quads that start at vertex a of their ring.
+    template <typename MaterialOf>
+    void RingQuads(const std::vector<uint32_t>& first, int around, MaterialOf materialOf)
+    {
+        for (size_t r = 0; r + 1 < first.size(); ++r) {
+            for (int a = 0; a < around; ++a) {
+                uint32_t a0 = first[r] + a, a1 = first[r] + (a + 1) % around;
+                uint32_t b0 = first[r + 1] + a, b1 = first[r + 1] + (a + 1) % around;
+                Face({a0, a1, b1, b0}, materialOf(a));
+            }
+        }
     }
 
     // A box between two corners, faces wound clockwise seen from outside,
@@ -113,6 +143,40 @@ D3DXMATRIX ToFileHandedness(const D3DXMATRIX& m)
     D3DXMatrixScaling(&mirror, -1.0f, 1.0f, 1.0f);
     return m * mirror;
 }
+
+// A chain of bones along -z: bone 0 at z = front, each next bone one step
+// further back, named prefix00, prefix01, ...
+struct BoneChain {
+    std::vector<std::string> names;
+    std::vector<D3DXMATRIX> offsets; // the inverse of each bone's rest placement
+    float front, step;
+
+    BoneChain(const char* prefix, int count, float front_, float step_) : front(front_), step(step_)
+    {
+        for (int b = 0; b < count; ++b) {
+            char name[16];
+            std::snprintf(name, sizeof name, "%s%02d", prefix, b);
+            names.push_back(name);
+            offsets.push_back(Translation(D3DXVECTOR3(0, 0, step * b - front)));
+        }
+    }
+
+    // The frames, each a child of the one before, with the mesh in the first.
+    Node Frames(const Node& mesh) const
+    {
+        Node chain;
+        for (int b = static_cast<int>(names.size()) - 1; b >= 0; --b) {
+            D3DXMATRIX local = Translation(D3DXVECTOR3(0, 0, b == 0 ? front : -step));
+            Node frame = xwrite::Frame(names[b], &local.m[0][0]);
+            if (b < static_cast<int>(names.size()) - 1) {
+                frame.Add(chain);
+            }
+            chain = frame;
+        }
+        chain.Add(mesh);
+        return chain;
+    }
+};
 
 bool WritePacked(DataFolder& folder, const std::string& name, const Bytes& bytes)
 {
@@ -538,24 +602,11 @@ Bytes FishBody(const Species& s)
             D3DXVECTOR3 p(width * std::sin(ang), height * std::cos(ang) - 0.05f, z);
             D3DXVECTOR3 n(std::sin(ang) / width, std::cos(ang) / height, 0);
             D3DXVec3Normalize(&n, &n);
-            uint32_t v = m.Vertex(p, n, static_cast<float>(a) / around, along);
-            int bone = r / 2;
-            if (r % 2 == 0) {
-                m.Weight(v, static_cast<uint32_t>(bone), 1.0f);
-            } else {
-                m.Weight(v, static_cast<uint32_t>(bone), 0.5f);
-                m.Weight(v, static_cast<uint32_t>(bone + 1), 0.5f);
-            }
+            m.RingVertex(r, p, n, static_cast<float>(a) / around, along);
         }
     }
-    for (int r = 0; r + 1 < ringCount; ++r) {
-        for (int a = 0; a < around; ++a) {
-            uint32_t a0 = first[r] + a, a1 = first[r] + (a + 1) % around;
-            uint32_t b0 = first[r + 1] + a, b1 = first[r + 1] + (a + 1) % around;
-            bool upper = a < around / 4 || a >= 3 * around / 4;
-            m.Face({a0, a1, b1, b0}, upper ? 0u : 1u);
-        }
-    }
+    // The back above, the belly below.
+    m.RingQuads(first, around, [](int a) { return a < around / 4 || a >= 3 * around / 4 ? 0u : 1u; });
     // The front opening is closed by the head; close it here too.
     std::vector<uint32_t> cap;
     for (int a = around - 1; a >= 0; --a) {
@@ -580,32 +631,12 @@ Bytes FishBody(const Species& s)
         }
     }
 
-    std::vector<std::string> names;
-    std::vector<D3DXMATRIX> offsets;
-    for (int b = 0; b < kFishBones; ++b) {
-        char name[16];
-        std::snprintf(name, sizeof name, "Bone%02d", b);
-        names.push_back(name);
-        offsets.push_back(Translation(D3DXVECTOR3(0, 0, -(kFishFront - kFishBoneStep * b))));
-    }
+    BoneChain bones("Bone", kFishBones, kFishFront, kFishBoneStep);
     std::vector<Node> mats;
     mats.push_back(xwrite::Material(s.back[0], s.back[1], s.back[2], 1));
     mats.push_back(xwrite::Material(s.belly[0], s.belly[1], s.belly[2], 1));
-    Node mesh = m.Build("BodyMesh", std::move(mats), names, offsets, false);
-
-    // The bone chain, each frame a child of the one before, the mesh in the
-    // first.
-    Node chain;
-    for (int b = kFishBones - 1; b >= 0; --b) {
-        D3DXMATRIX local = Translation(D3DXVECTOR3(0, 0, b == 0 ? kFishFront : -kFishBoneStep));
-        Node frame = xwrite::Frame(names[b], &local.m[0][0]);
-        if (b < kFishBones - 1) {
-            frame.Add(chain);
-        }
-        chain = frame;
-    }
-    chain.Add(mesh);
-    return xwrite::WriteBinary({chain});
+    Node mesh = m.Build("BodyMesh", std::move(mats), bones.names, bones.offsets, false);
+    return xwrite::WriteBinary({bones.Frames(mesh)});
 }
 
 // ---- soft lures ----------------------------------------------------------------
@@ -645,23 +676,10 @@ Bytes SoftLureBody(const SoftLure& l)
             float sx = l.curlyTail && along > 0.6f ? 2.5f : 1.0f;
             D3DXVECTOR3 n(std::sin(ang), std::cos(ang), 0);
             D3DXVECTOR3 p(sx * radius * n.x, radius * n.y / sx, z);
-            uint32_t v = m.Vertex(p, n, static_cast<float>(a) / around, along);
-            int bone = r / 2;
-            if (r % 2 == 0) {
-                m.Weight(v, static_cast<uint32_t>(bone), 1.0f);
-            } else {
-                m.Weight(v, static_cast<uint32_t>(bone), 0.5f);
-                m.Weight(v, static_cast<uint32_t>(bone + 1), 0.5f);
-            }
+            m.RingVertex(r, p, n, static_cast<float>(a) / around, along);
         }
     }
-    for (int r = 0; r + 1 < rings; ++r) {
-        for (int a = 0; a < around; ++a) {
-            uint32_t a0 = first[r] + a, a1 = first[r] + (a + 1) % around;
-            uint32_t b0 = first[r + 1] + a, b1 = first[r + 1] + (a + 1) % around;
-            m.Face({a0, a1, b1, b0}, 0);
-        }
-    }
+    m.RingQuads(first, around, [](int) { return 0u; });
     std::vector<uint32_t> nose, tail;
     for (int a = 0; a < around; ++a) {
         nose.push_back(first[0] + (around - 1 - a));
@@ -670,35 +688,18 @@ Bytes SoftLureBody(const SoftLure& l)
     m.Face(nose, 0);
     m.Face(tail, 0);
 
-    std::vector<std::string> names;
-    std::vector<D3DXMATRIX> offsets;
-    for (int b = 0; b < l.bones; ++b) {
-        char name[16];
-        std::snprintf(name, sizeof name, "Joint%02d", b);
-        names.push_back(name);
-        offsets.push_back(Translation(D3DXVECTOR3(0, 0, l.segment * b)));
-    }
+    BoneChain bones("Joint", l.bones, 0.0f, l.segment);
     std::vector<Node> mats;
     mats.push_back(xwrite::Material(l.colour[0], l.colour[1], l.colour[2], 1));
-    Node mesh = m.Build("LureBody", std::move(mats), names, offsets, false);
-    Node chain;
-    for (int b = l.bones - 1; b >= 0; --b) {
-        D3DXMATRIX local = Translation(D3DXVECTOR3(0, 0, b == 0 ? 0.0f : -l.segment));
-        Node frame = xwrite::Frame(names[b], &local.m[0][0]);
-        if (b < l.bones - 1) {
-            frame.Add(chain);
-        }
-        chain = frame;
-    }
-    chain.Add(mesh);
-    return xwrite::WriteBinary({chain});
+    Node mesh = m.Build("LureBody", std::move(mats), bones.names, bones.offsets, false);
+    return xwrite::WriteBinary({bones.Frames(mesh)});
 }
 
 bool WriteXModels(DataFolder& folder)
 {
     bool ok = WritePacked(folder, "data/human/woman.x", FigureFile(false));
     ok = ok && WritePacked(folder, "data/human/man_h.x", FigureFile(true));
-    ok = ok && WritePacked(folder, "data/human/motion.xak", MotionFile());
+    ok = ok && WritePacked(folder, "data/human/Motion.xak", MotionFile());
     for (const Species& s : kSpecies) {
         ok = ok && WritePacked(folder, std::string(s.folder) + "body.x", FishBody(s));
     }

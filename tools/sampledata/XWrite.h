@@ -10,9 +10,9 @@
 #include <string>
 #include <vector>
 
-namespace xwrite {
+#include "ByteWrite.h"
 
-using Bytes = std::vector<uint8_t>;
+namespace xwrite {
 
 struct Value {
     enum Kind { Int, Float, Str } kind = Int;
@@ -241,22 +241,11 @@ inline std::string WriteText(const std::vector<Node>& top)
 
 // ---- binary form ----------------------------------------------------------
 
-inline void Put16(Bytes& b, uint32_t v)
-{
-    b.push_back(static_cast<uint8_t>(v));
-    b.push_back(static_cast<uint8_t>(v >> 8));
-}
-inline void Put32(Bytes& b, uint32_t v)
-{
-    for (int k = 0; k < 4; ++k) {
-        b.push_back(static_cast<uint8_t>(v >> (8 * k)));
-    }
-}
 inline void PutName(Bytes& b, uint16_t token, const std::string& s)
 {
-    Put16(b, token);
-    Put32(b, static_cast<uint32_t>(s.size()));
-    b.insert(b.end(), s.begin(), s.end());
+    PutU16(b, token);
+    PutU32(b, static_cast<uint32_t>(s.size()));
+    PutString(b, s);
 }
 
 constexpr uint16_t TOKEN_NAME = 1, TOKEN_STRING = 2, TOKEN_INTEGER_LIST = 6, TOKEN_FLOAT_LIST = 7,
@@ -265,22 +254,22 @@ constexpr uint16_t TOKEN_NAME = 1, TOKEN_STRING = 2, TOKEN_INTEGER_LIST = 6, TOK
 inline void WriteBinaryNode(Bytes& b, const Node& n, bool doubles)
 {
     if (!n.reference.empty()) {
-        Put16(b, TOKEN_OBRACE);
+        PutU16(b, TOKEN_OBRACE);
         PutName(b, TOKEN_NAME, n.reference);
-        Put16(b, TOKEN_CBRACE);
+        PutU16(b, TOKEN_CBRACE);
         return;
     }
     PutName(b, TOKEN_NAME, n.type);
     if (!n.name.empty()) {
         PutName(b, TOKEN_NAME, n.name);
     }
-    Put16(b, TOKEN_OBRACE);
+    PutU16(b, TOKEN_OBRACE);
     size_t i = 0;
     while (i < n.values.size()) {
         Value::Kind kind = n.values[i].kind;
         if (kind == Value::Str) {
             PutName(b, TOKEN_STRING, n.values[i].s);
-            Put16(b, TOKEN_SEMICOLON);
+            PutU16(b, TOKEN_SEMICOLON);
             ++i;
             continue;
         }
@@ -288,28 +277,28 @@ inline void WriteBinaryNode(Bytes& b, const Node& n, bool doubles)
         while (end < n.values.size() && n.values[end].kind == kind) {
             ++end;
         }
-        Put16(b, kind == Value::Int ? TOKEN_INTEGER_LIST : TOKEN_FLOAT_LIST);
-        Put32(b, static_cast<uint32_t>(end - i));
+        PutU16(b, kind == Value::Int ? TOKEN_INTEGER_LIST : TOKEN_FLOAT_LIST);
+        PutU32(b, static_cast<uint32_t>(end - i));
         for (; i < end; ++i) {
             if (kind == Value::Int) {
-                Put32(b, n.values[i].i);
+                PutU32(b, n.values[i].i);
             } else if (doubles) {
                 uint64_t bits;
                 std::memcpy(&bits, &n.values[i].f, 8);
-                Put32(b, static_cast<uint32_t>(bits));
-                Put32(b, static_cast<uint32_t>(bits >> 32));
+                PutU32(b, static_cast<uint32_t>(bits));
+                PutU32(b, static_cast<uint32_t>(bits >> 32));
             } else {
                 float f = static_cast<float>(n.values[i].f);
                 uint32_t bits;
                 std::memcpy(&bits, &f, 4);
-                Put32(b, bits);
+                PutU32(b, bits);
             }
         }
     }
     for (const Node& c : n.children) {
         WriteBinaryNode(b, c, doubles);
     }
-    Put16(b, TOKEN_CBRACE);
+    PutU16(b, TOKEN_CBRACE);
 }
 
 // doubles: floats of 64 bits ("0064"), else 32 bits ("0032").

@@ -21,24 +21,27 @@ int32_t EntryRefund(int32_t rankIndex)
     return rankIndex >= 0 && rankIndex < 5 ? REFUNDS[rankIndex] : 0;
 }
 
+// The music of the front end's stand-ins.
+constexpr int32_t kMenuMusic = 0;
+
 // The scene of a flow state; the stage states are made by CGameApp::CreateStage.
 CScene* NewFlowScene(FlowState state)
 {
     switch (state) {
     case FLOW_LOGO_MOVIE: return new CPlaceholderMovieScene("CLogoMovieScene", "data\\mov\\Vorthe_Logo_OP.mpg");
-    case FLOW_TITLE: return new CPlaceholderScene("CTitleScene", 0);
-    case FLOW_MAIN_MENU: return new CPlaceholderScene("CMainMenuScene", 1);
-    case FLOW_NAME_ENTRY: return new CPlaceholderScene("CNameEntryScene", 1);
-    case FLOW_DISPLAY_SETTINGS: return new CPlaceholderScene("CDisplaySettingsScene", 1);
-    case FLOW_PICTURE_MENU: return new CPlaceholderScene("CPictureMenuScene", 1);
-    case FLOW_CONDITIONS: return new CPlaceholderScene("CConditionsScene", 1);
-    case FLOW_RANK_SELECT: return new CPlaceholderScene("CRankSelectScene", 1);
-    case FLOW_SPOT_SELECT: return new CPlaceholderScene("CSpotSelectScene", 1);
+    case FLOW_TITLE: return new CPlaceholderScene("CTitleScene", 0, kMenuMusic);
+    case FLOW_MAIN_MENU: return new CPlaceholderScene("CMainMenuScene", 1, kMenuMusic);
+    case FLOW_NAME_ENTRY: return new CPlaceholderScene("CNameEntryScene", 1, kMenuMusic);
+    case FLOW_DISPLAY_SETTINGS: return new CPlaceholderScene("CDisplaySettingsScene", 1, kMenuMusic);
+    case FLOW_PICTURE_MENU: return new CPlaceholderScene("CPictureMenuScene", 1, kMenuMusic);
+    case FLOW_CONDITIONS: return new CPlaceholderScene("CConditionsScene", 1, kMenuMusic);
+    case FLOW_RANK_SELECT: return new CPlaceholderScene("CRankSelectScene", 1, kMenuMusic);
+    case FLOW_SPOT_SELECT: return new CPlaceholderScene("CSpotSelectScene", 1, kMenuMusic);
     case FLOW_SAVE_THEN_MENU:
-    case FLOW_SAVE_THEN_TITLE: return new CPlaceholderScene("CSaveGameScene", 1);
-    case FLOW_LOAD: return new CPlaceholderScene("CLoadGameScene", 1);
-    case FLOW_ENDING: return new CPlaceholderScene("CEndingScene", 0);
-    case FLOW_CLOSING_PICTURE: return new CPlaceholderScene("CClosingPictureScene", 0);
+    case FLOW_SAVE_THEN_TITLE: return new CPlaceholderScene("CSaveGameScene", 1, kMenuMusic);
+    case FLOW_LOAD: return new CPlaceholderScene("CLoadGameScene", 1, kMenuMusic);
+    case FLOW_ENDING: return new CPlaceholderScene("CEndingScene", 0, kMenuMusic);
+    case FLOW_CLOSING_PICTURE: return new CPlaceholderScene("CClosingPictureScene", 0, kMenuMusic);
     case FLOW_DEMO_STAGE:
     case FLOW_STAGE: break;
     }
@@ -504,7 +507,7 @@ CScene* CGameApp::CreateStage()
         return nullptr;
     }
     uint32_t limit = m_Profile.m_GameMode == GAME_MODE_DEMO ? DEMO_FRAME_LIMIT : 0;
-    return new CPlaceholderScene(STAGES[spot], 1, limit);
+    return new CPlaceholderScene(STAGES[spot], 1, PLACEHOLDER_SILENT, limit);
 }
 
 HRESULT CGameApp::CreateFlowScene()

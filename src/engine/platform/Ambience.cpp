@@ -15,14 +15,6 @@ const char* const kSpotSounds[2][AMBIENCE_SOUND_COUNT] = {
     {"se34.wav", "se36.wav", "se30.wav"}, // spots 2 to 4
 };
 
-HRESULT LoadClip(CSoundDevice* device, const char* name, std::unique_ptr<CSoundClip>& into)
-{
-    CSoundClip* clip = nullptr;
-    HRESULT hr = device->CreateClip(&clip, name, DSBCAPS_CTRLVOLUME, GUID_NULL, 1);
-    into.reset(clip);
-    return hr;
-}
-
 } // namespace
 
 HRESULT CAmbience::Load(CSoundDevice* device, CPlayerProfile* profile)
@@ -34,12 +26,12 @@ HRESULT CAmbience::Load(CSoundDevice* device, CPlayerProfile* profile)
     for (int32_t i = 0; i < AMBIENCE_SOUND_COUNT; ++i) {
         char name[64];
         std::snprintf(name, sizeof(name), "data\\sound\\%s", kSpotSounds[set][i]);
-        HRESULT hr = LoadClip(device, name, m_Sounds[i]);
+        HRESULT hr = device->LoadClip(name, m_Sounds[i]);
         if (FAILED(hr)) {
             return hr;
         }
     }
-    HRESULT hr = LoadClip(device, "data\\sound\\se31.wav", m_Rain);
+    HRESULT hr = device->LoadClip("data\\sound\\se31.wav", m_Rain);
     if (FAILED(hr)) {
         return hr;
     }

@@ -27,14 +27,6 @@ constexpr int32_t kLoadedMusicLevel = 3;
 // The ambience plays this far below the music, in hundredths of a decibel.
 constexpr int32_t kAmbienceBelowMusic = 2000;
 
-HRESULT LoadClip(CSoundDevice* device, const char* name, std::unique_ptr<CSoundClip>& into)
-{
-    CSoundClip* clip = nullptr;
-    HRESULT hr = device->CreateClip(&clip, name, DSBCAPS_CTRLVOLUME, GUID_NULL, 1);
-    into.reset(clip);
-    return hr;
-}
-
 void StopAndRewind(CSoundClip* clip)
 {
     clip->StopAll();
@@ -76,7 +68,7 @@ HRESULT CGameSound::Load(CSoundDevice* device, CPlayerProfile* profile)
     HRESULT hr;
     if (profile->m_GameMode != GAME_MODE_DEMO) {
         for (int32_t id = 0; id < GAME_SOUND_EFFECT_COUNT; ++id) {
-            hr = LoadClip(device, kEffectFiles[id], m_Effects[id]);
+            hr = device->LoadClip(kEffectFiles[id], m_Effects[id]);
             if (FAILED(hr)) {
                 return hr;
             }
@@ -90,18 +82,18 @@ HRESULT CGameSound::Load(CSoundDevice* device, CPlayerProfile* profile)
     if (!bgm) {
         return E_FAIL;
     }
-    hr = LoadClip(device, bgm, m_Bgm);
+    hr = device->LoadClip(bgm, m_Bgm);
     if (FAILED(hr)) {
         return hr;
     }
     for (int32_t i = 0; i < GAME_SOUND_JINGLE_COUNT; ++i) {
-        hr = LoadClip(device, kJingleFiles[i], m_Jingles[i]);
+        hr = device->LoadClip(kJingleFiles[i], m_Jingles[i]);
         if (FAILED(hr)) {
             return hr;
         }
         StopAndRewind(m_Jingles[i].get());
     }
-    hr = LoadClip(device, kResultsFile, m_ResultsMusic);
+    hr = device->LoadClip(kResultsFile, m_ResultsMusic);
     if (FAILED(hr)) {
         return hr;
     }

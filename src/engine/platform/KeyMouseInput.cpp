@@ -138,7 +138,8 @@ HRESULT CKeyMouseInput::Poll()
 }
 
 // A failed read leaves this step's state all zero and acquires the device
-// again; Acquire fails for as long as the window is in the background.
+// again, once: Acquire fails for as long as the window is in the background,
+// and the next step tries again rather than waiting here.
 void CKeyMouseInput::PollKeyboard()
 {
     if (!m_KeyboardDevice) {
@@ -149,8 +150,7 @@ void CKeyMouseInput::PollKeyboard()
     std::memset(m_KeyState, 0, sizeof(m_KeyState));
     if (FAILED(m_KeyboardDevice->GetDeviceState(sizeof(m_KeyState), m_KeyState))) {
         std::memset(m_KeyState, 0, sizeof(m_KeyState));
-        while (m_KeyboardDevice->Acquire() == DIERR_INPUTLOST) {
-        }
+        m_KeyboardDevice->Acquire();
     }
 }
 
@@ -164,8 +164,7 @@ void CKeyMouseInput::PollMouse()
     m_MouseState = DIMOUSESTATE{};
     if (FAILED(m_MouseDevice->GetDeviceState(sizeof(m_MouseState), &m_MouseState))) {
         m_MouseState = DIMOUSESTATE{};
-        while (m_MouseDevice->Acquire() == DIERR_INPUTLOST) {
-        }
+        m_MouseDevice->Acquire();
     }
 }
 

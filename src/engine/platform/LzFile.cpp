@@ -72,7 +72,7 @@ size_t LzMaxExpandedSize(size_t compressedSize)
     return bits / 24 * 255 + bits % 24 / 9;
 }
 
-void LzDecode(uint8_t* block, uint32_t size, const uint8_t* compressed, size_t compressedSize)
+uint32_t LzDecode(uint8_t* block, uint32_t size, const uint8_t* compressed, size_t compressedSize)
 {
     BitReader in(compressed, compressedSize);
     uint8_t* out = block + LZ_WINDOW_SIZE;
@@ -101,6 +101,7 @@ void LzDecode(uint8_t* block, uint32_t size, const uint8_t* compressed, size_t c
             ++pos;
         }
     }
+    return static_cast<uint32_t>(pos);
 }
 
 int LzFindMatch(const uint8_t* window, const uint8_t* pattern, uint32_t windowSize, uint32_t n, uint32_t* offset)

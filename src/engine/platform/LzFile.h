@@ -38,10 +38,10 @@ int LzCompressFile(const char* destFileName, const char* sourceFileName);
 // yields at most 255 bytes).
 size_t LzMaxExpandedSize(size_t compressedSize);
 
-// Expands into block (whose first 32767 bytes are zero) up to size bytes.
-// Never writes past the size bytes nor reads past the compressed bytes; a
-// stream that ends early leaves the rest zero.
-void LzDecode(uint8_t* block, uint32_t size, const uint8_t* compressed, size_t compressedSize);
+// Expands into block (whose first 32767 bytes are zero) up to size bytes and
+// returns how many it produced. Never writes past the size bytes nor reads
+// past the compressed bytes; a stream that ends early leaves the rest zero.
+uint32_t LzDecode(uint8_t* block, uint32_t size, const uint8_t* compressed, size_t compressedSize);
 
 // Writes the bit stream of input (which stands 32767 zero bytes into its
 // buffer) into out, which holds at least ceil(9 * inputLength / 8) zeroed

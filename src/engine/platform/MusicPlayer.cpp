@@ -29,12 +29,10 @@ HRESULT CMusicPlayer::Select(int32_t index)
     if (!m_Device) {
         return CO_E_NOTINITIALIZED;
     }
-    CSoundClip* clip = nullptr;
-    HRESULT hr = m_Device->CreateClip(&clip, kFiles[index], DSBCAPS_CTRLVOLUME, GUID_NULL, 1);
+    HRESULT hr = m_Device->LoadClip(kFiles[index], m_Clip);
     if (FAILED(hr)) {
         return hr;
     }
-    m_Clip.reset(clip);
     m_Index = index;
     return 0;
 }

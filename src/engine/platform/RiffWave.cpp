@@ -41,18 +41,9 @@ HRESULT CRiffWave::Open(const char* fileName, uint32_t mode)
     // A missing file would next be looked up among the program's resources;
     // this program has none, so it fails here.
     if (!HostReadFile(fileName, m_File, HOST_MAX_FILE_BYTES)) {
-        m_File.clear();
         return E_FAIL;
     }
-    m_Open = true;
-    HRESULT hr = ReadHeader();
-    if (SUCCEEDED(hr)) {
-        hr = SeekToData();
-    }
-    if (FAILED(hr)) {
-        Close();
-    }
-    return hr;
+    return OpenFileBytes();
 }
 
 HRESULT CRiffWave::OpenMemory(const uint8_t* data, size_t size)
@@ -65,6 +56,11 @@ HRESULT CRiffWave::OpenMemory(const uint8_t* data, size_t size)
         return E_FAIL;
     }
     m_File.assign(data, data + size);
+    return OpenFileBytes();
+}
+
+HRESULT CRiffWave::OpenFileBytes()
+{
     m_Open = true;
     HRESULT hr = ReadHeader();
     if (SUCCEEDED(hr)) {
@@ -179,9 +175,11 @@ HRESULT CRiffWave::Close()
 {
     m_File.clear();
     m_File.shrink_to_fit();
+    m_Format.clear();
     m_Open = false;
     m_Data = Chunk{};
     m_DataLeft = 0;
+    m_Size = 0;
     return S_OK;
 }
 

@@ -28,9 +28,11 @@ public:
     HRESULT SeekToData();
     // Reads up to bytes of samples; the count read goes to *read.
     HRESULT Read(uint8_t* destination, uint32_t bytes, uint32_t* read);
+    // Frees the file's bytes and forgets the format and the samples.
     HRESULT Close();
 
-    // The format, with its extra bytes following it; null until read.
+    // The format, with its extra bytes following it; null until read and
+    // after Close.
     const WAVEFORMATEX* GetFormat() const;
     // The size of the samples in bytes.
     uint32_t GetSize() const { return m_Size; }
@@ -41,6 +43,9 @@ private:
         uint32_t size = 0;
         uint32_t offset = 0; // of the chunk's data in the file
     };
+    // Reads the header of the bytes in m_File and finds the samples; a
+    // failure closes the wave.
+    HRESULT OpenFileBytes();
     // Finds a chunk among those inside parent, starting at its data + skip.
     bool FindChunk(const Chunk& parent, uint32_t skip, uint32_t id, Chunk* found) const;
 

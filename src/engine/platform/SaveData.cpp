@@ -79,40 +79,6 @@ void KeepSlotInRange(CSaveSlot& s)
 
 const CSaveSlot g_EmptySlot{};
 
-// Whether the bit stream holds every item needed to expand to size bytes. The
-// expander fills what a cut stream lacks with zeros, which would pass for a
-// save with empty slots at its end; a cut file is refused instead.
-bool StreamIsWhole(const uint8_t* stream, size_t streamBytes, uint32_t size)
-{
-    const uint64_t bits = static_cast<uint64_t>(streamBytes) * 8;
-    uint64_t pos = 0;
-    auto bit = [&](uint64_t at) { return (stream[at / 8] >> (7 - at % 8)) & 1u; };
-    uint64_t produced = 0;
-    while (produced < size) {
-        if (pos >= bits) {
-            return false;
-        }
-        if (bit(pos) == 0) {
-            if (pos + 9 > bits) {
-                return false;
-            }
-            pos += 9;
-            produced += 1;
-        } else {
-            if (pos + 24 > bits) {
-                return false;
-            }
-            uint32_t length = 0;
-            for (uint64_t i = pos + 16; i < pos + 24; ++i) {
-                length = length << 1 | bit(i);
-            }
-            pos += 24;
-            produced += length;
-        }
-    }
-    return true;
-}
-
 } // namespace
 
 CSaveData::CSaveData(CPlayClock* clock) : m_Slots{}, m_Clock(clock) {}
@@ -152,25 +118,25 @@ int CSaveData::ReadFileImage(const uint8_t* file, size_t fileSize)
     }
     uint32_t expanded = static_cast<uint32_t>(file[0]) | static_cast<uint32_t>(file[1]) << 8 |
                         static_cast<uint32_t>(file[2]) << 16 | static_cast<uint32_t>(file[3]) << 24;
-    if (expanded < SAVE_FILE_BYTES || !StreamIsWhole(file + 4, fileSize - 4, expanded)) {
+    const size_t streamSize = fileSize - 4;
+    if (expanded < SAVE_FILE_BYTES || expanded > LZ_MAX_EXPANDED_SIZE || expanded > LzMaxExpandedSize(streamSize)) {
         return 0;
     }
-    uint8_t* block = nullptr;
-    uint8_t* data = nullptr;
-    uint32_t size = 0;
-    if (!LzExpandImage(file, fileSize, &block, &data, &size)) {
+    // The expander fills what a cut stream lacks with zeros, which would pass
+    // for a save with empty slots at its end: a cut file is refused instead.
+    std::vector<uint8_t> block(LZ_WINDOW_SIZE + static_cast<size_t>(expanded), 0);
+    if (LzDecode(block.data(), expanded, file + 4, streamSize) != expanded) {
         return 0;
     }
-    int result = 0;
-    if (size >= SAVE_FILE_BYTES && std::memcmp(data, SAVE_MAGIC, sizeof(SAVE_MAGIC)) == 0) {
-        std::memcpy(m_Slots, data + sizeof(SAVE_MAGIC), SAVE_IMAGE_BYTES);
-        for (CSaveSlot& s : m_Slots) {
-            KeepSlotInRange(s);
-        }
-        result = 1;
+    const uint8_t* data = block.data() + LZ_WINDOW_SIZE;
+    if (std::memcmp(data, SAVE_MAGIC, sizeof(SAVE_MAGIC)) != 0) {
+        return 0;
     }
-    delete[] block;
-    return result;
+    std::memcpy(m_Slots, data + sizeof(SAVE_MAGIC), SAVE_IMAGE_BYTES);
+    for (CSaveSlot& s : m_Slots) {
+        KeepSlotInRange(s);
+    }
+    return 1;
 }
 
 int CSaveData::WriteSlot(const CPlayerProfile* profile, int slot)

@@ -20,10 +20,8 @@ HRESULT CSoundBank::LoadAll(CSoundDevice* device, CPlayerProfile* profile)
         return CO_E_NOTINITIALIZED;
     }
     for (int32_t id = 0; id < SOUND_BANK_COUNT; ++id) {
-        CSoundClip* clip = nullptr;
-        HRESULT hr = device->CreateClip(&clip, kFiles[id], DSBCAPS_CTRLVOLUME, GUID_NULL, 1);
         // A clip of an earlier, failed load is replaced, not leaked.
-        m_Clips[id].reset(clip);
+        HRESULT hr = device->LoadClip(kFiles[id], m_Clips[id]);
         if (FAILED(hr)) {
             return hr;
         }

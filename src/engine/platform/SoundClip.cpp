@@ -5,6 +5,14 @@
 #include "engine/platform/GameRandom.h"
 #include "host/os/HostClock.h"
 
+namespace {
+
+// A buffer that stays lost (the sound device is taken by another program)
+// is given up on after this many tries, 10 ms apart; the next Play tries again.
+constexpr int kRestoreAttempts = 20;
+
+} // namespace
+
 CSoundClip::CSoundClip(std::vector<IDirectSoundBuffer*> buffers, uint32_t bufferSize, std::unique_ptr<CRiffWave> wave)
     : m_Buffers(std::move(buffers)), m_BufferSize(bufferSize), m_Wave(std::move(wave)),
       m_Count(static_cast<uint32_t>(m_Buffers.size()))
@@ -54,7 +62,7 @@ HRESULT CSoundClip::RestoreBuffer(IDirectSoundBuffer* buffer, int32_t* restored)
     if ((status & DSBSTATUS_BUFFERLOST) == 0) {
         return S_FALSE;
     }
-    for (;;) {
+    for (int attempt = 0; attempt < kRestoreAttempts; ++attempt) {
         hr = buffer->Restore();
         if (hr != DSERR_BUFFERLOST) {
             break;

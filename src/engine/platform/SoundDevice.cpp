@@ -107,3 +107,11 @@ HRESULT CSoundDevice::CreateClip(CSoundClip** out, const char* fileName, uint32_
     *out = new CSoundClip(std::move(buffers), size, std::move(wave));
     return result == DS_NO_VIRTUALIZATION ? DS_NO_VIRTUALIZATION : S_OK;
 }
+
+HRESULT CSoundDevice::LoadClip(const char* fileName, std::unique_ptr<CSoundClip>& into)
+{
+    CSoundClip* clip = nullptr;
+    HRESULT hr = CreateClip(&clip, fileName, DSBCAPS_CTRLVOLUME, GUID_NULL, 1);
+    into.reset(clip);
+    return hr;
+}

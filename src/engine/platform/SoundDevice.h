@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 
 #include "host/audio/DSound.h"
 #include "host/os/HostTypes.h"
@@ -23,6 +24,9 @@ public:
     // A clip of count buffers over the samples of a WAVE file. Returns 0,
     // DS_NO_VIRTUALIZATION (a success) or a failure, with no clip made.
     HRESULT CreateClip(CSoundClip** out, const char* fileName, uint32_t flags, const GUID& algorithm3D, uint32_t count);
+    // The clip of one buffer with volume control that every scene and stage
+    // sound is, into into; into holds nothing after a failure.
+    HRESULT LoadClip(const char* fileName, std::unique_ptr<CSoundClip>& into);
 
     IDirectSound8* m_DirectSound = nullptr;
 };

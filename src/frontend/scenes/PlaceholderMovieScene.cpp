@@ -3,13 +3,14 @@
 #include "host/gfx/D3D8.h"
 
 CPlaceholderMovieScene::CPlaceholderMovieScene(const char* name, const char* movieFile)
-    : CPlaceholderScene(name, 0), m_MovieFile(movieFile)
+    : CPlaceholderScene(name, 0, PLACEHOLDER_SILENT), m_MovieFile(movieFile)
 {
 }
 
 HRESULT CPlaceholderMovieScene::Init(IDirect3DDevice8* device, CSoundDevice* sound, CSharedResources* shared,
                                      CPlayerProfile* profile)
 {
+    StartSound(sound, shared, profile);
     // A movie that cannot be played lets the flow go on at once.
     if (FAILED(m_Renderer.BuildGraph(device, m_MovieFile))) {
         m_Renderer.Teardown();

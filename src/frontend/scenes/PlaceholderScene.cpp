@@ -4,18 +4,53 @@
 
 #include "engine/app/SharedResources.h"
 #include "engine/platform/KeyMouseInput.h"
+#include "engine/platform/SoundBank.h"
 #include "host/gfx/D3D8.h"
 
 namespace {
 
 constexpr int32_t kFadeStep = 8;
 constexpr float kAdvance = 16.0f;
+// Interface sounds.
+constexpr int32_t kSoundFadedIn = 0;
+constexpr int32_t kSoundDecision = 2;
 
 } // namespace
 
-CPlaceholderScene::CPlaceholderScene(const char* name, int32_t allowsQuitOverlay, uint32_t frameLimit)
-    : m_Name(name), m_AllowsQuitOverlay(allowsQuitOverlay), m_FrameLimit(frameLimit)
+CPlaceholderScene::CPlaceholderScene(const char* name, int32_t allowsQuitOverlay, int32_t music, uint32_t frameLimit)
+    : m_Name(name), m_AllowsQuitOverlay(allowsQuitOverlay), m_Music(music), m_FrameLimit(frameLimit)
 {
+}
+
+HRESULT CPlaceholderScene::StartSound(CSoundDevice* sound, CSharedResources* shared, CPlayerProfile* profile)
+{
+    if (!shared) {
+        return 0;
+    }
+    if (m_Music == PLACEHOLDER_SILENT) {
+        shared->m_MusicPlayer.Stop();
+        return 0;
+    }
+    HRESULT hr = shared->m_SoundBank.LoadAll(sound, profile);
+    if (FAILED(hr)) {
+        return hr;
+    }
+    shared->m_SoundBank.ApplyVolume(profile);
+    m_Sounds = &shared->m_SoundBank;
+    hr = shared->m_MusicPlayer.Select(m_Music);
+    if (FAILED(hr)) {
+        return hr;
+    }
+    shared->m_MusicPlayer.ApplyVolume();
+    shared->m_MusicPlayer.Play(1);
+    return 0;
+}
+
+void CPlaceholderScene::PlaySound(int32_t id)
+{
+    if (m_Sounds) {
+        m_Sounds->Play(id, 0);
+    }
 }
 
 HRESULT CPlaceholderScene::Init(IDirect3DDevice8* device, CSoundDevice* sound, CSharedResources* shared,
@@ -27,7 +62,7 @@ HRESULT CPlaceholderScene::Init(IDirect3DDevice8* device, CSoundDevice* sound, C
     // The name is only a caption: without the font the scene runs on unlabelled.
     m_HasFont = shared && SUCCEEDED(m_Font.InitDeviceObjects(device, &shared->m_TextureLibrary));
     m_Fader.Create(device, D3DCOLOR_ARGB(0xFF, 0, 0, 0));
-    return 0;
+    return StartSound(sound, shared, profile);
 }
 
 HRESULT CPlaceholderScene::DeleteDeviceObjects()
@@ -71,10 +106,17 @@ HRESULT CPlaceholderScene::Update(CKeyMouseInput* input)
         return 0;
     }
     m_Fader.FadeIn(kFadeStep);
+    if (m_Fader.m_Done && !m_FadedIn) {
+        m_FadedIn = true;
+        PlaySound(kSoundFadedIn);
+    }
     if (!decide && !cancel) {
         m_KeysReleased = true;
     } else if (m_KeysReleased) {
         m_Leaving = true;
+        if (decide) {
+            PlaySound(kSoundDecision);
+        }
     }
     if (m_FrameLimit != 0 && m_Frames >= m_FrameLimit) {
         m_Leaving = true;

@@ -200,9 +200,7 @@ HRESULT IDirectSoundBuffer::SetFormat(const WAVEFORMATEX* format)
         return DSERR_BADFORMAT;
     }
     // The output keeps mixing at 22050 Hz, 16 bits, stereo, the format the
-    // game asks for; the request is kept.
-    std::lock_guard<std::mutex> lock(m_Mixer->Mutex());
-    m_Voice->primaryFormat = *format;
+    // game asks for; any other playable format is accepted and changes nothing.
     return DS_OK;
 }
 
@@ -331,12 +329,6 @@ HRESULT IDirectSound8::CreateSoundBuffer(const DSBUFFERDESC* desc, IDirectSoundB
             return DSERR_PRIOLEVELNEEDED;
         }
         voice->primary = true;
-        voice->primaryFormat.wFormatTag = WAVE_FORMAT_PCM;
-        voice->primaryFormat.nChannels = HOST_AUDIO_CHANNELS;
-        voice->primaryFormat.nSamplesPerSec = HOST_AUDIO_RATE;
-        voice->primaryFormat.wBitsPerSample = 16;
-        voice->primaryFormat.nBlockAlign = 4;
-        voice->primaryFormat.nAvgBytesPerSec = HOST_AUDIO_RATE * 4;
         *out = new IDirectSoundBuffer(m_Mixer, std::move(voice));
         return DS_OK;
     }

@@ -127,6 +127,10 @@ std::shared_ptr<HostAudioMixer> HostAudioMixer::Open()
 {
     std::shared_ptr<HostAudioMixer> mixer(new HostAudioMixer());
     mixer->m_OriginMicros = HostClockMicros();
+    // Room for the largest block either output mixes, so that the audio
+    // thread never allocates.
+    mixer->m_Scratch.reserve(size_t(std::max(kSdlFrames, kNullChunkFrames)) * 2);
+    mixer->m_StreamScratch.reserve(mixer->m_Scratch.capacity());
 
     HostAudioOutput selected;
     {

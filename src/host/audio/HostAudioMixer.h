@@ -35,7 +35,6 @@ struct HostAudioVoice {
     int32_t pan = 0;
     float gainLeft = 1.0f;
     float gainRight = 1.0f;
-    WAVEFORMATEX primaryFormat; // the primary buffer only
 };
 
 class HostAudioMixer {

@@ -67,6 +67,17 @@ bool DdsIsCompressed(D3DFORMAT format)
            format == D3DFMT_DXT5;
 }
 
+uint32_t DdsFullMipCount(uint32_t width, uint32_t height)
+{
+    uint32_t levels = 1;
+    while (width > 1 || height > 1) {
+        width = width > 1 ? width / 2 : 1;
+        height = height > 1 ? height / 2 : 1;
+        ++levels;
+    }
+    return levels;
+}
+
 DdsLevel DdsLevelLayout(D3DFORMAT format, uint32_t width, uint32_t height)
 {
     DdsLevel level;

@@ -31,6 +31,9 @@ struct DdsImage {
 
 bool DdsIsCompressed(D3DFORMAT format);
 
+// The number of levels of a full mip chain down to 1 by 1.
+uint32_t DdsFullMipCount(uint32_t width, uint32_t height);
+
 // The layout of one level of a texture in the format.
 DdsLevel DdsLevelLayout(D3DFORMAT format, uint32_t width, uint32_t height);
 

@@ -1,6 +1,7 @@
 #include "host/gfx/GfxCapture.h"
 
 #include "host/gfx/GfxDevice.h"
+#include "host/gfx/gl/GlDevice.h"
 
 bool GfxCaptureRenderTarget(IDirect3DDevice8* device, std::vector<uint32_t>* argb, uint32_t* width, uint32_t* height)
 {
@@ -13,4 +14,16 @@ bool GfxCaptureRenderTarget(IDirect3DDevice8* device, std::vector<uint32_t>* arg
     *width = target->Width();
     *height = target->Height();
     return true;
+}
+
+bool GfxRequestPresentedCapture(IDirect3DDevice8* device)
+{
+    auto* gl = dynamic_cast<GlDevice*>(device);
+    return gl && gl->RequestWindowCapture();
+}
+
+bool GfxCapturePresented(IDirect3DDevice8* device, std::vector<uint32_t>* argb, uint32_t* width, uint32_t* height)
+{
+    auto* gl = dynamic_cast<GlDevice*>(device);
+    return gl && argb && width && height && gl->TakeWindowCapture(argb, width, height);
 }

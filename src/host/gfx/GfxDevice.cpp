@@ -17,11 +17,9 @@ constexpr uint32_t kMaxBufferBytes = 64u << 20;
 
 } // namespace
 
-GfxDevice::GfxDevice(const GfxAdapterDesc& adapter, uint32_t ordinal, uint32_t behaviorFlags,
-                     HostWindow* focusWindow)
+GfxDevice::GfxDevice(const GfxAdapterDesc& adapter, uint32_t ordinal, HostWindow* focusWindow)
     : m_Adapter(adapter),
       m_Ordinal(ordinal),
-      m_BehaviorFlags(behaviorFlags),
       m_FocusWindow(focusWindow),
       m_Tracker(std::make_shared<GfxResourceTracker>())
 {
@@ -29,13 +27,10 @@ GfxDevice::GfxDevice(const GfxAdapterDesc& adapter, uint32_t ordinal, uint32_t b
 
 GfxDevice::~GfxDevice()
 {
-    ReleaseBindings();
-    for (auto& [token, block] : m_Blocks) {
-        for (auto* t : block.values.textures) SafeRelease(t);
-        for (auto& s : block.values.streams) SafeRelease(s.buffer);
-        SafeRelease(block.values.indices);
-    }
+    ReleaseBindings(m_State);
+    for (auto& [token, block] : m_Blocks) ReleaseBindings(block.values);
     if (m_Recording) {
+        ReleaseBindings(m_Recording->values);
         delete m_Recording;
     }
     ReleaseSurfaces();
@@ -138,11 +133,11 @@ HRESULT GfxDevice::Initialise(const D3DPRESENT_PARAMETERS& params)
     return MakeSurfaces();
 }
 
-void GfxDevice::ReleaseBindings()
+void GfxDevice::ReleaseBindings(GfxState& state)
 {
-    for (auto*& t : m_State.textures) SafeRelease(t);
-    for (auto& s : m_State.streams) SafeRelease(s.buffer);
-    SafeRelease(m_State.indices);
+    for (auto*& t : state.textures) SafeRelease(t);
+    for (auto& s : state.streams) SafeRelease(s.buffer);
+    SafeRelease(state.indices);
 }
 
 void GfxDevice::ReleaseSurfaces()
@@ -202,7 +197,7 @@ HRESULT GfxDevice::Reset(D3DPRESENT_PARAMETERS* params)
         return hr;
     }
     // The device's own bindings go first; what stays alive is the caller's.
-    ReleaseBindings();
+    ReleaseBindings(m_State);
     SafeRelease(m_RenderTarget);
     SafeRelease(m_DepthStencil);
     if (m_Tracker->defaultPoolAlive > 0) {
@@ -425,8 +420,8 @@ HRESULT GfxDevice::CopyRects(IDirect3DSurface8* source, const RECT* sourceRects,
         POINT at = !sourceRects ? POINT{0, 0} : destPoints ? destPoints[i] : POINT{r.left, r.top};
         if (r.left < 0 || r.top < 0 || r.right <= r.left || r.bottom <= r.top || r.right > whole.right ||
             r.bottom > whole.bottom || at.x < 0 || at.y < 0 ||
-            static_cast<uint32_t>(at.x + (r.right - r.left)) > dst->Width() ||
-            static_cast<uint32_t>(at.y + (r.bottom - r.top)) > dst->Height()) {
+            static_cast<int64_t>(at.x) + (r.right - r.left) > dst->Width() ||
+            static_cast<int64_t>(at.y) + (r.bottom - r.top) > dst->Height()) {
             return D3DERR_INVALIDCALL;
         }
         copies.push_back({r, at});
@@ -876,9 +871,7 @@ HRESULT GfxDevice::DeleteStateBlock(uint32_t token)
     if (FAILED(hr)) return hr;
     auto it = m_Blocks.find(token);
     if (it == m_Blocks.end()) return D3DERR_INVALIDCALL;
-    for (auto*& t : it->second.values.textures) SafeRelease(t);
-    for (auto& s : it->second.values.streams) SafeRelease(s.buffer);
-    SafeRelease(it->second.values.indices);
+    ReleaseBindings(it->second.values);
     m_Blocks.erase(it);
     return D3D_OK;
 }
@@ -921,7 +914,8 @@ HRESULT GfxDevice::SetVertexShader(uint32_t handle)
         auto it = m_Layouts.find(handle);
         if (it == m_Layouts.end()) {
             FvfLayout layout;
-            if (!FvfDecode(handle, &layout)) return D3DERR_INVALIDCALL;
+            // Points are drawn one pixel wide: a size per vertex is refused.
+            if (!FvfDecode(handle, &layout) || layout.pointSizeOffset >= 0) return D3DERR_INVALIDCALL;
             m_Layouts.emplace(handle, layout);
         }
     }
@@ -1063,6 +1057,7 @@ HRESULT GfxDevice::DrawPrimitive(D3DPRIMITIVETYPE type, uint32_t startVertex, ui
     draw.elementCount = VertexCountOf(type, primitiveCount);
     hr = PrepareLayout(&draw, m_State.streams[0].stride);
     if (FAILED(hr)) return hr;
+    if (startVertex > kMaxBufferBytes) return D3DERR_INVALIDCALL; // past any buffer, and no wrap below
     hr = ResolveBufferedStreams(&draw, 0, startVertex + draw.elementCount);
     if (FAILED(hr)) return hr;
     draw.firstVertex = startVertex;

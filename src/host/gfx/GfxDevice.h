@@ -48,7 +48,7 @@ struct GfxDrawCall {
 
 class GfxDevice : public IDirect3DDevice8 {
 public:
-    GfxDevice(const GfxAdapterDesc& adapter, uint32_t ordinal, uint32_t behaviorFlags, HostWindow* focusWindow);
+    GfxDevice(const GfxAdapterDesc& adapter, uint32_t ordinal, HostWindow* focusWindow);
     ~GfxDevice() override;
 
     // Creates the back buffer and depth surface; called once by the maker.
@@ -135,10 +135,7 @@ public:
     GfxSurface* BackBufferSurface() const { return m_BackBuffer; }
     GfxSurface* RenderTargetSurface() const { return m_RenderTarget; }
     GfxSurface* DepthSurface() const { return m_DepthStencil; }
-    uint32_t DefaultPoolResourcesAlive() const { return m_Tracker->defaultPoolAlive; }
     const GfxVertexShader* FindVertexShader(uint32_t handle) const;
-    bool InScene() const { return m_InScene; }
-    uint32_t BehaviorFlags() const { return m_BehaviorFlags; }
     struct Cursor {
         uint32_t hotX = 0, hotY = 0;
         uint32_t width = 0, height = 0;
@@ -180,7 +177,6 @@ protected:
 
     HostWindow* FocusWindow() const { return m_FocusWindow; }
     const std::shared_ptr<GfxResourceTracker>& Tracker() const { return m_Tracker; }
-    const GfxAdapterDesc& Adapter() const { return m_Adapter; }
 
 private:
     struct StateBlock {
@@ -203,7 +199,7 @@ private:
 
     HRESULT CheckParams(D3DPRESENT_PARAMETERS* params);
     HRESULT MakeSurfaces();
-    void ReleaseBindings();
+    static void ReleaseBindings(GfxState& state);
     void ReleaseSurfaces();
     void SetTextureRef(IDirect3DTexture8*& slot, IDirect3DTexture8* texture);
     void CopyBlock(StateBlock& to, const StateBlock& mask, const GfxState& from, bool applyToDevice);
@@ -214,7 +210,6 @@ private:
 
     GfxAdapterDesc m_Adapter;
     uint32_t m_Ordinal;
-    uint32_t m_BehaviorFlags;
     HostWindow* m_FocusWindow;
     D3DPRESENT_PARAMETERS m_Params;
     std::shared_ptr<GfxResourceTracker> m_Tracker;
@@ -232,5 +227,4 @@ private:
     std::map<uint32_t, StateBlock> m_Blocks;
     uint32_t m_NextBlock = 1;
     StateBlock* m_Recording = nullptr;
-    std::vector<uint16_t> m_IndexScratch;
 };

@@ -137,7 +137,7 @@ HRESULT GfxDirect3D::CreateDevice(uint32_t adapter, D3DDEVTYPE type, HostWindow*
         (!(a.devCaps & D3DDEVCAPS_PUREDEVICE) || processing != D3DCREATE_HARDWARE_VERTEXPROCESSING)) {
         return D3DERR_INVALIDCALL;
     }
-    GfxDevice* made = MakeDevice(a, adapter, behaviorFlags, params->hDeviceWindow ? params->hDeviceWindow : focusWindow);
+    GfxDevice* made = MakeDevice(a, adapter, params->hDeviceWindow ? params->hDeviceWindow : focusWindow);
     if (!made) return D3DERR_NOTAVAILABLE;
     hr = made->Initialise(*params);
     if (FAILED(hr)) {

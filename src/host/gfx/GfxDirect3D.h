@@ -30,8 +30,7 @@ protected:
     // Called first by every call, as the device's Enter.
     virtual HRESULT Enter(const char* name) { return D3D_OK; }
     // A new device of the backend, not yet initialised; null on failure.
-    virtual GfxDevice* MakeDevice(const GfxAdapterDesc& adapter, uint32_t ordinal, uint32_t behaviorFlags,
-                                  HostWindow* focusWindow) = 0;
+    virtual GfxDevice* MakeDevice(const GfxAdapterDesc& adapter, uint32_t ordinal, HostWindow* focusWindow) = 0;
 
 private:
     bool HasDevice(uint32_t adapter, D3DDEVTYPE type) const;

@@ -87,8 +87,8 @@ bool GfxRenderStateValueValid(D3DRENDERSTATETYPE state, uint32_t v)
     case D3DRS_ALPHAREF: return v <= 0xFF;
     case D3DRS_FOGTABLEMODE:
     case D3DRS_FOGVERTEXMODE: return v <= D3DFOG_LINEAR;
-    // Anti-aliased edges, stencil and software vertex processing have no
-    // drawing of their own here: only "off" is taken.
+    // Anti-aliased edges and stencil have no drawing of their own here:
+    // only "off" is taken.
     case D3DRS_EDGEANTIALIAS:
     case D3DRS_STENCILENABLE: return v == 0;
     case D3DRS_DIFFUSEMATERIALSOURCE:

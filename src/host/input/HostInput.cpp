@@ -197,9 +197,11 @@ void HostInputMoveCursorTo(HostWindow* window, int32_t x, int32_t y)
     state.cursor.y = y;
     SDL_Window* sdl = HostWindowSdl(window);
     if (sdl) {
+        HostPresentMapping map = HostGetPresentMapping();
         state.warpPending = true;
-        state.warpTarget = state.cursor;
-        SDL_WarpMouseInWindow(sdl, x, y);
+        state.warpTarget.x = static_cast<int32_t>(static_cast<float>(x) * map.scale + map.offsetX);
+        state.warpTarget.y = static_cast<int32_t>(static_cast<float>(y) * map.scale + map.offsetY);
+        SDL_WarpMouseInWindow(sdl, state.warpTarget.x, state.warpTarget.y);
     }
 }
 
@@ -237,8 +239,16 @@ void HostInputFeedSdlEvent(const void* sdlEvent)
     case SDL_KEYUP:
         HostInputSetKey(HostInputDikFromScancode(event.key.keysym.scancode), event.type == SDL_KEYDOWN);
         break;
-    case SDL_MOUSEMOTION:
-        HostInputSetCursor(event.motion.x, event.motion.y);
+    case SDL_MOUSEMOTION: {
+        // Window pixels to back-buffer pixels.
+        HostPresentMapping map = HostGetPresentMapping();
+        int32_t x = static_cast<int32_t>((static_cast<float>(event.motion.x) - map.offsetX) / map.scale);
+        int32_t y = static_cast<int32_t>((static_cast<float>(event.motion.y) - map.offsetY) / map.scale);
+        if (map.bufferWidth > 0 && map.bufferHeight > 0) {
+            x = std::clamp(x, 0, map.bufferWidth - 1);
+            y = std::clamp(y, 0, map.bufferHeight - 1);
+        }
+        HostInputSetCursor(x, y);
         if (state.warpPending && event.motion.x == state.warpTarget.x && event.motion.y == state.warpTarget.y) {
             // The window reporting our own warp: the player did not move.
             state.warpPending = false;
@@ -246,6 +256,7 @@ void HostInputFeedSdlEvent(const void* sdlEvent)
         }
         HostInputMoveMouse(event.motion.xrel, event.motion.yrel);
         break;
+    }
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP:
         HostInputSetButton(ButtonIndex(event.button.button), event.type == SDL_MOUSEBUTTONDOWN);

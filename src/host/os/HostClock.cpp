@@ -78,12 +78,18 @@ void HostGetLocalTime(HostLocalTime* out)
         tm.tm_min = g_VirtualLocalTime.minute;
         tm.tm_sec = g_VirtualLocalTime.second;
         tm.tm_isdst = -1;
-        uint64_t passedMs = (g_VirtualMicros.load() - g_VirtualLocalTimeBase) / 1000u + g_VirtualLocalTime.milliseconds;
-        tm.tm_sec += static_cast<int>(passedMs / 1000u);
-        std::time_t t = std::mktime(&tm);
+        // The clock may have been set back past the moment the time was set.
+        int64_t passedMs = (static_cast<int64_t>(g_VirtualMicros.load()) - static_cast<int64_t>(g_VirtualLocalTimeBase)) /
+                               1000 +
+                           g_VirtualLocalTime.milliseconds;
+        int64_t ms = passedMs % 1000;
+        if (ms < 0) {
+            ms += 1000;
+        }
+        std::time_t t = std::mktime(&tm) + static_cast<std::time_t>((passedMs - ms) / 1000);
         std::tm norm{};
         localtime_r(&t, &norm);
-        *out = FromTm(norm, static_cast<uint16_t>(passedMs % 1000u));
+        *out = FromTm(norm, static_cast<uint16_t>(ms));
         return;
     }
     auto now = std::chrono::system_clock::now();

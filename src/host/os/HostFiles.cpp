@@ -1,10 +1,12 @@
 #include "host/os/HostFiles.h"
 
 #include <dirent.h>
+#include <fcntl.h>
+#include <unistd.h>
 #include <strings.h>
 #include <sys/stat.h>
 
-#include <cstdio>
+#include <cerrno>
 
 namespace {
 
@@ -86,21 +88,33 @@ bool HostReadFile(const std::string& gameName, std::vector<uint8_t>& out, size_t
     if (path.empty()) {
         return false;
     }
-    FILE* f = std::fopen(path.c_str(), "rb");
-    if (!f) {
+    // Opened without blocking, so that a pipe or a device under a game file's
+    // name is refused below instead of waiting for a writer.
+    int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) {
         return false;
     }
     struct stat st;
-    if (fstat(fileno(f), &st) != 0 || !S_ISREG(st.st_mode) || static_cast<uint64_t>(st.st_size) > maxBytes) {
-        std::fclose(f);
+    if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || static_cast<uint64_t>(st.st_size) > maxBytes) {
+        ::close(fd);
         return false;
     }
     out.resize(static_cast<size_t>(st.st_size));
-    size_t got = out.empty() ? 0 : std::fread(out.data(), 1, out.size(), f);
-    bool ok = got == out.size() && !std::ferror(f);
-    std::fclose(f);
-    if (!ok) {
-        out.clear();
+    size_t got = 0;
+    while (got < out.size()) {
+        ssize_t n = ::read(fd, out.data() + got, out.size() - got);
+        if (n < 0 && errno == EINTR) {
+            continue;
+        }
+        if (n <= 0) {
+            break;
+        }
+        got += static_cast<size_t>(n);
     }
-    return ok;
+    ::close(fd);
+    if (got != out.size()) {
+        out.clear();
+        return false;
+    }
+    return true;
 }

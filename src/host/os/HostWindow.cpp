@@ -46,6 +46,8 @@ void PlaceSdlWindow(HostWindow* window)
     SDL_SetWindowSize(window->sdl, std::max(1, Width(window->rect)), std::max(1, Height(window->rect)));
 }
 
+HostPresentMapping g_PresentMapping;
+
 } // namespace
 
 SDL_Window* HostWindowSdl(HostWindow* window)
@@ -256,4 +258,14 @@ void HostDisableTextInput()
     if (SDL_WasInit(SDL_INIT_VIDEO)) {
         SDL_StopTextInput();
     }
+}
+
+void HostSetPresentMapping(const HostPresentMapping& mapping)
+{
+    g_PresentMapping = mapping.scale > 0.0f ? mapping : HostPresentMapping{};
+}
+
+HostPresentMapping HostGetPresentMapping()
+{
+    return g_PresentMapping;
 }

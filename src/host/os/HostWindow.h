@@ -74,3 +74,19 @@ void HostClipCursor(HostWindow* window, bool clip);
 void HostShowSystemCursor(bool show);
 // Turns the text-input method off for the game's window.
 void HostDisableTextInput();
+
+// Where the back buffer lands in the window, in window coordinates: the
+// present scales it to fit, aspect kept, and centres it. The mouse is mapped
+// through it, so that the game sees back-buffer pixels as it would on a
+// display running in the back buffer's mode (where the cursor cannot leave
+// the picture, so positions in the bars are kept at its edge). Identity until
+// a present says otherwise.
+struct HostPresentMapping {
+    float scale = 1.0f;
+    float offsetX = 0.0f;
+    float offsetY = 0.0f;
+    int32_t bufferWidth = 0; // 0: no edge to keep to
+    int32_t bufferHeight = 0;
+};
+void HostSetPresentMapping(const HostPresentMapping& mapping);
+HostPresentMapping HostGetPresentMapping();

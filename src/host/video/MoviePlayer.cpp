@@ -94,6 +94,7 @@ void MoviePlayer::Stop()
     }
     std::lock_guard<std::mutex> lock(m_AudioMutex);
     m_Audio.clear();
+    m_AudioSpent = 0;
     m_AudioQueued = 0;
     m_ChunkOffset = 0;
     m_AudioActive = false;
@@ -123,6 +124,8 @@ void MoviePlayer::DecodeLoop()
             m_Filled.notify_all();
         } else if (result == MovieDecodeResult::Audio) {
             std::lock_guard<std::mutex> lock(m_AudioMutex);
+            m_Audio.erase(m_Audio.begin(), m_Audio.begin() + std::ptrdiff_t(m_AudioSpent));
+            m_AudioSpent = 0;
             size_t frames = audio.samples.size() / MOVIE_AUDIO_CHANNELS;
             if (m_AudioQueued + frames <= kMaxQueuedAudioFrames) {
                 m_AudioQueued += frames;
@@ -194,16 +197,16 @@ void MoviePlayer::ReadAudio(int16_t* out, uint32_t frameCount)
     std::lock_guard<std::mutex> lock(m_AudioMutex);
     uint32_t done = 0;
     while (done < frameCount) {
-        if (!m_AudioActive || m_Audio.empty()) {
+        if (!m_AudioActive || m_AudioSpent == m_Audio.size()) {
             std::memset(out + size_t(done) * MOVIE_AUDIO_CHANNELS, 0,
                         size_t(frameCount - done) * MOVIE_AUDIO_CHANNELS * sizeof(int16_t));
             m_AudioPosition += frameCount - done;
             return;
         }
-        const MovieAudioChunk& chunk = m_Audio.front();
+        const MovieAudioChunk& chunk = m_Audio[m_AudioSpent];
         size_t length = chunk.samples.size() / MOVIE_AUDIO_CHANNELS;
         if (m_ChunkOffset >= length) {
-            m_Audio.pop_front();
+            ++m_AudioSpent;
             m_ChunkOffset = 0;
             continue;
         }

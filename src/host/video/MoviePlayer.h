@@ -85,11 +85,14 @@ private:
     bool m_EventSent = false;
     int64_t m_LastFrameEnd = 0;
 
-    // The sound queue, under m_AudioMutex.
+    // The sound queue, under m_AudioMutex. The mixer only moves past the
+    // chunks it has played (m_AudioSpent of them at the front); the decode
+    // thread frees them, so that the audio thread never touches the heap.
     std::mutex m_AudioMutex;
     std::deque<MovieAudioChunk> m_Audio;
+    size_t m_AudioSpent = 0;
     size_t m_AudioQueued = 0;     // frames not yet handed out
-    size_t m_ChunkOffset = 0;     // frames of the front chunk handed out or skipped
+    size_t m_ChunkOffset = 0;     // frames of the chunk playing now handed out or skipped
     int64_t m_AudioPosition = 0;  // frames handed out since Start, silence included
     bool m_AudioActive = false;
 };

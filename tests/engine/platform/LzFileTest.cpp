@@ -225,11 +225,11 @@ TEST(LzFile, DecodeStopsAtTheEndOfTheStream)
 {
     std::vector<uint8_t> block(LZ_WINDOW_SIZE + 64, 0);
     const uint8_t stream[] = {0x3D, 0x00}; // a literal 'z', then padding
-    LzDecode(block.data(), 64, stream, 1); // only the first byte is given
+    EXPECT_EQ(LzDecode(block.data(), 64, stream, 1), 0u); // only the first byte is given
     for (size_t i = LZ_WINDOW_SIZE; i < block.size(); ++i) {
         EXPECT_EQ(block[i], 0) << i;
     }
-    LzDecode(block.data(), 64, stream, 2);
+    EXPECT_EQ(LzDecode(block.data(), 64, stream, 2), 1u);
     EXPECT_EQ(block[LZ_WINDOW_SIZE], 'z');
     EXPECT_EQ(block[LZ_WINDOW_SIZE + 1], 0);
 }

@@ -39,11 +39,11 @@ Bytes Riff(const char* riff, const char* type, const std::vector<RawChunk>& chun
 {
     Bytes b;
     wavewrite::Tag(b, riff);
-    wavewrite::U32(b, 0);
+    PutU32(b, 0);
     wavewrite::Tag(b, type);
     for (const RawChunk& c : chunks) {
         wavewrite::Tag(b, c.id);
-        wavewrite::U32(b, c.size);
+        PutU32(b, c.size);
         b.insert(b.end(), c.body.begin(), c.body.end());
     }
     PutU32At(b, 4, static_cast<uint32_t>(static_cast<int>(b.size()) - 8 + sizeAdjust));
@@ -53,12 +53,12 @@ Bytes Riff(const char* riff, const char* type, const std::vector<RawChunk>& chun
 Bytes FmtPcm(uint16_t channels, uint32_t rate, uint16_t bits)
 {
     Bytes b;
-    wavewrite::U16(b, 1);
-    wavewrite::U16(b, channels);
-    wavewrite::U32(b, rate);
-    wavewrite::U32(b, rate * channels * bits / 8);
-    wavewrite::U16(b, channels * bits / 8);
-    wavewrite::U16(b, bits);
+    PutU16(b, 1);
+    PutU16(b, channels);
+    PutU32(b, rate);
+    PutU32(b, rate * channels * bits / 8);
+    PutU16(b, channels * bits / 8);
+    PutU16(b, bits);
     return b;
 }
 
@@ -120,7 +120,7 @@ TEST(RiffWaveTest, KeepsExtraBytesOfOtherFormats)
 {
     Bytes fmt = FmtPcm(1, 22050, 4);
     fmt[0] = 0x11; // an ADPCM tag
-    wavewrite::U16(fmt, 2);
+    PutU16(fmt, 2);
     fmt.push_back(0xF9);
     fmt.push_back(0x01);
     const Bytes file = Riff("RIFF", "WAVE", {{"fmt ", 20, fmt}, {"data", 4, Samples(4)}});
@@ -139,7 +139,7 @@ TEST(RiffWaveTest, BrokenFilesFail)
     Bytes longFmt = FmtPcm(1, 22050, 16);
     longFmt[0] = 2; // not PCM: a count of extra bytes must follow
     Bytes lyingExtra = longFmt;
-    wavewrite::U16(lyingExtra, 40); // 40 extra bytes claimed, none there
+    PutU16(lyingExtra, 40); // 40 extra bytes claimed, none there
 
     Bytes shortFmt = FmtPcm(1, 22050, 16);
     shortFmt.resize(14);
@@ -168,9 +168,14 @@ TEST(RiffWaveTest, BrokenFilesFail)
         {"data size past the end", lyingData},
         {"chunk size past RIFF", Riff("RIFF", "WAVE", {{"fmt ", 1000, FmtPcm(1, 22050, 16)}, {"data", 2, Samples(2)}})},
     };
+    const Bytes good = wavewrite::WaveFile(1, 22050, 16, Samples(100));
     for (const Case& c : cases) {
+        // Over a wave that held a good file: nothing of it may linger.
         CRiffWave wave;
+        ASSERT_EQ(OpenBytes(wave, good), S_OK);
         EXPECT_EQ(OpenBytes(wave, c.file), E_FAIL) << c.name;
+        EXPECT_EQ(wave.GetFormat(), nullptr) << c.name;
+        EXPECT_EQ(wave.GetSize(), 0u) << c.name;
     }
 }
 

@@ -133,6 +133,17 @@ TEST_F(SoundClipTest, LostBufferIsRestoredAndRefilledBeforeItPlays)
     EXPECT_EQ(mix[2 * 1000 + 1], 1000);
 }
 
+TEST_F(SoundClipTest, ABufferThatStaysLostIsGivenUpOnAndTriedAgainLater)
+{
+    std::unique_ptr<CSoundClip> clip = Load("data\\sound\\tone.wav");
+    HostAudioNullLoseBuffers(1000); // far more failures than the clip waits for
+    int32_t restored = 1;
+    EXPECT_EQ(clip->RestoreBuffer(clip->GetBuffer(0), &restored), DSERR_BUFFERLOST);
+    EXPECT_EQ(restored, 0);
+    EXPECT_EQ(clip->Play(0, 0), DSERR_BUFFERLOST);
+    EXPECT_FALSE(clip->IsPlaying());
+}
+
 TEST_F(SoundClipTest, RestoreOfABufferNotLost)
 {
     std::unique_ptr<CSoundClip> clip = Load("data\\sound\\tone.wav");
@@ -150,20 +161,20 @@ TEST_F(SoundClipTest, CreateClipFailures)
     // An ADPCM file: its format goes to the sound object as read, which refuses it.
     std::vector<uint8_t> adpcm;
     wavewrite::Tag(adpcm, "RIFF");
-    wavewrite::U32(adpcm, 4 + 8 + 18 + 8 + 32);
+    PutU32(adpcm, 4 + 8 + 18 + 8 + 32);
     wavewrite::Tag(adpcm, "WAVE");
     wavewrite::Tag(adpcm, "fmt ");
-    wavewrite::U32(adpcm, 18);
+    PutU32(adpcm, 18);
     for (uint32_t v : {0x11u, 1u}) {
-        wavewrite::U16(adpcm, v);
+        PutU16(adpcm, v);
     }
-    wavewrite::U32(adpcm, 22050);
-    wavewrite::U32(adpcm, 11025);
+    PutU32(adpcm, 22050);
+    PutU32(adpcm, 11025);
     for (uint32_t v : {256u, 4u, 0u}) { // block, bits, no extra bytes
-        wavewrite::U16(adpcm, v);
+        PutU16(adpcm, v);
     }
     wavewrite::Tag(adpcm, "data");
-    wavewrite::U32(adpcm, 32);
+    PutU32(adpcm, 32);
     adpcm.resize(adpcm.size() + 32, 0);
     ASSERT_TRUE(TempWorkDir::Write("data/sound/adpcm.wav", adpcm));
     struct Case {

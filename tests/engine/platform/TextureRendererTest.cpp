@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "../../host/video/MovieTestFiles.h"
+#include "../render/RenderTestHarness.h"
 #include "support/TempWorkDir.h"
 #include "host/gfx/null/NullDevice.h"
 #include "host/gfx/null/NullGfxConfig.h"
@@ -32,7 +33,7 @@ uint32_t PowerOfTwo(uint32_t n)
 class AlteringDevice : public NullDevice {
 public:
     AlteringDevice(D3DFORMAT format, TextureSize size)
-        : NullDevice(NullGfxDefaultConfig().adapters[0], 0, D3DCREATE_HARDWARE_VERTEXPROCESSING, nullptr),
+        : NullDevice(NullGfxDefaultConfig().adapters[0], 0, nullptr),
           m_Format(format), m_Size(size)
     {
     }
@@ -56,33 +57,14 @@ class TextureRendererTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        m_Saved = GfxSelectedBackend();
-        GfxSelectBackend(GfxBackend::Null);
-        NullGfxResetConfig();
         HostClockUseVirtual(true);
         HostClockSetMicros(0);
-        m_D3D = Direct3DCreate8(D3D_SDK_VERSION);
-        ASSERT_NE(m_D3D, nullptr);
-        D3DPRESENT_PARAMETERS params;
-        params.Windowed = 1;
-        params.BackBufferWidth = 640;
-        params.BackBufferHeight = 480;
-        params.BackBufferFormat = D3DFMT_X8R8G8B8;
-        ASSERT_EQ(m_D3D->CreateDevice(0, D3DDEVTYPE_HAL, nullptr, D3DCREATE_HARDWARE_VERTEXPROCESSING, &params,
-                                      &m_Device),
-                  D3D_OK);
+        m_Device = m_Null.Device();
+        ASSERT_NE(m_Device, nullptr);
     }
-    void TearDown() override
-    {
-        SafeRelease(m_Device);
-        SafeRelease(m_D3D);
-        NullGfxResetConfig();
-        GfxSelectBackend(m_Saved);
-        HostClockUseVirtual(false);
-    }
+    void TearDown() override { HostClockUseVirtual(false); }
 
-    GfxBackend m_Saved = GfxBackend::OpenGL;
-    IDirect3D8* m_D3D = nullptr;
+    NullDeviceHarness m_Null;
     IDirect3DDevice8* m_Device = nullptr;
 };
 

@@ -4,27 +4,11 @@
 
 #include "engine/render/ShaderModel.h"
 #include "engine/render/XModel.h"
+#include "sampledata/ByteWrite.h"
 #include <string>
 #include <vector>
 
 namespace {
-
-using Bytes = std::vector<uint8_t>;
-
-void PutU32(Bytes& b, uint32_t v)
-{
-    for (int k = 0; k < 4; ++k) {
-        b.push_back(static_cast<uint8_t>(v >> (8 * k)));
-    }
-}
-void PutF32(Bytes& b, float f)
-{
-    uint32_t v;
-    std::memcpy(&v, &f, 4);
-    PutU32(b, v);
-}
-void PutString(Bytes& b, const std::string& s) { b.insert(b.end(), s.begin(), s.end()); }
-void PutU8(Bytes& b, uint8_t v) { b.push_back(v); }
 
 // A matrix whose every element is v: blends show as plain numbers.
 D3DXMATRIX Filled(float v)

@@ -36,7 +36,7 @@ TEST(PlaceholderScene, CaptionFadesInAndOutAroundTheEnd)
 {
     NullDeviceScope scope;
     CSharedResources shared;
-    CPlaceholderScene scene("CTitleScene", 0, 40);
+    CPlaceholderScene scene("CTitleScene", 0, PLACEHOLDER_SILENT, 40);
     ASSERT_EQ(scene.Init(scope.Device(), nullptr, &shared, nullptr), 0);
     const uint32_t glyphs = static_cast<uint32_t>(std::strlen("CTitleScene"));
 

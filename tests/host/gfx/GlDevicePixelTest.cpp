@@ -85,6 +85,18 @@ protected:
         m_Device->SetVertexShader(0x144);
         ASSERT_EQ(m_Device->DrawPrimitiveUP(D3DPT_TRIANGLESTRIP, 2, q, sizeof(RhwVertex)), D3D_OK);
     }
+    // A square facing the viewer (normal toward -z) over the whole target,
+    // every transform the identity.
+    void LitSquare()
+    {
+        D3DMATRIX id = Identity();
+        m_Device->SetTransform(D3DTS_WORLD, &id);
+        m_Device->SetTransform(D3DTS_VIEW, &id);
+        m_Device->SetTransform(D3DTS_PROJECTION, &id);
+        LitVertex v[4] = {{-1, 1, 0.5f, 0, 0, -1}, {1, 1, 0.5f, 0, 0, -1}, {-1, -1, 0.5f, 0, 0, -1}, {1, -1, 0.5f, 0, 0, -1}};
+        m_Device->SetVertexShader(D3DFVF_XYZ | D3DFVF_NORMAL);
+        ASSERT_EQ(m_Device->DrawPrimitiveUP(D3DPT_TRIANGLESTRIP, 2, v, sizeof(LitVertex)), D3D_OK);
+    }
     IDirect3DTexture8* Texture2x2(const uint32_t texels[4])
     {
         IDirect3DTexture8* t = nullptr;
@@ -219,6 +231,95 @@ TEST_F(GlDevicePixelTest, ColourWriteMaskIgnoredByClear)
     EXPECT_EQ(Pixel(5, 5) & 0xFFFFFF, 0xFF0000u);
     m_Device->Clear(0, nullptr, D3DCLEAR_TARGET, 0xFF123456, 1.0f, 0);
     EXPECT_EQ(Pixel(5, 5) & 0xFFFFFF, 0x123456u);
+    Quad(0, 0, 64, 64, 0xFFFFFFFF);
+    EXPECT_EQ(Pixel(5, 5) & 0xFFFFFF, 0xFF3456u) << "the draw after the clear keeps the mask";
+}
+
+TEST_F(GlDevicePixelTest, VertexWithoutDiffuseReadsWhiteAfterOneWithIt)
+{
+    Quad(0, 0, 32, 64, 0xFFFF0000);
+    struct {
+        float x, y, z, rhw;
+    } bare[4] = {{31.5f, -0.5f, 0.5f, 1}, {63.5f, -0.5f, 0.5f, 1}, {31.5f, 63.5f, 0.5f, 1}, {63.5f, 63.5f, 0.5f, 1}};
+    ASSERT_EQ(m_Device->SetVertexShader(0x004), D3D_OK);
+    ASSERT_EQ(m_Device->DrawPrimitiveUP(D3DPT_TRIANGLESTRIP, 2, bare, sizeof bare[0]), D3D_OK);
+    EXPECT_EQ(Pixel(5, 5) & 0xFFFFFF, 0xFF0000u);
+    EXPECT_EQ(Pixel(40, 5) & 0xFFFFFF, 0xFFFFFFu);
+}
+
+TEST_F(GlDevicePixelTest, TextureRelockedBetweenDrawsShowsItsNewTexels)
+{
+    struct Case {
+        D3DFORMAT format;
+        uint32_t first, second; // texels as stored
+        uint32_t want;          // the second drawn
+    } cases[] = {
+        {D3DFMT_A8R8G8B8, 0xFFFF0000, 0xFF00FF00, 0x00FF00},
+        {D3DFMT_X8R8G8B8, 0x00FF0000, 0x000000FF, 0x0000FF},
+    };
+    for (const Case& c : cases) {
+        IDirect3DTexture8* t = nullptr;
+        ASSERT_EQ(m_Device->CreateTexture(2, 2, 1, 0, c.format, D3DPOOL_MANAGED, &t), D3D_OK);
+        m_Device->SetTexture(0, t);
+        for (uint32_t texel : {c.first, c.second}) {
+            D3DLOCKED_RECT lr;
+            ASSERT_EQ(t->LockRect(0, &lr, nullptr, 0), D3D_OK);
+            for (int y = 0; y < 2; ++y) {
+                auto* row = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(lr.pBits) + y * lr.Pitch);
+                row[0] = row[1] = texel;
+            }
+            t->UnlockRect(0);
+            Quad(0, 0, 64, 64, 0xFFFFFFFF);
+        }
+        EXPECT_EQ(Pixel(5, 5) & 0xFFFFFF, c.want) << c.format;
+        m_Device->SetTexture(0, nullptr);
+        SafeRelease(t);
+    }
+}
+
+TEST_F(GlDevicePixelTest, ResetKeepsManagedTexturesAndRemakesTheTargets)
+{
+    const uint32_t texels[4] = {0xFF00FF00, 0xFF00FF00, 0xFF00FF00, 0xFF00FF00};
+    IDirect3DTexture8* managed = Texture2x2(texels);
+    IDirect3DTexture8* target = nullptr;
+    ASSERT_EQ(m_Device->CreateTexture(16, 16, 1, D3DUSAGE_RENDERTARGET, D3DFMT_X8R8G8B8, D3DPOOL_DEFAULT, &target),
+              D3D_OK);
+    IDirect3DSurface8* surface = nullptr;
+    ASSERT_EQ(target->GetSurfaceLevel(0, &surface), D3D_OK);
+    IDirect3DSurface8* back = nullptr;
+    ASSERT_EQ(m_Device->GetRenderTarget(&back), D3D_OK);
+    ASSERT_EQ(m_Device->SetRenderTarget(surface, nullptr), D3D_OK);
+    m_Device->Clear(0, nullptr, D3DCLEAR_TARGET, 0xFFFF0000, 1.0f, 0);
+    m_Device->SetTexture(0, managed);
+    Quad(0, 0, 16, 16, 0xFFFFFFFF);
+    ASSERT_EQ(m_Device->SetRenderTarget(back, nullptr), D3D_OK);
+    SafeRelease(back);
+    SafeRelease(surface);
+    SafeRelease(target);
+    m_Device->EndScene();
+
+    D3DPRESENT_PARAMETERS p;
+    p.Windowed = 1;
+    p.BackBufferWidth = 32;
+    p.BackBufferHeight = 24;
+    p.BackBufferFormat = D3DFMT_X8R8G8B8;
+    p.EnableAutoDepthStencil = 1;
+    p.AutoDepthStencilFormat = D3DFMT_D16;
+    ASSERT_EQ(m_Device->Reset(&p), D3D_OK);
+    ASSERT_EQ(m_Device->BeginScene(), D3D_OK);
+    m_Device->SetRenderState(D3DRS_LIGHTING, 0);
+    m_Device->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, 0xFF000000, 1.0f, 0);
+    m_Device->SetTexture(0, managed);
+    Quad(4, 4, 8, 8, 0xFFFFFFFF);
+    std::vector<uint32_t> argb;
+    uint32_t w = 0, h = 0;
+    ASSERT_TRUE(GfxCaptureRenderTarget(m_Device, &argb, &w, &h));
+    ASSERT_EQ(w, 32u);
+    ASSERT_EQ(h, 24u);
+    EXPECT_EQ(argb[5 * w + 5] & 0xFFFFFF, 0x00FF00u) << "the managed texture kept its texels";
+    EXPECT_EQ(argb[20 * w + 30] & 0xFFFFFF, 0u);
+    m_Device->SetTexture(0, nullptr);
+    SafeRelease(managed);
 }
 
 TEST_F(GlDevicePixelTest, TextureStageOperations)
@@ -276,14 +377,7 @@ TEST_F(GlDevicePixelTest, DirectionalLightWithMaterial)
     light.Direction = {0, -2, 2}; // normalised by the device
     m_Device->SetLight(0, &light);
     m_Device->LightEnable(0, 1);
-    D3DMATRIX id = Identity();
-    m_Device->SetTransform(D3DTS_WORLD, &id);
-    m_Device->SetTransform(D3DTS_VIEW, &id);
-    m_Device->SetTransform(D3DTS_PROJECTION, &id);
-    // A square facing the viewer (normal toward -z) over the whole target.
-    LitVertex v[4] = {{-1, 1, 0.5f, 0, 0, -1}, {1, 1, 0.5f, 0, 0, -1}, {-1, -1, 0.5f, 0, 0, -1}, {1, -1, 0.5f, 0, 0, -1}};
-    m_Device->SetVertexShader(D3DFVF_XYZ | D3DFVF_NORMAL);
-    ASSERT_EQ(m_Device->DrawPrimitiveUP(D3DPT_TRIANGLESTRIP, 2, v, sizeof(LitVertex)), D3D_OK);
+    LitSquare();
     double nl = 1.0 / std::sqrt(2.0);
     double amb = 0x20 / 255.0;
     auto channel = [](double x) { return static_cast<uint32_t>(std::lround(std::min(1.0, x) * 255)); };
@@ -573,13 +667,7 @@ TEST_F(GlDevicePixelTest, SpecularHighlightAddsAfterTheStages)
     light.Direction = {0, 0, 1}; // straight into the screen: the half vector is the normal
     m_Device->SetLight(0, &light);
     m_Device->LightEnable(0, 1);
-    D3DMATRIX id = Identity();
-    m_Device->SetTransform(D3DTS_WORLD, &id);
-    m_Device->SetTransform(D3DTS_VIEW, &id);
-    m_Device->SetTransform(D3DTS_PROJECTION, &id);
-    LitVertex v[4] = {{-1, 1, 0.5f, 0, 0, -1}, {1, 1, 0.5f, 0, 0, -1}, {-1, -1, 0.5f, 0, 0, -1}, {1, -1, 0.5f, 0, 0, -1}};
-    m_Device->SetVertexShader(D3DFVF_XYZ | D3DFVF_NORMAL);
-    ASSERT_EQ(m_Device->DrawPrimitiveUP(D3DPT_TRIANGLESTRIP, 2, v, sizeof(LitVertex)), D3D_OK);
+    LitSquare();
     uint32_t c = static_cast<uint32_t>(std::lround(0.75 * 255));
     ExpectNear(Pixel(32, 32), (c << 16) | (c << 8) | c, 2, "diffuse plus specular");
 }

@@ -230,6 +230,34 @@ TEST_F(NullDeviceTest, CallLogKeepsArgumentsAndDrawnVertices)
     SafeRelease(vb);
 }
 
+TEST_F(NullDeviceTest, DrawStartsThatWrapPastTheBufferAreRefused)
+{
+    ASSERT_EQ(Create(), D3D_OK);
+    IDirect3DVertexBuffer8* vb = nullptr;
+    ASSERT_EQ(m_Device->CreateVertexBuffer(3 * 16, 0, 0x002, D3DPOOL_MANAGED, &vb), D3D_OK);
+    m_Device->SetVertexShader(0x002);
+    m_Device->SetStreamSource(0, vb, 16);
+    ASSERT_EQ(m_Device->BeginScene(), D3D_OK);
+    EXPECT_EQ(m_Device->DrawPrimitive(D3DPT_TRIANGLELIST, 0, 1), D3D_OK);
+    for (uint32_t start : {0xFFFFFFFEu, 0xFFFFFFFDu, 0x80000000u}) {
+        EXPECT_EQ(m_Device->DrawPrimitive(D3DPT_TRIANGLELIST, start, 1), D3DERR_INVALIDCALL) << start;
+    }
+    m_Device->EndScene();
+    m_Device->SetStreamSource(0, nullptr, 0);
+    SafeRelease(vb);
+}
+
+TEST_F(NullDeviceTest, DeviceReleasedWhileRecordingDropsTheBlocksReferences)
+{
+    ASSERT_EQ(Create(), D3D_OK);
+    IDirect3DTexture8* texture = nullptr;
+    ASSERT_EQ(m_Device->CreateTexture(4, 4, 1, 0, D3DFMT_A8R8G8B8, D3DPOOL_MANAGED, &texture), D3D_OK);
+    ASSERT_EQ(m_Device->BeginStateBlock(), D3D_OK);
+    ASSERT_EQ(m_Device->SetTexture(0, texture), D3D_OK);
+    SafeRelease(m_Device);
+    EXPECT_EQ(texture->Release(), 0u);
+}
+
 TEST_F(NullDeviceTest, StatesOutsideTheHandledSetAreRefused)
 {
     ASSERT_EQ(Create(), D3D_OK);
@@ -255,6 +283,7 @@ TEST_F(NullDeviceTest, StatesOutsideTheHandledSetAreRefused)
     EXPECT_EQ(m_Device->SetTextureStageState(1, D3DTSS_COLOROP, 26), D3DERR_INVALIDCALL);
     EXPECT_EQ(m_Device->SetTextureStageState(0, D3DTSS_COLORARG1, D3DTA_TEXTURE | 0x10), D3DERR_INVALIDCALL);
     EXPECT_EQ(m_Device->SetVertexShader(0x1FFF), D3DERR_INVALIDCALL);
+    EXPECT_EQ(m_Device->SetVertexShader(D3DFVF_XYZ | D3DFVF_PSIZE), D3DERR_INVALIDCALL) << "sized points";
     IDirect3DIndexBuffer8* ib = nullptr;
     EXPECT_EQ(m_Device->CreateIndexBuffer(64, 0, D3DFMT_INDEX32, D3DPOOL_MANAGED, &ib), D3DERR_INVALIDCALL);
 }
@@ -340,6 +369,35 @@ TEST_F(NullDeviceTest, ClearShowsInCapture)
     EXPECT_EQ(pixels[20 * 640 + 12], 0xFF102030u);
 }
 
+TEST_F(NullDeviceTest, ClearStaysInsideATargetSmallerThanAnAppliedViewport)
+{
+    ASSERT_EQ(Create(), D3D_OK);
+    D3DVIEWPORT8 full{0, 0, 640, 480, 0.0f, 1.0f};
+    uint32_t block = 0;
+    ASSERT_EQ(m_Device->BeginStateBlock(), D3D_OK);
+    ASSERT_EQ(m_Device->SetViewport(&full), D3D_OK);
+    ASSERT_EQ(m_Device->EndStateBlock(&block), D3D_OK);
+    IDirect3DTexture8* target = nullptr;
+    ASSERT_EQ(m_Device->CreateTexture(16, 8, 1, D3DUSAGE_RENDERTARGET, D3DFMT_X8R8G8B8, D3DPOOL_DEFAULT, &target), D3D_OK);
+    IDirect3DSurface8* surface = nullptr;
+    ASSERT_EQ(target->GetSurfaceLevel(0, &surface), D3D_OK);
+    ASSERT_EQ(m_Device->SetRenderTarget(surface, nullptr), D3D_OK);
+    ASSERT_EQ(m_Device->ApplyStateBlock(block), D3D_OK);
+    ASSERT_EQ(m_Device->Clear(0, nullptr, D3DCLEAR_TARGET, 0xFF405060, 1.0f, 0), D3D_OK);
+    std::vector<uint32_t> pixels;
+    uint32_t w = 0, h = 0;
+    ASSERT_TRUE(GfxCaptureRenderTarget(m_Device, &pixels, &w, &h));
+    ASSERT_EQ(pixels.size(), 16u * 8u);
+    EXPECT_EQ(pixels[0], 0xFF405060u);
+    EXPECT_EQ(pixels[16 * 8 - 1], 0xFF405060u);
+    IDirect3DSurface8* back = nullptr;
+    ASSERT_EQ(m_Device->GetBackBuffer(0, D3DBACKBUFFER_TYPE_MONO, &back), D3D_OK);
+    m_Device->SetRenderTarget(back, nullptr);
+    SafeRelease(back);
+    SafeRelease(surface);
+    SafeRelease(target);
+}
+
 TEST_F(NullDeviceTest, RenderTargetsAndCopies)
 {
     ASSERT_EQ(Create(), D3D_OK);
@@ -370,6 +428,8 @@ TEST_F(NullDeviceTest, RenderTargetsAndCopies)
     managed->UnlockRect(0);
     RECT outside{12, 12, 20, 20};
     EXPECT_EQ(m_Device->CopyRects(targetSurface, &outside, 1, managedSurface, &at), D3DERR_INVALIDCALL);
+    POINT far{0x7FFFFFFE, 0x7FFFFFFE};
+    EXPECT_EQ(m_Device->CopyRects(targetSurface, &r, 1, managedSurface, &far), D3DERR_INVALIDCALL);
     SafeRelease(managedSurface);
     SafeRelease(targetSurface);
     SafeRelease(managed);

@@ -175,4 +175,36 @@ TEST_F(HostInputTest, MovingTheCursorIsNoMouseMotion)
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
 
+// Full screen scales the back buffer into a larger window with bars at the
+// sides: the game must see back-buffer pixels, kept inside the picture.
+TEST_F(HostInputTest, CursorIsMappedFromWindowToBackBufferPixels)
+{
+    HostPresentMapping map;
+    map.scale = 2.25f; // 640 by 480 shown at 1440 by 1080 in a 1920 by 1080 window
+    map.offsetX = 240.0f;
+    map.bufferWidth = 640;
+    map.bufferHeight = 480;
+    HostSetPresentMapping(map);
+    struct Case {
+        int32_t windowX, windowY, x, y;
+    };
+    const Case cases[] = {
+        {240, 0, 0, 0},        // the picture's top left corner
+        {960, 540, 320, 240},  // the centre
+        {1679, 1079, 639, 479}, // the last pixel
+        {100, 540, 0, 240},    // in the left bar: kept at the edge
+        {1900, 2000, 639, 479}, // beyond the right bar and the bottom
+    };
+    for (const Case& c : cases) {
+        SDL_Event e{};
+        e.type = SDL_MOUSEMOTION;
+        e.motion.x = c.windowX;
+        e.motion.y = c.windowY;
+        HostInputFeedSdlEvent(&e);
+        EXPECT_EQ(HostInputGetCursor().x, c.x) << c.windowX << "," << c.windowY;
+        EXPECT_EQ(HostInputGetCursor().y, c.y) << c.windowX << "," << c.windowY;
+    }
+    HostSetPresentMapping(HostPresentMapping{});
+}
+
 } // namespace

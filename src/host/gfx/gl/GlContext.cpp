@@ -117,6 +117,12 @@ void GlContext::DrawableSize(int* width, int* height) const
     if (m_Window) SDL_GL_GetDrawableSize(m_Window, width, height);
 }
 
+uint32_t* GlContext::Scratch(size_t pixels)
+{
+    if (m_Scratch.size() < pixels) m_Scratch.resize(pixels);
+    return m_Scratch.data();
+}
+
 void GlContext::ReadTexture(GLuint texture, uint32_t width, uint32_t height, uint32_t* argb)
 {
     MakeCurrent();

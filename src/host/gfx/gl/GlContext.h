@@ -4,6 +4,7 @@
 #pragma once
 
 #include <memory>
+#include <vector>
 
 #include "host/gfx/gl/GlApi.h"
 
@@ -25,6 +26,10 @@ public:
     // A framebuffer for reading a colour texture back; ARGB out, rows top down.
     void ReadTexture(GLuint texture, uint32_t width, uint32_t height, uint32_t* argb);
 
+    // Room for this many ARGB pixels, shared by the uploads of the context
+    // so that they allocate only when a level is larger than any before.
+    uint32_t* Scratch(size_t pixels);
+
 private:
     GlContext() = default;
     bool CreateSdl(SDL_Window* window);
@@ -36,4 +41,5 @@ private:
     void* m_EglDisplay = nullptr;
     void* m_EglContext = nullptr;
     GLuint m_ReadFbo = 0;
+    std::vector<uint32_t> m_Scratch;
 };

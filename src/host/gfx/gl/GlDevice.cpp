@@ -82,21 +82,28 @@ out vec4 fragColor;
 void main() { fragColor = texture(uTex, vUv); }
 )";
 
+// The names of GlDevice::Uniform, in its order.
+const char* const kUniformNames[] = {
+    "uViewport", "uClipPlanes", "uTFactor", "uAlphaRef", "uFogColor", "uFogParams", "c", "uWorld",
+    "uView", "uProj", "uTexMatrix", "uNormalMatrix", "uMatDiffuse", "uMatAmbient", "uMatSpecular", "uMatEmissive",
+    "uMatPower", "uAmbient", "uLightCount", "uLightDir", "uLightDiffuse", "uLightSpecular", "uLightAmbient",
+};
+
+// The GLSL type of each, as floats per element (9 a mat3, 16 a mat4; 0 the
+// one int, the light count).
+const uint8_t kUniformFloats[] = {4, 4, 4, 1, 3, 3, 4, 16, 16, 16, 16, 9, 4, 4, 4, 4, 1, 4, 0, 3, 4, 4, 4};
+
 } // namespace
 
-GLint GlDevice::Program::Uniform(const GlApi& api, const char* name)
-{
-    auto it = uniforms.find(name);
-    if (it != uniforms.end()) return it->second;
-    GLint location = api.GetUniformLocation(id, name);
-    uniforms.emplace(name, location);
-    return location;
-}
-
 GlDevice::GlDevice(std::shared_ptr<GlContext> context, const GfxAdapterDesc& adapter, uint32_t ordinal,
-                   uint32_t behaviorFlags, HostWindow* focusWindow)
-    : GfxDevice(adapter, ordinal, behaviorFlags, focusWindow), m_Context(std::move(context)), gl(m_Context->Api())
+                   HostWindow* focusWindow)
+    : GfxDevice(adapter, ordinal, focusWindow),
+      m_Context(std::move(context)),
+      gl(m_Context->Api()),
+      m_Cache(gl)
 {
+    static_assert(sizeof kUniformNames / sizeof kUniformNames[0] == UNI_COUNT);
+    static_assert(sizeof kUniformFloats == UNI_COUNT);
     m_Context->MakeCurrent();
     gl.GenVertexArrays(1, &m_Vao);
     gl.BindVertexArray(m_Vao);
@@ -104,6 +111,12 @@ GlDevice::GlDevice(std::shared_ptr<GlContext> context, const GfxAdapterDesc& ada
     gl.GenBuffers(kGfxStreamCount, m_StreamVbo);
     gl.GenBuffers(1, &m_StreamEbo);
     gl.GenSamplers(2, m_Samplers);
+    gl.BindSampler(0, m_Samplers[0]);
+    gl.BindSampler(1, m_Samplers[1]);
+    // Rows are stored top down, which mirrors the screen in GL's terms: a
+    // triangle clockwise on the screen is counter-clockwise to GL, and
+    // Direct3D's front faces are the clockwise ones.
+    gl.FrontFace(GL_CCW);
 }
 
 GlDevice::~GlDevice()
@@ -112,7 +125,7 @@ GlDevice::~GlDevice()
     for (auto& [key, program] : m_Programs) gl.DeleteProgram(program.id);
     for (auto& [key, shader] : m_VertexShaders) gl.DeleteShader(shader);
     for (auto& [key, shader] : m_FragmentShaders) gl.DeleteShader(shader);
-    if (m_CursorProgram.id) gl.DeleteProgram(m_CursorProgram.id);
+    if (m_CursorProgram) gl.DeleteProgram(m_CursorProgram);
     if (m_CursorTexture) gl.DeleteTextures(1, &m_CursorTexture);
     gl.DeleteSamplers(2, m_Samplers);
     gl.DeleteBuffers(kGfxStreamCount, m_StreamVbo);
@@ -156,9 +169,9 @@ GfxIndexBuffer* GlDevice::NewIndexBuffer(uint32_t length, uint32_t usage, D3DFOR
 bool GlDevice::BindTarget()
 {
     m_Context->MakeCurrent();
-    gl.BindFramebuffer(GL_FRAMEBUFFER, m_Fbo);
     if (!m_TargetDirty) return true;
     m_TargetDirty = false;
+    gl.BindFramebuffer(GL_FRAMEBUFFER, m_Fbo);
     GfxSurface* target = RenderTargetSurface();
     GLuint colour = 0;
     if (target->Texture()) {
@@ -178,9 +191,9 @@ HRESULT GlDevice::DoClear(uint32_t count, const D3DRECT* rects, uint32_t flags, 
     if (!BindTarget()) return D3DERR_DRIVERINTERNALERROR;
     const D3DVIEWPORT8& vp = State().viewport;
     // A clear writes every channel and the depth whatever the write masks say.
-    gl.ColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
-    gl.DepthMask(GL_TRUE);
-    gl.Enable(GL_SCISSOR_TEST);
+    m_Cache.ColorMask(0xF);
+    m_Cache.DepthMask(true);
+    m_Cache.Enable(GL_SCISSOR_TEST, true);
     float c[4];
     ColorOf(color, c);
     gl.ClearColor(c[0], c[1], c[2], c[3]);
@@ -200,57 +213,51 @@ HRESULT GlDevice::DoClear(uint32_t count, const D3DRECT* rects, uint32_t flags, 
         gl.Scissor(x1, y1, x2 - x1, y2 - y1);
         gl.Clear(mask);
     }
-    gl.Disable(GL_SCISSOR_TEST);
+    m_Cache.Enable(GL_SCISSOR_TEST, false);
     return D3D_OK;
 }
 
 // ---- programs -------------------------------------------------------------------------------
 
-GLuint GlDevice::CompileShader(GLenum type, const std::string& source)
+GLuint GlDevice::CompileShader(GLenum type, const char* source)
 {
     GLuint shader = gl.CreateShader(type);
-    const char* text = source.c_str();
-    gl.ShaderSource(shader, 1, &text, nullptr);
+    gl.ShaderSource(shader, 1, &source, nullptr);
     gl.CompileShader(shader);
     GLint ok = 0;
     gl.GetShaderiv(shader, GL_COMPILE_STATUS, &ok);
     if (!ok) {
         char log[2048];
         gl.GetShaderInfoLog(shader, sizeof log, nullptr, log);
-        std::fprintf(stderr, "gl: shader does not compile:\n%s\n%s\n", log, text);
+        std::fprintf(stderr, "gl: shader does not compile:\n%s\n%s\n", log, source);
         gl.DeleteShader(shader);
         return 0;
     }
     return shader;
 }
 
-GlDevice::Program* GlDevice::FindProgram(const std::string& vertexKey, const std::string& vertexSource,
-                                         const GlFragmentKey& fragment)
+// The program of a draw's key; made (and its stages compiled) the first
+// time a key is seen. A key GL refuses is remembered as refused.
+GlDevice::Program* GlDevice::FindProgram(const ProgramKey& key, const GfxDrawCall& draw)
 {
-    std::string fragmentKey = fragment.Text();
-    std::string key = vertexKey + '|' + fragmentKey;
     auto it = m_Programs.find(key);
     if (it != m_Programs.end()) return it->second.id ? &it->second : nullptr;
-    GLuint vs = 0, fs = 0;
-    auto vit = m_VertexShaders.find(vertexKey);
+    auto vit = m_VertexShaders.find(key.vertex);
     if (vit == m_VertexShaders.end()) {
-        vs = CompileShader(GL_VERTEX_SHADER, vertexSource);
-        m_VertexShaders.emplace(vertexKey, vs);
-    } else {
-        vs = vit->second;
+        std::string source = draw.shader ? VsTranslateToGlsl(*draw.shader, key.vertex.clipMask)
+                                         : GlFixedVertexSource(key.vertex.fixed);
+        vit = m_VertexShaders.emplace(key.vertex, CompileShader(GL_VERTEX_SHADER, source.c_str())).first;
     }
-    auto fit = m_FragmentShaders.find(fragmentKey);
+    auto fit = m_FragmentShaders.find(key.fragment);
     if (fit == m_FragmentShaders.end()) {
-        fs = CompileShader(GL_FRAGMENT_SHADER, GlFragmentSource(fragment));
-        m_FragmentShaders.emplace(fragmentKey, fs);
-    } else {
-        fs = fit->second;
+        std::string source = GlFragmentSource(key.fragment);
+        fit = m_FragmentShaders.emplace(key.fragment, CompileShader(GL_FRAGMENT_SHADER, source.c_str())).first;
     }
     Program program;
-    if (vs && fs) {
+    if (vit->second && fit->second) {
         program.id = gl.CreateProgram();
-        gl.AttachShader(program.id, vs);
-        gl.AttachShader(program.id, fs);
+        gl.AttachShader(program.id, vit->second);
+        gl.AttachShader(program.id, fit->second);
         gl.LinkProgram(program.id);
         GLint ok = 0;
         gl.GetProgramiv(program.id, GL_LINK_STATUS, &ok);
@@ -262,11 +269,12 @@ GlDevice::Program* GlDevice::FindProgram(const std::string& vertexKey, const std
             program.id = 0;
         }
     }
-    auto& stored = m_Programs.emplace(key, std::move(program)).first->second;
+    Program& stored = m_Programs.emplace(key, program).first->second;
     if (!stored.id) return nullptr;
-    gl.UseProgram(stored.id);
-    gl.Uniform1i(stored.Uniform(gl, "uTex0"), 0);
-    gl.Uniform1i(stored.Uniform(gl, "uTex1"), 1);
+    for (uint32_t i = 0; i < UNI_COUNT; ++i) stored.uniforms[i] = gl.GetUniformLocation(stored.id, kUniformNames[i]);
+    m_Cache.UseProgram(stored.id);
+    gl.Uniform1i(gl.GetUniformLocation(stored.id, "uTex0"), 0);
+    gl.Uniform1i(gl.GetUniformLocation(stored.id, "uTex1"), 1);
     return &stored;
 }
 
@@ -275,17 +283,20 @@ HRESULT GlDevice::DoCreateVertexShader(uint32_t handle, const GfxVertexShader& s
     m_Context->MakeCurrent();
     // Compiled now, so a program GL refuses fails its creation; kept for
     // the draws without clip planes.
-    GLuint vs = CompileShader(GL_VERTEX_SHADER, VsTranslateToGlsl(shader, 0));
+    std::string source = VsTranslateToGlsl(shader, 0);
+    GLuint vs = CompileShader(GL_VERTEX_SHADER, source.c_str());
     if (!vs) return D3DERR_INVALIDCALL;
-    m_VertexShaders["vs" + std::to_string(handle) + ":0"] = vs;
+    VertexStageKey key;
+    key.shaderHandle = handle;
+    m_VertexShaders[key] = vs;
     return D3D_OK;
 }
 
 void GlDevice::DoDeleteVertexShader(uint32_t handle)
 {
-    std::string prefix = "vs" + std::to_string(handle) + ":";
+    m_Context->MakeCurrent();
     for (auto it = m_Programs.begin(); it != m_Programs.end();) {
-        if (it->first.rfind(prefix, 0) == 0) {
+        if (it->first.vertex.shaderHandle == handle) {
             gl.DeleteProgram(it->second.id);
             it = m_Programs.erase(it);
         } else {
@@ -293,13 +304,14 @@ void GlDevice::DoDeleteVertexShader(uint32_t handle)
         }
     }
     for (auto it = m_VertexShaders.begin(); it != m_VertexShaders.end();) {
-        if (it->first.rfind(prefix, 0) == 0) {
+        if (it->first.shaderHandle == handle) {
             gl.DeleteShader(it->second);
             it = m_VertexShaders.erase(it);
         } else {
             ++it;
         }
     }
+    m_Cache.Invalidate(); // a deleted program's id may come back for another
 }
 
 GlVertexKey GlDevice::MakeVertexKey(const GfxDrawCall& draw) const
@@ -381,60 +393,32 @@ void GlDevice::ApplyRenderStates()
     const GfxState& s = State();
     const auto& rs = s.renderStates;
     const D3DVIEWPORT8& vp = s.viewport;
-    gl.Viewport(static_cast<GLint>(vp.X), static_cast<GLint>(vp.Y), static_cast<GLsizei>(vp.Width),
-                static_cast<GLsizei>(vp.Height));
-    gl.DepthRange(vp.MinZ, vp.MaxZ);
+    m_Cache.Viewport(static_cast<GLint>(vp.X), static_cast<GLint>(vp.Y), static_cast<GLsizei>(vp.Width),
+                     static_cast<GLsizei>(vp.Height));
+    m_Cache.DepthRange(vp.MinZ, vp.MaxZ);
     bool depth = rs[D3DRS_ZENABLE] && DepthSurface();
-    if (depth) {
-        gl.Enable(GL_DEPTH_TEST);
-        gl.DepthFunc(CompareFunc(rs[D3DRS_ZFUNC]));
-    } else {
-        gl.Disable(GL_DEPTH_TEST);
-    }
-    gl.DepthMask(rs[D3DRS_ZWRITEENABLE] ? GL_TRUE : GL_FALSE);
-    uint32_t cw = rs[D3DRS_COLORWRITEENABLE];
-    gl.ColorMask((cw & 1) != 0, (cw & 2) != 0, (cw & 4) != 0, (cw & 8) != 0);
-    if (rs[D3DRS_ALPHABLENDENABLE]) {
-        gl.Enable(GL_BLEND);
-        gl.BlendFunc(BlendFactor(rs[D3DRS_SRCBLEND]), BlendFactor(rs[D3DRS_DESTBLEND]));
-    } else {
-        gl.Disable(GL_BLEND);
-    }
-    // Rows are stored top down, which mirrors the screen in GL's terms: a
-    // triangle clockwise on the screen is counter-clockwise to GL.
-    gl.FrontFace(GL_CCW);
-    switch (rs[D3DRS_CULLMODE]) {
-    case D3DCULL_NONE: gl.Disable(GL_CULL_FACE); break;
-    case D3DCULL_CW:
-        gl.Enable(GL_CULL_FACE);
-        gl.CullFace(GL_FRONT);
-        break;
-    default:
-        gl.Enable(GL_CULL_FACE);
-        gl.CullFace(GL_BACK);
-        break;
-    }
+    m_Cache.Enable(GL_DEPTH_TEST, depth);
+    if (depth) m_Cache.DepthFunc(CompareFunc(rs[D3DRS_ZFUNC]));
+    m_Cache.DepthMask(rs[D3DRS_ZWRITEENABLE] != 0);
+    m_Cache.ColorMask(rs[D3DRS_COLORWRITEENABLE]);
+    m_Cache.Enable(GL_BLEND, rs[D3DRS_ALPHABLENDENABLE] != 0);
+    if (rs[D3DRS_ALPHABLENDENABLE]) m_Cache.BlendFunc(BlendFactor(rs[D3DRS_SRCBLEND]), BlendFactor(rs[D3DRS_DESTBLEND]));
+    uint32_t cull = rs[D3DRS_CULLMODE];
+    m_Cache.Enable(GL_CULL_FACE, cull != D3DCULL_NONE);
+    if (cull != D3DCULL_NONE) m_Cache.CullFace(cull == D3DCULL_CW ? GL_FRONT : GL_BACK);
     uint32_t fill = rs[D3DRS_FILLMODE];
-    gl.PolygonMode(GL_FRONT_AND_BACK, fill == D3DFILL_POINT ? GL_POINT : fill == D3DFILL_WIREFRAME ? GL_LINE : GL_FILL);
-    for (int i = 0; i < 6; ++i) {
-        if (rs[D3DRS_CLIPPLANEENABLE] & (1u << i)) {
-            gl.Enable(GL_CLIP_DISTANCE0 + i);
-        } else {
-            gl.Disable(GL_CLIP_DISTANCE0 + i);
-        }
+    m_Cache.PolygonMode(fill == D3DFILL_POINT ? GL_POINT : fill == D3DFILL_WIREFRAME ? GL_LINE : GL_FILL);
+    for (uint32_t i = 0; i < kGfxClipPlaneCount; ++i) {
+        m_Cache.Enable(GL_CLIP_DISTANCE0 + i, (rs[D3DRS_CLIPPLANEENABLE] & (1u << i)) != 0);
     }
 }
 
 void GlDevice::ApplyTextures(const GlFragmentKey& key)
 {
     const GfxState& s = State();
-    for (int stage = 0; stage < 2; ++stage) {
+    for (uint32_t stage = 0; stage < kGfxBlendStages; ++stage) {
         auto* texture = static_cast<GlTexture*>(s.textures[stage]);
-        if (!texture || !key.stages[stage].hasTexture) {
-            gl.ActiveTexture(GL_TEXTURE0 + stage);
-            gl.BindTexture(GL_TEXTURE_2D, 0);
-            continue;
-        }
+        if (!texture || !key.stages[stage].hasTexture) continue; // the stage reads white, not a texture
         GLuint object = texture->Ensure(); // uploads through another unit
         gl.ActiveTexture(GL_TEXTURE0 + stage);
         gl.BindTexture(GL_TEXTURE_2D, object);
@@ -449,12 +433,9 @@ void GlDevice::ApplyTextures(const GlFragmentKey& key)
         auto wrap = [](uint32_t a) {
             return a == D3DTADDRESS_CLAMP ? GL_CLAMP_TO_EDGE : a == D3DTADDRESS_MIRROR ? GL_MIRRORED_REPEAT : GL_REPEAT;
         };
-        GLuint sampler = m_Samplers[stage];
-        gl.SamplerParameteri(sampler, GL_TEXTURE_MIN_FILTER, minFilter);
-        gl.SamplerParameteri(sampler, GL_TEXTURE_MAG_FILTER, ts[D3DTSS_MAGFILTER] == D3DTEXF_LINEAR ? GL_LINEAR : GL_NEAREST);
-        gl.SamplerParameteri(sampler, GL_TEXTURE_WRAP_S, wrap(ts[D3DTSS_ADDRESSU]));
-        gl.SamplerParameteri(sampler, GL_TEXTURE_WRAP_T, wrap(ts[D3DTSS_ADDRESSV]));
-        gl.BindSampler(stage, sampler);
+        m_Cache.SamplerParameters(m_Samplers[stage], stage, minFilter,
+                                  ts[D3DTSS_MAGFILTER] == D3DTEXF_LINEAR ? GL_LINEAR : GL_NEAREST,
+                                  wrap(ts[D3DTSS_ADDRESSU]), wrap(ts[D3DTSS_ADDRESSV]));
     }
     gl.ActiveTexture(GL_TEXTURE0);
 }
@@ -470,32 +451,51 @@ static void Multiply(const D3DMATRIX& a, const D3DMATRIX& b, D3DMATRIX* out)
     *out = r;
 }
 
+// Sends a uniform unless the program holds these values already.
+void GlDevice::Send(Program& p, Uniform u, const float* values, uint32_t floats)
+{
+    std::vector<float>& held = p.held[u];
+    if (p.uniforms[u] < 0 || (held.size() == floats && std::equal(values, values + floats, held.begin()))) return;
+    held.assign(values, values + floats);
+    GLint at = p.uniforms[u];
+    uint32_t size = kUniformFloats[u];
+    switch (size) {
+    case 0: gl.Uniform1i(at, static_cast<GLint>(values[0])); break;
+    case 1: gl.Uniform1f(at, values[0]); break;
+    case 3: gl.Uniform3fv(at, static_cast<GLsizei>(floats / 3), values); break;
+    case 4: gl.Uniform4fv(at, static_cast<GLsizei>(floats / 4), values); break;
+    case 9: gl.UniformMatrix3fv(at, static_cast<GLsizei>(floats / 9), GL_FALSE, values); break;
+    default: gl.UniformMatrix4fv(at, static_cast<GLsizei>(floats / 16), GL_FALSE, values); break;
+    }
+}
+
 void GlDevice::SetUniforms(Program& p, const GfxDrawCall& draw, const GlVertexKey& key)
 {
     const GfxState& s = State();
     const auto& rs = s.renderStates;
     const D3DVIEWPORT8& vp = s.viewport;
-    gl.Uniform4f(p.Uniform(gl, "uViewport"), static_cast<float>(vp.X), static_cast<float>(vp.Y),
-                 static_cast<float>(vp.Width), static_cast<float>(vp.Height));
-    if (rs[D3DRS_CLIPPLANEENABLE]) gl.Uniform4fv(p.Uniform(gl, "uClipPlanes"), 6, &s.clipPlanes[0][0]);
-    float c[4];
-    ColorOf(rs[D3DRS_TEXTUREFACTOR], c);
-    gl.Uniform4fv(p.Uniform(gl, "uTFactor"), 1, c);
-    gl.Uniform1f(p.Uniform(gl, "uAlphaRef"), static_cast<float>(rs[D3DRS_ALPHAREF]));
-    ColorOf(rs[D3DRS_FOGCOLOR], c);
-    gl.Uniform3f(p.Uniform(gl, "uFogColor"), c[0], c[1], c[2]);
-    gl.Uniform3f(p.Uniform(gl, "uFogParams"), Fl(rs[D3DRS_FOGSTART]), Fl(rs[D3DRS_FOGEND]), Fl(rs[D3DRS_FOGDENSITY]));
+    float v[4] = {static_cast<float>(vp.X), static_cast<float>(vp.Y), static_cast<float>(vp.Width),
+                  static_cast<float>(vp.Height)};
+    Send(p, UNI_VIEWPORT, v, 4);
+    if (rs[D3DRS_CLIPPLANEENABLE]) Send(p, UNI_CLIP_PLANES, &s.clipPlanes[0][0], 4 * kGfxClipPlaneCount);
+    ColorOf(rs[D3DRS_TEXTUREFACTOR], v);
+    Send(p, UNI_TFACTOR, v, 4);
+    v[0] = static_cast<float>(rs[D3DRS_ALPHAREF]);
+    Send(p, UNI_ALPHA_REF, v, 1);
+    ColorOf(rs[D3DRS_FOGCOLOR], v);
+    Send(p, UNI_FOG_COLOR, v, 3);
+    float fog[3] = {Fl(rs[D3DRS_FOGSTART]), Fl(rs[D3DRS_FOGEND]), Fl(rs[D3DRS_FOGDENSITY])};
+    Send(p, UNI_FOG_PARAMS, fog, 3);
     if (draw.shader) {
-        gl.Uniform4fv(p.Uniform(gl, "c"), kGfxVsConstCount, &s.vsConstants[0][0]);
+        Send(p, UNI_CONSTANTS, &s.vsConstants[0][0], 4 * kGfxVsConstCount);
         return;
     }
-    gl.Uniform3f(p.Uniform(gl, "uFog"), Fl(rs[D3DRS_FOGSTART]), Fl(rs[D3DRS_FOGEND]), Fl(rs[D3DRS_FOGDENSITY]));
     if (key.transformed) return;
     uint32_t worlds = key.indexed ? kGlPaletteSize : key.blendMatrices + 1u;
-    gl.UniformMatrix4fv(p.Uniform(gl, "uWorld"), static_cast<GLsizei>(worlds), GL_FALSE, &s.world[0].m[0][0]);
-    gl.UniformMatrix4fv(p.Uniform(gl, "uView"), 1, GL_FALSE, &s.view.m[0][0]);
-    gl.UniformMatrix4fv(p.Uniform(gl, "uProj"), 1, GL_FALSE, &s.projection.m[0][0]);
-    gl.UniformMatrix4fv(p.Uniform(gl, "uTexMatrix"), 2, GL_FALSE, &s.texture[0].m[0][0]);
+    Send(p, UNI_WORLD, &s.world[0].m[0][0], 16 * worlds);
+    Send(p, UNI_VIEW, &s.view.m[0][0], 16);
+    Send(p, UNI_PROJ, &s.projection.m[0][0], 16);
+    Send(p, UNI_TEX_MATRIX, &s.texture[0].m[0][0], 16 * kGfxBlendStages);
     // Normals go through the inverse transpose of world x view.
     D3DMATRIX wv;
     Multiply(s.world[0], s.view, &wv);
@@ -514,18 +514,18 @@ void GlDevice::SetUniforms(Program& p, const GfxDrawCall& draw, const GlVertexKe
         }
     }
     // Uploaded as columns = rows of the row-vector matrix, as the others.
-    gl.UniformMatrix3fv(p.Uniform(gl, "uNormalMatrix"), 1, GL_FALSE, &n[0][0]);
+    Send(p, UNI_NORMAL_MATRIX, &n[0][0], 9);
     if (!key.lighting) return;
     const D3DMATERIAL8& m = s.material;
-    gl.Uniform4f(p.Uniform(gl, "uMatDiffuse"), m.Diffuse.r, m.Diffuse.g, m.Diffuse.b, m.Diffuse.a);
-    gl.Uniform4f(p.Uniform(gl, "uMatAmbient"), m.Ambient.r, m.Ambient.g, m.Ambient.b, m.Ambient.a);
-    gl.Uniform4f(p.Uniform(gl, "uMatSpecular"), m.Specular.r, m.Specular.g, m.Specular.b, m.Specular.a);
-    gl.Uniform4f(p.Uniform(gl, "uMatEmissive"), m.Emissive.r, m.Emissive.g, m.Emissive.b, m.Emissive.a);
-    gl.Uniform1f(p.Uniform(gl, "uMatPower"), m.Power);
-    ColorOf(rs[D3DRS_AMBIENT], c);
-    gl.Uniform4fv(p.Uniform(gl, "uAmbient"), 1, c);
+    Send(p, UNI_MAT_DIFFUSE, &m.Diffuse.r, 4);
+    Send(p, UNI_MAT_AMBIENT, &m.Ambient.r, 4);
+    Send(p, UNI_MAT_SPECULAR, &m.Specular.r, 4);
+    Send(p, UNI_MAT_EMISSIVE, &m.Emissive.r, 4);
+    Send(p, UNI_MAT_POWER, &m.Power, 1);
+    ColorOf(rs[D3DRS_AMBIENT], v);
+    Send(p, UNI_AMBIENT, v, 4);
     float dirs[8][3], diffuse[8][4], specular[8][4], ambient[8][4];
-    int count = 0;
+    uint32_t count = 0;
     for (const auto& slot : s.lights) {
         if (!slot.enabled || count == 8) continue;
         const D3DLIGHT8& l = slot.light;
@@ -539,30 +539,31 @@ void GlDevice::SetUniforms(Program& p, const GfxDrawCall& draw, const GlVertexKe
         std::memcpy(ambient[count], &l.Ambient, 16);
         ++count;
     }
-    gl.Uniform1i(p.Uniform(gl, "uLightCount"), count);
+    v[0] = static_cast<float>(count);
+    Send(p, UNI_LIGHT_COUNT, v, 1);
     if (count) {
-        gl.Uniform3fv(p.Uniform(gl, "uLightDir"), count, &dirs[0][0]);
-        gl.Uniform4fv(p.Uniform(gl, "uLightDiffuse"), count, &diffuse[0][0]);
-        gl.Uniform4fv(p.Uniform(gl, "uLightSpecular"), count, &specular[0][0]);
-        gl.Uniform4fv(p.Uniform(gl, "uLightAmbient"), count, &ambient[0][0]);
+        Send(p, UNI_LIGHT_DIR, &dirs[0][0], 3 * count);
+        Send(p, UNI_LIGHT_DIFFUSE, &diffuse[0][0], 4 * count);
+        Send(p, UNI_LIGHT_SPECULAR, &specular[0][0], 4 * count);
+        Send(p, UNI_LIGHT_AMBIENT, &ambient[0][0], 4 * count);
     }
 }
 
 // ---- vertices and drawing -------------------------------------------------------------------
 
 static void Attribute(const GlApi& gl, GLuint location, GLint size, GLenum type, GLboolean normalized, uint32_t stride,
-                      uintptr_t offset)
+                      uintptr_t offset, uint32_t* mask)
 {
-    gl.EnableVertexAttribArray(location);
     gl.VertexAttribPointer(location, size, type, normalized, static_cast<GLsizei>(stride),
                            reinterpret_cast<const void*>(offset));
+    *mask |= 1u << location;
 }
 
-bool GlDevice::SetAttributes(const GfxDrawCall& draw)
+void GlDevice::SetAttributes(const GfxDrawCall& draw)
 {
-    for (GLuint i = 0; i < 16; ++i) gl.DisableVertexAttribArray(i);
     uint32_t streams = draw.shader ? draw.shader->declaration.streamCount : 1;
     uintptr_t base[kGfxStreamCount] = {};
+    uint32_t mask = 0;
     for (uint32_t i = 0; i < streams; ++i) {
         const auto& st = draw.streams[i];
         if (st.buffer) {
@@ -573,75 +574,77 @@ bool GlDevice::SetAttributes(const GfxDrawCall& draw)
             gl.BufferData(GL_ARRAY_BUFFER, st.size, st.data, GL_STREAM_DRAW);
             base[i] = 0;
         }
-        if (draw.shader) {
-            for (const auto& e : draw.shader->declaration.elements) {
-                if (e.stream != i) continue;
-                uintptr_t at = base[i] + e.offset;
-                switch (e.type) {
-                case D3DVSDT_FLOAT1: Attribute(gl, e.reg, 1, GL_FLOAT, GL_FALSE, st.stride, at); break;
-                case D3DVSDT_FLOAT2: Attribute(gl, e.reg, 2, GL_FLOAT, GL_FALSE, st.stride, at); break;
-                case D3DVSDT_FLOAT3: Attribute(gl, e.reg, 3, GL_FLOAT, GL_FALSE, st.stride, at); break;
-                case D3DVSDT_FLOAT4: Attribute(gl, e.reg, 4, GL_FLOAT, GL_FALSE, st.stride, at); break;
-                case D3DVSDT_D3DCOLOR: Attribute(gl, e.reg, GL_BGRA, GL_UNSIGNED_BYTE, GL_TRUE, st.stride, at); break;
-                case D3DVSDT_UBYTE4: Attribute(gl, e.reg, 4, GL_UNSIGNED_BYTE, GL_FALSE, st.stride, at); break;
-                case D3DVSDT_SHORT2: Attribute(gl, e.reg, 2, GL_SHORT, GL_FALSE, st.stride, at); break;
-                default: Attribute(gl, e.reg, 4, GL_SHORT, GL_FALSE, st.stride, at); break;
-                }
+        if (!draw.shader) break;
+        for (const auto& e : draw.shader->declaration.elements) {
+            if (e.stream != i) continue;
+            uintptr_t at = base[i] + e.offset;
+            switch (e.type) {
+            case D3DVSDT_FLOAT1: Attribute(gl, e.reg, 1, GL_FLOAT, GL_FALSE, st.stride, at, &mask); break;
+            case D3DVSDT_FLOAT2: Attribute(gl, e.reg, 2, GL_FLOAT, GL_FALSE, st.stride, at, &mask); break;
+            case D3DVSDT_FLOAT3: Attribute(gl, e.reg, 3, GL_FLOAT, GL_FALSE, st.stride, at, &mask); break;
+            case D3DVSDT_FLOAT4: Attribute(gl, e.reg, 4, GL_FLOAT, GL_FALSE, st.stride, at, &mask); break;
+            case D3DVSDT_D3DCOLOR: Attribute(gl, e.reg, GL_BGRA, GL_UNSIGNED_BYTE, GL_TRUE, st.stride, at, &mask); break;
+            case D3DVSDT_UBYTE4: Attribute(gl, e.reg, 4, GL_UNSIGNED_BYTE, GL_FALSE, st.stride, at, &mask); break;
+            case D3DVSDT_SHORT2: Attribute(gl, e.reg, 2, GL_SHORT, GL_FALSE, st.stride, at, &mask); break;
+            default: Attribute(gl, e.reg, 4, GL_SHORT, GL_FALSE, st.stride, at, &mask); break;
             }
         }
     }
-    for (GLuint i = 0; i < 16; ++i) gl.VertexAttrib4f(i, 0.0f, 0.0f, 0.0f, 1.0f);
-    if (draw.shader) return true;
+    if (draw.shader) {
+        // Inputs the declaration leaves out are constants of the program.
+        m_Cache.AttribArrays(mask);
+        return;
+    }
     const FvfLayout& f = *draw.fvf;
     uint32_t stride = draw.streams[0].stride;
-    Attribute(gl, GLATTR_POSITION, f.transformed ? 4 : 3, GL_FLOAT, GL_FALSE, stride, base[0]);
+    Attribute(gl, GLATTR_POSITION, f.transformed ? 4 : 3, GL_FLOAT, GL_FALSE, stride, base[0], &mask);
     if (f.weightOffset >= 0) {
         uint32_t floats = f.weights - (f.lastBetaUByte4 ? 1 : 0);
-        if (floats) Attribute(gl, GLATTR_WEIGHTS, static_cast<GLint>(std::min(floats, 4u)), GL_FLOAT, GL_FALSE, stride, base[0] + f.weightOffset);
+        if (floats) {
+            Attribute(gl, GLATTR_WEIGHTS, static_cast<GLint>(std::min(floats, 4u)), GL_FLOAT, GL_FALSE, stride,
+                      base[0] + f.weightOffset, &mask);
+        }
         if (f.lastBetaUByte4) {
-            Attribute(gl, GLATTR_INDICES, 4, GL_UNSIGNED_BYTE, GL_FALSE, stride, base[0] + f.weightOffset + 4 * floats);
+            Attribute(gl, GLATTR_INDICES, 4, GL_UNSIGNED_BYTE, GL_FALSE, stride, base[0] + f.weightOffset + 4 * floats,
+                      &mask);
         }
     }
-    if (f.normalOffset >= 0) Attribute(gl, GLATTR_NORMAL, 3, GL_FLOAT, GL_FALSE, stride, base[0] + f.normalOffset);
+    if (f.normalOffset >= 0) Attribute(gl, GLATTR_NORMAL, 3, GL_FLOAT, GL_FALSE, stride, base[0] + f.normalOffset, &mask);
     if (f.diffuseOffset >= 0) {
-        Attribute(gl, GLATTR_DIFFUSE, GL_BGRA, GL_UNSIGNED_BYTE, GL_TRUE, stride, base[0] + f.diffuseOffset);
-    } else {
-        gl.VertexAttrib4f(GLATTR_DIFFUSE, 1.0f, 1.0f, 1.0f, 1.0f);
+        Attribute(gl, GLATTR_DIFFUSE, GL_BGRA, GL_UNSIGNED_BYTE, GL_TRUE, stride, base[0] + f.diffuseOffset, &mask);
     }
     if (f.specularOffset >= 0) {
-        Attribute(gl, GLATTR_SPECULAR, GL_BGRA, GL_UNSIGNED_BYTE, GL_TRUE, stride, base[0] + f.specularOffset);
-    } else {
-        gl.VertexAttrib4f(GLATTR_SPECULAR, 0.0f, 0.0f, 0.0f, 0.0f);
+        Attribute(gl, GLATTR_SPECULAR, GL_BGRA, GL_UNSIGNED_BYTE, GL_TRUE, stride, base[0] + f.specularOffset, &mask);
     }
     for (uint32_t t = 0; t < f.texCount; ++t) {
-        Attribute(gl, GLATTR_TEX0 + t, static_cast<GLint>(f.texSize[t]), GL_FLOAT, GL_FALSE, stride, base[0] + f.texOffset[t]);
+        Attribute(gl, GLATTR_TEX0 + t, static_cast<GLint>(f.texSize[t]), GL_FLOAT, GL_FALSE, stride,
+                  base[0] + f.texOffset[t], &mask);
     }
-    return true;
+    m_Cache.AttribArrays(mask);
+    // What a vertex without a normal or colours reads (weights, indices and
+    // absent coordinate sets are never read without their arrays).
+    if (f.normalOffset < 0) m_Cache.AttribConstant(GLATTR_NORMAL, 0.0f, 0.0f, 0.0f, 1.0f);
+    if (f.diffuseOffset < 0) m_Cache.AttribConstant(GLATTR_DIFFUSE, 1.0f, 1.0f, 1.0f, 1.0f);
+    if (f.specularOffset < 0) m_Cache.AttribConstant(GLATTR_SPECULAR, 0.0f, 0.0f, 0.0f, 0.0f);
 }
 
 HRESULT GlDevice::DoDraw(const GfxDrawCall& draw)
 {
     if (!BindTarget()) return D3DERR_DRIVERINTERNALERROR;
-    GlFragmentKey fragment = MakeFragmentKey();
-    Program* program = nullptr;
-    GlVertexKey vertexKey;
+    ProgramKey key;
+    key.fragment = MakeFragmentKey();
     if (draw.shader) {
-        uint32_t clip = State().renderStates[D3DRS_CLIPPLANEENABLE];
-        std::string key = "vs" + std::to_string(draw.shaderHandle) + ":" + std::to_string(clip);
-        std::string source = m_VertexShaders.count(key) ? std::string() : VsTranslateToGlsl(*draw.shader, clip);
-        program = FindProgram(key, source, fragment);
+        key.vertex.shaderHandle = draw.shaderHandle;
+        key.vertex.clipMask = State().renderStates[D3DRS_CLIPPLANEENABLE];
     } else {
-        vertexKey = MakeVertexKey(draw);
-        std::string key = "ff:" + vertexKey.Text();
-        std::string source = m_VertexShaders.count(key) ? std::string() : GlFixedVertexSource(vertexKey);
-        program = FindProgram(key, source, fragment);
+        key.vertex.fixed = MakeVertexKey(draw);
     }
+    Program* program = FindProgram(key, draw);
     if (!program) return D3DERR_DRIVERINTERNALERROR;
-    gl.UseProgram(program->id);
-    gl.BindVertexArray(m_Vao);
+    m_Cache.UseProgram(program->id);
     ApplyRenderStates();
-    ApplyTextures(fragment);
-    SetUniforms(*program, draw, vertexKey);
+    ApplyTextures(key.fragment);
+    SetUniforms(*program, draw, key.vertex.fixed);
     SetAttributes(draw);
     GLenum mode = PrimitiveMode(draw.type);
     if (!draw.indexed) {
@@ -664,15 +667,16 @@ void GlDevice::DrawCursor(int x, int y, float scale)
 {
     const Cursor& cursor = CursorState();
     if (!cursor.shown || cursor.argb.empty()) return;
-    if (!m_CursorProgram.id) {
+    if (!m_CursorProgram) {
         GLuint vs = CompileShader(GL_VERTEX_SHADER, kCursorVertex);
         GLuint fs = CompileShader(GL_FRAGMENT_SHADER, kCursorFragment);
-        m_CursorProgram.id = gl.CreateProgram();
-        gl.AttachShader(m_CursorProgram.id, vs);
-        gl.AttachShader(m_CursorProgram.id, fs);
-        gl.LinkProgram(m_CursorProgram.id);
+        m_CursorProgram = gl.CreateProgram();
+        gl.AttachShader(m_CursorProgram, vs);
+        gl.AttachShader(m_CursorProgram, fs);
+        gl.LinkProgram(m_CursorProgram);
         gl.DeleteShader(vs);
         gl.DeleteShader(fs);
+        m_CursorRect = gl.GetUniformLocation(m_CursorProgram, "uRect");
         gl.GenTextures(1, &m_CursorTexture);
     }
     gl.ActiveTexture(GL_TEXTURE0);
@@ -688,21 +692,44 @@ void GlDevice::DrawCursor(int x, int y, float scale)
     }
     int ww = 0, wh = 0;
     m_Context->DrawableSize(&ww, &wh);
-    float x0 = x + (cursor.x - static_cast<float>(cursor.hotX)) * scale;
-    float y0 = y + (cursor.y - static_cast<float>(cursor.hotY)) * scale;
+    // In a window the position is on the desktop, where the client area
+    // starts at the window's corner.
+    RECT place{};
+    if (PresentParameters().Windowed) {
+        HostGetWindowRect(FocusWindow(), &place);
+    }
+    float x0 = x + (cursor.x - place.left - static_cast<float>(cursor.hotX)) * scale;
+    float y0 = y + (cursor.y - place.top - static_cast<float>(cursor.hotY)) * scale;
     float x1 = x0 + cursor.width * scale, y1 = y0 + cursor.height * scale;
-    gl.UseProgram(m_CursorProgram.id);
+    m_Cache.UseProgram(m_CursorProgram);
     // Window rows run bottom up: the cursor's top row goes to the larger y.
-    gl.Uniform4f(m_CursorProgram.Uniform(gl, "uRect"), x0 / ww * 2 - 1, 1 - y0 / wh * 2, x1 / ww * 2 - 1, 1 - y1 / wh * 2);
-    gl.Enable(GL_BLEND);
-    gl.BlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-    gl.Disable(GL_DEPTH_TEST);
-    gl.Disable(GL_CULL_FACE);
-    gl.PolygonMode(GL_FRONT_AND_BACK, GL_FILL);
-    gl.ColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
-    gl.BindVertexArray(m_Vao);
-    for (GLuint i = 0; i < 16; ++i) gl.DisableVertexAttribArray(i);
+    gl.Uniform4f(m_CursorRect, x0 / ww * 2 - 1, 1 - y0 / wh * 2, x1 / ww * 2 - 1, 1 - y1 / wh * 2);
+    m_Cache.Enable(GL_BLEND, true);
+    m_Cache.BlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    m_Cache.Enable(GL_DEPTH_TEST, false);
+    m_Cache.Enable(GL_CULL_FACE, false);
+    for (uint32_t i = 0; i < kGfxClipPlaneCount; ++i) m_Cache.Enable(GL_CLIP_DISTANCE0 + i, false);
+    m_Cache.PolygonMode(GL_FILL);
+    m_Cache.AttribArrays(0);
     gl.DrawArrays(GL_TRIANGLE_STRIP, 0, 4);
+    gl.BindSampler(0, m_Samplers[0]);
+}
+
+// Tells the window where the back buffer landed, in window coordinates
+// (the drawable may have more pixels than the window under scaling).
+static void PublishPresentMapping(SDL_Window* window, int drawableWidth, float scale, int dx, int dy, uint32_t bw,
+                                  uint32_t bh)
+{
+    int winW = 0, winH = 0;
+    SDL_GetWindowSize(window, &winW, &winH);
+    float toWindow = winW > 0 ? static_cast<float>(winW) / static_cast<float>(drawableWidth) : 1.0f;
+    HostPresentMapping map;
+    map.scale = scale * toWindow;
+    map.offsetX = static_cast<float>(dx) * toWindow;
+    map.offsetY = static_cast<float>(dy) * toWindow;
+    map.bufferWidth = static_cast<int32_t>(bw);
+    map.bufferHeight = static_cast<int32_t>(bh);
+    HostSetPresentMapping(map);
 }
 
 HRESULT GlDevice::DoPresent()
@@ -721,13 +748,14 @@ HRESULT GlDevice::DoPresent()
     float scale = std::min(static_cast<float>(ww) / bw, static_cast<float>(wh) / bh);
     int dw = static_cast<int>(bw * scale), dh = static_cast<int>(bh * scale);
     int dx = (ww - dw) / 2, dy = (wh - dh) / 2;
+    PublishPresentMapping(window, ww, scale, dx, dy, bw, bh);
     gl.BindFramebuffer(GL_READ_FRAMEBUFFER, m_Fbo);
     gl.FramebufferTexture2D(GL_READ_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, colour, 0);
     gl.BindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
     gl.DrawBuffer(GL_BACK);
-    gl.Disable(GL_SCISSOR_TEST);
-    gl.ColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
-    gl.Viewport(0, 0, ww, wh);
+    m_Cache.Enable(GL_SCISSOR_TEST, false);
+    m_Cache.ColorMask(0xF);
+    m_Cache.Viewport(0, 0, ww, wh);
     gl.ClearColor(0, 0, 0, 1);
     gl.Clear(GL_COLOR_BUFFER_BIT);
     // The back buffer's first row is its top: flip into the window.
@@ -735,7 +763,46 @@ HRESULT GlDevice::DoPresent()
                        GL_COLOR_BUFFER_BIT, dw == static_cast<int>(bw) ? GL_NEAREST : GL_LINEAR);
     gl.BindFramebuffer(GL_FRAMEBUFFER, 0);
     DrawCursor(dx, wh - dy - dh, scale);
+    if (m_WindowCaptureAsked) {
+        ReadWindow(ww, wh);
+    }
     m_Context->Swap();
     m_TargetDirty = true;
     return D3D_OK;
+}
+
+bool GlDevice::RequestWindowCapture()
+{
+    m_WindowCaptureAsked = m_Context->Window() != nullptr;
+    return m_WindowCaptureAsked;
+}
+
+void GlDevice::ReadWindow(int width, int height)
+{
+    m_WindowCaptureAsked = false;
+    m_WindowWidth = static_cast<uint32_t>(width);
+    m_WindowHeight = static_cast<uint32_t>(height);
+    std::vector<uint32_t> rows(static_cast<size_t>(width) * height);
+    gl.BindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+    gl.ReadBuffer(GL_BACK);
+    gl.PixelStorei(GL_PACK_ALIGNMENT, 4);
+    gl.ReadPixels(0, 0, width, height, GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV, rows.data());
+    // Window rows run bottom up.
+    m_WindowPixels.resize(rows.size());
+    for (int y = 0; y < height; ++y) {
+        std::memcpy(&m_WindowPixels[static_cast<size_t>(y) * width], &rows[static_cast<size_t>(height - 1 - y) * width],
+                    static_cast<size_t>(width) * 4);
+    }
+}
+
+bool GlDevice::TakeWindowCapture(std::vector<uint32_t>* argb, uint32_t* width, uint32_t* height)
+{
+    if (m_WindowPixels.empty()) {
+        return false;
+    }
+    *argb = std::move(m_WindowPixels);
+    m_WindowPixels.clear();
+    *width = m_WindowWidth;
+    *height = m_WindowHeight;
+    return true;
 }

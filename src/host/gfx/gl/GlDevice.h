@@ -5,17 +5,25 @@
 
 #include <map>
 #include <memory>
-#include <string>
+#include <vector>
 
 #include "host/gfx/GfxDevice.h"
 #include "host/gfx/gl/GlContext.h"
 #include "host/gfx/gl/GlShaderSource.h"
+#include "host/gfx/gl/GlStateCache.h"
 
 class GlDevice : public GfxDevice {
 public:
     GlDevice(std::shared_ptr<GlContext> context, const GfxAdapterDesc& adapter, uint32_t ordinal,
-             uint32_t behaviorFlags, HostWindow* focusWindow);
+             HostWindow* focusWindow);
     ~GlDevice() override;
+
+    // Keeps the window's picture of the next present (the scaled back buffer
+    // and the cursor, as the window shows them), for screenshots. False when
+    // the device renders off screen.
+    bool RequestWindowCapture();
+    // That picture as ARGB, rows top down; false while none has been kept.
+    bool TakeWindowCapture(std::vector<uint32_t>* argb, uint32_t* width, uint32_t* height);
 
 protected:
     GfxTexture* NewTexture(uint32_t width, uint32_t height, uint32_t levels, uint32_t usage, D3DFORMAT format,
@@ -34,22 +42,64 @@ protected:
     void DefaultBackBufferSize(uint32_t* width, uint32_t* height) override;
 
 private:
+    // The uniforms of the shader family, located once when a program links.
+    enum Uniform : uint32_t {
+        UNI_VIEWPORT,
+        UNI_CLIP_PLANES,
+        UNI_TFACTOR,
+        UNI_ALPHA_REF,
+        UNI_FOG_COLOR,
+        UNI_FOG_PARAMS,
+        UNI_CONSTANTS,
+        UNI_WORLD,
+        UNI_VIEW,
+        UNI_PROJ,
+        UNI_TEX_MATRIX,
+        UNI_NORMAL_MATRIX,
+        UNI_MAT_DIFFUSE,
+        UNI_MAT_AMBIENT,
+        UNI_MAT_SPECULAR,
+        UNI_MAT_EMISSIVE,
+        UNI_MAT_POWER,
+        UNI_AMBIENT,
+        UNI_LIGHT_COUNT,
+        UNI_LIGHT_DIR,
+        UNI_LIGHT_DIFFUSE,
+        UNI_LIGHT_SPECULAR,
+        UNI_LIGHT_AMBIENT,
+        UNI_COUNT,
+    };
     struct Program {
         GLuint id = 0;
-        std::map<std::string, GLint> uniforms;
-        GLint Uniform(const GlApi& gl, const char* name);
+        GLint uniforms[UNI_COUNT] = {};
+        std::vector<float> held[UNI_COUNT]; // the values last sent to each
+    };
+    // A vertex stage: a vertex shader's handle and clip planes, or the
+    // fixed-function key (handle 0).
+    struct VertexStageKey {
+        uint32_t shaderHandle = 0;
+        uint32_t clipMask = 0;
+        GlVertexKey fixed;
+        auto operator<=>(const VertexStageKey&) const = default;
+    };
+    struct ProgramKey {
+        VertexStageKey vertex;
+        GlFragmentKey fragment;
+        auto operator<=>(const ProgramKey&) const = default;
     };
 
     bool BindTarget();
-    GLuint CompileShader(GLenum type, const std::string& source);
-    Program* FindProgram(const std::string& vertexKey, const std::string& vertexSource, const GlFragmentKey& fragment);
+    GLuint CompileShader(GLenum type, const char* source);
+    Program* FindProgram(const ProgramKey& key, const GfxDrawCall& draw);
     GlVertexKey MakeVertexKey(const GfxDrawCall& draw) const;
     GlFragmentKey MakeFragmentKey() const;
     void ApplyRenderStates();
     void ApplyTextures(const GlFragmentKey& key);
     void SetUniforms(Program& program, const GfxDrawCall& draw, const GlVertexKey& key);
-    bool SetAttributes(const GfxDrawCall& draw);
+    void Send(Program& program, Uniform uniform, const float* values, uint32_t floats);
+    void SetAttributes(const GfxDrawCall& draw);
     void DrawCursor(int x, int y, float scale);
+    void ReadWindow(int width, int height);
 
     std::shared_ptr<GlContext> m_Context;
     const GlApi& gl;
@@ -59,11 +109,16 @@ private:
     GLuint m_StreamEbo = 0;
     GLuint m_Samplers[2] = {};
     bool m_TargetDirty = true;
-    std::map<std::string, GLuint> m_VertexShaders;
-    std::map<std::string, GLuint> m_FragmentShaders;
-    std::map<std::string, Program> m_Programs;
+    GlStateCache m_Cache;
+    std::map<VertexStageKey, GLuint> m_VertexShaders;
+    std::map<GlFragmentKey, GLuint> m_FragmentShaders;
+    std::map<ProgramKey, Program> m_Programs;
     // The cursor, drawn into the window at present time.
     GLuint m_CursorTexture = 0;
     uint64_t m_CursorGeneration = 0;
-    Program m_CursorProgram;
+    GLuint m_CursorProgram = 0;
+    GLint m_CursorRect = -1;
+    bool m_WindowCaptureAsked = false;
+    std::vector<uint32_t> m_WindowPixels;
+    uint32_t m_WindowWidth = 0, m_WindowHeight = 0;
 };

@@ -8,14 +8,13 @@
 
 GlDirect3D::GlDirect3D(std::vector<GfxAdapterDesc> adapters) : GfxDirect3D(std::move(adapters)) {}
 
-GfxDevice* GlDirect3D::MakeDevice(const GfxAdapterDesc& adapter, uint32_t ordinal, uint32_t behaviorFlags,
-                                  HostWindow* focusWindow)
+GfxDevice* GlDirect3D::MakeDevice(const GfxAdapterDesc& adapter, uint32_t ordinal, HostWindow* focusWindow)
 {
     std::shared_ptr<GlContext> context = GlContext::Create(HostWindowSdl(focusWindow));
     if (!context) {
         return nullptr;
     }
-    return new GlDevice(std::move(context), adapter, ordinal, behaviorFlags, focusWindow);
+    return new GlDevice(std::move(context), adapter, ordinal, focusWindow);
 }
 
 IDirect3D8* GlCreateDirect3D()

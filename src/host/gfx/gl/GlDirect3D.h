@@ -8,8 +8,7 @@ public:
     explicit GlDirect3D(std::vector<GfxAdapterDesc> adapters);
 
 protected:
-    GfxDevice* MakeDevice(const GfxAdapterDesc& adapter, uint32_t ordinal, uint32_t behaviorFlags,
-                          HostWindow* focusWindow) override;
+    GfxDevice* MakeDevice(const GfxAdapterDesc& adapter, uint32_t ordinal, HostWindow* focusWindow) override;
 };
 
 // One adapter like the null backend's default, with the desktop size of the

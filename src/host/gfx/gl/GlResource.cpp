@@ -39,26 +39,40 @@ GlTexture::~GlTexture()
 
 GLuint GlTexture::Ensure()
 {
-    const GlApi& gl = m_Context->Api();
-    if (!m_Texture) {
-        gl.GenTextures(1, &m_Texture);
-    }
     if (m_Uploaded == Generation()) {
         return m_Texture;
+    }
+    const GlApi& gl = m_Context->Api();
+    // The storage is made once; later uploads (a movie's every frame) only
+    // replace the texels.
+    bool made = m_Texture != 0;
+    if (!made) {
+        gl.GenTextures(1, &m_Texture);
     }
     m_Uploaded = Generation();
     gl.ActiveTexture(GL_TEXTURE7);
     gl.BindTexture(GL_TEXTURE_2D, m_Texture);
     gl.PixelStorei(GL_UNPACK_ALIGNMENT, 4);
-    std::vector<uint32_t> argb;
     for (uint32_t level = 0; level < GetLevelCount(); ++level) {
         uint32_t w = Width(level), h = Height(level);
-        argb.assign(static_cast<size_t>(w) * h, 0);
-        GfxDecodeLevel(Format(), LevelBits(level), w, h, argb.data());
-        gl.TexImage2D(GL_TEXTURE_2D, static_cast<GLint>(level), GL_RGBA8, static_cast<GLsizei>(w),
-                      static_cast<GLsizei>(h), 0, GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV, argb.data());
+        // A8R8G8B8 bytes are the ARGB words GL takes; the rest are decoded.
+        const void* texels = LevelBits(level);
+        if (Format() != D3DFMT_A8R8G8B8) {
+            uint32_t* argb = m_Context->Scratch(static_cast<size_t>(w) * h);
+            GfxDecodeLevel(Format(), LevelBits(level), w, h, argb);
+            texels = argb;
+        }
+        if (made) {
+            gl.TexSubImage2D(GL_TEXTURE_2D, static_cast<GLint>(level), 0, 0, static_cast<GLsizei>(w),
+                             static_cast<GLsizei>(h), GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV, texels);
+        } else {
+            gl.TexImage2D(GL_TEXTURE_2D, static_cast<GLint>(level), GL_RGBA8, static_cast<GLsizei>(w),
+                          static_cast<GLsizei>(h), 0, GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV, texels);
+        }
     }
-    gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, static_cast<GLint>(GetLevelCount() - 1));
+    if (!made) {
+        gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, static_cast<GLint>(GetLevelCount() - 1));
+    }
     gl.BindTexture(GL_TEXTURE_2D, 0);
     gl.ActiveTexture(GL_TEXTURE0);
     return m_Texture;
@@ -115,12 +129,12 @@ GLuint GlSurface::Ensure()
     }
     if (m_Uploaded != Generation()) {
         m_Uploaded = Generation();
-        std::vector<uint32_t> argb(static_cast<size_t>(Width()) * Height());
-        GfxDecodeLevel(Format(), Bits(), Width(), Height(), argb.data());
+        uint32_t* argb = m_Context->Scratch(static_cast<size_t>(Width()) * Height());
+        GfxDecodeLevel(Format(), Bits(), Width(), Height(), argb);
         gl.ActiveTexture(GL_TEXTURE7);
         gl.BindTexture(GL_TEXTURE_2D, m_Object);
         gl.TexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, static_cast<GLsizei>(Width()), static_cast<GLsizei>(Height()), 0,
-                      GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV, argb.data());
+                      GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV, argb);
         gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0);
         gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
         gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);

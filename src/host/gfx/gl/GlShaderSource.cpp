@@ -9,16 +9,6 @@
 
 #include "host/gfx/D3D8Types.h"
 
-std::string GlVertexKey::Text() const
-{
-    return std::string(reinterpret_cast<const char*>(this), sizeof *this);
-}
-
-std::string GlFragmentKey::Text() const
-{
-    return std::string(reinterpret_cast<const char*>(this), sizeof *this);
-}
-
 const char* GlVertexCommon()
 {
     return R"(
@@ -77,7 +67,7 @@ uniform vec4 uMatSpecular;
 uniform vec4 uMatEmissive;
 uniform float uMatPower;
 uniform vec4 uAmbient;
-uniform vec3 uFog; // start, end, density
+uniform vec3 uFogParams; // start, end, density
 void main()
 {
 )";
@@ -161,9 +151,9 @@ void main()
             s += k.hasSpecular ? "    vFog = aSpecular.a;\n" : "    vFog = 1.0;\n";
         } else {
             s += k.rangeFog ? "    float d = length(camPos);\n" : "    float d = abs(camPos.z);\n";
-            if (k.fogVertexMode == D3DFOG_LINEAR) s += "    vFog = clamp((uFog.y - d) / (uFog.y - uFog.x), 0.0, 1.0);\n";
-            if (k.fogVertexMode == D3DFOG_EXP) s += "    vFog = clamp(exp(-uFog.z * d), 0.0, 1.0);\n";
-            if (k.fogVertexMode == D3DFOG_EXP2) s += "    vFog = clamp(exp(-(uFog.z * d) * (uFog.z * d)), 0.0, 1.0);\n";
+            if (k.fogVertexMode == D3DFOG_LINEAR) s += "    vFog = clamp((uFogParams.y - d) / (uFogParams.y - uFogParams.x), 0.0, 1.0);\n";
+            if (k.fogVertexMode == D3DFOG_EXP) s += "    vFog = clamp(exp(-uFogParams.z * d), 0.0, 1.0);\n";
+            if (k.fogVertexMode == D3DFOG_EXP2) s += "    vFog = clamp(exp(-(uFogParams.z * d) * (uFogParams.z * d)), 0.0, 1.0);\n";
         }
     } else {
         s += "    vFog = 1.0;\n";

@@ -4,6 +4,7 @@
 // from VsGlslTranslator and share the fragment stage.
 #pragma once
 
+#include <compare>
 #include <cstdint>
 #include <string>
 
@@ -44,19 +45,20 @@ struct GlVertexKey {
     uint8_t clipMask = 0;
     uint8_t fogFromZ = 0; // an affine projection: per-pixel fog reads depth z, not w
 
-    std::string Text() const;
+    auto operator<=>(const GlVertexKey&) const = default;
 };
 
 struct GlFragmentKey {
     struct Stage {
         uint8_t colorOp = 0, colorArg1 = 0, colorArg2 = 0, alphaOp = 0, alphaArg1 = 0, alphaArg2 = 0;
         uint8_t hasTexture = 0;
+        auto operator<=>(const Stage&) const = default;
     } stages[2];
     uint8_t alphaFunc = 0; // 0: no alpha test
     uint8_t fog = 0;       // 0 off, 1 vertex factor, 2 exp, 3 exp2, 4 linear (per pixel)
     uint8_t specularAdd = 0;
 
-    std::string Text() const;
+    auto operator<=>(const GlFragmentKey&) const = default;
 };
 
 std::string GlFixedVertexSource(const GlVertexKey& key);

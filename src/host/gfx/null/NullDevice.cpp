@@ -8,8 +8,8 @@
 #include "host/gfx/GfxFormat.h"
 #include "host/gfx/null/NullGfxConfig.h"
 
-NullDevice::NullDevice(const GfxAdapterDesc& adapter, uint32_t ordinal, uint32_t behaviorFlags, HostWindow* focusWindow)
-    : GfxDevice(adapter, ordinal, behaviorFlags, focusWindow)
+NullDevice::NullDevice(const GfxAdapterDesc& adapter, uint32_t ordinal, HostWindow* focusWindow)
+    : GfxDevice(adapter, ordinal, focusWindow)
 {
     Tracker()->lockFault = [](const char* name) {
         HRESULT result = D3D_OK;
@@ -101,9 +101,13 @@ HRESULT NullDevice::DoClear(uint32_t count, const D3DRECT* rects, uint32_t flags
     if (!(flags & D3DCLEAR_TARGET) || !target) {
         return D3D_OK;
     }
+    // The viewport, cut to the target: a state block may bring back a
+    // viewport recorded for a larger one.
     const D3DVIEWPORT8& vp = State().viewport;
-    D3DRECT whole{static_cast<int32_t>(vp.X), static_cast<int32_t>(vp.Y), static_cast<int32_t>(vp.X + vp.Width),
-                  static_cast<int32_t>(vp.Y + vp.Height)};
+    D3DRECT whole{static_cast<int32_t>(std::min(vp.X, target->Width())),
+                  static_cast<int32_t>(std::min(vp.Y, target->Height())),
+                  static_cast<int32_t>(std::min<uint64_t>(static_cast<uint64_t>(vp.X) + vp.Width, target->Width())),
+                  static_cast<int32_t>(std::min<uint64_t>(static_cast<uint64_t>(vp.Y) + vp.Height, target->Height()))};
     uint32_t bytes = GfxGetFormatInfo(target->Format()).bytesPerUnit;
     uint8_t texel[4] = {};
     GfxArgbToTexel(target->Format(), color, texel);

@@ -33,7 +33,7 @@ struct NullGfxCall {
 
 class NullDevice : public GfxDevice {
 public:
-    NullDevice(const GfxAdapterDesc& adapter, uint32_t ordinal, uint32_t behaviorFlags, HostWindow* focusWindow);
+    NullDevice(const GfxAdapterDesc& adapter, uint32_t ordinal, HostWindow* focusWindow);
     ~NullDevice() override;
 
     const std::vector<NullGfxCall>& Calls() const { return m_Calls; }

@@ -11,8 +11,7 @@ HRESULT NullDirect3D::Enter(const char* name)
     return NullGfxShouldFail(name, &result) ? result : D3D_OK;
 }
 
-GfxDevice* NullDirect3D::MakeDevice(const GfxAdapterDesc& adapter, uint32_t ordinal, uint32_t behaviorFlags,
-                                    HostWindow* focusWindow)
+GfxDevice* NullDirect3D::MakeDevice(const GfxAdapterDesc& adapter, uint32_t ordinal, HostWindow* focusWindow)
 {
-    return new NullDevice(adapter, ordinal, behaviorFlags, focusWindow);
+    return new NullDevice(adapter, ordinal, focusWindow);
 }

@@ -10,6 +10,5 @@ public:
 
 protected:
     HRESULT Enter(const char* name) override;
-    GfxDevice* MakeDevice(const GfxAdapterDesc& adapter, uint32_t ordinal, uint32_t behaviorFlags,
-                          HostWindow* focusWindow) override;
+    GfxDevice* MakeDevice(const GfxAdapterDesc& adapter, uint32_t ordinal, HostWindow* focusWindow) override;
 };

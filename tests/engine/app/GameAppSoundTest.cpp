@@ -1,0 +1,132 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "engine/app/AppTestSupport.h"
+#include "engine/app/GameApp.h"
+#include "host/input/DInputKeys.h"
+#include "support/AudioTestClock.h"
+
+namespace {
+
+using Played = std::pair<FlowState, std::string>;
+
+const std::string kMenuMusic = "data\\sound\\bgm00.wav";
+const std::string kFadedIn = "data\\sound\\se00.wav";
+const std::string kDecision = "data\\sound\\se02.wav";
+
+// The game on the null device and the null audio output, recording what it
+// starts: each sound with the flow state it started in.
+class GameAppSoundTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        m_App = std::make_unique<CGameApp>();
+        m_App->m_VirtualWindow = true;
+        ASSERT_EQ(m_App->CreateApp(), S_OK);
+        HostAudioNullSetRecording(true);
+    }
+    void TearDown() override
+    {
+        HostAudioNullSetRecording(false);
+        EndApp(*m_App);
+        m_App.reset();
+    }
+
+    // Runs frame steps, a virtual millisecond per loop pass.
+    void Steps(int count)
+    {
+        for (int i = 0; i < count; ++i) {
+            uint64_t before = m_App->m_FrameSteps;
+            for (int pass = 0; pass < 1000 && m_App->m_FrameSteps == before; ++pass) {
+                ASSERT_FALSE(m_App->RunPass(false));
+                AudioTestClock::Advance(1);
+            }
+            for (const std::string& label : HostAudioNullTakePlayed()) {
+                m_Played.push_back({m_App->m_FlowState, label});
+            }
+        }
+    }
+    // Return pressed for two frame steps, then let go.
+    void Return()
+    {
+        HostInputSetKey(DIK_RETURN, true);
+        Steps(2);
+        HostInputSetKey(DIK_RETURN, false);
+    }
+    // Puts the flow into a state as the flow table would.
+    void Enter(FlowState state)
+    {
+        m_App->m_FlowState = state;
+        ASSERT_EQ(m_App->CreateFlowScene(), 0);
+    }
+    bool MusicPlaying() const
+    {
+        CSoundClip* clip = m_App->m_Shared.m_MusicPlayer.GetClip();
+        return clip && clip->IsPlaying();
+    }
+    std::vector<Played> TakeRecord() { return std::exchange(m_Played, {}); }
+
+    HostForApp m_Host;
+    AudioTestClock m_Audio;
+    std::unique_ptr<CGameApp> m_App;
+    std::vector<Played> m_Played;
+};
+
+} // namespace
+
+TEST_F(GameAppSoundTest, MenusPlayTheirMusicAndInterfaceSoundsTheMovieAndTheStagesStayQuiet)
+{
+    // The logo movie: no clip of the game's own.
+    Steps(20);
+    EXPECT_EQ(TakeRecord(), std::vector<Played>{});
+
+    // Into the title: the menu music at once, the faded-in sound when the
+    // screen is up; Return gives the decision sound and leads to name entry,
+    // where the music goes on (it is not started again).
+    Return();
+    Steps(60);
+    EXPECT_TRUE(MusicPlaying());
+    Return();
+    Steps(80); // out of the title and into name entry, 32 steps each way
+    EXPECT_EQ(TakeRecord(), (std::vector<Played>{{FLOW_TITLE, kMenuMusic},
+                                                  {FLOW_TITLE, kFadedIn},
+                                                  {FLOW_TITLE, kDecision},
+                                                  {FLOW_NAME_ENTRY, kFadedIn}}));
+    EXPECT_EQ(m_App->m_FlowState, FLOW_NAME_ENTRY);
+    EXPECT_TRUE(MusicPlaying());
+    std::vector<int16_t> mix = HostAudioNullTakeMix();
+    EXPECT_GT(PeakOf(mix, mix.size() / 2 - 11025, mix.size() / 2, 0), 1000) << "the menu music is not heard";
+
+    // The demo outing stops the menu music and plays nothing; back in the
+    // title the music starts again.
+    Enter(FLOW_DEMO_STAGE);
+    Steps(60);
+    EXPECT_FALSE(MusicPlaying());
+    EXPECT_EQ(TakeRecord(), std::vector<Played>{});
+    mix = HostAudioNullTakeMix();
+    EXPECT_EQ(PeakOf(mix, mix.size() / 4, mix.size() / 2, 0), 0) << "the demo outing is not quiet";
+    Return();
+    Steps(80);
+    EXPECT_EQ(TakeRecord(), (std::vector<Played>{{FLOW_TITLE, kMenuMusic}, {FLOW_TITLE, kFadedIn}}));
+
+    // An outing drops the menu music; the closing picture after it loads it anew.
+    Enter(FLOW_STAGE);
+    EXPECT_EQ(m_App->m_Shared.m_MusicPlayer.GetClip(), nullptr);
+    Steps(40);
+    Return();
+    Steps(80);
+    EXPECT_EQ(TakeRecord(), (std::vector<Played>{{FLOW_CLOSING_PICTURE, kMenuMusic},
+                                                  {FLOW_CLOSING_PICTURE, kFadedIn}}));
+
+    // The ending leads to the logo movie, which stops the music.
+    Enter(FLOW_ENDING);
+    Steps(40);
+    Return();
+    Steps(40);
+    EXPECT_EQ(m_App->m_FlowState, FLOW_LOGO_MOVIE);
+    EXPECT_FALSE(MusicPlaying());
+    EXPECT_EQ(TakeRecord(), (std::vector<Played>{{FLOW_ENDING, kFadedIn}, {FLOW_ENDING, kDecision}}));
+}
