@@ -25,7 +25,7 @@ void Walk(IDirectXFileData* data, int depth)
         if (SUCCEEDED(D3DXLoadSkinMeshFromXof(data, 0x220, FuzzDevice(), &adjacency, &materials, &count, &names,
                                               &offsets, &skin))) {
             ID3DXMesh* mesh = nullptr;
-            if (SUCCEEDED(skin->GenerateSkinnedMesh(0x110, 0.1f, nullptr, nullptr, &mesh))) {
+            if (SUCCEEDED(skin->GenerateSkinnedMesh(0x110, 0.1f, nullptr, &mesh))) {
                 std::vector<D3DMATRIX> bones(skin->GetNumBones());
                 for (auto& m : bones) {
                     m = D3DMATRIX{};

@@ -2,57 +2,12 @@
 
 #include <cstring>
 
+#include "engine/render/ImageReader.h"
 #include "engine/render/TextureLibrary.h"
 #include "host/dx/D3DXMesh.h"
 #include "host/os/HostFiles.h"
 
 namespace {
-
-// Bounds-checked little-endian reads over a file image.
-class ImageReader {
-public:
-    ImageReader(const uint8_t* data, size_t size) : m_Data(data), m_Size(size) {}
-
-    bool U32(uint32_t* v)
-    {
-        if (m_Size - m_Pos < 4) {
-            return false;
-        }
-        const uint8_t* p = m_Data + m_Pos;
-        *v = p[0] | (p[1] << 8) | (p[2] << 16) | (static_cast<uint32_t>(p[3]) << 24);
-        m_Pos += 4;
-        return true;
-    }
-
-    // The next n bytes, or null when fewer remain.
-    const uint8_t* Take(uint64_t n)
-    {
-        if (n > m_Size - m_Pos) {
-            return nullptr;
-        }
-        const uint8_t* p = m_Data + m_Pos;
-        m_Pos += static_cast<size_t>(n);
-        return p;
-    }
-
-private:
-    const uint8_t* m_Data;
-    size_t m_Size;
-    size_t m_Pos = 0;
-};
-
-uint32_t ReadU32(const uint8_t* p)
-{
-    return p[0] | (p[1] << 8) | (p[2] << 16) | (static_cast<uint32_t>(p[3]) << 24);
-}
-
-float ReadF32(const uint8_t* p)
-{
-    uint32_t v = ReadU32(p);
-    float f;
-    std::memcpy(&f, &v, 4);
-    return f;
-}
 
 // The 68-byte material record: diffuse, ambient, specular, emissive, power.
 void ReadMaterial8(const uint8_t* p, D3DMATERIAL8* m)
@@ -245,7 +200,7 @@ int CModel::LoadXopImage(IDirect3DDevice8* device, const uint8_t* image, size_t 
         m_Mesh->UnlockAttributeBuffer();
         std::vector<uint32_t> adjacency(size_t(faces) * 3);
         if (FAILED(m_Mesh->GenerateAdjacency(0.0f, adjacency.data())) ||
-            FAILED(m_Mesh->OptimizeInplace(D3DXMESHOPT_VERTEXCACHE, adjacency.data(), nullptr, nullptr, nullptr))) {
+            FAILED(m_Mesh->OptimizeInplace(D3DXMESHOPT_VERTEXCACHE, adjacency.data()))) {
             return 0;
         }
     } else if (kind == 5) {

@@ -4,32 +4,7 @@
 
 #include <cstdio>
 
-#include "engine/platform/LzFile.h"
 #include "engine/render/PackEntry.h"
-
-namespace {
-
-template <typename E>
-const E* FindEntry(const std::vector<E>& list, const char* key)
-{
-    for (auto it = list.rbegin(); it != list.rend(); ++it) {
-        if (strcasecmp(it->key, key) == 0) {
-            return &*it;
-        }
-    }
-    return nullptr;
-}
-
-template <typename E, typename T>
-void AddEntry(std::vector<E>& list, T* model, const char* key)
-{
-    E e;
-    e.model = model;
-    std::snprintf(e.key, sizeof e.key, "%s", key);
-    list.push_back(e);
-}
-
-} // namespace
 
 CModelLibrary::CModelLibrary()
 {
@@ -70,10 +45,12 @@ CModel* CModelLibrary::GetOwn(IDirect3DDevice8* device, const char* name, uint32
     if (!name) {
         return nullptr;
     }
-    char key[256];
-    std::snprintf(key, sizeof key, "%s%s", m_Folder, name);
-    if (const auto* e = FindEntry(m_Models, key)) {
-        return e->model;
+    char key[LIBRARY_KEY_BYTES];
+    if (!LibraryMakeKey(key, m_Folder, name)) {
+        return nullptr;
+    }
+    if (const auto* e = LibraryFind(m_Models, key)) {
+        return e->object;
     }
     if (m_PackName[0] != '\0') {
         return LoadPack(device, name, usage, pool, library, mipLevels);
@@ -86,55 +63,50 @@ CModel* CModelLibrary::GetOwn(IDirect3DDevice8* device, const char* name, uint32
         delete model;
         model = nullptr;
     }
-    AddEntry(m_Models, model, key);
+    LibraryAdd(m_Models, model, key);
     return model;
 }
 
 CModel* CModelLibrary::LoadPack(IDirect3DDevice8* device, const char* name, uint32_t usage, D3DPOOL pool,
                                 CTextureLibrary* library, uint32_t mipLevels)
 {
-    char packFile[256];
-    std::snprintf(packFile, sizeof packFile, "%s%s", m_Folder, m_PackName);
-    uint8_t* block = nullptr;
-    uint8_t* data = nullptr;
-    uint32_t size = 0;
-    if (!LzLoadFile(packFile, &block, &data, &size)) {
+    char packFile[LIBRARY_KEY_BYTES];
+    PackImage image;
+    if (!LibraryMakeKey(packFile, m_Folder, m_PackName) || !PackLoad(packFile, &image)) {
         return nullptr;
     }
-    // A pack whose directory or members run past its bytes is refused whole,
-    // like one that cannot be read.
-    std::vector<PackMemberView> members;
     CModel* result = nullptr;
-    if (PackReadDirectory(data, size, members)) {
-        for (const PackMemberView& m : members) {
-            CModel* model = new CModel();
-            if (!model->LoadXopFromMemory(device, m.bytes, m.entry.size, usage, pool, library, mipLevels)) {
-                model->Release();
-                delete model;
-                continue;
-            }
-            char key[256];
-            std::snprintf(key, sizeof key, "%s%s", m_Folder, m.entry.name);
-            AddEntry(m_Models, model, key);
-            if (!result && name && strcasecmp(m.entry.name, name) == 0) {
-                result = model;
-            }
+    for (const PackMemberView& m : image.members) {
+        char key[LIBRARY_KEY_BYTES];
+        if (!LibraryMakeKey(key, m_Folder, m.entry.name)) {
+            continue;
+        }
+        CModel* model = new CModel();
+        if (!model->LoadXopFromMemory(device, m.bytes, m.entry.size, usage, pool, library, mipLevels)) {
+            model->Release();
+            delete model;
+            continue;
+        }
+        LibraryAdd(m_Models, model, key);
+        if (!result && name && strcasecmp(m.entry.name, name) == 0) {
+            result = model;
         }
     }
-    delete[] block;
     return result;
 }
 
 template <typename T, typename Load>
-T* CModelLibrary::GetX(std::vector<Entry<T>>& list, const char* name, Load load)
+T* CModelLibrary::GetX(std::vector<LibraryEntry<T>>& list, const char* name, Load load)
 {
     if (!name) {
         return nullptr;
     }
-    char key[256];
-    std::snprintf(key, sizeof key, "%s%s", m_Folder, name);
-    if (const auto* e = FindEntry(list, key)) {
-        return e->model;
+    char key[LIBRARY_KEY_BYTES];
+    if (!LibraryMakeKey(key, m_Folder, name)) {
+        return nullptr;
+    }
+    if (const auto* e = LibraryFind(list, key)) {
+        return e->object;
     }
     T* model = new T();
     if (!load(model, key)) {
@@ -142,7 +114,7 @@ T* CModelLibrary::GetX(std::vector<Entry<T>>& list, const char* name, Load load)
         delete model;
         model = nullptr;
     }
-    AddEntry(list, model, key);
+    LibraryAdd(list, model, key);
     return model;
 }
 
@@ -180,8 +152,8 @@ HRESULT CModelLibrary::RestoreDeviceObjects(IDirect3DDevice8* device)
 {
     auto restore = [device](auto& list) -> HRESULT {
         for (auto& e : list) {
-            if (e.model) {
-                HRESULT hr = e.model->RestoreDeviceObjects(device);
+            if (e.object) {
+                HRESULT hr = e.object->RestoreDeviceObjects(device);
                 if (FAILED(hr)) {
                     return hr;
                 }
@@ -206,8 +178,8 @@ HRESULT CModelLibrary::InvalidateDeviceObjects()
 {
     auto invalidate = [](auto& list) {
         for (auto& e : list) {
-            if (e.model) {
-                e.model->InvalidateDeviceObjects();
+            if (e.object) {
+                e.object->InvalidateDeviceObjects();
             }
         }
     };
@@ -222,9 +194,9 @@ void CModelLibrary::ReleaseAll()
 {
     auto release = [](auto& list) {
         for (auto& e : list) {
-            if (e.model) {
-                e.model->Release();
-                delete e.model;
+            if (e.object) {
+                e.object->Release();
+                delete e.object;
             }
         }
         list.clear();

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "engine/render/KeyframeModel.h"
+#include "engine/render/LibraryEntry.h"
 #include "engine/render/LureMesh.h"
 #include "engine/render/Model.h"
 #include "engine/render/ShaderModel.h"
@@ -57,23 +58,18 @@ public:
     char m_PackName[32];
 
 private:
-    template <typename T>
-    struct Entry {
-        T* model;
-        char key[256];
-    };
 
     enum class OwnFormat { Xop, Xbg };
     CModel* GetOwn(IDirect3DDevice8* device, const char* name, uint32_t usage, D3DPOOL pool, CTextureLibrary* library,
                    uint32_t mipLevels, OwnFormat format);
 
     template <typename T, typename Load>
-    T* GetX(std::vector<Entry<T>>& list, const char* name, Load load);
+    T* GetX(std::vector<LibraryEntry<T>>& list, const char* name, Load load);
 
     // Each list is searched newest first.
-    std::vector<Entry<CModel>> m_Models;
-    std::vector<Entry<CShaderModel>> m_ShaderModels;
-    std::vector<Entry<CKeyframeModel>> m_KeyframeModels;
-    std::vector<Entry<CSkinnedModel>> m_SkinnedModels;
-    std::vector<Entry<CLureMesh>> m_LureMeshes;
+    std::vector<LibraryEntry<CModel>> m_Models;
+    std::vector<LibraryEntry<CShaderModel>> m_ShaderModels;
+    std::vector<LibraryEntry<CKeyframeModel>> m_KeyframeModels;
+    std::vector<LibraryEntry<CSkinnedModel>> m_SkinnedModels;
+    std::vector<LibraryEntry<CLureMesh>> m_LureMeshes;
 };

@@ -2,6 +2,9 @@
 
 #include <cstring>
 
+#include "engine/platform/LzFile.h"
+#include "engine/render/ImageReader.h"
+
 bool PackReadDirectory(const uint8_t* data, size_t size, std::vector<PackMemberView>& members)
 {
     members.clear();
@@ -19,7 +22,7 @@ bool PackReadDirectory(const uint8_t* data, size_t size, std::vector<PackMemberV
         PackMemberView m;
         std::memcpy(m.entry.name, e, 16);
         m.entry.name[15] = '\0';
-        m.entry.size = e[16] | (e[17] << 8) | (e[18] << 16) | (static_cast<uint32_t>(e[19]) << 24);
+        m.entry.size = ReadU32(e + 16);
         if (m.entry.size > size - at) {
             members.clear();
             return false;
@@ -29,4 +32,18 @@ bool PackReadDirectory(const uint8_t* data, size_t size, std::vector<PackMemberV
         members.push_back(m);
     }
     return true;
+}
+
+bool PackLoad(const char* fileName, PackImage* pack)
+{
+    uint8_t* block = nullptr;
+    uint8_t* data = nullptr;
+    uint32_t size = 0;
+    pack->members.clear();
+    if (!LzLoadFile(fileName, &block, &data, &size)) {
+        pack->block.reset();
+        return false;
+    }
+    pack->block.reset(block);
+    return PackReadDirectory(data, size, pack->members);
 }

@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 struct PackEntry {
@@ -25,3 +26,14 @@ struct PackMemberView {
 // when the directory or a member runs past the bytes; then nothing of the
 // pack may be used.
 bool PackReadDirectory(const uint8_t* data, size_t size, std::vector<PackMemberView>& members);
+
+// An expanded pack file: its bytes and the members located in them.
+struct PackImage {
+    std::unique_ptr<uint8_t[]> block;
+    std::vector<PackMemberView> members;
+};
+
+// Expands the pack file and reads its directory. False when the file cannot
+// be read or expanded, or when the directory or a member runs past the
+// expanded bytes: a broken pack is refused whole.
+bool PackLoad(const char* fileName, PackImage* pack);

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "engine/render/LibraryEntry.h"
 #include "host/gfx/D3D8.h"
 
 class CTextureLibrary {
@@ -30,14 +31,5 @@ public:
     char m_PackName[32];
 
 private:
-    struct Entry {
-        IDirect3DTexture8* texture;
-        char key[256];
-    };
-
-    // The most recently added entry of a key (the list is searched newest first).
-    const Entry* Find(const char* key) const;
-    void Add(IDirect3DTexture8* texture, const char* key);
-
-    std::vector<Entry> m_Entries;
+    std::vector<LibraryEntry<IDirect3DTexture8>> m_Entries;
 };

@@ -6,16 +6,11 @@
 #include <cstring>
 
 #include "engine/platform/LzFile.h"
+#include "engine/render/ImageReader.h"
 
 namespace {
 
 constexpr uint32_t MOTION_KEY_BYTES = 68;
-
-uint32_t ReadU32(const uint8_t* p)
-{
-    return static_cast<uint32_t>(p[0]) | (static_cast<uint32_t>(p[1]) << 8) | (static_cast<uint32_t>(p[2]) << 16) |
-           (static_cast<uint32_t>(p[3]) << 24);
-}
 
 std::string NoName(size_t position)
 {
@@ -107,33 +102,13 @@ int CXModel::LoadFile(IDirect3DDevice8* device, const char* fileName, const char
         return 0;
     }
 
-    // The standard templates are built into the reader.
-    IDirectXFile* file = nullptr;
-    if (FAILED(DirectXFileCreate(&file))) {
-        return 0;
-    }
     uint8_t* block = nullptr;
     uint8_t* data = nullptr;
     uint32_t size = 0;
     if (!LzLoadFile(fileName, &block, &data, &size)) {
-        file->Release();
         return 0;
     }
-    DXFILELOADMEMORY memory;
-    memory.lpMemory = data;
-    memory.dSize = size;
-    IDirectXFileEnumObject* objects = nullptr;
-    HRESULT hr = file->CreateEnumObject(&memory, DXFILELOAD_FROMMEMORY, &objects);
-    int ok = SUCCEEDED(hr) ? 1 : 0;
-    if (ok) {
-        IDirectXFileData* object = nullptr;
-        while (ok && SUCCEEDED(objects->GetNextDataObject(&object))) {
-            ok = ReadDataObject(object, nullptr);
-            object->Release();
-        }
-        objects->Release();
-    }
-    file->Release();
+    int ok = ReadXFile(data, size);
     delete[] block;
 
     if (ok && motionFile != nullptr) {
@@ -143,6 +118,30 @@ int CXModel::LoadFile(IDirect3DDevice8* device, const char* fileName, const char
         ok = LinkBones();
     }
     m_KeyTime = 0;
+    return ok;
+}
+
+int CXModel::ReadXFile(const uint8_t* data, uint32_t size)
+{
+    // The standard templates are built into the reader.
+    IDirectXFile* file = nullptr;
+    if (FAILED(DirectXFileCreate(&file))) {
+        return 0;
+    }
+    DXFILELOADMEMORY memory;
+    memory.lpMemory = data;
+    memory.dSize = size;
+    IDirectXFileEnumObject* objects = nullptr;
+    int ok = SUCCEEDED(file->CreateEnumObject(&memory, DXFILELOAD_FROMMEMORY, &objects)) ? 1 : 0;
+    if (ok) {
+        IDirectXFileData* object = nullptr;
+        while (ok && SUCCEEDED(objects->GetNextDataObject(&object))) {
+            ok = ReadDataObject(object, nullptr);
+            object->Release();
+        }
+        objects->Release();
+    }
+    file->Release();
     return ok;
 }
 
@@ -244,14 +243,14 @@ int CXModel::ReadMeshPart(IDirectXFileData* data, CXFrame* frame, bool skinVaria
     int ok = part->m_BoneCount > 0 ? 1 : 0; // meshes without bones are not supported
     if (ok) {
         part->m_BoneOffsetMatrices = static_cast<D3DXMATRIX*>(part->m_BoneOffsets->GetBufferPointer());
-        std::vector<uint32_t> faceAdjacency(3 * static_cast<size_t>(part->m_SkinMesh->GetNumFaces()));
-        std::memcpy(faceAdjacency.data(), adjacency->GetBufferPointer(), 4 * faceAdjacency.size());
-        ok = SUCCEEDED(part->m_SkinMesh->GenerateSkinnedMesh(D3DXMESH_SYSTEMMEM, skinVariant ? 0.0f : 0.1f,
-                                                             faceAdjacency.data(), nullptr, &part->m_SourceMesh));
+        ok = SUCCEEDED(part->m_SkinMesh->GenerateSkinnedMesh(
+            D3DXMESH_SYSTEMMEM, skinVariant ? 0.0f : 0.1f, static_cast<const uint32_t*>(adjacency->GetBufferPointer()),
+            &part->m_SourceMesh));
         if (ok) {
+            std::vector<uint32_t> faceAdjacency(3 * static_cast<size_t>(part->m_SourceMesh->GetNumFaces()));
             part->m_SourceMesh->GenerateAdjacency(0.0f, faceAdjacency.data());
             uint32_t flags = D3DXMESHOPT_IGNOREVERTS | (skinVariant ? D3DXMESHOPT_COMPACT : D3DXMESHOPT_ATTRSORT);
-            ok = SUCCEEDED(part->m_SourceMesh->OptimizeInplace(flags, faceAdjacency.data(), nullptr, nullptr, nullptr));
+            ok = SUCCEEDED(part->m_SourceMesh->OptimizeInplace(flags, faceAdjacency.data()));
         }
     }
     if (ok) {
@@ -305,34 +304,20 @@ int CXModel::ReadMotionData(const uint8_t* data, uint32_t size)
         uint32_t count;
     };
     std::vector<Track> tracks;
-    if (size < 4) {
+    ImageReader in(data, size);
+    uint32_t trackCount = 0;
+    if (!in.U32(&trackCount)) {
         return 0;
     }
-    uint32_t trackCount = ReadU32(data);
-    size_t pos = 4;
     for (uint32_t t = 0; t < trackCount; ++t) {
-        if (size - pos < 4) {
-            return 0;
-        }
-        uint32_t nameLength = ReadU32(data + pos);
-        pos += 4;
-        if (nameLength == 0 || nameLength > size - pos) {
-            return 0;
-        }
-        const char* name = reinterpret_cast<const char*>(data + pos);
+        uint32_t nameLength = 0;
+        const uint8_t* name = nullptr;
         Track track;
-        track.name.assign(name, strnlen(name, nameLength));
-        pos += nameLength;
-        if (size - pos < 4) {
+        if (!in.U32(&nameLength) || nameLength == 0 || !(name = in.Take(nameLength)) || !in.U32(&track.count) ||
+            !(track.keys = in.Take(uint64_t(track.count) * MOTION_KEY_BYTES))) {
             return 0;
         }
-        track.count = ReadU32(data + pos);
-        pos += 4;
-        if (track.count > (size - pos) / MOTION_KEY_BYTES) {
-            return 0;
-        }
-        track.keys = data + pos;
-        pos += static_cast<size_t>(track.count) * MOTION_KEY_BYTES;
+        track.name.assign(reinterpret_cast<const char*>(name), strnlen(reinterpret_cast<const char*>(name), nameLength));
         tracks.push_back(std::move(track));
     }
     for (const Track& track : tracks) {
@@ -489,17 +474,26 @@ void CXModel::UpdateSkin()
     }
 }
 
+void CXModel::DrawMaterials(IDirect3DDevice8* device, const CXMeshPart& part, bool faded, float alpha)
+{
+    for (uint32_t k = 0; k < part.m_MaterialCount; ++k) {
+        D3DMATERIAL8 material = part.m_Materials[k];
+        if (faded) {
+            material.Diffuse.a = alpha;
+            material.Ambient.a = alpha;
+        }
+        device->SetMaterial(&material);
+        device->SetTexture(0, part.m_Textures[k]);
+        part.m_DrawMesh->DrawSubset(k);
+    }
+}
+
 void CXModel::Draw(IDirect3DDevice8* device)
 {
     for (CXFrame* frame : m_Frames) {
         for (CXMeshPart* part : frame->m_Parts) {
-            if (part->m_DrawMesh == nullptr) {
-                continue;
-            }
-            for (uint32_t k = 0; k < part->m_MaterialCount; ++k) {
-                device->SetMaterial(&part->m_Materials[k]);
-                device->SetTexture(0, part->m_Textures[k]);
-                part->m_DrawMesh->DrawSubset(k);
+            if (part->m_DrawMesh) {
+                DrawMaterials(device, *part, false, 0.0f);
             }
         }
     }
@@ -509,14 +503,9 @@ void CXModel::DrawWithBones(IDirect3DDevice8* device, const D3DXMATRIX* bones, u
 {
     for (CXFrame* frame : m_Frames) {
         for (CXMeshPart* part : frame->m_Parts) {
-            if (part->m_DrawMesh == nullptr) {
-                continue;
-            }
-            part->m_SkinMesh->UpdateSkinnedMesh(bones, count, nullptr, part->m_DrawMesh);
-            for (uint32_t k = 0; k < part->m_MaterialCount; ++k) {
-                device->SetMaterial(&part->m_Materials[k]);
-                device->SetTexture(0, part->m_Textures[k]);
-                part->m_DrawMesh->DrawSubset(k);
+            if (part->m_DrawMesh) {
+                part->m_SkinMesh->UpdateSkinnedMesh(bones, count, nullptr, part->m_DrawMesh);
+                DrawMaterials(device, *part, false, 0.0f);
             }
         }
     }
@@ -526,16 +515,8 @@ void CXModel::DrawFaded(IDirect3DDevice8* device, float alpha)
 {
     for (CXFrame* frame : m_Frames) {
         for (CXMeshPart* part : frame->m_Parts) {
-            if (part->m_DrawMesh == nullptr) {
-                continue;
-            }
-            for (uint32_t k = 0; k < part->m_MaterialCount; ++k) {
-                D3DMATERIAL8 faded = part->m_Materials[k];
-                faded.Diffuse.a = alpha;
-                faded.Ambient.a = alpha;
-                device->SetMaterial(&faded);
-                device->SetTexture(0, part->m_Textures[k]);
-                part->m_DrawMesh->DrawSubset(k);
+            if (part->m_DrawMesh) {
+                DrawMaterials(device, *part, true, alpha);
             }
         }
     }

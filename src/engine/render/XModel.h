@@ -111,6 +111,8 @@ public:
 
 protected:
     int LoadFile(IDirect3DDevice8* device, const char* fileName, const char* motionFile, CTextureLibrary* textures);
+    // The frames and mesh parts of an expanded DirectX file, appended.
+    int ReadXFile(const uint8_t* data, uint32_t size);
     int ReadDataObject(IDirectXFileData* data, CXFrame* parent);
     int ReadFrame(IDirectXFileData* data, CXFrame* parent);
     int ReadMesh(IDirectXFileData* data, CXFrame* frame);
@@ -121,6 +123,9 @@ protected:
     // The file's 16 floats of a FrameTransformMatrix; false when short.
     static bool ReadFileMatrix(IDirectXFileData* data, D3DXMATRIX* out);
     void ComposeFrame(CXFrame* frame);
+    // A part's materials drawn in order, with their diffuse and ambient
+    // alpha replaced by alpha when faded (the part's own stay as they are).
+    static void DrawMaterials(IDirect3DDevice8* device, const CXMeshPart& part, bool faded, float alpha);
     // The first mesh part of the first frame that has one.
     CXMeshPart* FindFirstPart() const;
 };

@@ -221,8 +221,7 @@ HRESULT ID3DXMesh::GenerateAdjacency(float epsilon, uint32_t* adjacency)
     return D3D_OK;
 }
 
-HRESULT ID3DXMesh::OptimizeInplace(uint32_t flags, const uint32_t* adjacencyIn, uint32_t* adjacencyOut,
-                                   uint32_t* faceRemap, ID3DXBuffer** vertexRemap)
+HRESULT ID3DXMesh::OptimizeInplace(uint32_t flags, const uint32_t*)
 {
     std::vector<uint32_t> order(m_NumFaces);
     std::iota(order.begin(), order.end(), 0u);
@@ -264,31 +263,6 @@ HRESULT ID3DXMesh::OptimizeInplace(uint32_t flags, const uint32_t* adjacencyIn, 
         }
         UnlockIndexBuffer();
     }
-    std::vector<uint32_t> newOf(m_NumFaces);
-    for (uint32_t f = 0; f < m_NumFaces; ++f) {
-        newOf[order[f]] = f;
-    }
-    if (faceRemap) {
-        std::copy(order.begin(), order.end(), faceRemap);
-    }
-    if (adjacencyOut) {
-        if (adjacencyIn) {
-            std::vector<uint32_t> in(adjacencyIn, adjacencyIn + 3 * static_cast<size_t>(m_NumFaces));
-            for (uint32_t f = 0; f < m_NumFaces; ++f) {
-                for (int e = 0; e < 3; ++e) {
-                    uint32_t a = in[3 * static_cast<size_t>(order[f]) + e];
-                    adjacencyOut[3 * static_cast<size_t>(f) + e] = a < m_NumFaces ? newOf[a] : NO_FACE;
-                }
-            }
-        } else {
-            GenerateAdjacency(0.0f, adjacencyOut);
-        }
-    }
-    if (vertexRemap) {
-        *vertexRemap = new ID3DXBuffer(4 * m_NumVertices);
-        auto* remap = static_cast<uint32_t*>((*vertexRemap)->GetBufferPointer());
-        std::iota(remap, remap + m_NumVertices, 0u);
-    }
     return D3D_OK;
 }
 
@@ -302,7 +276,12 @@ HRESULT ID3DXMesh::CloneMeshFVF(uint32_t options, uint32_t fvf, IDirect3DDevice8
     }
     uint8_t* src = nullptr;
     uint8_t* dst = nullptr;
-    if (FAILED(LockIndexBuffer(D3DLOCK_READONLY, &src)) || FAILED(out->LockIndexBuffer(0, &dst))) {
+    if (FAILED(LockIndexBuffer(D3DLOCK_READONLY, &src))) {
+        out->Release();
+        return E_FAIL;
+    }
+    if (FAILED(out->LockIndexBuffer(0, &dst))) {
+        UnlockIndexBuffer();
         out->Release();
         return E_FAIL;
     }
@@ -310,7 +289,12 @@ HRESULT ID3DXMesh::CloneMeshFVF(uint32_t options, uint32_t fvf, IDirect3DDevice8
     UnlockIndexBuffer();
     out->UnlockIndexBuffer();
 
-    if (FAILED(LockVertexBuffer(D3DLOCK_READONLY, &src)) || FAILED(out->LockVertexBuffer(0, &dst))) {
+    if (FAILED(LockVertexBuffer(D3DLOCK_READONLY, &src))) {
+        out->Release();
+        return E_FAIL;
+    }
+    if (FAILED(out->LockVertexBuffer(0, &dst))) {
+        UnlockVertexBuffer();
         out->Release();
         return E_FAIL;
     }

@@ -81,11 +81,9 @@ public:
     HRESULT GenerateAdjacency(float epsilon, uint32_t* adjacency);
     // Sorts faces by attribute (stable) when asked for ATTRSORT,
     // VERTEXCACHE or STRIPREORDER and builds the attribute table; the other
-    // flags leave the faces as they are. adjacencyOut and faceRemap, when
-    // given, receive the remapped adjacency and the old face of each new
-    // one; vertexRemap, when asked for, is the identity.
-    HRESULT OptimizeInplace(uint32_t flags, const uint32_t* adjacencyIn, uint32_t* adjacencyOut, uint32_t* faceRemap,
-                            ID3DXBuffer** vertexRemap);
+    // flags leave the faces as they are. Vertices never move, so the
+    // adjacency the callers pass (from GenerateAdjacency) is not needed.
+    HRESULT OptimizeInplace(uint32_t flags, const uint32_t* adjacency);
     // A copy with other options and possibly another vertex format: the
     // parts both formats have are copied, the new ones are zero.
     HRESULT CloneMeshFVF(uint32_t options, uint32_t fvf, IDirect3DDevice8* device, ID3DXMesh** mesh);

@@ -180,8 +180,7 @@ void ID3DXSkinMesh::BuildVertexInfluences()
     m_VertexFirst[m_NumVertices] = static_cast<uint32_t>(m_VertexBones.size());
 }
 
-HRESULT ID3DXSkinMesh::GenerateSkinnedMesh(uint32_t options, float minWeight, const uint32_t* adjacencyIn,
-                                           uint32_t* adjacencyOut, ID3DXMesh** mesh)
+HRESULT ID3DXSkinMesh::GenerateSkinnedMesh(uint32_t options, float minWeight, const uint32_t*, ID3DXMesh** mesh)
 {
     *mesh = nullptr;
     ID3DXMesh* out = nullptr;
@@ -206,13 +205,6 @@ HRESULT ID3DXSkinMesh::GenerateSkinnedMesh(uint32_t options, float minWeight, co
     out->LockAttributeBuffer(0, &attr);
     std::memcpy(attr, m_Attributes.data(), 4 * m_Attributes.size());
     out->UnlockAttributeBuffer();
-    if (adjacencyOut) {
-        if (adjacencyIn) {
-            std::memcpy(adjacencyOut, adjacencyIn, 12 * m_Attributes.size());
-        } else {
-            out->GenerateAdjacency(0.0f, adjacencyOut);
-        }
-    }
     m_MinWeight = minWeight;
     BuildVertexInfluences();
     *mesh = out;
@@ -243,7 +235,8 @@ HRESULT ID3DXSkinMesh::UpdateSkinnedMesh(const D3DMATRIX* boneTransforms, uint32
         }
         float op[3] = {0, 0, 0}, on[3] = {0, 0, 0};
         float total = 0.0f;
-        for (uint32_t k = m_VertexFirst[v]; k < m_VertexFirst[v + 1]; ++k) {
+        uint32_t fileVertex = m_FileVertexOf[v];
+        for (uint32_t k = m_VertexFirst[fileVertex]; k < m_VertexFirst[fileVertex + 1]; ++k) {
             uint32_t bone = m_VertexBones[k].first;
             if (bone >= matrixCount) {
                 continue;
@@ -350,24 +343,30 @@ HRESULT D3DXLoadSkinMeshFromXof(IDirectXFileData* meshData, uint32_t options, ID
                 ok = ok && m < nMaterials;
             }
             // One material per child in order; a reference (not looked up)
-            // and a missing material keep the default in their place.
-            ok = ok && nMaterials <= 65535;
-            if (ok) {
-                fileMaterials.assign(nMaterials, FileMaterial());
-            }
-            size_t k = 0;
+            // keeps the default in its place. A list that names more
+            // materials than it holds is broken.
+            std::vector<IDirectXFileData*> slots; // null for a reference
             IDirectXFileObject* child = nullptr;
             while (SUCCEEDED(c->GetNextObject(&child))) {
                 IDirectXFileData* m = nullptr;
-                if (SUCCEEDED(child->QueryData(&m))) {
-                    if (ok && IsType(m, TID_D3DRMMaterial) && k < fileMaterials.size()) {
-                        ok = ReadMaterial(m, fileMaterials[k++]);
-                    }
-                    m->Release();
+                if (FAILED(child->QueryData(&m))) {
+                    slots.push_back(nullptr);
+                } else if (IsType(m, TID_D3DRMMaterial)) {
+                    slots.push_back(m);
                 } else {
-                    ++k;
+                    m->Release();
                 }
                 child->Release();
+            }
+            ok = ok && nMaterials <= slots.size();
+            if (ok) {
+                fileMaterials.assign(nMaterials, FileMaterial());
+                for (uint32_t k = 0; ok && k < nMaterials; ++k) {
+                    ok = slots[k] == nullptr || ReadMaterial(slots[k], fileMaterials[k]);
+                }
+            }
+            for (IDirectXFileData* m : slots) {
+                SafeRelease(m);
             }
         } else if (IsType(c, DXFILEOBJ_SkinWeights)) {
             ID3DXSkinMesh::Bone bone;
@@ -471,20 +470,8 @@ HRESULT D3DXLoadSkinMeshFromXof(IDirectXFileData* meshData, uint32_t options, ID
     }
     skin->m_Indices = std::move(indices);
     skin->m_Attributes = std::move(attributes);
-    // A bone moves every copy of its file vertices.
-    std::vector<std::vector<uint32_t>> copies(fileVertices);
-    for (uint32_t v = fileVertices; v < skin->m_NumVertices; ++v) {
-        copies[fileVertexOf[v]].push_back(v);
-    }
-    for (auto& bone : bones) {
-        size_t n = bone.influences.size();
-        for (size_t i = 0; i < n; ++i) {
-            for (uint32_t copy : copies[bone.influences[i].vertex]) {
-                bone.influences.push_back({copy, bone.influences[i].weight});
-            }
-        }
-    }
     skin->m_Bones = std::move(bones);
+    skin->m_FileVertexOf = std::move(fileVertexOf);
     skin->BuildVertexInfluences();
 
     uint32_t faceCount = skin->GetNumFaces();
@@ -493,7 +480,7 @@ HRESULT D3DXLoadSkinMeshFromXof(IDirectXFileData* meshData, uint32_t options, ID
         *adjacency = new ID3DXBuffer(12 * faceCount);
         auto* adj = static_cast<uint32_t*>((*adjacency)->GetBufferPointer());
         std::map<std::pair<uint32_t, uint32_t>, uint32_t> edges;
-        auto id = [&](uint32_t f, uint32_t c) { return fileVertexOf[skin->m_Indices[3 * f + c]]; };
+        auto id = [&](uint32_t f, uint32_t c) { return skin->m_FileVertexOf[skin->m_Indices[3 * f + c]]; };
         for (uint32_t f = 0; f < faceCount; ++f) {
             for (uint32_t e = 0; e < 3; ++e) {
                 edges.emplace(std::make_pair(id(f, e), id(f, (e + 1) % 3)), f);

@@ -37,9 +37,9 @@ public:
 
     // A plain mesh (no weights) with this mesh's format, vertices, faces and
     // attributes. Influences below minWeight are dropped from then on and
-    // each vertex's remaining weights are scaled to sum to 1.
-    HRESULT GenerateSkinnedMesh(uint32_t options, float minWeight, const uint32_t* adjacencyIn,
-                                uint32_t* adjacencyOut, ID3DXMesh** mesh);
+    // each vertex's remaining weights are scaled to sum to 1. The faces
+    // keep their order, so the adjacency the callers pass is not needed.
+    HRESULT GenerateSkinnedMesh(uint32_t options, float minWeight, const uint32_t* adjacency, ID3DXMesh** mesh);
 
     // Writes the skinned vertices into target (same format and vertex
     // count). boneTransforms holds matrixCount matrices; bones without one
@@ -69,8 +69,11 @@ private:
     std::vector<uint16_t> m_Indices;
     std::vector<uint32_t> m_Attributes;
     std::vector<Bone> m_Bones;
+    // Per vertex, the file vertex it stands for: itself for the file's own,
+    // which come first; a corner with another normal is a copy behind them.
+    std::vector<uint32_t> m_FileVertexOf;
     float m_MinWeight = 0.0f;
-    // Per vertex, the (bone, weight) pairs in use.
+    // Per file vertex, the (bone, weight) pairs in use; copies share them.
     std::vector<uint32_t> m_VertexFirst;
     std::vector<std::pair<uint32_t, float>> m_VertexBones;
 };

@@ -7,8 +7,8 @@
 #include <deque>
 #include <vector>
 
+#include "RenderTestHarness.h"
 #include "engine/render/Model.h"
-#include "host/gfx/null/NullGfxConfig.h"
 #include "sampledata/ModelWrite.h"
 
 namespace {
@@ -30,32 +30,12 @@ Triangle Raised(const Triangle& t, float dy)
 
 class CollisionMeshTest : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        m_Saved = GfxSelectedBackend();
-        GfxSelectBackend(GfxBackend::Null);
-        NullGfxResetConfig();
-        m_D3D = Direct3DCreate8(D3D_SDK_VERSION);
-        ASSERT_NE(m_D3D, nullptr);
-        D3DPRESENT_PARAMETERS params;
-        params.Windowed = 1;
-        params.BackBufferWidth = 64;
-        params.BackBufferHeight = 64;
-        params.BackBufferFormat = D3DFMT_X8R8G8B8;
-        ASSERT_EQ(m_D3D->CreateDevice(0, D3DDEVTYPE_HAL, nullptr, D3DCREATE_HARDWARE_VERTEXPROCESSING, &params,
-                                      &m_Device),
-                  D3D_OK);
-    }
     void TearDown() override
     {
         for (ModelBuffers& b : m_Buffers) {
             SafeRelease(b.vertexBuffer);
             SafeRelease(b.indexBuffer);
         }
-        SafeRelease(m_Device);
-        SafeRelease(m_D3D);
-        NullGfxResetConfig();
-        GfxSelectBackend(m_Saved);
     }
 
     // Buffers as a model holds them: the positions first in every vertex of
@@ -101,9 +81,8 @@ protected:
         return MakeBuffers(positions, indices, fvf, vertexSize);
     }
 
-    GfxBackend m_Saved = GfxBackend::OpenGL;
-    IDirect3D8* m_D3D = nullptr;
-    IDirect3DDevice8* m_Device = nullptr;
+    NullDeviceHarness m_Gfx;
+    IDirect3DDevice8* m_Device = m_Gfx.Device();
     std::deque<ModelBuffers> m_Buffers; // stays put as it grows
 };
 

@@ -91,6 +91,16 @@ TEST_F(ModelLibraryTest, FailedNamesStayAbsentForBothGettersUntilReleaseAll)
     EXPECT_STREQ(m_Lib.m_Folder, "data\\Cmn\\");
 }
 
+// A folder and name too long for a key are refused, not cut short: the cut
+// key would name another file and answer for every name sharing its start.
+TEST_F(ModelLibraryTest, NamesTooLongForAKeyLoadNothing)
+{
+    const std::string stem(246, 'b'); // "data\Cmn\" and this fill the key
+    m_Cwd.Write("data/Cmn/" + stem, StripXop(1));
+    EXPECT_EQ(Xop((stem + ".xop").c_str()), nullptr);
+    EXPECT_EQ(Xop((stem + "2.xop").c_str()), nullptr);
+}
+
 TEST_F(ModelLibraryTest, PackLoadsEveryMemberOnceAsXop)
 {
     WritePack({{"a.xop", StripXop(1)}, {"broken.xop", Bytes{1, 2, 3, 4}}, {"b.xbg", StripXop(3)}});
@@ -198,4 +208,34 @@ TEST_F(ModelLibraryXTest, EachClassKeepsItsOwnList)
     m_Lib.ReleaseAll();
     m_Lib.SetFolder("data\\human\\");
     EXPECT_NE(m_Lib.GetSkinnedModel(Dev(), "man_h.x", motion, &m_Textures), nullptr);
+}
+
+// The skinned models' draw meshes live in the default pool: they hold up a
+// device reset until invalidated, and draw again once restored.
+TEST_F(ModelLibraryXTest, DeviceResetBetweenInvalidateAndRestore)
+{
+    m_Lib.SetFolder("data\\human\\");
+    CKeyframeModel* figure = m_Lib.GetKeyframedModel(Dev(), "woman.x", "data\\human\\Motion.xak", &m_Textures);
+    CSkinnedModel* hands = m_Lib.GetSkinnedModel(Dev(), "man_h.x", "data\\human\\Motion.xak", &m_Textures);
+    m_Lib.SetFolder("data\\fish\\lmbs\\");
+    CShaderModel* body = m_Lib.GetFrameModel(Dev(), "body.x", &m_Textures);
+    m_Lib.SetFolder("data\\lure\\");
+    CLureMesh* lure = m_Lib.GetLureMesh(Dev(), "lur_10.x", &m_Textures);
+    ASSERT_TRUE(figure && hands && body && lure);
+
+    D3DPRESENT_PARAMETERS again = m_Gfx.Params();
+    EXPECT_EQ(Dev()->Reset(&again), D3DERR_INVALIDCALL);
+    EXPECT_EQ(m_Lib.InvalidateDeviceObjects(), S_OK);
+    again = m_Gfx.Params();
+    ASSERT_EQ(Dev()->Reset(&again), D3D_OK);
+    ASSERT_EQ(m_Lib.RestoreDeviceObjects(Dev()), S_OK);
+
+    CXModel* models[] = {figure, hands, body, lure};
+    for (CXModel* model : models) {
+        m_Gfx.Null()->ClearCalls();
+        Dev()->BeginScene();
+        model->Draw(Dev());
+        Dev()->EndScene();
+        EXPECT_FALSE(m_Gfx.Null()->Draws().empty());
+    }
 }

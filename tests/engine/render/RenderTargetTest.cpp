@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "RenderTestHarness.h"
 #include "engine/render/RenderTexture.h"
 #include "host/dx/D3DXRenderToSurface.h"
 #include "host/gfx/null/NullDevice.h"
@@ -13,30 +14,10 @@ class RenderTargetTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        m_Saved = GfxSelectedBackend();
-        GfxSelectBackend(GfxBackend::Null);
-        NullGfxResetConfig();
-        m_D3D = Direct3DCreate8(D3D_SDK_VERSION);
-        ASSERT_NE(m_D3D, nullptr);
-        m_Params.Windowed = 1;
-        m_Params.BackBufferWidth = 640;
-        m_Params.BackBufferHeight = 480;
-        m_Params.BackBufferFormat = D3DFMT_X8R8G8B8;
-        m_Params.EnableAutoDepthStencil = 1;
-        m_Params.AutoDepthStencilFormat = D3DFMT_D16;
-        ASSERT_EQ(m_D3D->CreateDevice(0, D3DDEVTYPE_HAL, nullptr, D3DCREATE_HARDWARE_VERTEXPROCESSING, &m_Params,
-                                      &m_Device),
-                  D3D_OK);
+        ASSERT_NE(m_Device, nullptr);
         D3DDISPLAYMODE mode;
         ASSERT_EQ(m_Device->GetDisplayMode(&mode), D3D_OK);
         m_DisplayFormat = mode.Format;
-    }
-    void TearDown() override
-    {
-        SafeRelease(m_Device);
-        SafeRelease(m_D3D);
-        NullGfxResetConfig();
-        GfxSelectBackend(m_Saved);
     }
     NullDevice* Null() { return dynamic_cast<NullDevice*>(m_Device); }
 
@@ -47,10 +28,8 @@ protected:
         return d;
     }
 
-    GfxBackend m_Saved = GfxBackend::OpenGL;
-    IDirect3D8* m_D3D = nullptr;
-    IDirect3DDevice8* m_Device = nullptr;
-    D3DPRESENT_PARAMETERS m_Params;
+    NullDeviceHarness m_Gfx;
+    IDirect3DDevice8* m_Device = m_Gfx.Device();
     D3DFORMAT m_DisplayFormat = D3DFMT_UNKNOWN;
 };
 
@@ -151,13 +130,13 @@ TEST_F(RenderTargetTest, InvalidateAndRestoreAroundAReset)
     ASSERT_EQ(menu.Create(m_Device, 1024, 512, 1), 0);
     ASSERT_EQ(names.Create(m_Device, 640, 480, 0), 0);
     ASSERT_EQ(reflection.Create(m_Device), 0);
-    D3DPRESENT_PARAMETERS params = m_Params;
+    D3DPRESENT_PARAMETERS params = m_Gfx.Params();
     EXPECT_EQ(m_Device->Reset(&params), D3DERR_INVALIDCALL);
 
     EXPECT_EQ(menu.Release(), 0);
     EXPECT_EQ(names.Release(), 0);
     EXPECT_EQ(reflection.InvalidateDeviceObjects(), 0);
-    params = m_Params;
+    params = m_Gfx.Params();
     ASSERT_EQ(m_Device->Reset(&params), D3D_OK);
 
     ASSERT_EQ(menu.Restore(m_Device), 0);
@@ -175,6 +154,6 @@ TEST_F(RenderTargetTest, InvalidateAndRestoreAroundAReset)
     menu.Release();
     names.Release();
     reflection.Release();
-    params = m_Params;
+    params = m_Gfx.Params();
     EXPECT_EQ(m_Device->Reset(&params), D3D_OK);
 }

@@ -24,15 +24,15 @@ public:
         NullGfxResetConfig();
         m_D3D = Direct3DCreate8(D3D_SDK_VERSION);
         EXPECT_NE(m_D3D, nullptr);
-        D3DPRESENT_PARAMETERS params;
-        params.Windowed = 1;
-        params.BackBufferWidth = 640;
-        params.BackBufferHeight = 480;
-        params.BackBufferFormat = D3DFMT_X8R8G8B8;
-        params.BackBufferCount = 1;
-        params.EnableAutoDepthStencil = 1;
-        params.AutoDepthStencilFormat = D3DFMT_D16;
+        m_Params.Windowed = 1;
+        m_Params.BackBufferWidth = 640;
+        m_Params.BackBufferHeight = 480;
+        m_Params.BackBufferFormat = D3DFMT_X8R8G8B8;
+        m_Params.BackBufferCount = 1;
+        m_Params.EnableAutoDepthStencil = 1;
+        m_Params.AutoDepthStencilFormat = D3DFMT_D16;
         if (m_D3D) {
+            D3DPRESENT_PARAMETERS params = m_Params;
             EXPECT_EQ(m_D3D->CreateDevice(0, D3DDEVTYPE_HAL, nullptr, D3DCREATE_HARDWARE_VERTEXPROCESSING, &params,
                                           &m_Device),
                       D3D_OK);
@@ -48,9 +48,12 @@ public:
 
     IDirect3DDevice8* Device() { return m_Device; }
     NullDevice* Null() { return dynamic_cast<NullDevice*>(m_Device); }
+    // The device's presentation, as a reset takes it again.
+    D3DPRESENT_PARAMETERS Params() const { return m_Params; }
 
 private:
     GfxBackend m_Saved = GfxBackend::OpenGL;
+    D3DPRESENT_PARAMETERS m_Params;
     IDirect3D8* m_D3D = nullptr;
     IDirect3DDevice8* m_Device = nullptr;
 };

@@ -142,7 +142,18 @@ TEST(Sprite2D, RestoreRefitsAndUploadsAfterReset)
     sprite.Create(scope.Device(), 64, 32, 0, 0, 1, 1);
     sprite.SetPosition(100, 50, 0, 1);
     sprite.Upload();
+    D3DPRESENT_PARAMETERS params{};
+    params.Windowed = 1;
+    params.BackBufferWidth = 1280;
+    params.BackBufferHeight = 960;
+    params.BackBufferFormat = D3DFMT_X8R8G8B8;
+    D3DPRESENT_PARAMETERS again = params;
+    scope.Device()->EndScene();
+    EXPECT_EQ(scope.Device()->Reset(&again), D3DERR_INVALIDCALL) << "the default-pool buffer holds up a reset";
     EXPECT_EQ(sprite.InvalidateDeviceObjects(), 0);
+    again = params;
+    ASSERT_EQ(scope.Device()->Reset(&again), D3D_OK);
+    scope.Device()->BeginScene();
     scope.Null()->ClearCalls();
     sprite.Draw(scope.Device());
     EXPECT_TRUE(scope.Null()->Calls().empty()) << "no buffer, no draw";

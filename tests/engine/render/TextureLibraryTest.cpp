@@ -153,3 +153,17 @@ TEST_F(TextureLibraryTest, ReleaseAllReleasesTheTextures)
     EXPECT_EQ(t->Release(), 0u); // the library held the only other reference
     EXPECT_STREQ(m_Lib.m_Folder, "data\\Cmn\\");
 }
+
+// A folder and name too long for a key are refused, not cut short: the cut
+// key would name another file and answer for every name sharing its start.
+TEST_F(TextureLibraryTest, NamesTooLongForAKeyLoadNothing)
+{
+    const std::string stem(246, 'a'); // "data\Cmn\" and this fill the key
+    m_Cwd.Write("data/Cmn/" + stem, Dds(0xFF0000CC));
+    EXPECT_EQ(m_Lib.GetTexture(Dev(), (stem + ".dds").c_str(), 1), nullptr);
+    EXPECT_EQ(m_Lib.GetTexture(Dev(), (stem + "b.dds").c_str(), 1), nullptr);
+    m_Cwd.Write("data/Cmn/pack.tpk", Pack({{"a.dds", Dds(0xFF0000AA)}}));
+    m_Lib.SetPackName("pack.tpk");
+    EXPECT_EQ(m_Lib.GetTexture(Dev(), (stem + ".dds").c_str(), 1), nullptr);
+    EXPECT_NE(m_Lib.GetTexture(Dev(), "a.dds", 1), nullptr);
+}

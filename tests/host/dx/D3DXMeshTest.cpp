@@ -112,10 +112,8 @@ TEST(D3DXMeshTest, AttributeSortKeepsVerticesAndDrawsSubsets)
     std::vector<uint8_t> vertices(before, before + 7 * 36);
     mesh->UnlockVertexBuffer();
 
-    uint32_t remap[5] = {};
-    ASSERT_EQ(mesh->OptimizeInplace(D3DXMESHOPT_IGNOREVERTS | D3DXMESHOPT_ATTRSORT, nullptr, nullptr, remap, nullptr),
-              D3D_OK);
-    EXPECT_EQ(std::vector<uint32_t>(remap, remap + 5), (std::vector<uint32_t>{1, 3, 2, 0, 4}));
+    ASSERT_EQ(mesh->OptimizeInplace(D3DXMESHOPT_IGNOREVERTS | D3DXMESHOPT_ATTRSORT, nullptr), D3D_OK);
+    // The faces in the order 1, 3, 2, 0, 4.
     EXPECT_EQ(Indices(mesh), (std::vector<uint16_t>{1, 3, 2, 3, 5, 4, 2, 3, 4, 0, 1, 2, 4, 5, 6}));
     uint8_t* after = nullptr;
     mesh->LockVertexBuffer(D3DLOCK_READONLY, &after);
@@ -154,8 +152,7 @@ TEST(D3DXMeshTest, DrawSubsetWithoutTableDrawsEveryRun)
     NullDeviceScope scope;
     ID3DXMesh* mesh = MakeMesh(scope.Device());
     ASSERT_NE(mesh, nullptr);
-    ASSERT_EQ(mesh->OptimizeInplace(D3DXMESHOPT_IGNOREVERTS | D3DXMESHOPT_COMPACT, nullptr, nullptr, nullptr, nullptr),
-              D3D_OK);
+    ASSERT_EQ(mesh->OptimizeInplace(D3DXMESHOPT_IGNOREVERTS | D3DXMESHOPT_COMPACT, nullptr), D3D_OK);
     scope.Null()->ClearCalls();
     mesh->DrawSubset(0);
     auto draws = scope.Null()->Draws();

@@ -113,7 +113,7 @@ TEST(D3DXSkinMeshTest, LoadKeepsFileVertexOrderAndGivesBonesAndMaterials)
     EXPECT_EQ(adjacency[0], 1u); // faces 0 (0, 1, 2) and 1 (0, 3, 1) share the edge 0-1
 
     ID3DXMesh* source = nullptr;
-    ASSERT_EQ(l.skin->GenerateSkinnedMesh(D3DXMESH_SYSTEMMEM, 0.1f, nullptr, nullptr, &source), D3D_OK);
+    ASSERT_EQ(l.skin->GenerateSkinnedMesh(D3DXMESH_SYSTEMMEM, 0.1f, nullptr, &source), D3D_OK);
     uint32_t* attributes = nullptr;
     source->LockAttributeBuffer(D3DLOCK_READONLY, &attributes);
     EXPECT_EQ(attributes[0], 1u);
@@ -166,7 +166,7 @@ TEST(D3DXSkinMeshTest, SkinsTwoBonesAtKnownPoses)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         ID3DXMesh* target = nullptr;
-        ASSERT_EQ(l.skin->GenerateSkinnedMesh(D3DXMESH_SYSTEMMEM, c.minWeight, nullptr, nullptr, &target), D3D_OK);
+        ASSERT_EQ(l.skin->GenerateSkinnedMesh(D3DXMESH_SYSTEMMEM, c.minWeight, nullptr, &target), D3D_OK);
         auto v = Skin(l.skin, target, c.bones);
         ExpectNear(v[0], 0, 0, 0);
         ExpectNear(v[1], c.v1[0], c.v1[1], c.v1[2]);
@@ -214,6 +214,11 @@ TEST(D3DXSkinMeshTest, BrokenMeshesAreRefused)
         {"normal index past the normals", with(xwrite::MeshNormals({0, 0, 1}, {{0, 0, 1}}))},
         {"fewer coordinates than vertices", with(xwrite::MeshTextureCoords({0, 0, 1, 1}))},
         {"material past the list", with(xwrite::MeshMaterialList({1}, {xwrite::Material(1, 1, 1, 1)}))},
+        {"more materials than the list holds", [&] {
+             Node list = xwrite::MeshMaterialList({0}, {xwrite::Material(1, 1, 1, 1)});
+             list.values[0].i = 60000;
+             return with(list);
+         }()},
         {"weight on a missing vertex", with(xwrite::SkinWeights("A", {5}, {1}, kIdentity))},
         {"colour of a missing vertex", [&] {
              Node c = xwrite::Object("MeshVertexColors");
