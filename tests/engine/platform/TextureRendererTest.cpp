@@ -5,7 +5,7 @@
 #include <cstring>
 
 #include "../../host/video/MovieTestFiles.h"
-#include "../render/RenderTestHarness.h"
+#include "support/NullDeviceScope.h"
 #include "support/TempWorkDir.h"
 #include "host/gfx/null/NullDevice.h"
 #include "host/gfx/null/NullGfxConfig.h"
@@ -64,7 +64,7 @@ protected:
     }
     void TearDown() override { HostClockUseVirtual(false); }
 
-    NullDeviceHarness m_Null;
+    NullDeviceScope m_Null{NullDeviceScope::DeviceOnly{}};
     IDirect3DDevice8* m_Device = nullptr;
 };
 

@@ -7,7 +7,7 @@
 #include <deque>
 #include <vector>
 
-#include "RenderTestHarness.h"
+#include "support/NullDeviceScope.h"
 #include "engine/render/Model.h"
 #include "sampledata/ModelWrite.h"
 
@@ -81,7 +81,7 @@ protected:
         return MakeBuffers(positions, indices, fvf, vertexSize);
     }
 
-    NullDeviceHarness m_Gfx;
+    NullDeviceScope m_Gfx{NullDeviceScope::DeviceOnly{}};
     IDirect3DDevice8* m_Device = m_Gfx.Device();
     std::deque<ModelBuffers> m_Buffers; // stays put as it grows
 };

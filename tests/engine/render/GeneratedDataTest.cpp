@@ -6,6 +6,7 @@
 #include <string>
 
 #include "RenderTestHarness.h"
+#include "support/NullDeviceScope.h"
 #include "engine/platform/LzFile.h"
 #include "engine/render/Model.h"
 #include "engine/render/ModelLibrary.h"
@@ -44,7 +45,7 @@ Bytes Texels(IDirect3DTexture8* tex)
 
 class GeneratedDataTest : public ::testing::Test {
 protected:
-    NullDeviceHarness m_Gfx;
+    NullDeviceScope m_Gfx{NullDeviceScope::DeviceOnly{}};
     ScopedCwd m_Cwd{TARNWICK_DATA_ROOT};
     IDirect3DDevice8* Dev() { return m_Gfx.Device(); }
 };

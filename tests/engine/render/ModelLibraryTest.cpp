@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "RenderTestHarness.h"
+#include "support/NullDeviceScope.h"
 #include "engine/render/TextureLibrary.h"
 #include "sampledata/ModelWrite.h"
 #include "sampledata/PackWrite.h"
@@ -51,7 +52,7 @@ protected:
     }
     uint32_t Vertices(CModel* m) { return m ? m->GetBuffers()->vertexCount : 0; }
 
-    NullDeviceHarness m_Gfx;
+    NullDeviceScope m_Gfx{NullDeviceScope::DeviceOnly{}};
     ScopedTempCwd m_Cwd;
     CTextureLibrary m_Textures;
     CModelLibrary m_Lib;
@@ -166,7 +167,7 @@ namespace {
 
 class ModelLibraryXTest : public ::testing::Test {
 protected:
-    NullDeviceHarness m_Gfx;
+    NullDeviceScope m_Gfx{NullDeviceScope::DeviceOnly{}};
     ScopedCwd m_Cwd{TARNWICK_DATA_ROOT};
     CTextureLibrary m_Textures;
     CModelLibrary m_Lib;

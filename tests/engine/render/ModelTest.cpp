@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "RenderTestHarness.h"
+#include "support/NullDeviceScope.h"
 #include "engine/render/TextureLibrary.h"
 #include "host/dx/D3DXMesh.h"
 #include "sampledata/DdsWrite.h"
@@ -83,7 +84,7 @@ protected:
     std::vector<const NullGfxCall*> Calls(const char* name) { return m_Gfx.Null()->CallsNamed(name); }
     IDirect3DDevice8* Dev() { return m_Gfx.Device(); }
 
-    NullDeviceHarness m_Gfx;
+    NullDeviceScope m_Gfx{NullDeviceScope::DeviceOnly{}};
     ScopedTempCwd m_Cwd;
     CTextureLibrary m_Lib;
 };

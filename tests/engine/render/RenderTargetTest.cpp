@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "RenderTestHarness.h"
+#include "support/NullDeviceScope.h"
 #include "engine/render/RenderTexture.h"
 #include "host/dx/D3DXRenderToSurface.h"
 #include "host/gfx/null/NullDevice.h"
@@ -28,7 +28,7 @@ protected:
         return d;
     }
 
-    NullDeviceHarness m_Gfx;
+    NullDeviceScope m_Gfx{NullDeviceScope::DeviceOnly{}};
     IDirect3DDevice8* m_Device = m_Gfx.Device();
     D3DFORMAT m_DisplayFormat = D3DFMT_UNKNOWN;
 };

@@ -1,5 +1,5 @@
-// Helpers of the render tests: a null device, and a fresh working directory
-// that the game's relative file names resolve in.
+// Helpers of the render tests: a fresh working directory that the game's
+// relative file names resolve in, or the generated data's folder.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -11,51 +11,12 @@
 #include <string>
 #include <vector>
 
-#include "host/gfx/D3D8.h"
-#include "host/gfx/null/NullDevice.h"
-#include "host/gfx/null/NullGfxConfig.h"
+#include "support/NullDeviceScope.h"
 
-class NullDeviceHarness {
+// The bare null device, under the name the device-cursor tests still use.
+class NullDeviceHarness : public NullDeviceScope {
 public:
-    NullDeviceHarness()
-    {
-        m_Saved = GfxSelectedBackend();
-        GfxSelectBackend(GfxBackend::Null);
-        NullGfxResetConfig();
-        m_D3D = Direct3DCreate8(D3D_SDK_VERSION);
-        EXPECT_NE(m_D3D, nullptr);
-        m_Params.Windowed = 1;
-        m_Params.BackBufferWidth = 640;
-        m_Params.BackBufferHeight = 480;
-        m_Params.BackBufferFormat = D3DFMT_X8R8G8B8;
-        m_Params.BackBufferCount = 1;
-        m_Params.EnableAutoDepthStencil = 1;
-        m_Params.AutoDepthStencilFormat = D3DFMT_D16;
-        if (m_D3D) {
-            D3DPRESENT_PARAMETERS params = m_Params;
-            EXPECT_EQ(m_D3D->CreateDevice(0, D3DDEVTYPE_HAL, nullptr, D3DCREATE_HARDWARE_VERTEXPROCESSING, &params,
-                                          &m_Device),
-                      D3D_OK);
-        }
-    }
-    ~NullDeviceHarness()
-    {
-        SafeRelease(m_Device);
-        SafeRelease(m_D3D);
-        NullGfxResetConfig();
-        GfxSelectBackend(m_Saved);
-    }
-
-    IDirect3DDevice8* Device() { return m_Device; }
-    NullDevice* Null() { return dynamic_cast<NullDevice*>(m_Device); }
-    // The device's presentation, as a reset takes it again.
-    D3DPRESENT_PARAMETERS Params() const { return m_Params; }
-
-private:
-    GfxBackend m_Saved = GfxBackend::OpenGL;
-    D3DPRESENT_PARAMETERS m_Params;
-    IDirect3D8* m_D3D = nullptr;
-    IDirect3DDevice8* m_Device = nullptr;
+    NullDeviceHarness() : NullDeviceScope(DeviceOnly{}) {}
 };
 
 // Makes a fresh temporary folder the working directory for the test's life.

@@ -9,63 +9,32 @@
 
 #include "host/dx/D3DXRenderToSurface.h"
 #include "host/gfx/GfxCapture.h"
+#include "support/GlTestDevice.h"
 
 namespace {
 
 constexpr uint32_t kBack = 64;
 
-struct RhwVertex {
-    float x, y, z, rhw;
-    uint32_t colour;
-    float u, v;
-};
-
 class RenderTextureGlTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        m_Saved = GfxSelectedBackend();
-        GfxSelectBackend(GfxBackend::OpenGL);
-        m_D3D = Direct3DCreate8(D3D_SDK_VERSION);
-        if (!m_D3D) {
+        if (!m_Gl.Create(kBack, kBack)) {
             GTEST_SKIP() << "no headless GL here";
         }
-        D3DPRESENT_PARAMETERS p;
-        p.Windowed = 1;
-        p.BackBufferWidth = kBack;
-        p.BackBufferHeight = kBack;
-        p.BackBufferFormat = D3DFMT_X8R8G8B8;
-        p.EnableAutoDepthStencil = 1;
-        p.AutoDepthStencilFormat = D3DFMT_D16;
-        if (FAILED(m_D3D->CreateDevice(0, D3DDEVTYPE_HAL, nullptr, D3DCREATE_HARDWARE_VERTEXPROCESSING, &p,
-                                       &m_Device))) {
-            GTEST_SKIP() << "no headless GL here";
-        }
+        m_Device = m_Gl.Device();
         m_Device->SetRenderState(D3DRS_LIGHTING, 0);
         m_Device->SetRenderState(D3DRS_CULLMODE, D3DCULL_NONE);
         m_Device->SetRenderState(D3DRS_ZENABLE, 1);
     }
-    void TearDown() override
-    {
-        m_Texture.Release();
-        SafeRelease(m_Device);
-        SafeRelease(m_D3D);
-        GfxSelectBackend(m_Saved);
-    }
+    void TearDown() override { m_Texture.Release(); }
 
-    // A pre-transformed quad over pixels [x0, x1) x [y0, y1) at depth z.
     void Quad(float x0, float y0, float x1, float y1, float z, uint32_t colour)
     {
-        RhwVertex q[4] = {{x0 - 0.5f, y0 - 0.5f, z, 1, colour, 0, 0},
-                          {x1 - 0.5f, y0 - 0.5f, z, 1, colour, 1, 0},
-                          {x0 - 0.5f, y1 - 0.5f, z, 1, colour, 0, 1},
-                          {x1 - 0.5f, y1 - 0.5f, z, 1, colour, 1, 1}};
-        m_Device->SetVertexShader(0x144);
-        ASSERT_EQ(m_Device->DrawPrimitiveUP(D3DPT_TRIANGLESTRIP, 2, q, sizeof(RhwVertex)), D3D_OK);
+        DrawRhwQuad(m_Device, x0, y0, x1, y1, colour, z);
     }
 
-    GfxBackend m_Saved = GfxBackend::Null;
-    IDirect3D8* m_D3D = nullptr;
+    GlTestDevice m_Gl;
     IDirect3DDevice8* m_Device = nullptr;
     CRenderTexture m_Texture;
 };
@@ -119,13 +88,7 @@ TEST_F(RenderTextureGlTest, MadeAgainAfterAReset)
 {
     ASSERT_EQ(m_Texture.Create(m_Device), 0);
     ASSERT_EQ(m_Texture.InvalidateDeviceObjects(), 0);
-    D3DPRESENT_PARAMETERS p;
-    p.Windowed = 1;
-    p.BackBufferWidth = kBack;
-    p.BackBufferHeight = kBack;
-    p.BackBufferFormat = D3DFMT_X8R8G8B8;
-    p.EnableAutoDepthStencil = 1;
-    p.AutoDepthStencilFormat = D3DFMT_D16;
+    D3DPRESENT_PARAMETERS p = TestPresentParams(kBack, kBack);
     ASSERT_EQ(m_Device->Reset(&p), D3D_OK);
     ASSERT_EQ(m_Texture.Create(m_Device), 0);
     ASSERT_EQ(m_Texture.m_RenderToSurface->BeginScene(m_Texture.m_Surface, nullptr), D3D_OK);

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "support/NullDeviceScope.h"
+#include "support/TestPresentParams.h"
 
 namespace {
 
@@ -142,11 +143,7 @@ TEST(Sprite2D, RestoreRefitsAndUploadsAfterReset)
     sprite.Create(scope.Device(), 64, 32, 0, 0, 1, 1);
     sprite.SetPosition(100, 50, 0, 1);
     sprite.Upload();
-    D3DPRESENT_PARAMETERS params{};
-    params.Windowed = 1;
-    params.BackBufferWidth = 1280;
-    params.BackBufferHeight = 960;
-    params.BackBufferFormat = D3DFMT_X8R8G8B8;
+    const D3DPRESENT_PARAMETERS params = TestPresentParams(1280, 960, false);
     D3DPRESENT_PARAMETERS again = params;
     scope.Device()->EndScene();
     EXPECT_EQ(scope.Device()->Reset(&again), D3DERR_INVALIDCALL) << "the default-pool buffer holds up a reset";

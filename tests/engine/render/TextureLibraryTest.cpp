@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "RenderTestHarness.h"
+#include "support/NullDeviceScope.h"
 #include "engine/platform/LzFile.h"
 #include "sampledata/DdsWrite.h"
 #include "sampledata/PackWrite.h"
@@ -32,7 +33,7 @@ Bytes Pack(const std::vector<PackMember>& members)
 
 class TextureLibraryTest : public ::testing::Test {
 protected:
-    NullDeviceHarness m_Gfx;
+    NullDeviceScope m_Gfx{NullDeviceScope::DeviceOnly{}};
     ScopedTempCwd m_Cwd;
     CTextureLibrary m_Lib;
     IDirect3DDevice8* Dev() { return m_Gfx.Device(); }

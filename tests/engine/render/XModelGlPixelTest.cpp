@@ -5,9 +5,9 @@
 #include <cstring>
 
 #include "engine/render/ShaderModel.h"
-#include "host/gfx/GfxCapture.h"
 #include "sampledata/LzWrite.h"
 #include "sampledata/XWrite.h"
+#include "support/GlTestDevice.h"
 #include "support/TempCwd.h"
 
 namespace {
@@ -63,25 +63,11 @@ TEST(XModelGlPixelTest, PosedArmBendsOnScreen)
 {
     TempCwd folder("xmodel-gl");
     TempCwd::Write("arm.x", ArmFile());
-    GfxBackend saved = GfxSelectedBackend();
-    GfxSelectBackend(GfxBackend::OpenGL);
-    IDirect3D8* d3d = Direct3DCreate8(D3D_SDK_VERSION);
-    IDirect3DDevice8* device = nullptr;
-    if (d3d) {
-        D3DPRESENT_PARAMETERS p;
-        p.Windowed = 1;
-        p.BackBufferWidth = kSize;
-        p.BackBufferHeight = kSize;
-        p.BackBufferFormat = D3DFMT_X8R8G8B8;
-        p.EnableAutoDepthStencil = 1;
-        p.AutoDepthStencilFormat = D3DFMT_D16;
-        d3d->CreateDevice(0, D3DDEVTYPE_HAL, nullptr, D3DCREATE_HARDWARE_VERTEXPROCESSING, &p, &device);
-    }
-    if (device == nullptr) {
-        SafeRelease(d3d);
-        GfxSelectBackend(saved);
+    GlTestDevice gl;
+    if (!gl.Create(kSize, kSize)) {
         GTEST_SKIP() << "no GL device here";
     }
+    IDirect3DDevice8* device = gl.Device();
 
     {
         CShaderModel arm;
@@ -130,7 +116,4 @@ TEST(XModelGlPixelTest, PosedArmBendsOnScreen)
         EXPECT_EQ(At(bent, 0.0f, 3.0f), 0x000000u); // the box has left
         EXPECT_EQ(At(bent, 1.5f, 2.0f), 0xFF0000u); // and lies along +x
     }
-    SafeRelease(device);
-    SafeRelease(d3d);
-    GfxSelectBackend(saved);
 }

@@ -9,9 +9,8 @@
 #include "engine/render/Sprite2D.h"
 #include "engine/render/TextureLibrary.h"
 #include "engine/ui/BitmapFont.h"
-#include "host/gfx/D3D8.h"
-#include "host/gfx/GfxCapture.h"
 #include "sampledata/BitmapFontSheet.h"
+#include "support/GlTestDevice.h"
 
 namespace {
 
@@ -21,20 +20,11 @@ class TextPixelTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        m_SavedBackend = GfxSelectedBackend();
         m_SavedViewport = g_ScreenViewport;
-        GfxSelectBackend(GfxBackend::OpenGL);
-        m_D3D = Direct3DCreate8(D3D_SDK_VERSION);
-        ASSERT_NE(m_D3D, nullptr);
-        D3DPRESENT_PARAMETERS p;
-        p.Windowed = 1;
-        p.BackBufferWidth = 640;
-        p.BackBufferHeight = 480;
-        p.BackBufferFormat = D3DFMT_X8R8G8B8;
-        p.EnableAutoDepthStencil = 1;
-        p.AutoDepthStencilFormat = D3DFMT_D16;
-        if (FAILED(m_D3D->CreateDevice(0, D3DDEVTYPE_HAL, nullptr, D3DCREATE_HARDWARE_VERTEXPROCESSING, &p, &m_Device)))
+        ASSERT_NE(m_Gl.D3D(), nullptr);
+        if (!m_Gl.Create(640, 480))
             GTEST_SKIP() << "no headless GL here";
+        m_Device = m_Gl.Device();
         g_ScreenViewport = D3DVIEWPORT8{0, 0, 640, 480, 0, 1};
         m_Device->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, kBackground, 1.0f, 0);
         m_Device->BeginScene();
@@ -44,9 +34,6 @@ protected:
         if (m_Device)
             m_Device->EndScene();
         m_Library.ReleaseAll();
-        SafeRelease(m_Device);
-        SafeRelease(m_D3D);
-        GfxSelectBackend(m_SavedBackend);
         g_ScreenViewport = m_SavedViewport;
     }
     void Capture()
@@ -56,9 +43,8 @@ protected:
     }
     uint32_t Pixel(uint32_t x, uint32_t y) const { return m_Pixels[y * m_Width + x] & 0xFFFFFF; }
 
-    GfxBackend m_SavedBackend = GfxBackend::Null;
+    GlTestDevice m_Gl;
     D3DVIEWPORT8 m_SavedViewport;
-    IDirect3D8* m_D3D = nullptr;
     IDirect3DDevice8* m_Device = nullptr;
     CTextureLibrary m_Library;
     std::vector<uint32_t> m_Pixels;

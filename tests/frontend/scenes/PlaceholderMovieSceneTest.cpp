@@ -4,9 +4,9 @@
 
 #include <cstdlib>
 
-#include "host/gfx/GfxCapture.h"
 #include "host/os/HostClock.h"
 #include "sampledata/Movie.h"
+#include "support/GlTestDevice.h"
 #include "support/NullDeviceScope.h"
 #include "support/TempWorkDir.h"
 
@@ -77,22 +77,11 @@ TEST(PlaceholderMovieSceneTest, AMovieThatCannotPlayLetsTheFlowGoOn)
 TEST(PlaceholderMovieSceneTest, ShowsThePictureUprightFullScreen)
 {
     VirtualClock clock;
-    GfxBackend saved = GfxSelectedBackend();
-    GfxSelectBackend(GfxBackend::OpenGL);
-    IDirect3D8* d3d = Direct3DCreate8(D3D_SDK_VERSION);
-    IDirect3DDevice8* device = nullptr;
-    D3DPRESENT_PARAMETERS p;
-    p.Windowed = 1;
-    p.BackBufferWidth = 640;
-    p.BackBufferHeight = 480;
-    p.BackBufferFormat = D3DFMT_X8R8G8B8;
-    p.EnableAutoDepthStencil = 1;
-    p.AutoDepthStencilFormat = D3DFMT_D16;
-    if (!d3d || FAILED(d3d->CreateDevice(0, D3DDEVTYPE_HAL, nullptr, D3DCREATE_HARDWARE_VERTEXPROCESSING, &p, &device))) {
-        SafeRelease(d3d);
-        GfxSelectBackend(saved);
+    GlTestDevice gl;
+    if (!gl.Create(640, 480)) {
         GTEST_SKIP() << "no headless GL here";
     }
+    IDirect3DDevice8* device = gl.Device();
     {
         CPlaceholderMovieScene scene("CLogoMovieScene", kLogoName);
         ASSERT_EQ(scene.Init(device, nullptr, nullptr, nullptr), 0);
@@ -124,7 +113,4 @@ TEST(PlaceholderMovieSceneTest, ShowsThePictureUprightFullScreen)
         }
         scene.DeleteDeviceObjects();
     }
-    SafeRelease(device);
-    SafeRelease(d3d);
-    GfxSelectBackend(saved);
 }

@@ -2,38 +2,14 @@
 
 #include <gtest/gtest.h>
 
-#include "host/gfx/null/NullDevice.h"
 #include "host/gfx/null/NullGfxConfig.h"
+#include "support/NullDeviceScope.h"
 
 namespace {
 
 class D3DXRenderToSurfaceTest : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        m_Saved = GfxSelectedBackend();
-        GfxSelectBackend(GfxBackend::Null);
-        NullGfxResetConfig();
-        m_D3D = Direct3DCreate8(D3D_SDK_VERSION);
-        ASSERT_NE(m_D3D, nullptr);
-        D3DPRESENT_PARAMETERS params;
-        params.Windowed = 1;
-        params.BackBufferWidth = 640;
-        params.BackBufferHeight = 480;
-        params.BackBufferFormat = D3DFMT_X8R8G8B8;
-        params.EnableAutoDepthStencil = 1;
-        params.AutoDepthStencilFormat = D3DFMT_D16;
-        ASSERT_EQ(m_D3D->CreateDevice(0, D3DDEVTYPE_HAL, nullptr, D3DCREATE_HARDWARE_VERTEXPROCESSING, &params,
-                                      &m_Device),
-                  D3D_OK);
-    }
-    void TearDown() override
-    {
-        SafeRelease(m_Device);
-        SafeRelease(m_D3D);
-        NullGfxResetConfig();
-        GfxSelectBackend(m_Saved);
-    }
+    void SetUp() override { ASSERT_NE(m_Device, nullptr); }
 
     // A one-level texture and its level 0.
     void MakeTexture(uint32_t w, uint32_t h, uint32_t usage, D3DFORMAT format, D3DPOOL pool,
@@ -62,9 +38,8 @@ protected:
         return s;
     }
 
-    GfxBackend m_Saved = GfxBackend::OpenGL;
-    IDirect3D8* m_D3D = nullptr;
-    IDirect3DDevice8* m_Device = nullptr;
+    NullDeviceScope m_Gfx{NullDeviceScope::DeviceOnly{}};
+    IDirect3DDevice8* m_Device = m_Gfx.Device();
 };
 
 } // namespace

@@ -3,69 +3,38 @@
 #include <gtest/gtest.h>
 
 #include "host/dx/D3DXTexture.h"
-#include "host/gfx/D3D8.h"
-#include "host/gfx/GfxCapture.h"
+#include "support/GlTestDevice.h"
 #include "sampledata/DdsWrite.h"
 
 namespace {
 
 constexpr uint32_t kSize = 32;
 
-struct RhwVertex {
-    float x, y, z, rhw;
-    uint32_t colour;
-    float u, v;
-};
-
 class D3DXTextureGlTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        m_Saved = GfxSelectedBackend();
-        GfxSelectBackend(GfxBackend::OpenGL);
-        m_D3D = Direct3DCreate8(D3D_SDK_VERSION);
-        if (!m_D3D) GTEST_SKIP() << "no headless GL here";
-        D3DPRESENT_PARAMETERS p;
-        p.Windowed = 1;
-        p.BackBufferWidth = kSize;
-        p.BackBufferHeight = kSize;
-        p.BackBufferFormat = D3DFMT_X8R8G8B8;
-        if (FAILED(m_D3D->CreateDevice(0, D3DDEVTYPE_HAL, nullptr, D3DCREATE_HARDWARE_VERTEXPROCESSING, &p, &m_Device))) {
+        if (!m_Gl.Create(kSize, kSize, false)) {
             GTEST_SKIP() << "no headless GL here";
         }
+        m_Device = m_Gl.Device();
         m_Device->SetRenderState(D3DRS_LIGHTING, 0);
         m_Device->SetRenderState(D3DRS_CULLMODE, D3DCULL_NONE);
-    }
-    void TearDown() override
-    {
-        SafeRelease(m_Device);
-        SafeRelease(m_D3D);
-        GfxSelectBackend(m_Saved);
     }
 
     // Draws the texture over the whole target and reads the centre pixel.
     uint32_t DrawCentre(IDirect3DTexture8* tex)
     {
-        const float s = float(kSize) - 0.5f;
-        RhwVertex q[4] = {{-0.5f, -0.5f, 0.5f, 1, 0xFFFFFFFF, 0, 0},
-                          {s, -0.5f, 0.5f, 1, 0xFFFFFFFF, 1, 0},
-                          {-0.5f, s, 0.5f, 1, 0xFFFFFFFF, 0, 1},
-                          {s, s, 0.5f, 1, 0xFFFFFFFF, 1, 1}};
         m_Device->Clear(0, nullptr, D3DCLEAR_TARGET, 0xFF000000, 1.0f, 0);
         m_Device->BeginScene();
         m_Device->SetTexture(0, tex);
-        m_Device->SetVertexShader(0x144);
-        EXPECT_EQ(m_Device->DrawPrimitiveUP(D3DPT_TRIANGLESTRIP, 2, q, sizeof(RhwVertex)), D3D_OK);
+        DrawRhwQuad(m_Device, 0, 0, kSize, kSize, 0xFFFFFFFF);
         m_Device->SetTexture(0, nullptr);
         m_Device->EndScene();
-        std::vector<uint32_t> argb;
-        uint32_t w = 0, h = 0;
-        EXPECT_TRUE(GfxCaptureRenderTarget(m_Device, &argb, &w, &h));
-        return argb.empty() ? 0 : argb[(h / 2) * w + w / 2];
+        return m_Gl.Pixel(kSize / 2, kSize / 2);
     }
 
-    GfxBackend m_Saved = GfxBackend::Null;
-    IDirect3D8* m_D3D = nullptr;
+    GlTestDevice m_Gl;
     IDirect3DDevice8* m_Device = nullptr;
 };
 

@@ -4,7 +4,7 @@
 
 #include <cstring>
 
-#include "../../engine/render/RenderTestHarness.h"
+#include "support/NullDeviceScope.h"
 #include "host/dx/DdsImage.h"
 #include "host/dx/DxtCodec.h"
 #include "sampledata/DdsWrite.h"
@@ -51,7 +51,7 @@ HRESULT FromMemory(IDirect3DDevice8* device, const Bytes& file, uint32_t mips, I
 
 TEST(D3DXTexture, LoadsEveryFormatWithItsLevels)
 {
-    NullDeviceHarness gfx;
+    NullDeviceScope gfx{NullDeviceScope::DeviceOnly{}};
     const D3DFORMAT formats[] = {D3DFMT_A8R8G8B8, D3DFMT_X8R8G8B8, D3DFMT_R5G6B5, D3DFMT_X1R5G5B5, D3DFMT_A1R5G5B5,
                                  D3DFMT_A4R4G4B4, D3DFMT_DXT1,     D3DFMT_DXT2,   D3DFMT_DXT3,     D3DFMT_DXT4,
                                  D3DFMT_DXT5};
@@ -79,7 +79,7 @@ TEST(D3DXTexture, LoadsEveryFormatWithItsLevels)
 
 TEST(D3DXTexture, MakesMissingLevelsByAveraging)
 {
-    NullDeviceHarness gfx;
+    NullDeviceScope gfx{NullDeviceScope::DeviceOnly{}};
     SampleImage img(4, 2);
     img.At(0, 0) = 0xFF000000;
     img.At(1, 0) = 0xFF0000FF;
@@ -119,7 +119,7 @@ TEST(D3DXTexture, MakesMissingLevelsByAveraging)
 
 TEST(D3DXTexture, RefusesBrokenFiles)
 {
-    NullDeviceHarness gfx;
+    NullDeviceScope gfx{NullDeviceScope::DeviceOnly{}};
     const Bytes good = EncodeDds(Checker(8, 8), D3DFMT_R5G6B5, 4);
     auto patched = [&](size_t at, uint32_t v) {
         Bytes b = good;
@@ -171,7 +171,7 @@ TEST(D3DXTexture, RefusesBrokenFiles)
 
 TEST(D3DXTexture, DeviceFailuresPassUp)
 {
-    NullDeviceHarness gfx;
+    NullDeviceScope gfx{NullDeviceScope::DeviceOnly{}};
     Bytes file = EncodeDds(Checker(8, 8), D3DFMT_A8R8G8B8, 1);
     IDirect3DTexture8* tex = nullptr;
     NullGfxFailCall("CreateTexture", 1, D3DERR_OUTOFVIDEOMEMORY);
@@ -181,7 +181,7 @@ TEST(D3DXTexture, DeviceFailuresPassUp)
 
 TEST(D3DXTexture, CreatesEmptyTextures)
 {
-    NullDeviceHarness gfx;
+    NullDeviceScope gfx{NullDeviceScope::DeviceOnly{}};
     IDirect3DTexture8* tex = nullptr;
     ASSERT_EQ(D3DXCreateTexture(gfx.Device(), 16, 16, 1, 0, D3DFMT_R5G6B5, D3DPOOL_MANAGED, &tex), D3D_OK);
     D3DSURFACE_DESC desc;

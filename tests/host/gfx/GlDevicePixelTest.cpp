@@ -8,16 +8,11 @@
 #include "host/gfx/D3D8.h"
 #include "host/gfx/GfxCapture.h"
 #include "host/gfx/VertexShaderAssembler.h"
+#include "support/GlTestDevice.h"
 
 namespace {
 
 constexpr uint32_t kSize = 64;
-
-struct RhwVertex {
-    float x, y, z, rhw;
-    uint32_t colour;
-    float u, v;
-};
 
 struct LitVertex {
     float x, y, z;
@@ -43,19 +38,9 @@ class GlDevicePixelTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        m_Saved = GfxSelectedBackend();
-        GfxSelectBackend(GfxBackend::OpenGL);
-        m_D3D = Direct3DCreate8(D3D_SDK_VERSION);
-        ASSERT_NE(m_D3D, nullptr);
-        D3DPRESENT_PARAMETERS p;
-        p.Windowed = 1;
-        p.BackBufferWidth = kSize;
-        p.BackBufferHeight = kSize;
-        p.BackBufferFormat = D3DFMT_X8R8G8B8;
-        p.EnableAutoDepthStencil = 1;
-        p.AutoDepthStencilFormat = D3DFMT_D16;
-        HRESULT hr = m_D3D->CreateDevice(0, D3DDEVTYPE_HAL, nullptr, D3DCREATE_HARDWARE_VERTEXPROCESSING, &p, &m_Device);
-        if (FAILED(hr)) GTEST_SKIP() << "no headless GL here";
+        ASSERT_NE(m_Gl.D3D(), nullptr);
+        if (!m_Gl.Create(kSize, kSize)) GTEST_SKIP() << "no headless GL here";
+        m_Device = m_Gl.Device();
         m_Device->SetRenderState(D3DRS_LIGHTING, 0);
         m_Device->SetRenderState(D3DRS_CULLMODE, D3DCULL_NONE);
         m_Device->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, 0xFF000000, 1.0f, 0);
@@ -64,26 +49,11 @@ protected:
     void TearDown() override
     {
         if (m_Device) m_Device->EndScene();
-        SafeRelease(m_Device);
-        SafeRelease(m_D3D);
-        GfxSelectBackend(m_Saved);
     }
-    uint32_t Pixel(uint32_t x, uint32_t y)
-    {
-        std::vector<uint32_t> argb;
-        uint32_t w, h;
-        EXPECT_TRUE(GfxCaptureRenderTarget(m_Device, &argb, &w, &h));
-        return argb[y * w + x];
-    }
-    // A pre-transformed quad over pixels [x0, x1) x [y0, y1).
+    uint32_t Pixel(uint32_t x, uint32_t y) { return m_Gl.Pixel(x, y); }
     void Quad(float x0, float y0, float x1, float y1, uint32_t colour, float z = 0.5f)
     {
-        RhwVertex q[4] = {{x0 - 0.5f, y0 - 0.5f, z, 1, colour, 0, 0},
-                          {x1 - 0.5f, y0 - 0.5f, z, 1, colour, 1, 0},
-                          {x0 - 0.5f, y1 - 0.5f, z, 1, colour, 0, 1},
-                          {x1 - 0.5f, y1 - 0.5f, z, 1, colour, 1, 1}};
-        m_Device->SetVertexShader(0x144);
-        ASSERT_EQ(m_Device->DrawPrimitiveUP(D3DPT_TRIANGLESTRIP, 2, q, sizeof(RhwVertex)), D3D_OK);
+        DrawRhwQuad(m_Device, x0, y0, x1, y1, colour, z);
     }
     // A square facing the viewer (normal toward -z) over the whole target,
     // every transform the identity.
@@ -108,8 +78,7 @@ protected:
         return t;
     }
 
-    GfxBackend m_Saved = GfxBackend::Null;
-    IDirect3D8* m_D3D = nullptr;
+    GlTestDevice m_Gl;
     IDirect3DDevice8* m_Device = nullptr;
 };
 
@@ -298,13 +267,7 @@ TEST_F(GlDevicePixelTest, ResetKeepsManagedTexturesAndRemakesTheTargets)
     SafeRelease(target);
     m_Device->EndScene();
 
-    D3DPRESENT_PARAMETERS p;
-    p.Windowed = 1;
-    p.BackBufferWidth = 32;
-    p.BackBufferHeight = 24;
-    p.BackBufferFormat = D3DFMT_X8R8G8B8;
-    p.EnableAutoDepthStencil = 1;
-    p.AutoDepthStencilFormat = D3DFMT_D16;
+    D3DPRESENT_PARAMETERS p = TestPresentParams(32, 24);
     ASSERT_EQ(m_Device->Reset(&p), D3D_OK);
     ASSERT_EQ(m_Device->BeginScene(), D3D_OK);
     m_Device->SetRenderState(D3DRS_LIGHTING, 0);
