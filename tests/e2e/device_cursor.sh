@@ -1,12 +1,12 @@
 #!/usr/bin/env bash
 # The device cursor from "data\shuhen\cursor.tpk" in the presented window,
-# on the GL backend in a real window under a headless X server. The game is
+# on the GL backend in a real window under a headless X server. First in
+# full screen, where the 640 by 480 picture is scaled by 2 into the 1280 by
+# 1024 desktop below a 32-pixel bar, cursor included; then the game is
 # switched into a window, which is centred on the desktop, so its client
-# area does not start at the desktop's corner; the cursor is moved to two
+# area does not start at the desktop's corner, and the cursor is moved to two
 # client positions in turn. Its dark outline must lie where its tip was put
 # and nowhere else; the back buffer of the same frame holds no cursor.
-# (Full screen cannot be seen here: without a window manager the X window
-# keeps its size.)
 # Arguments: driver, game, build directory.
 set -euo pipefail
 driver=$1
@@ -20,7 +20,8 @@ unset SDL_VIDEODRIVER
 fail() { cat "$out/log"; echo "$1"; exit 1; }
 if ! timeout -s KILL 240 xvfb-run -a -s "-screen 0 1280x1024x24" \
     "$driver" --backend gl --window real --frames 100 --trace \
-    --at "5 tap RETURN" --at "20 command 40003" --at "60 cursor 200 150" \
+    --at "5 tap RETURN" --at "10 cursor 200 150" --at "15 shot-window $out/full.ppm" \
+    --at "20 command 40003" --at "60 cursor 200 150" \
     --at "70 shot-window $out/window.ppm" --at "70 shot $out/back.ppm" \
     --at "80 cursor 417 301" --at "90 shot-window $out/moved.ppm" >"$out/log" 2>&1; then
     fail "the driver did not end cleanly"
@@ -57,21 +58,23 @@ outline() {
 }
 
 # The cursor's hot spot (the arrow's tip) at tx, ty in a picture of width by
-# height: the outline begins in the tip's column, one row below it (the tip
-# pixel itself is left open), stays inside the 13 by 21 pixels the arrow
-# covers, and the body below the tip is white.
+# height, drawn at a scale s (default 1): the outline begins in the tip's
+# column, one cursor row below it (the tip pixel itself is left open), stays
+# inside the 13 by 21 cursor pixels the arrow covers, and the body below the
+# tip is white.
 expect_cursor() {
-    local file=$1 width=$2 height=$3 tx=$4 ty=$5
+    local file=$1 width=$2 height=$3 tx=$4 ty=$5 s=${6:-1}
     check_ppm "$file"
-    read -r w h n x0 y0 x1 y1 white < <(outline "$file" $((tx + 3)) $((ty + 9)))
+    read -r w h n x0 y0 x1 y1 white < <(outline "$file" $((tx + 3 * s)) $((ty + 9 * s)))
     [ "$w $h" = "$width $height" ] || fail "$file is $w by $h, not $width by $height"
     [ "$n" -ge 20 ] || fail "$file: no cursor ($n outline pixels)"
-    [ "$x0 $y0" = "$tx $((ty + 1))" ] || fail "$file: the cursor's tip is at $x0, $((y0 - 1)), not $tx, $ty"
-    [ "$x1" -lt $((tx + 13)) ] && [ "$y1" -lt $((ty + 21)) ] ||
+    [ "$x0 $y0" = "$tx $((ty + s))" ] || fail "$file: the cursor's tip is at $x0, $((y0 - s)), not $tx, $ty"
+    [ "$x1" -lt $((tx + 13 * s)) ] && [ "$y1" -lt $((ty + 21 * s)) ] ||
         fail "$file: outline pixels reach $x1, $y1, outside the cursor at $tx, $ty"
     [ "$white" = 1 ] || fail "$file: the cursor's body is not white"
 }
 
+expect_cursor "$out/full.ppm" 1280 1024 400 332 2
 expect_cursor "$out/window.ppm" 640 480 200 150
 expect_cursor "$out/moved.ppm" 640 480 417 301
 check_ppm "$out/back.ppm"

@@ -133,12 +133,17 @@ void HostSetWindowStyle(HostWindow* window, uint32_t style)
         window->savedRect = window->rect;
         HostGetDesktopRect(&window->rect);
         if (window->sdl) {
+            // Cover the desktop first: where no window manager takes the
+            // full-screen request, the window would keep its old place.
+            SDL_SetWindowBordered(window->sdl, SDL_FALSE);
+            PlaceSdlWindow(window);
             SDL_SetWindowFullscreen(window->sdl, SDL_WINDOW_FULLSCREEN_DESKTOP);
         }
     } else if (!toFull && wasFull) {
         window->rect = window->savedRect;
         if (window->sdl) {
             SDL_SetWindowFullscreen(window->sdl, 0);
+            SDL_SetWindowBordered(window->sdl, SDL_TRUE);
             PlaceSdlWindow(window);
         }
     }
