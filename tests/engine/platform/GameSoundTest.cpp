@@ -12,7 +12,7 @@
 #include "engine/platform/SoundDevice.h"
 #include "support/AudioTestClock.h"
 #include "support/SoundFiles.h"
-#include "support/TempWorkDir.h"
+#include "support/ScopedWorkDir.h"
 
 namespace {
 
@@ -45,7 +45,7 @@ protected:
     }
 
     AudioTestClock m_Clock;
-    TempWorkDir m_Dir;
+    ScopedWorkDir m_Dir;
     CSoundDevice m_Device;
     CPlayerProfile m_Profile;
     CGameSound m_Sound;
