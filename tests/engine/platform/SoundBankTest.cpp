@@ -9,8 +9,8 @@
 #include "engine/platform/PlayerProfile.h"
 #include "engine/platform/SoundDevice.h"
 #include "support/AudioTestClock.h"
-#include "support/SoundFiles.h"
 #include "support/ScopedWorkDir.h"
+#include "support/SoundFiles.h"
 
 namespace {
 
