@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "sampledata/WaveWrite.h"
-#include "support/TempWorkDir.h"
+#include "support/ScopedWorkDir.h"
 
 inline std::vector<std::string> GameSoundNames()
 {
@@ -32,7 +32,7 @@ inline std::vector<uint8_t> ConstantSound(int level, float seconds)
 inline bool WriteGameSounds(int level)
 {
     for (const std::string& name : GameSoundNames()) {
-        if (!TempWorkDir::Write("data/sound/" + name + ".wav", ConstantSound(level, 1.0f))) {
+        if (!ScopedWorkDir::Write("data/sound/" + name + ".wav", ConstantSound(level, 1.0f))) {
             return false;
         }
     }

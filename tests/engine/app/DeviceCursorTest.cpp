@@ -2,14 +2,15 @@
 
 #include <gtest/gtest.h>
 
-#include "../render/RenderTestHarness.h"
 #include "sampledata/DdsWrite.h"
 #include "sampledata/PackWrite.h"
+#include "support/NullDeviceScope.h"
+#include "support/ScopedWorkDir.h"
 
 TEST(DeviceCursor, LoadsTheGeneratedPackAndHandsItsSurfaceToTheDevice)
 {
-    NullDeviceHarness gfx;
-    ScopedCwd cwd(TARNWICK_DATA_ROOT);
+    NullDeviceScope gfx{NullDeviceScope::DeviceOnly{}};
+    ScopedWorkDir cwd(TARNWICK_DATA_ROOT);
     CDeviceCursor cursor;
     ASSERT_EQ(cursor.Load(gfx.Device()), S_OK);
     gfx.Null()->ClearCalls();
@@ -24,8 +25,8 @@ TEST(DeviceCursor, LoadsTheGeneratedPackAndHandsItsSurfaceToTheDevice)
 
 TEST(DeviceCursor, FailsWithoutThePictureAndPassesDeviceFailuresUp)
 {
-    NullDeviceHarness gfx;
-    ScopedTempCwd cwd;
+    NullDeviceScope gfx{NullDeviceScope::DeviceOnly{}};
+    ScopedWorkDir cwd;
     CDeviceCursor missing;
     EXPECT_EQ(missing.Load(gfx.Device()), E_FAIL);
 

@@ -11,8 +11,8 @@
 #include "engine/platform/PlayerProfile.h"
 #include "engine/platform/SoundDevice.h"
 #include "support/AudioTestClock.h"
+#include "support/ScopedWorkDir.h"
 #include "support/SoundFiles.h"
-#include "support/TempWorkDir.h"
 
 namespace {
 
@@ -45,7 +45,7 @@ protected:
     }
 
     AudioTestClock m_Clock;
-    TempWorkDir m_Dir;
+    ScopedWorkDir m_Dir;
     CSoundDevice m_Device;
     CPlayerProfile m_Profile;
     CGameSound m_Sound;

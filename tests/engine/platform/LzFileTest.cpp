@@ -1,16 +1,15 @@
 #include "engine/platform/LzFile.h"
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
 
 #include "engine/platform/GameRandom.h"
 #include "sampledata/LzWrite.h"
+#include "support/ScopedWorkDir.h"
 
 namespace {
 
@@ -112,30 +111,6 @@ Bytes Structured(size_t n)
     b.resize(n);
     return b;
 }
-
-class CwdInTempDir {
-public:
-    CwdInTempDir()
-    {
-        char cwd[4096];
-        m_Old = getcwd(cwd, sizeof cwd) ? cwd : ".";
-        std::string tmpl = ::testing::TempDir() + "lzfile-XXXXXX";
-        std::vector<char> buf(tmpl.begin(), tmpl.end());
-        buf.push_back(0);
-        m_Dir = mkdtemp(buf.data());
-        EXPECT_EQ(chdir(m_Dir.c_str()), 0);
-    }
-    ~CwdInTempDir()
-    {
-        EXPECT_EQ(chdir(m_Old.c_str()), 0);
-        std::string cmd = "rm -rf '" + m_Dir + "'";
-        EXPECT_EQ(std::system(cmd.c_str()), 0);
-    }
-
-private:
-    std::string m_Old;
-    std::string m_Dir;
-};
 
 void WriteFile(const char* name, const Bytes& b)
 {
@@ -316,7 +291,8 @@ TEST(LzFile, GeneratorStreamsOfLargeDataStayCompact)
 
 TEST(LzFile, CompressesAndLoadsFiles)
 {
-    CwdInTempDir cwd;
+    ScopedWorkDir cwd;
+    ASSERT_TRUE(cwd.Ok());
     Bytes data = Structured(3000);
     WriteFile("plain.bin", data);
     ASSERT_EQ(LzCompressFile("Packed.DAT", "plain.bin"), 1);

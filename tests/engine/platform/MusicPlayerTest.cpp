@@ -9,8 +9,8 @@
 #include "engine/platform/PlayerProfile.h"
 #include "engine/platform/SoundDevice.h"
 #include "support/AudioTestClock.h"
+#include "support/ScopedWorkDir.h"
 #include "support/SoundFiles.h"
-#include "support/TempWorkDir.h"
 
 namespace {
 
@@ -21,7 +21,7 @@ protected:
         ASSERT_TRUE(m_Dir.Ok());
         ASSERT_TRUE(WriteGameSounds(4000));
         // The results music at another level, to tell the two apart in the mix.
-        ASSERT_TRUE(TempWorkDir::Write("data/sound/bgm13.wav", ConstantSound(12000, 1.0f)));
+        ASSERT_TRUE(ScopedWorkDir::Write("data/sound/bgm13.wav", ConstantSound(12000, 1.0f)));
         ASSERT_EQ(m_Device.Init(nullptr, DSSCL_PRIORITY, 2, 22050, 16), S_OK);
         m_Profile.m_EffectLevel = 5;
         ASSERT_EQ(m_Player.Bind(&m_Device, &m_Profile), 0);
@@ -30,7 +30,7 @@ protected:
     void TearDown() override { HostAudioNullSetRecording(false); }
 
     AudioTestClock m_Clock;
-    TempWorkDir m_Dir;
+    ScopedWorkDir m_Dir;
     CSoundDevice m_Device;
     CPlayerProfile m_Profile;
     CMusicPlayer m_Player;
@@ -103,7 +103,7 @@ TEST_F(MusicPlayerTest, FailedLoadLeavesNoClip)
     EXPECT_EQ(m_Player.Play(1), 0);
     EXPECT_EQ(m_Player.Select(5), E_INVALIDARG);
     // The same index loads again after a failure.
-    ASSERT_TRUE(TempWorkDir::Write("data/sound/bgm03.wav", ConstantSound(4000, 1.0f)));
+    ASSERT_TRUE(ScopedWorkDir::Write("data/sound/bgm03.wav", ConstantSound(4000, 1.0f)));
     EXPECT_EQ(m_Player.Select(3), 0);
     EXPECT_NE(m_Player.GetClip(), nullptr);
 }

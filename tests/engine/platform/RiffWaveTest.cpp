@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "sampledata/WaveWrite.h"
-#include "support/TempWorkDir.h"
+#include "support/ScopedWorkDir.h"
 
 namespace {
 
@@ -181,9 +181,9 @@ TEST(RiffWaveTest, BrokenFilesFail)
 
 TEST(RiffWaveTest, OpensFilesByGameName)
 {
-    TempWorkDir dir;
+    ScopedWorkDir dir;
     ASSERT_TRUE(dir.Ok());
-    ASSERT_TRUE(TempWorkDir::Write("data/sound/bgm99.wma", wavewrite::WaveFile(2, 22050, 16, Samples(40))));
+    ASSERT_TRUE(ScopedWorkDir::Write("data/sound/bgm99.wma", wavewrite::WaveFile(2, 22050, 16, Samples(40))));
     CRiffWave wave;
     // The extension does not matter: RIFF WAVE data loads like any other.
     EXPECT_EQ(wave.Open("data\\sound\\bgm99.wma", WAVEFILE_READ), S_OK);

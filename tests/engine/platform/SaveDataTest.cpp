@@ -4,7 +4,7 @@
 
 #include <algorithm>
 #include <csignal>
-#include <cstdlib>
+#include <cstdio>
 #include <cstring>
 #include <string>
 #include <sys/stat.h>
@@ -16,6 +16,7 @@
 #include "engine/platform/PlayClock.h"
 #include "host/os/HostClock.h"
 #include "host/os/HostFiles.h"
+#include "support/ScopedWorkDir.h"
 
 namespace {
 
@@ -106,13 +107,7 @@ class SaveDataTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        char cwd[4096];
-        ASSERT_NE(getcwd(cwd, sizeof(cwd)), nullptr);
-        m_OldDir = cwd;
-        std::string tmpl = ::testing::TempDir() + "savedata-XXXXXX";
-        ASSERT_NE(mkdtemp(tmpl.data()), nullptr);
-        m_Dir = tmpl;
-        ASSERT_EQ(chdir(m_Dir.c_str()), 0);
+        ASSERT_TRUE(m_Dir.Ok());
         m_WasVirtual = HostClockIsVirtual();
         HostClockUseVirtual(true);
         HostClockSetMicros(1000000);
@@ -121,13 +116,10 @@ protected:
     {
         CSaveData::SetWriteStepHook(nullptr);
         HostClockUseVirtual(m_WasVirtual);
-        ASSERT_EQ(chdir(m_OldDir.c_str()), 0);
-        std::string cmd = "rm -rf '" + m_Dir + "'";
-        ASSERT_EQ(std::system(cmd.c_str()), 0);
     }
 
-    std::string m_OldDir;
-    std::string m_Dir;
+    // Forked saves share this folder; only this process removes it.
+    ScopedWorkDir m_Dir;
     bool m_WasVirtual = false;
 };
 

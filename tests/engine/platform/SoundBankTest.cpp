@@ -9,8 +9,8 @@
 #include "engine/platform/PlayerProfile.h"
 #include "engine/platform/SoundDevice.h"
 #include "support/AudioTestClock.h"
+#include "support/ScopedWorkDir.h"
 #include "support/SoundFiles.h"
-#include "support/TempWorkDir.h"
 
 namespace {
 
@@ -26,7 +26,7 @@ protected:
     void TearDown() override { HostAudioNullSetRecording(false); }
 
     AudioTestClock m_Clock;
-    TempWorkDir m_Dir;
+    ScopedWorkDir m_Dir;
     CSoundDevice m_Device;
     CPlayerProfile m_Profile;
 };
@@ -55,7 +55,7 @@ TEST_F(SoundBankTest, AFailedLoadReturnsItsFailureAndCanBeRetried)
     EXPECT_EQ(bank.IsLoaded(), 0);
     EXPECT_NE(bank.GetClip(4), nullptr); // the clips before it stay
     EXPECT_EQ(bank.GetClip(5), nullptr);
-    ASSERT_TRUE(TempWorkDir::Write("data/sound/se05.wav", ConstantSound(8000, 0.5f)));
+    ASSERT_TRUE(ScopedWorkDir::Write("data/sound/se05.wav", ConstantSound(8000, 0.5f)));
     EXPECT_EQ(bank.LoadAll(&m_Device, &m_Profile), 0);
     EXPECT_NE(bank.GetClip(10), nullptr);
 }

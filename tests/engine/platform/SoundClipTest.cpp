@@ -10,7 +10,7 @@
 #include "engine/platform/SoundDevice.h"
 #include "sampledata/WaveWrite.h"
 #include "support/AudioTestClock.h"
-#include "support/TempWorkDir.h"
+#include "support/ScopedWorkDir.h"
 
 namespace {
 
@@ -26,7 +26,7 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(m_Dir.Ok());
-        ASSERT_TRUE(TempWorkDir::Write("data/sound/tone.wav", ConstantWave(1000, 2205)));
+        ASSERT_TRUE(ScopedWorkDir::Write("data/sound/tone.wav", ConstantWave(1000, 2205)));
         ASSERT_EQ(m_Device.Init(nullptr, DSSCL_PRIORITY, 2, 22050, 16), S_OK);
         HostAudioNullSetRecording(true);
     }
@@ -41,7 +41,7 @@ protected:
     }
 
     AudioTestClock m_Clock;
-    TempWorkDir m_Dir;
+    ScopedWorkDir m_Dir;
     CSoundDevice m_Device;
 };
 
@@ -155,9 +155,9 @@ TEST_F(SoundClipTest, RestoreOfABufferNotLost)
 TEST_F(SoundClipTest, CreateClipFailures)
 {
     std::vector<float> none;
-    ASSERT_TRUE(TempWorkDir::Write("data/sound/empty.wav", wavewrite::WaveFromFloats(1, 22050, 16, none)));
-    ASSERT_TRUE(TempWorkDir::Write("data/sound/mono24.wav", wavewrite::WaveFile(1, 22050, 24, std::vector<uint8_t>(30))));
-    ASSERT_TRUE(TempWorkDir::Write("data/sound/junk.wav", std::vector<uint8_t>(100, 'x')));
+    ASSERT_TRUE(ScopedWorkDir::Write("data/sound/empty.wav", wavewrite::WaveFromFloats(1, 22050, 16, none)));
+    ASSERT_TRUE(ScopedWorkDir::Write("data/sound/mono24.wav", wavewrite::WaveFile(1, 22050, 24, std::vector<uint8_t>(30))));
+    ASSERT_TRUE(ScopedWorkDir::Write("data/sound/junk.wav", std::vector<uint8_t>(100, 'x')));
     // An ADPCM file: its format goes to the sound object as read, which refuses it.
     std::vector<uint8_t> adpcm;
     wavewrite::Tag(adpcm, "RIFF");
@@ -176,7 +176,7 @@ TEST_F(SoundClipTest, CreateClipFailures)
     wavewrite::Tag(adpcm, "data");
     PutU32(adpcm, 32);
     adpcm.resize(adpcm.size() + 32, 0);
-    ASSERT_TRUE(TempWorkDir::Write("data/sound/adpcm.wav", adpcm));
+    ASSERT_TRUE(ScopedWorkDir::Write("data/sound/adpcm.wav", adpcm));
     struct Case {
         const char* name;
         const char* file;

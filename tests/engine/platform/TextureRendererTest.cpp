@@ -6,7 +6,7 @@
 
 #include "../../host/video/MovieTestFiles.h"
 #include "support/NullDeviceScope.h"
-#include "support/TempWorkDir.h"
+#include "support/ScopedWorkDir.h"
 #include "host/gfx/null/NullDevice.h"
 #include "host/gfx/null/NullGfxConfig.h"
 #include "host/os/HostClock.h"
@@ -159,7 +159,7 @@ TEST_F(TextureRendererTest, PlaysTheMovieIntoTheTextureAndReportsTheEndOnce)
 TEST_F(TextureRendererTest, MissingAndBrokenMoviesFailTheBuild)
 {
     std::vector<uint8_t> logo = LogoMovieBytes();
-    TempWorkDir dir;
+    ScopedWorkDir dir;
     ASSERT_TRUE(dir.Ok());
     ASSERT_TRUE(dir.Write("junk.mpg", std::vector<uint8_t>(20000, 0xB3)));
     ASSERT_TRUE(dir.Write("cut.mpg", std::vector<uint8_t>(logo.begin(), logo.begin() + logo.size() / 3)));

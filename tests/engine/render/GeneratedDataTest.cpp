@@ -5,8 +5,6 @@
 #include <filesystem>
 #include <string>
 
-#include "RenderTestHarness.h"
-#include "support/NullDeviceScope.h"
 #include "engine/platform/LzFile.h"
 #include "engine/render/Model.h"
 #include "engine/render/ModelLibrary.h"
@@ -14,6 +12,8 @@
 #include "engine/render/TextureLibrary.h"
 #include "host/dx/DdsImage.h"
 #include "host/os/HostFiles.h"
+#include "support/NullDeviceScope.h"
+#include "support/ScopedWorkDir.h"
 
 namespace {
 
@@ -46,7 +46,7 @@ Bytes Texels(IDirect3DTexture8* tex)
 class GeneratedDataTest : public ::testing::Test {
 protected:
     NullDeviceScope m_Gfx{NullDeviceScope::DeviceOnly{}};
-    ScopedCwd m_Cwd{TARNWICK_DATA_ROOT};
+    ScopedWorkDir m_Cwd{TARNWICK_DATA_ROOT};
     IDirect3DDevice8* Dev() { return m_Gfx.Device(); }
 };
 

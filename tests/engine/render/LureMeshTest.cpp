@@ -10,7 +10,7 @@
 #include "sampledata/LzWrite.h"
 #include "sampledata/XWrite.h"
 #include "support/NullDeviceScope.h"
-#include "support/TempCwd.h"
+#include "support/ScopedWorkDir.h"
 
 namespace {
 
@@ -71,8 +71,8 @@ std::vector<D3DXVECTOR3> Skinned(CXMeshPart* part)
 
 TEST(LureMeshTest, ChainOfFiveBonesBendsByItsSegments)
 {
-    TempCwd folder("luremesh");
-    TempCwd::Write("chain.x", ChainFile());
+    ScopedWorkDir folder;
+    ScopedWorkDir::Write("chain.x", ChainFile());
     {
         NullDeviceScope scope;
         CLureMesh lure;

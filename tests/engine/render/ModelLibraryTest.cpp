@@ -2,11 +2,11 @@
 
 #include <gtest/gtest.h>
 
-#include "RenderTestHarness.h"
-#include "support/NullDeviceScope.h"
 #include "engine/render/TextureLibrary.h"
 #include "sampledata/ModelWrite.h"
 #include "sampledata/PackWrite.h"
+#include "support/NullDeviceScope.h"
+#include "support/ScopedWorkDir.h"
 
 namespace {
 
@@ -53,7 +53,7 @@ protected:
     uint32_t Vertices(CModel* m) { return m ? m->GetBuffers()->vertexCount : 0; }
 
     NullDeviceScope m_Gfx{NullDeviceScope::DeviceOnly{}};
-    ScopedTempCwd m_Cwd;
+    ScopedWorkDir m_Cwd;
     CTextureLibrary m_Textures;
     CModelLibrary m_Lib;
 };
@@ -168,7 +168,7 @@ namespace {
 class ModelLibraryXTest : public ::testing::Test {
 protected:
     NullDeviceScope m_Gfx{NullDeviceScope::DeviceOnly{}};
-    ScopedCwd m_Cwd{TARNWICK_DATA_ROOT};
+    ScopedWorkDir m_Cwd{TARNWICK_DATA_ROOT};
     CTextureLibrary m_Textures;
     CModelLibrary m_Lib;
     IDirect3DDevice8* Dev() { return m_Gfx.Device(); }

@@ -4,12 +4,12 @@
 
 #include <cstring>
 
-#include "RenderTestHarness.h"
-#include "support/NullDeviceScope.h"
 #include "engine/render/TextureLibrary.h"
 #include "host/dx/D3DXMesh.h"
 #include "sampledata/DdsWrite.h"
 #include "sampledata/ModelWrite.h"
+#include "support/NullDeviceScope.h"
+#include "support/ScopedWorkDir.h"
 
 namespace {
 
@@ -85,7 +85,7 @@ protected:
     IDirect3DDevice8* Dev() { return m_Gfx.Device(); }
 
     NullDeviceScope m_Gfx{NullDeviceScope::DeviceOnly{}};
-    ScopedTempCwd m_Cwd;
+    ScopedWorkDir m_Cwd;
     CTextureLibrary m_Lib;
 };
 

@@ -9,7 +9,7 @@
 #include "engine/render/TextureLibrary.h"
 #include "sampledata/ModelWrite.h"
 #include "support/NullDeviceScope.h"
-#include "support/TempWorkDir.h"
+#include "support/ScopedWorkDir.h"
 
 namespace {
 
@@ -32,9 +32,9 @@ Bytes TriangleXop()
 
 TEST(StaticModel, NewModelDrawsMirroredInZ)
 {
-    TempWorkDir cwd;
+    ScopedWorkDir cwd;
     ASSERT_TRUE(cwd.Ok());
-    ASSERT_TRUE(TempWorkDir::Write("data/Point1/gd.xop", TriangleXop()));
+    ASSERT_TRUE(ScopedWorkDir::Write("data/Point1/gd.xop", TriangleXop()));
     NullDeviceScope gfx;
     CModelLibrary models;
     CTextureLibrary textures;

@@ -2,11 +2,11 @@
 
 #include <gtest/gtest.h>
 
-#include "RenderTestHarness.h"
-#include "support/NullDeviceScope.h"
 #include "engine/platform/LzFile.h"
 #include "sampledata/DdsWrite.h"
 #include "sampledata/PackWrite.h"
+#include "support/NullDeviceScope.h"
+#include "support/ScopedWorkDir.h"
 
 namespace {
 
@@ -34,7 +34,7 @@ Bytes Pack(const std::vector<PackMember>& members)
 class TextureLibraryTest : public ::testing::Test {
 protected:
     NullDeviceScope m_Gfx{NullDeviceScope::DeviceOnly{}};
-    ScopedTempCwd m_Cwd;
+    ScopedWorkDir m_Cwd;
     CTextureLibrary m_Lib;
     IDirect3DDevice8* Dev() { return m_Gfx.Device(); }
 };

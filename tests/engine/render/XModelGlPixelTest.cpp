@@ -8,7 +8,7 @@
 #include "sampledata/LzWrite.h"
 #include "sampledata/XWrite.h"
 #include "support/GlTestDevice.h"
-#include "support/TempCwd.h"
+#include "support/ScopedWorkDir.h"
 
 namespace {
 
@@ -61,8 +61,8 @@ uint32_t At(const std::vector<uint32_t>& argb, float x, float y)
 
 TEST(XModelGlPixelTest, PosedArmBendsOnScreen)
 {
-    TempCwd folder("xmodel-gl");
-    TempCwd::Write("arm.x", ArmFile());
+    ScopedWorkDir folder;
+    ScopedWorkDir::Write("arm.x", ArmFile());
     GlTestDevice gl;
     if (!gl.Create(kSize, kSize)) {
         GTEST_SKIP() << "no GL device here";

@@ -10,19 +10,15 @@
 #include "sampledata/LzWrite.h"
 #include "sampledata/XWrite.h"
 #include "support/NullDeviceScope.h"
-#include "support/TempCwd.h"
+#include "support/ScopedWorkDir.h"
 
 namespace {
 
 using xwrite::Node;
 
-class XModelFolder : public TempCwd {
+class XModelFolder : public ScopedWorkDir {
 public:
-    XModelFolder() : TempCwd("xmodel")
-    {
-        MakeDir("data");
-        MakeDir("data/cmn");
-    }
+    XModelFolder() { MakeDir("data/cmn"); }
     static void WritePacked(const char* name, const std::vector<uint8_t>& bytes) { Write(name, LzPack(bytes)); }
 };
 

@@ -8,7 +8,7 @@
 #include "sampledata/Movie.h"
 #include "support/GlTestDevice.h"
 #include "support/NullDeviceScope.h"
-#include "support/TempWorkDir.h"
+#include "support/ScopedWorkDir.h"
 
 namespace {
 
@@ -60,9 +60,9 @@ TEST(PlaceholderMovieSceneTest, AMovieThatCannotPlayLetsTheFlowGoOn)
 {
     VirtualClock clock;
     NullDeviceScope gfx;
-    TempWorkDir dir;
+    ScopedWorkDir dir;
     ASSERT_TRUE(dir.Ok());
-    ASSERT_TRUE(TempWorkDir::Write("broken.mpg", std::vector<uint8_t>(3000, 0x11)));
+    ASSERT_TRUE(ScopedWorkDir::Write("broken.mpg", std::vector<uint8_t>(3000, 0x11)));
     for (const char* name : {kLogoName, "broken.mpg"}) {
         SCOPED_TRACE(name);
         CPlaceholderMovieScene scene("CLogoMovieScene", name);

@@ -7,17 +7,17 @@
 #include <string>
 #include <vector>
 
-#include "support/TempWorkDir.h"
+#include "support/ScopedWorkDir.h"
 
 namespace {
 
 TEST(HostFilesTest, ReadFileTakesOnlyWholeRegularFilesWithinTheCap)
 {
-    TempWorkDir dir;
+    ScopedWorkDir dir;
     ASSERT_TRUE(dir.Ok());
     const std::vector<uint8_t> bytes = {1, 2, 3, 4, 5};
-    ASSERT_TRUE(TempWorkDir::Write("data/Sound/Se00.WAV", bytes));
-    ASSERT_TRUE(TempWorkDir::Write("empty.dat", {}));
+    ASSERT_TRUE(ScopedWorkDir::Write("data/Sound/Se00.WAV", bytes));
+    ASSERT_TRUE(ScopedWorkDir::Write("empty.dat", {}));
     std::filesystem::create_directories("data/folder.dat");
     // A pipe under a game file's name: opening it for reading must not wait for a writer.
     ASSERT_EQ(mkfifo("korvo.dat", 0600), 0);

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "MovieTestFiles.h"
-#include "support/TempWorkDir.h"
+#include "support/ScopedWorkDir.h"
 #include "host/audio/DSound.h"
 #include "host/audio/HostAudio.h"
 #include "host/os/HostClock.h"
@@ -179,7 +179,7 @@ TEST_F(MoviePlayerTest, SoundPlaysThroughTheMixerWhileTheMovieRuns)
 TEST_F(MoviePlayerTest, BrokenMoviesFailToOpenOrEndWithAnEvent)
 {
     std::vector<uint8_t> logo = LogoMovieBytes();
-    TempWorkDir dir;
+    ScopedWorkDir dir;
     ASSERT_TRUE(dir.Ok());
     ASSERT_TRUE(dir.Write("half.mpg", std::vector<uint8_t>(logo.begin(), logo.begin() + logo.size() / 2)));
     ASSERT_TRUE(dir.Write("junk.mpg", std::vector<uint8_t>(4096, 0x47)));
