@@ -9,6 +9,7 @@
 #include "frontend/scenes/PlaceholderScene.h"
 #include "host/dx/DxMath.h"
 #include "host/os/HostClock.h"
+#include "stage/play/StagePoint.h"
 
 CGameApp g_GameApp;
 
@@ -48,6 +49,18 @@ CScene* NewFlowScene(FlowState state)
     return nullptr;
 }
 
+// The front-end scenes the stage's pause menu opens.
+CScene* NewStageSubScene(StageSubScene kind)
+{
+    switch (kind) {
+    case STAGE_SUBSCENE_SPOT_SELECT: return new CPlaceholderScene("CSpotSelectScene", 0, PLACEHOLDER_SILENT);
+    case STAGE_SUBSCENE_DISPLAY_SETTINGS:
+        return new CPlaceholderScene("CDisplaySettingsScene", 0, PLACEHOLDER_SILENT);
+    case STAGE_SUBSCENE_CATCH_RECORDS: return new CPlaceholderScene("CCatchRecordsScene", 0, PLACEHOLDER_SILENT);
+    }
+    return nullptr;
+}
+
 } // namespace
 
 CGameApp::CGameApp()
@@ -57,6 +70,7 @@ CGameApp::CGameApp()
     m_CreationHeight = 480;
     m_UseDepthBuffer = 1;
     m_SoundDevice = new CSoundDevice;
+    SetStageSubSceneFactory(NewStageSubScene);
 }
 
 CGameApp::~CGameApp()
@@ -383,10 +397,13 @@ HRESULT CGameApp::AdvanceFlow()
             break;
         case 1:
             p.m_GameMode = GAME_MODE_EVENT;
+            // No paid entry of an earlier tournament decides how an event ends.
+            p.m_EntryPaid = 0;
             next = FLOW_PICTURE_MENU;
             break;
         case 2:
             p.m_GameMode = GAME_MODE_FREE_FISHING;
+            p.m_EntryPaid = 0;
             next = FLOW_CONDITIONS;
             break;
         case 3:
@@ -503,14 +520,7 @@ HRESULT CGameApp::AdvanceFlow()
 
 CScene* CGameApp::CreateStage()
 {
-    static const char* const STAGES[5] = {"CStagePoint1", "CStagePoint2", "CStagePoint3", "CStagePoint4",
-                                          "CStagePoint5"};
-    int32_t spot = m_Profile.m_LakeSpot;
-    if (spot < 0 || spot > 4) {
-        return nullptr;
-    }
-    uint32_t limit = m_Profile.m_GameMode == GAME_MODE_DEMO ? DEMO_FRAME_LIMIT : 0;
-    return new CPlaceholderScene(STAGES[spot], 1, PLACEHOLDER_SILENT, limit);
+    return NewStageForSpot(m_Profile.m_LakeSpot);
 }
 
 HRESULT CGameApp::CreateFlowScene()

@@ -63,8 +63,6 @@ struct WindowSizeEntry {
     uint32_t SizeIndex = 0;  // the size's own index, when it fits
 };
 
-// The demo outing ends by itself after one minute of frame steps.
-constexpr uint32_t DEMO_FRAME_LIMIT = 3600;
 
 class CGameApp : public CAppShell {
 public:

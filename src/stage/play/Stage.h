@@ -1,0 +1,320 @@
+// One outing at one lake spot: the scene the game application makes for the
+// fishing flow states as one of the five spot classes. The stage owns every
+// object of the outing (lake world, tackle, fish, interface, sounds, its own
+// libraries), loads them in a fixed order, sets the outing up by game mode,
+// runs the stage states and the play phases of every cast, drives the camera
+// and the lake objects, and reports its answer when the outing is over.
+//
+// The implementation is split by concern: Stage.cpp (loading, set-up,
+// device steps), StageStates.cpp (the stage states and drawing),
+// StagePlay.cpp (the play phases), StageCamera.cpp (cameras and the lake
+// drive), StageCast.cpp (boat, aiming, cast), StageRetrieve.cpp (reel, bite,
+// strike), StageFight.cpp (fight, line break, lost fish) and
+// StageLanding.cpp (landing, weighing, showing the catch).
+#pragma once
+
+#include <cstdint>
+
+#include "engine/app/Scene.h"
+#include "engine/platform/GameSound.h"
+#include "engine/render/Billboard.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Light.h"
+#include "engine/render/ModelLibrary.h"
+#include "engine/render/RenderTexture.h"
+#include "engine/render/StaticModel.h"
+#include "engine/render/TextureLibrary.h"
+#include "engine/ui/ScreenFader.h"
+#include "stage/play/FishingRules.h"
+#include "stage/play/StageModeSetup.h"
+#include "stage/play/StagePlaceholders.h"
+#include "stage/play/StageRecords.h"
+#include "stage/play/StageTypes.h"
+#include "world/environment/BaitSchool.h"
+#include "world/environment/CameraPath.h"
+#include "world/environment/FogControl.h"
+#include "world/environment/LakeBottom.h"
+#include "world/environment/LensFlare.h"
+#include "world/environment/Rain.h"
+#include "world/environment/Sky.h"
+#include "world/environment/StageCollision.h"
+#include "world/environment/StageFxMeshes.h"
+#include "world/environment/StructureSet.h"
+#include "world/environment/SunLight.h"
+#include "world/environment/UnderwaterDust.h"
+#include "world/environment/WaterBirds.h"
+#include "world/environment/WaterEffects.h"
+#include "world/environment/WaterSurface.h"
+#include "world/fish/Angler.h"
+#include "world/fish/FishSchool.h"
+#include "world/tackle/Boat.h"
+#include "world/tackle/BoatLamp.h"
+#include "world/tackle/CastDial.h"
+#include "world/tackle/CastTarget.h"
+#include "world/tackle/FishingLine.h"
+#include "world/tackle/FishingRod.h"
+#include "world/tackle/LnModel.h"
+#include "world/tackle/LureSet.h"
+
+class CKeyMouseInput;
+class CLure;
+
+// The in-game interface classes of the outing.
+using CGameHudType = CPlaceholderGameHud;
+using CNoticePopupType = CPlaceholderNoticePopup;
+using CPauseMenuType = CPlaceholderPauseMenu;
+using CPauseConfirmDialogType = CPlaceholderPauseConfirmDialog;
+using CResultsBoardType = CPlaceholderResultsBoard;
+using CResultPanelType = CPlaceholderResultPanel;
+using CLogoSpriteType = CPlaceholderLogoSprite;
+using CLureSelectOverlayType = CPlaceholderLureSelectOverlay;
+
+// The front-end scenes the pause menu opens. The game application, which may
+// name the scenes above the stage, makes them.
+enum StageSubScene : int32_t {
+    STAGE_SUBSCENE_SPOT_SELECT = 0,
+    STAGE_SUBSCENE_DISPLAY_SETTINGS = 1,
+    STAGE_SUBSCENE_CATCH_RECORDS = 2,
+};
+using StageSubSceneFactory = CScene* (*)(StageSubScene kind);
+void SetStageSubSceneFactory(StageSubSceneFactory factory);
+
+// The demo outing ends by itself after this many frame steps.
+constexpr uint32_t STAGE_DEMO_FRAME_LIMIT = 3600;
+
+class CStage : public CScene {
+public:
+    CStage();
+    ~CStage() override;
+
+    // ---- the scene interface ----
+    HRESULT Init(IDirect3DDevice8* device, CSoundDevice* sound, CSharedResources* shared,
+                 CPlayerProfile* profile) override;
+    void Tick() override;
+    HRESULT Update(CKeyMouseInput* input) override;
+    HRESULT Render(IDirect3DDevice8* device) override;
+    HRESULT DeleteDeviceObjects() override;
+    HRESULT RestoreDeviceObjects(IDirect3DDevice8* device) override;
+    HRESULT InvalidateDeviceObjects() override;
+    int32_t GetResult() override { return m_ExitCode; }
+
+    // ---- the spot operations ----
+    virtual int32_t SetupSpot() { return 1; }
+    virtual void UpdateSpot(CKeyMouseInput* input) {}
+    virtual void ReleaseSpotObjects() {}
+    virtual void StopSpotSounds() {}
+    virtual void RenderReflection(IDirect3DDevice8* device) {}
+    virtual int32_t GetPointNumber() { return 0; }
+    virtual void RenderScene(IDirect3DDevice8* device) {}
+
+    // ---- loading and set-up (Stage.cpp) ----
+    HRESULT ResetForNextDay();
+    void SetPlayParameters();
+    // Event goal 1: the boat at a random place inside the movement area with
+    // water below 20 ahead; 0 when no place was found in 10 000 tries (the
+    // boat then stays where it was).
+    int32_t PlaceBoatRandomly();
+    void ApplySoundLevels();
+    void UnbindStreams();
+
+    // ---- the stage states (StageStates.cpp) ----
+    HRESULT OpenPauseMenu(int32_t variant);
+    HRESULT OpenLureOverlay();
+
+    // ---- the play phases (StagePlay.cpp) ----
+    void UpdatePlay(CKeyMouseInput* input);
+
+    // ---- camera and lake drive (StageCamera.cpp) ----
+    void UpdateCamera();
+    void UpdateSunFlare();
+    void PlaceCameraBehindBoat();
+    float GlideCameraToBoat();
+    void GlideCameraToAim();
+    void PlaceLandingCamera();
+    void FollowCastCamera();
+    void FollowLureCamera();
+    void FarFightCamera();
+    void NearFightCamera();
+    void LostFishCamera();
+    void LandingCamera();
+    void ShowFishCamera();
+    void ShowFishZoom();
+    void CorrectCameraGoal(D3DXVECTOR3* goal, int32_t structures, int32_t bottom, int32_t shore);
+    void FacingTransform(const D3DXVECTOR3& at, CTransform* out);
+    void CameraLookAtTarget();
+    void SetPlayProjection(float fovY, float farZ);
+
+    // ---- boat, aiming, cast (StageCast.cpp) ----
+    void SteerBoat(CKeyMouseInput* input);
+    void AimCast(CKeyMouseInput* input);
+    void LandOnWater(CKeyMouseInput* input);
+    int32_t BoatHitsArea(D3DXVECTOR3* push);
+    int32_t BoatEdgesHit();
+
+    // ---- retrieve, bite, strike (StageRetrieve.cpp) ----
+    void ReelStep(CKeyMouseInput* input);
+    void ReelLureHome();
+    void ReadyNextCast(CKeyMouseInput* input);
+    int32_t CheckLureIgnored();
+    int32_t TestBite();
+    void HoldStrikeStep(CKeyMouseInput* input);
+    void StrikeWindowRules(CKeyMouseInput* input);
+
+    // ---- fight and line break (StageFight.cpp) ----
+    void SetHook();
+    void FightStep(CKeyMouseInput* input);
+    int32_t CheckLineBreak();
+    void StartLostFish();
+    void LostFishStep();
+
+    // ---- landing and weighing (StageLanding.cpp) ----
+    void LandFish();
+    void LiftFishStep();
+    void WeighFish();
+    void ShowFishStep();
+    void CatchShownStep(CKeyMouseInput* input);
+    D3DXVECTOR3 HoldPoint();
+
+    // ---- shared steps of the phases ----
+    CLure* CurrentLure() const;
+    void AnglerOnDeck(int32_t apply);
+    void StartAnglerMotion(int32_t motion);
+    void RodInHand(int32_t attachB, int32_t bend);
+    void LureOnTip();
+    void LampOnBoat();
+    void FreeFish();
+    void Interplay(float* tensionOut);
+    void CastDialUpdate(CKeyMouseInput* input);
+    D3DXVECTOR3 BoatPosition() const { return m_Boat.m_Transform.m_Position; }
+    D3DXVECTOR3 DeckPosition();
+    void LureIntoMouth(float ahead);
+    int32_t Guard() const;
+    void StartPhase(int32_t phase);
+
+    // ---- members, in the order the outing builds them ----
+    IDirect3DDevice8* m_Device = nullptr;
+    CSoundDevice* m_SoundDevice = nullptr;
+    CSharedResources* m_Shared = nullptr;
+    CPlayerProfile* m_Profile = nullptr;
+
+    CStaticModel m_GroundModel;      // "gd.xop"
+    CStaticModel m_UnderGroundModel; // "ugl.xop"
+    CStaticModel m_BackgroundModel;  // "bg.xop"
+    CStaticModel m_FlareModel;       // "flare.xop", drawn into the lens-flare probe
+    CStageCollision m_Collision;
+    CStageFxMeshes m_FxMeshes;
+    CLakeBottom m_LakeBottom;
+    CLnModel m_LnModel;
+    CSky m_Sky;
+    CRenderTexture m_ReflectionTexture;
+    CWaterSurface m_WaterSurface;
+    CBoat m_Boat;
+    CBoatLamp m_BoatLamp;
+    CAngler m_Angler;
+    CFishingRod m_Rod;
+    CLureSet* m_LureSet = nullptr; // the shared one, during an outing
+    CFishingLine m_Line;
+    CWaterEffects m_WaterEffects;
+    CLensFlare m_LensFlare;
+    CCastTarget m_CastTarget;
+    CRain m_Rain;
+    CFishSchool m_FishSchool;
+    CStructureSet m_Structures;
+    CWaterBirds m_Birds;
+    CBaitSchools m_BaitSchools;
+    CUnderwaterDust m_Dust;
+    CCastDial m_CastDial;
+    CModelLibrary m_ModelLibrary;
+    CTextureLibrary m_TextureLibrary;
+    CSunLight m_SunLight;
+    CSunLight m_UnderwaterSunLight;
+    CLight m_WhiteLight;
+    CLight m_UpLight;
+    CFogControl m_Fog;
+    CFogControl m_UnderwaterFog;
+    CCamera m_Camera;
+    D3DXVECTOR3 m_CameraTarget{0, 0, 1};
+    CCamera m_ReflectionCamera;
+    CCameraPath m_CameraPath;
+    CBillboard m_Orientations; // refreshes the shared billboard orientations
+    CGameSound m_GameSound;
+    CGameHudType m_Hud;
+    CNoticePopupType* m_Notice = nullptr;
+    CPauseConfirmDialogType* m_ConfirmDialog = nullptr;
+    CScreenFader m_Fader;
+    CCatchStats m_CatchStats;
+    CStageCondition m_Goal;
+    CCountdown m_Countdown;
+    CLogoSpriteType m_Logo;
+
+    // ---- stage fields ----
+    int32_t m_SavedState = 0;
+    int32_t m_ViewFlag = 0; // 1 while the camera is under water
+    int32_t m_StageState = 0;
+    int32_t m_PlayPhase = 0;
+    int32_t m_SkyPhase = 0;
+    int32_t m_LightPreset = LIGHT_PRESET_FINE;
+    int32_t m_ExitCode = 1;
+    int32_t m_ReflectionToggle = 1;
+    int32_t m_OneShotSound = 0;
+    int32_t m_AimBlocked = 0;
+    int32_t m_LureSelectRequest = 0;
+    int32_t m_PauseRequest = 0;
+    int32_t m_TimeUp = 0;
+    int32_t m_OverlayFromPause = 0;
+    int32_t m_LureDrawnBySet = 1;
+    int32_t m_NearFightCamera = 0;
+    int32_t m_TimeUpAndAimed = 0;
+    int32_t m_AimCameraSettled = 0;
+    int32_t m_StrikeRearm = 0;
+    int32_t m_NoAppealCounter = 0;
+    int32_t m_LureSelectRefused = 0;
+    StagePlayParams m_Params;
+    // The fight.
+    FightTension m_Tension;
+    int32_t m_BreakCounter = 0;
+    D3DXVECTOR3 m_LooseLineEnd{0, 0, 0};
+    // The landing and the catch display.
+    int32_t m_LandingSide = 0;
+    int32_t m_WeightClass = 0;
+    float m_DisplayProgress = 0;
+    int32_t m_CatchDisplayCounter = 0;
+    int32_t m_CatchKind = 0;
+    int32_t m_CatchSpecies = 0;
+    float m_CatchSize = 0;
+    D3DXVECTOR3 m_SwingStart{0, 0, 0};
+    D3DXVECTOR3 m_SwingStartTangent{0, 0, 0};
+    D3DXVECTOR3 m_SwingEnd{0, 0, 0};
+    D3DXVECTOR3 m_SwingEndTangent{0, 0, 0};
+    int32_t m_CameraMovedLittle = 0;
+    uint32_t m_DemoFrames = 0;
+    int32_t m_FirstInit = 1;
+    CLureSelectOverlayType* m_LureOverlay = nullptr;
+
+    CResultsBoardType m_ResultsBoard;
+    CResultPanelType m_ResultPanel;
+
+    CPauseMenuType* m_PauseMenu = nullptr;
+    CScene* m_SpotSelect = nullptr;
+    CScene* m_DisplaySettings = nullptr;
+    CScene* m_CatchRecords = nullptr;
+
+    uint32_t m_PhaseStartTime = 0;
+    uint32_t m_FrameCounter = 0;
+
+private:
+    void ReleaseDayObjects();
+    void DeleteSubScenes();
+    // The per-mode set-up (tournament, event, free fishing, demo) of the plan
+    // the profile's mode gives; E_FAIL for an unknown mode or a part that
+    // cannot be loaded.
+    HRESULT ApplyModeSetup(const char* folder);
+    HRESULT UpdatePlayState(CKeyMouseInput* input, int32_t timed);
+    HRESULT UpdateResultsHandOver();
+    HRESULT UpdatePauseMenu(CKeyMouseInput* input);
+    HRESULT ReturnToPauseMenu(CScene** scene, int32_t variant);
+    HRESULT OpenSubScene(StageSubScene kind, CScene** slot, int32_t nextState);
+    void FadeOutWithMusic();
+    void StopForSubScene();
+    void RenderPlayHud(IDirect3DDevice8* device);
+};

@@ -1,0 +1,146 @@
+// The fight: the hook set, the target tension the line strain follows, the
+// line break and the fish that swims off with the lure.
+#include "stage/play/Stage.h"
+
+#include <cmath>
+
+#include "engine/platform/KeyMouseInput.h"
+#include "engine/render/MathHelpers.h"
+#include "host/os/HostClock.h"
+#include "world/tackle/Lure.h"
+
+void SetTransformFromMatrix(CTransform* t, const D3DXMATRIX& m);
+
+namespace {
+
+const D3DXVECTOR3 kUp(0, 1, 0);
+
+} // namespace
+
+void CStage::SetHook()
+{
+    m_FishSchool.SetHook(*m_Boat.m_Transform.GetWorldMatrix());
+    m_Hud.m_Banners[CGameHudType::BANNER_STRIKE].Start();
+    m_GameSound.PlayEffect(19, 0);
+    m_GameSound.StopBgm(1);
+    const CFish* fish = m_FishSchool.EngagedFish();
+    m_CatchSpecies = fish ? fish->m_Species : 0;
+    m_GameSound.PlayJingle(m_CatchSpecies == 2 ? 1 : 0);
+    m_FrameCounter = 0;
+    m_BreakCounter = 0;
+    m_NearFightCamera = 0;
+    m_Tension.Start(fish ? fish->m_Weight : 0.0f);
+    StartPhase(PHASE_FIGHT);
+}
+
+void CStage::FightStep(CKeyMouseInput* input)
+{
+    CLure* lure = CurrentLure();
+    const CFish* fish = m_FishSchool.EngagedFish();
+    if (!lure || !fish) {
+        return;
+    }
+    const int32_t rodMove = input->MouseDX() + input->PadAxisX(0);
+    const int32_t moving = rodMove != 0;
+    const float r = input->LeftDown() ? 0.015f : input->PadTriggerV(0) * 0.015f;
+    const float w = -std::sin(m_Hud.m_RodReel.m_Angle);
+    m_Line.ReelIn(r);
+
+    m_Angler.UpdatePullPose(w);
+    m_Angler.ApplyMotion();
+    RodInHand(1, 0);
+    m_Rod.Pull(lure->m_Transform.m_Position, m_Line.m_LineLength);
+
+    const D3DXVECTOR3 pullPoint = m_Rod.m_PullPoint;
+    D3DXVECTOR3 away = lure->m_Transform.m_Position - pullPoint;
+    const float reach = m_Line.m_LineLength + 1.5f;
+    const float awayLength = D3DXVec3Length(&away);
+    if (awayLength > reach) {
+        lure->m_Transform.m_Position = pullPoint + away / awayLength * reach;
+    }
+
+    float fishPull = 0.0f;
+    m_FishSchool.UpdateLureInterplay(m_LureSet->m_CurrentSlot, lure->m_Transform.m_Position, pullPoint,
+                                     BoatPosition(), m_Line.m_LineLength + 1.0f, &fishPull);
+    m_FishSchool.UpdateFreeSwim(m_Camera.m_View, m_ViewFlag);
+    m_FishSchool.CollideGround(&m_LakeBottom);
+    m_FishSchool.CollideStructures(&m_Structures);
+
+    LureIntoMouth(2.2f);
+    m_Line.SetEnds(m_Rod.m_Tip, lure->m_Transform.m_Position, m_Line.m_LineLength);
+
+    const D3DXVECTOR3 toLure = m_Rod.m_Tip - lure->m_Transform.m_Position;
+    const float taut = m_Line.m_LineLength - D3DXVec3Length(&toLure) < 0.25f ? r : 0.0f;
+
+    const uint32_t now = HostGetMilliseconds();
+    int32_t idle = 0;
+    if (moving) {
+        m_PhaseStartTime = now;
+    } else if (now - m_PhaseStartTime > 2000) {
+        idle = 1;
+    }
+
+    CTransform look;
+    look.CopyFrom(m_Boat.m_Transform);
+    CTransform fishTransform;
+    m_FishSchool.GetEngagedFishTransform(&fishTransform);
+    look.LookAt(fishTransform.m_Position, kUp);
+    D3DXVECTOR3 local;
+    TransformToLocal(&local, pullPoint, *look.GetWorldMatrix());
+
+    FightFrame frame;
+    frame.weight = fish->m_Weight;
+    frame.stamina = fish->m_Stamina;
+    frame.maxStamina = fish->m_StaminaMax;
+    frame.rodAngle = std::atan2(local.x, local.z);
+    frame.moving = moving;
+    frame.idle = idle;
+    frame.fishPull = fishPull;
+    frame.tautReel = taut;
+    const float J = StepFightTension(&m_Tension, frame);
+    m_Line.AddStrain((J - m_Line.m_Strain) * 0.05f);
+
+    m_LureSet->UpdateAttachments();
+    m_Line.Simulate();
+}
+
+int32_t CStage::CheckLineBreak()
+{
+    return StepLineBreak(&m_BreakCounter, m_Line.m_Strain, m_Params.lineStrainLimit, m_Params.lineBreakFrames);
+}
+
+void CStage::StartLostFish()
+{
+    m_FishSchool.ForceHook();
+    LostFishCamera();
+    m_Hud.m_Banners[CGameHudType::BANNER_LOST].Start();
+    if (CLure* lure = CurrentLure()) {
+        m_LooseLineEnd = lure->m_Transform.m_Position;
+    }
+    m_PlayPhase = PHASE_FISH_LOST;
+}
+
+void CStage::LostFishStep()
+{
+    CLure* lure = CurrentLure();
+    if (!lure) {
+        return;
+    }
+    float tension = 0.0f;
+    m_FishSchool.UpdateLureInterplay(m_LureSet->m_CurrentSlot, lure->m_Transform.m_Position, m_Rod.m_PullPoint,
+                                     BoatPosition(), m_Line.m_LineLength + 100.0f, &tension);
+    m_FishSchool.UpdateFreeSwim(m_Camera.m_View, m_ViewFlag);
+    m_FishSchool.CollideGround(&m_LakeBottom);
+    m_FishSchool.CollideStructures(&m_Structures);
+    LureIntoMouth(2.3f);
+    m_LureSet->UpdateAttachments();
+
+    const D3DXVECTOR3 tip = m_Rod.m_Tip;
+    D3DXVECTOR3 drift(tip.x - m_LooseLineEnd.x, m_LooseLineEnd.y > 0.0f ? -0.07f : -0.015f, tip.z - m_LooseLineEnd.z);
+    D3DXVec3Normalize(&drift, &drift);
+    m_LooseLineEnd += drift * 0.003f;
+    m_Line.SetEnds(tip, m_LooseLineEnd, m_Line.m_LineLength);
+    m_Line.Simulate();
+    m_CameraTarget = m_LooseLineEnd;
+    CameraLookAtTarget();
+}

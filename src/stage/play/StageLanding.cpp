@@ -1,0 +1,179 @@
+// The landing: the angler lifts the fish into the boat, the fish is weighed
+// and booked, and the catch is shown in the angler's hand while the catch
+// panel counts up.
+#include "stage/play/Stage.h"
+
+#include "engine/platform/KeyMouseInput.h"
+#include "engine/platform/PlayerProfile.h"
+#include "engine/render/MathHelpers.h"
+#include "host/os/HostClock.h"
+#include "stage/play/CatchWeighing.h"
+#include "world/tackle/Lure.h"
+
+void SetTransformFromMatrix(CTransform* t, const D3DXMATRIX& m);
+
+namespace {
+
+const D3DXVECTOR3 kUp(0, 1, 0);
+
+D3DXVECTOR3 Row(const D3DXMATRIX& m, int row)
+{
+    return D3DXVECTOR3(m.m[row][0], m.m[row][1], m.m[row][2]);
+}
+
+// Where the fish hangs in the angler's hand, by weight class, lifting or shown.
+D3DXVECTOR3 HangPoint(const D3DXVECTOR3& hold, const D3DXMATRIX& angler, int32_t weightClass, bool lifting)
+{
+    const D3DXVECTOR3 R = Row(angler, 0);
+    const D3DXVECTOR3 U = Row(angler, 1);
+    const D3DXVECTOR3 F = Row(angler, 2);
+    D3DXVECTOR3 p = hold + F * 0.05f;
+    switch (weightClass) {
+    case 0:
+        p -= R * 0.01f;
+        if (lifting) {
+            p -= U * 0.01f;
+        }
+        break;
+    case 1:
+        p += D3DXVECTOR3(0, 0.01f, 0) - R * 0.02f;
+        if (lifting) {
+            p -= U * 0.01f;
+        }
+        break;
+    default:
+        p += D3DXVECTOR3(0, 0.01f, 0) - R * 0.025f;
+        break;
+    }
+    return p;
+}
+
+} // namespace
+
+void CStage::LandFish()
+{
+    CTransform fish;
+    m_FishSchool.GetEngagedFishTransform(&fish);
+    D3DXVECTOR3 local;
+    TransformToLocal(&local, fish.m_Position, *m_Boat.m_Transform.GetWorldMatrix());
+    m_LandingSide = local.x > 0.0f ? 0 : 1;
+    SetTransformFromMatrix(&m_Angler.m_Transform, m_Boat.GetSeatMatrix(m_LandingSide));
+    m_DisplayProgress = 0.0f;
+    const CFish* engaged = m_FishSchool.EngagedFish();
+    m_CatchSpecies = engaged ? engaged->m_Species : 0;
+    m_CatchSize = engaged ? engaged->m_Size : 0.0f;
+    m_GameSound.StopJingle(m_CatchSpecies == 2 ? 1 : 0, 1);
+    m_WeightClass = WeightClassOf(engaged ? engaged->m_Weight : 0.0f);
+    StartAnglerMotion(23);
+    m_FrameCounter = 0;
+    m_FishSchool.Land(*m_Angler.m_Transform.GetWorldMatrix());
+    CTransform below;
+    below.CopyFrom(m_Angler.m_Transform);
+    below.MoveUp(-1.0f);
+    m_FishSchool.UpdateLanded(below.m_Position);
+    LiftFishStep();
+    LandingCamera();
+    m_ReflectionToggle = 1;
+    m_PlayPhase = PHASE_LANDING;
+}
+
+void CStage::LiftFishStep()
+{
+    m_Angler.TickMotion();
+    m_Angler.ApplyMotion();
+    if (!m_Angler.m_Event1) {
+        RodInHand(1, 0);
+    }
+    if (m_Angler.m_Event2) {
+        m_FishSchool.UpdateLanded(
+            HangPoint(HoldPoint(), *m_Angler.m_Transform.GetWorldMatrix(), m_WeightClass, true));
+        if (m_OneShotSound) {
+            m_GameSound.PlayEffect(m_CatchSize * 1000.0f < 60.0f ? 10 : 11, 0);
+            m_OneShotSound = 0;
+        }
+    }
+    CLure* lure = CurrentLure();
+    CTransform fish;
+    if (lure && m_FishSchool.GetEngagedFishTransform(&fish)) {
+        lure->m_Transform.m_Position = fish.m_Position;
+        CTransform mouth;
+        mouth.CopyFrom(fish);
+        mouth.MoveForward(1.8f);
+        lure->m_Transform.LookAt(mouth.m_Position, kUp);
+        lure->m_Transform.m_Position = mouth.m_Position;
+        m_LureSet->UpdateAttachments();
+        m_Line.SetEndsAndStretch(m_Rod.m_Tip, lure->m_Transform.m_Position);
+        m_Line.Simulate();
+    }
+}
+
+void CStage::WeighFish()
+{
+    const CFish* fish = m_FishSchool.EngagedFish();
+    LandedFish landed;
+    if (fish) {
+        landed.species = fish->m_Species;
+        landed.special = fish->m_Special;
+        landed.weight = fish->m_Weight;
+        landed.size = fish->m_Size;
+    }
+    const CatchBooking booking =
+        BookCatch(landed, m_Profile, m_Goal.m_Active ? m_Goal.m_Type : 0, m_Params.pointsFactor, &m_CatchStats, &m_Goal);
+    m_CatchKind = booking.kind;
+    const GameMode mode = m_Profile->m_GameMode;
+    if ((mode == GAME_MODE_TOURNAMENT || mode == GAME_MODE_EVENT) && m_Hud.m_ShowPoints) {
+        m_Hud.m_Points = m_Profile->m_Points;
+    }
+    m_Hud.m_CatchPanel.Show(booking.kind, booking.category, landed.weight, booking.sizeValue, booking.pointsGained);
+    m_Hud.m_TargetWeight = m_CatchStats.m_Total;
+    m_OneShotSound = 0;
+    m_CatchDisplayCounter = 0;
+    m_PlayPhase = PHASE_CATCH_SHOWN;
+}
+
+void CStage::ShowFishStep()
+{
+    m_Angler.AdvanceMotion(60);
+    m_Angler.ApplyMotion();
+    m_FishSchool.UpdateLanded(HangPoint(HoldPoint(), *m_Angler.m_Transform.GetWorldMatrix(), m_WeightClass, false));
+}
+
+void CStage::CatchShownStep(CKeyMouseInput* input)
+{
+    CPlaceholderCatchPanel& panel = m_Hud.m_CatchPanel;
+    if ((input->PadButtonZ(0) > 100 || input->LeftDown()) && m_DisplayProgress >= 1.0f && !panel.m_Counted) {
+        m_PhaseStartTime = HostGetMilliseconds();
+    }
+    ShowFishStep();
+    if (m_DisplayProgress < 1.0f) {
+        ShowFishCamera();
+    } else {
+        if (!m_OneShotSound && m_CatchDisplayCounter > 30) {
+            const int32_t voice = m_CatchSpecies == 2 ? 14 : (m_CatchSize * 1000.0f < 60.0f ? 13 : 12);
+            m_GameSound.PlayEffect(voice, 0);
+            m_OneShotSound = 1;
+        }
+        if (m_OneShotSound) {
+            bool voicePlaying = false;
+            for (int32_t id = 12; id <= 14; ++id) {
+                CSoundClip* clip = m_GameSound.GetEffect(id);
+                voicePlaying = voicePlaying || (clip && clip->IsPlaying());
+            }
+            if (!voicePlaying) {
+                if (!panel.m_Active) {
+                    static const int32_t KIND_VOICES[4] = {18, 15, 17, 16};
+                    panel.m_Active = 1;
+                    m_GameSound.PlayEffect(KIND_VOICES[m_CatchKind & 3], 0);
+                    m_CatchDisplayCounter = 0;
+                }
+                ShowFishZoom();
+            }
+        }
+        ++m_CatchDisplayCounter;
+    }
+    const bool decide = input->PadButtonZ(0) > 100 || input->PadButtonEnter(0) != 0 || input->LeftDown();
+    if (((decide && Guard()) || m_CatchDisplayCounter > 300) && panel.m_Counted && m_CatchDisplayCounter > 30) {
+        m_Fader.SetColor(0);
+        StartPhase(PHASE_RESET);
+    }
+}

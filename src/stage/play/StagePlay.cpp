@@ -1,0 +1,480 @@
+// The play phases of one cast, from the opening fly-through to the reset for
+// the next cast, and the steps several phases share.
+#include "stage/play/Stage.h"
+
+#include "engine/app/SharedResources.h"
+#include "engine/platform/KeyMouseInput.h"
+#include "engine/platform/PlayerProfile.h"
+#include "host/input/DInputKeys.h"
+#include "host/os/HostClock.h"
+#include "world/tackle/Lure.h"
+
+namespace {
+
+bool Held(uint8_t value)
+{
+    return value > 100;
+}
+
+bool Decide(CKeyMouseInput* input)
+{
+    return Held(input->PadButtonZ(0)) || input->PadButtonEnter(0) != 0;
+}
+
+bool DecideOrClick(CKeyMouseInput* input)
+{
+    return Decide(input) || input->LeftDown();
+}
+
+bool Cancel(CKeyMouseInput* input)
+{
+    return Held(input->PadButtonCancel(0));
+}
+
+bool LureKey(CKeyMouseInput* input)
+{
+    return Held(input->PadButtonSpace(0));
+}
+
+bool PauseKey(CKeyMouseInput* input)
+{
+    return (input->m_KeyState[DIK_ESCAPE] & 0x80) != 0;
+}
+
+} // namespace
+
+void SetTransformFromMatrix(CTransform* t, const D3DXMATRIX& m)
+{
+    t->m_Orientation = m;
+    t->m_Orientation._41 = 0.0f;
+    t->m_Orientation._42 = 0.0f;
+    t->m_Orientation._43 = 0.0f;
+    t->m_Position = D3DXVECTOR3(m._41, m._42, m._43);
+    t->GetWorldMatrix();
+}
+
+// ---- shared steps -------------------------------------------------------------------
+
+void CStage::AnglerOnDeck(int32_t apply)
+{
+    SetTransformFromMatrix(&m_Angler.m_Transform, m_Boat.GetDeckMatrix());
+    if (apply) {
+        m_Angler.ApplyMotion();
+    }
+}
+
+void CStage::StartAnglerMotion(int32_t motion)
+{
+    m_Angler.m_Motion = motion;
+    m_Angler.m_Clock = 0;
+    m_Angler.m_Loops = 0;
+    m_Angler.m_Input = 0;
+    m_Angler.m_Event1 = 0;
+    m_Angler.m_Event2 = 0;
+    m_Angler.m_Event3 = 0;
+    m_Angler.m_Finished = 0;
+    m_Angler.ApplyMotion();
+}
+
+void CStage::RodInHand(int32_t attachB, int32_t bend)
+{
+    D3DXMATRIX hand;
+    if (attachB) {
+        m_Angler.m_Skeleton->GetAttachMatrixB(&hand);
+    } else {
+        m_Angler.m_Skeleton->GetAttachMatrixA(&hand);
+    }
+    D3DXMATRIX rod;
+    D3DXMatrixMultiply(&rod, &hand, m_Angler.m_Transform.GetWorldMatrix());
+    SetTransformFromMatrix(&m_Rod.m_Placement, rod);
+    if (bend) {
+        m_Rod.Bend();
+    } else {
+        m_Rod.Straighten();
+    }
+}
+
+void CStage::LureOnTip()
+{
+    CLure* lure = CurrentLure();
+    if (!lure) {
+        return;
+    }
+    lure->FollowRodTip(m_Rod.m_Tip, 0.2f);
+    m_LureSet->UpdateAttachments();
+    m_Line.SetEnds(m_Rod.m_Tip, lure->m_Transform.m_Position, 0.2f);
+    m_Line.Straighten();
+}
+
+void CStage::LampOnBoat()
+{
+    SetTransformFromMatrix(&m_BoatLamp.m_Transform, *m_Boat.m_Transform.GetWorldMatrix());
+}
+
+D3DXVECTOR3 CStage::DeckPosition()
+{
+    const D3DXMATRIX deck = m_Boat.GetDeckMatrix();
+    return D3DXVECTOR3(deck._41, deck._42, deck._43);
+}
+
+void CStage::FreeFish()
+{
+    m_FishSchool.UpdateFreeSwim(m_Camera.m_View, m_ViewFlag);
+    m_FishSchool.CollideGround(&m_LakeBottom);
+    m_FishSchool.CollideStructures(&m_Structures);
+}
+
+void CStage::Interplay(float* tensionOut)
+{
+    CLure* lure = CurrentLure();
+    if (lure) {
+        m_FishSchool.UpdateLureInterplay(m_LureSet->m_CurrentSlot, lure->m_Transform.m_Position, m_Rod.m_Tip,
+                                         BoatPosition(), m_Line.m_LineLength, tensionOut);
+    }
+    FreeFish();
+}
+
+void CStage::CastDialUpdate(CKeyMouseInput* input)
+{
+    m_CastDial.Update(input, m_Camera.m_Projection, m_Camera.m_View, *m_Camera.GetWorldMatrix());
+}
+
+// ---- the phases ---------------------------------------------------------------------
+
+void CStage::UpdatePlay(CKeyMouseInput* input)
+{
+    CLure* lure = CurrentLure();
+    switch (m_PlayPhase) {
+    case PHASE_FLY_THROUGH:
+    case PHASE_FLY_THROUGH_FADE: {
+        m_CameraPath.Advance();
+        D3DXVECTOR3 eye;
+        D3DXVECTOR3 target;
+        m_CameraPath.GetEye(&eye);
+        m_CameraPath.GetTarget(&target);
+        m_Camera.m_Position = eye;
+        m_Camera.LookAt(target, D3DXVECTOR3(0, 1, 0));
+        m_Camera.GetWorldMatrix();
+        m_CameraTarget = eye + D3DXVECTOR3(m_Camera.m_Orientation._31, m_Camera.m_Orientation._32,
+                                           m_Camera.m_Orientation._33);
+        if (m_PlayPhase == PHASE_FLY_THROUGH) {
+            m_Fader.FadeIn(6);
+            AnglerOnDeck(1);
+            RodInHand(0, 0);
+            LureOnTip();
+            const bool noticeFinished = !m_Notice || m_Notice->IsFinished();
+            if (m_Fader.m_Done && (noticeFinished || (DecideOrClick(input) && Guard()))) {
+                m_Fader.SetColor(0);
+                StartPhase(PHASE_FLY_THROUGH_FADE);
+            }
+        } else {
+            m_Fader.FadeOut(6);
+            AnglerOnDeck(0);
+            m_Angler.StepCastPoseForward();
+            m_Angler.ApplyMotion();
+            LampOnBoat();
+            RodInHand(0, 0);
+            LureOnTip();
+            if (m_Fader.m_Done) {
+                PlaceCameraBehindBoat();
+                m_Fader.SetColor(0xFF000000u);
+                m_PlayPhase = PHASE_FADE_IN_AT_BOAT;
+            }
+        }
+        break;
+    }
+    case PHASE_FADE_IN_AT_BOAT:
+        m_Fader.FadeIn(6);
+        AnglerOnDeck(0);
+        m_Angler.StepCastPoseForward();
+        m_Angler.ApplyMotion();
+        LampOnBoat();
+        RodInHand(0, 0);
+        LureOnTip();
+        PlaceCameraBehindBoat();
+        if (m_Fader.m_Done) {
+            m_CastDial.Close();
+            m_PlayPhase = PHASE_GLIDE_TO_BOAT;
+            CPlaceholderBanner& start = m_Hud.m_Banners[CGameHudType::BANNER_START];
+            const GameMode mode = m_Profile->m_GameMode;
+            if (((mode == GAME_MODE_TOURNAMENT && m_Profile->m_EntryPaid) || mode == GAME_MODE_EVENT) &&
+                !start.m_Done) {
+                start.Start();
+            }
+        }
+        break;
+    case PHASE_GLIDE_TO_BOAT:
+        if (GlideCameraToBoat() < 0.01f) {
+            m_CastDial.Reset();
+            m_PlayPhase = PHASE_BOAT_AND_AIM;
+        }
+        break;
+    case PHASE_BOAT_AND_AIM: {
+        if (m_Goal.IsType(1)) {
+            m_Angler.StepCastPoseForward();
+        } else {
+            SteerBoat(input);
+        }
+        GlideCameraToBoat();
+        CastDialUpdate(input);
+        AnglerOnDeck(1);
+        LampOnBoat();
+        RodInHand(0, 0);
+        LureOnTip();
+        FreeFish();
+        if (!m_PauseRequest && m_FrameCounter > 30 && PauseKey(input) && Guard()) {
+            m_GameSound.StopEffect(0);
+            m_Shared->m_SoundBank.Play(5, 0);
+            m_PauseRequest = 1;
+        } else if (m_FrameCounter > 30 && LureKey(input) && Guard()) {
+            if (!m_LureSelectRefused && !m_Goal.IsType(2)) {
+                m_GameSound.StopEffect(0);
+                m_LureSelectRequest = 1;
+            }
+        } else if (m_CastDial.m_CastFlag) {
+            m_GameSound.StopEffect(0);
+            m_Angler.StartCastPoseBackward();
+            CTransform ahead;
+            ahead.CopyFrom(m_Boat.m_Transform);
+            ahead.MoveForwardLevel(20.5f);
+            m_CastTarget.m_Transform.CopyFrom(ahead);
+            m_CastTarget.m_Transform.GetWorldMatrix();
+            AimCast(input);
+            GlideCameraToAim();
+            m_ReflectionToggle = 1;
+            m_AimCameraSettled = 0;
+            StartPhase(PHASE_CAST_READY);
+        } else if (Decide(input) && Guard() && !m_CastDial.m_CastFlag) {
+            m_CastDial.Close();
+        }
+        break;
+    }
+    case PHASE_CAST_READY: {
+        AnglerOnDeck(0);
+        AimCast(input);
+        GlideCameraToAim();
+        CastDialUpdate(input);
+        if (m_Angler.m_Motion == 4) {
+            if (!m_Angler.StepCastPoseBackward()) {
+                m_Angler.m_Motion = 0;
+                m_Angler.m_Clock = 0;
+                m_Angler.m_Loops = 0;
+            }
+        } else {
+            if (m_Angler.m_Motion == 0 && m_Angler.m_Loops > 15) {
+                m_Angler.m_Motion = 1;
+                m_Angler.m_Clock = 0;
+                m_Angler.m_Loops = 0;
+            } else if (m_Angler.m_Motion == 1 && m_Angler.m_Loops >= 1) {
+                m_Angler.m_Motion = 0;
+                m_Angler.m_Clock = 0;
+                m_Angler.m_Loops = 0;
+            }
+            m_Angler.AdvanceMotion(60);
+        }
+        m_Angler.ApplyMotion();
+        RodInHand(0, 0);
+        LureOnTip();
+        FreeFish();
+        const bool release = (Decide(input) && Guard()) || m_CastTarget.m_ReleaseRequest;
+        if ((Cancel(input) && Guard()) || input->RightDown()) {
+            m_Angler.StartCastPoseForward();
+            m_CastDial.Reset();
+            StartPhase(PHASE_BOAT_AND_AIM);
+        } else if (m_FrameCounter > 30 && LureKey(input) && Guard() && !m_LureSelectRefused && !m_Goal.IsType(2)) {
+            m_LureSelectRequest = 1;
+        } else if (release && !m_AimBlocked && !m_TimeUp && m_AimCameraSettled) {
+            StartAnglerMotion(m_Params.castStyle);
+            m_OneShotSound = 0;
+            StartPhase(PHASE_RELEASE);
+        }
+        break;
+    }
+    case PHASE_RELEASE:
+        m_Angler.TickMotion();
+        m_Angler.ApplyMotion();
+        RodInHand(0, 1);
+        LureOnTip();
+        FreeFish();
+        if (!m_OneShotSound && m_Angler.m_Event1) {
+            m_GameSound.PlayEffect(2, 0);
+            m_OneShotSound = 1;
+        }
+        if (m_Angler.m_Event2 && lure) {
+            lure->StartCast(lure->m_Transform.m_Position, m_CastTarget.m_Transform.m_Position, 0.01f,
+                            m_Params.castStyle);
+            lure->m_InWater = 0;
+            m_PlayPhase = PHASE_LURE_FLIGHT;
+        }
+        break;
+    case PHASE_LURE_FLIGHT: {
+        if (!lure) {
+            break;
+        }
+        m_Angler.TickMotion();
+        m_Angler.ApplyMotion();
+        if (lure->UpdateCastFlight(&m_Collision.HitMesh(), &m_LakeBottom)) {
+            StartAnglerMotion(8);
+            m_PlayPhase = PHASE_LANDED_OFF_WATER;
+        }
+        lure->m_Transform.LookAt(m_Rod.m_Tip, D3DXVECTOR3(0, 1, 0));
+        m_LureSet->UpdateAttachments();
+        RodInHand(m_Angler.m_Event3 ? 1 : 0, 1);
+        m_Line.SetEndsAndStretch(m_Rod.m_Tip, lure->m_Transform.m_Position);
+        m_Line.Simulate();
+        FollowCastCamera();
+        FreeFish();
+        if (m_PlayPhase != PHASE_LANDED_OFF_WATER) {
+            if (lure->m_FlightDone) {
+                LandOnWater(input);
+            } else if (lure->m_CurveParam > 0.85f) {
+                PlaceLandingCamera();
+            }
+        }
+        break;
+    }
+    case PHASE_LANDED_OFF_WATER:
+        if (!lure) {
+            break;
+        }
+        ReelStep(input);
+        FollowLureCamera();
+        Interplay(nullptr);
+        if (lure->m_Transform.m_Position.y <= 0.0f) {
+            const D3DXVECTOR3& p = lure->m_Transform.m_Position;
+            m_WaterEffects.SpawnLandingSplash(p.x, p.y, p.z);
+            m_GameSound.PlayEffect(3, 0);
+            m_NoAppealCounter = 0;
+            lure->m_InWater = 1;
+            m_Hud.m_RodReel.CenterCursor(input);
+            m_PlayPhase = PHASE_RETRIEVE;
+        }
+        if (m_Line.m_LineLength < 3.5f) {
+            StartAnglerMotion(14);
+            m_Line.SetEnds(m_Rod.m_Tip, lure->m_Transform.m_Position, m_Line.m_LineLength + 0.7f);
+            StartPhase(PHASE_LURE_HOME);
+        }
+        break;
+    case PHASE_RETRIEVE:
+        if (!lure) {
+            break;
+        }
+        ReelStep(input);
+        Interplay(nullptr);
+        if (TestBite() && m_FishSchool.BeginNibble(lure->m_Transform.m_Position, 0)) {
+            StartPhase(PHASE_NIBBLE);
+        }
+        if (CheckLureIgnored()) {
+            m_FishSchool.DropApproaching();
+        }
+        FollowLureCamera();
+        if (lure->m_Transform.m_Position.y <= 0.05f) {
+            lure->m_InWater = 1;
+        }
+        if (m_PlayPhase == PHASE_RETRIEVE &&
+            (m_Line.m_LineLength < 3.5f || ((Cancel(input) || input->RightDown()) && Guard()))) {
+            StartAnglerMotion(14);
+            m_Line.SetEnds(m_Rod.m_Tip, lure->m_Transform.m_Position, 4.2f);
+            StartPhase(PHASE_LURE_HOME);
+        }
+        break;
+    case PHASE_LURE_HOME: {
+        ReelLureHome();
+        float tension = 0.0f;
+        Interplay(&tension);
+        if (m_Angler.m_Finished) {
+            ReadyNextCast(input);
+        }
+        break;
+    }
+    case PHASE_NIBBLE:
+        if (!lure) {
+            break;
+        }
+        ReelStep(input);
+        m_FishSchool.UpdateLureInterplay(m_LureSet->m_CurrentSlot, lure->m_Transform.m_Position, m_Rod.m_Tip,
+                                         BoatPosition(), m_Line.m_LineLength, nullptr);
+        m_FishSchool.UpdateFreeSwim(m_Camera.m_View, m_ViewFlag);
+        m_FishSchool.CollideStructures(&m_Structures);
+        m_FishSchool.CollideGround(&m_LakeBottom);
+        FollowLureCamera();
+        if (m_FishSchool.IsEngagedFishBiting()) {
+            m_PlayPhase = PHASE_STRIKE_WINDOW;
+            m_StrikeRearm = !Held(input->PadButtonC2(0));
+        } else if (m_FishSchool.m_LetGo) {
+            m_FishSchool.ResetAll();
+            m_NoAppealCounter = 0;
+            m_PlayPhase = PHASE_RETRIEVE;
+        }
+        break;
+    case PHASE_STRIKE_WINDOW:
+        HoldStrikeStep(input);
+        FollowLureCamera();
+        StrikeWindowRules(input);
+        break;
+    case PHASE_FIGHT: {
+        FightStep(input);
+        const float nearLimit = m_NearFightCamera ? 5.5f : 5.0f;
+        if (m_Line.m_LineLength <= nearLimit) {
+            m_NearFightCamera = 1;
+            NearFightCamera();
+        } else {
+            FarFightCamera();
+        }
+        if (CheckLineBreak()) {
+            StartLostFish();
+        } else if (m_Line.m_LineLength < 1.2f) {
+            LandFish();
+        }
+        m_OneShotSound = 1;
+        break;
+    }
+    case PHASE_FISH_LOST:
+        LostFishStep();
+        if (!m_Hud.m_Banners[CGameHudType::BANNER_LOST].m_Active) {
+            ReadyNextCast(input);
+            m_GameSound.StopJingle(m_CatchSpecies == 2 ? 1 : 0, 1);
+            m_GameSound.PlayBgm();
+            m_FrameCounter = 0;
+            m_PhaseStartTime = HostGetMilliseconds();
+        }
+        break;
+    case PHASE_LANDING:
+        LiftFishStep();
+        LandingCamera();
+        if (m_Angler.m_Finished) {
+            m_Angler.m_Motion += 1;
+            m_Angler.m_Clock = 0;
+            m_Angler.m_Loops = 0;
+            m_Angler.m_Finished = 0;
+            WeighFish();
+        }
+        break;
+    case PHASE_CATCH_SHOWN:
+        CatchShownStep(input);
+        break;
+    case PHASE_RESET:
+        m_Fader.FadeOut(6);
+        ShowFishStep();
+        ShowFishZoom();
+        if (m_Fader.m_Done) {
+            m_Angler.StartCastPoseBackward();
+            PlaceCameraBehindBoat();
+            SetPlayProjection(0.8726646f, 400.0f);
+            m_FishSchool.Respawn();
+            m_FishSchool.ResetAll();
+            m_FrameCounter = 0;
+            m_Angler.StartCastPoseForward();
+            m_CastDial.Reset();
+            m_Line.m_Strain = 0.0f;
+            m_Fader.SetColor(0xFF000000u);
+            m_PlayPhase = PHASE_FADE_IN_AT_BOAT;
+            m_GameSound.PlayBgm();
+        }
+        break;
+    default:
+        break;
+    }
+    m_LureDrawnBySet = m_PlayPhase < PHASE_STRIKE_WINDOW;
+    ++m_FrameCounter;
+}

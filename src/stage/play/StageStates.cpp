@@ -1,0 +1,503 @@
+// The stage states: timed and free play around the play phases, the demo,
+// the lure overlay, the pause menu and the scenes it opens, the confirm
+// dialog, the time-up, the results and the fades that end the outing; and
+// what each state draws.
+#include "stage/play/Stage.h"
+
+#include "engine/app/SharedResources.h"
+#include "engine/platform/KeyMouseInput.h"
+#include "engine/platform/PlayerProfile.h"
+#include "engine/platform/SoundBank.h"
+#include "host/os/HostClock.h"
+#include "world/tackle/Lure.h"
+
+CScene* NewStageSubScene(StageSubScene kind);
+
+namespace {
+
+bool Decide(CKeyMouseInput* input)
+{
+    return input->PadButtonZ(0) > 100 || input->PadButtonEnter(0) != 0;
+}
+
+} // namespace
+
+// ---- opening the overlay and the pause menu ------------------------------------
+
+HRESULT CStage::OpenLureOverlay()
+{
+    m_LureOverlay = new CLureSelectOverlayType;
+    HRESULT hr = m_LureOverlay->Init(m_Device, m_SoundDevice, m_Shared, m_Profile);
+    if (FAILED(hr)) {
+        return hr;
+    }
+    if (!m_OverlayFromPause) {
+        m_GameSound.StopAllEffects();
+    }
+    m_StageState = STAGE_LURE_SELECT;
+    m_LureSelectRequest = 0;
+    return 0;
+}
+
+HRESULT CStage::OpenPauseMenu(int32_t variant)
+{
+    m_StageState = STAGE_PAUSE_MENU;
+    m_OverlayFromPause = 0;
+    m_PauseRequest = 0;
+    const int32_t lureEnabled =
+        (m_PlayPhase == PHASE_BOAT_AND_AIM || m_PlayPhase == PHASE_CAST_READY) && !m_Goal.IsType(2);
+    m_PauseMenu = new CPauseMenuType;
+    return m_PauseMenu->Load(m_Device, m_Shared, m_Profile, lureEnabled, variant);
+}
+
+void CStage::StopForSubScene()
+{
+    m_GameSound.StopBgm(0);
+    m_GameSound.GetAmbience().StopAll();
+    StopSpotSounds();
+}
+
+HRESULT CStage::OpenSubScene(StageSubScene kind, CScene** slot, int32_t nextState)
+{
+    *slot = NewStageSubScene(kind);
+    if (!*slot) {
+        return E_FAIL;
+    }
+    HRESULT hr = (*slot)->Init(m_Device, m_SoundDevice, m_Shared, m_Profile);
+    if (FAILED(hr)) {
+        return hr;
+    }
+    StopForSubScene();
+    m_StageState = nextState;
+    return 0;
+}
+
+// ---- update ---------------------------------------------------------------------
+
+HRESULT CStage::Update(CKeyMouseInput* input)
+{
+    switch (m_StageState) {
+    case STAGE_TIMED_PLAY:
+        return UpdatePlayState(input, 1);
+    case STAGE_FREE_PLAY:
+        return UpdatePlayState(input, 0);
+    case STAGE_DEMO:
+        // The demo outing shows its view until the player decides or cancels,
+        // or a minute has passed.
+        if (Decide(input) || input->PadButtonCancel(0) > 100 || ++m_DemoFrames >= STAGE_DEMO_FRAME_LIMIT) {
+            m_Done = 1;
+        }
+        return 0;
+    case STAGE_LURE_SELECT: {
+        HRESULT hr = m_LureOverlay->Update(input);
+        if (FAILED(hr)) {
+            return hr;
+        }
+        if (!m_LureOverlay->m_Done) {
+            return 0;
+        }
+        UnbindStreams();
+        m_LureOverlay->DeleteDeviceObjects();
+        delete m_LureOverlay;
+        m_LureOverlay = nullptr;
+        if (CLure* lure = CurrentLure()) {
+            lure->m_Transform.m_Position = m_Rod.m_Tip - D3DXVECTOR3(0, 0.2f, 0);
+            lure->m_Transform.LookAt(m_Rod.m_Tip, D3DXVECTOR3(0, 1, 0));
+        }
+        m_LureSet->UpdateAttachments();
+        m_Device->SetTransform(D3DTS_PROJECTION, &m_Camera.m_Projection);
+        m_PhaseStartTime = HostGetMilliseconds();
+        m_StageState = m_SavedState;
+        if (m_OverlayFromPause) {
+            return OpenPauseMenu(1);
+        }
+        return 0;
+    }
+    case STAGE_TIME_UP:
+        m_Camera.SetViewFromWorld();
+        UpdateCamera();
+        UpdateSpot(input);
+        m_Hud.Update(input, m_PlayPhase);
+        if (m_Hud.m_Banners[CGameHudType::BANNER_TIME_UP].m_Done) {
+            m_Fader.SetColor(0);
+            m_StageState = STAGE_RESULTS_AFTER_TIME_UP;
+        }
+        return 0;
+    case STAGE_QUIT_TO_RESULTS:
+    case STAGE_RESULTS_AFTER_TIME_UP:
+        return UpdateResultsHandOver();
+    case STAGE_RESULTS_BOARD:
+        m_ResultsBoard.Update(input);
+        if (m_ResultsBoard.m_Done) {
+            m_Fader.SetColor(0);
+            m_StageState = STAGE_AFTER_BOARD;
+        }
+        return 0;
+    case STAGE_RESULT_PANEL:
+        m_ResultPanel.Update(input);
+        if (m_ResultPanel.m_Done) {
+            m_Fader.SetColor(0);
+            m_StageState = STAGE_AFTER_PANEL;
+        }
+        return 0;
+    case STAGE_PAUSE_MENU:
+        return UpdatePauseMenu(input);
+    case STAGE_SPOT_SELECT: {
+        HRESULT hr = m_SpotSelect->Update(input);
+        if (FAILED(hr) || !m_SpotSelect->m_Done) {
+            return hr;
+        }
+        const int32_t result = m_SpotSelect->GetResult();
+        if (result == 5) {
+            m_Profile->m_StageSpotSelect = 0;
+            return ReturnToPauseMenu(&m_SpotSelect, 3);
+        }
+        UnbindStreams();
+        m_SpotSelect->DeleteDeviceObjects();
+        delete m_SpotSelect;
+        m_SpotSelect = nullptr;
+        m_Profile->m_StageSpotSelect = 0;
+        if (result == m_Profile->m_LakeSpot) {
+            return ResetForNextDay();
+        }
+        m_Profile->m_LakeSpot = result;
+        m_Fader.SetColor(0);
+        StopSpotSounds();
+        m_ExitCode = 0;
+        m_StageState = STAGE_LEAVING_FOR_SPOT;
+        return 0;
+    }
+    case STAGE_DISPLAY_SETTINGS: {
+        HRESULT hr = m_DisplaySettings->Update(input);
+        if (FAILED(hr) || !m_DisplaySettings->m_Done) {
+            return hr;
+        }
+        return ReturnToPauseMenu(&m_DisplaySettings, 3);
+    }
+    case STAGE_CATCH_RECORDS: {
+        HRESULT hr = m_CatchRecords->Update(input);
+        if (FAILED(hr) || !m_CatchRecords->m_Done) {
+            return hr;
+        }
+        return ReturnToPauseMenu(&m_CatchRecords, 2);
+    }
+    case STAGE_PAUSE_CONFIRM: {
+        if (!m_ConfirmDialog->Update(input)) {
+            return 0;
+        }
+        const bool leaveAtOnce = m_SavedState == STAGE_FREE_PLAY ||
+                                 (m_SavedState == STAGE_TIMED_PLAY && !m_Profile->m_EntryPaid);
+        if (m_ConfirmDialog->m_Result != 0) {
+            m_StageState = m_SavedState;
+        } else if (leaveAtOnce) {
+            m_GameSound.GetAmbience().StopAll();
+            StopSpotSounds();
+            ApplySoundLevels();
+            m_Done = 1;
+            return 0;
+        } else {
+            m_StageState = STAGE_QUIT_TO_RESULTS;
+            StopSpotSounds();
+        }
+        m_ConfirmDialog->Release();
+        delete m_ConfirmDialog;
+        m_ConfirmDialog = nullptr;
+        return 0;
+    }
+    case STAGE_AFTER_BOARD:
+        FadeOutWithMusic();
+        if (m_Fader.m_Done) {
+            m_GameSound.StopResultsMusic(1);
+            m_ExitCode = m_ResultsBoard.m_Result == 3 ? 2 : 1;
+            m_Done = 1;
+        }
+        return 0;
+    case STAGE_AFTER_PANEL:
+        FadeOutWithMusic();
+        if (m_Fader.m_Done) {
+            m_GameSound.StopResultsMusic(1);
+            m_ExitCode = 1;
+            m_Done = 1;
+        }
+        return 0;
+    case STAGE_LEAVING_FOR_SPOT:
+        FadeOutWithMusic();
+        if (m_Fader.m_Done) {
+            m_Done = 1;
+        }
+        return 0;
+    default:
+        return 0;
+    }
+}
+
+void CStage::FadeOutWithMusic()
+{
+    m_Fader.FadeOut(8);
+    m_GameSound.FadeBgm(1.0f - static_cast<float>(m_Fader.Alpha()) / 255.0f);
+}
+
+HRESULT CStage::UpdatePlayState(CKeyMouseInput* input, int32_t timed)
+{
+    if (m_LureSelectRequest) {
+        return OpenLureOverlay();
+    }
+    if (m_PauseRequest) {
+        m_GameSound.StopAllEffects();
+        return OpenPauseMenu(0);
+    }
+
+    UpdatePlay(input);
+    m_Camera.SetViewFromWorld();
+    UpdateCamera();
+    UpdateSpot(input);
+
+    if (timed && m_PlayPhase != PHASE_FLY_THROUGH && m_PlayPhase != PHASE_LANDING &&
+        m_PlayPhase != PHASE_CATCH_SHOWN) {
+        const int32_t before = m_Countdown.m_Value;
+        m_Countdown.Step();
+        const int32_t value = m_Countdown.m_Value;
+        CPlaceholderBanner& timeUp = m_Hud.m_Banners[CGameHudType::BANNER_TIME_UP];
+        if (value == 0 && !timeUp.m_Done) {
+            m_Profile->m_EventGoalMet = m_Goal.IsMet();
+            m_GameSound.StopAllEffects();
+            timeUp.Start();
+            m_Hud.SetAlert(0);
+            m_StageState = STAGE_TIME_UP;
+            m_LureSelectRequest = 0;
+            m_PauseRequest = 0;
+            m_FrameCounter = 0;
+        }
+        if (value != before && (value == 55 || value == 25)) {
+            m_Sky.StepDayCycle();
+            m_SunLight.StartNextPreset();
+            m_UnderwaterSunLight.StartNextPreset();
+            m_Fog.StartNextPreset();
+            m_UnderwaterFog.StartNextPreset();
+            m_LensFlare.StartNextPreset();
+        }
+        if (value == 40) {
+            m_SkyPhase = 1;
+        } else if (value == 15) {
+            m_SkyPhase = 2;
+        }
+    }
+
+    if (timed) {
+        m_Hud.m_CountdownValue = m_Countdown.m_Value;
+    }
+    m_Hud.m_Distance = m_Line.m_LineLength - 0.2f;
+    if (m_PlayPhase == PHASE_FIGHT && (!timed || m_Countdown.m_Value != 0)) {
+        m_Hud.m_Gauge = static_cast<int32_t>(m_Line.m_Strain);
+        m_Hud.SetAlert(m_Line.m_Strain > m_Params.lineStrainLimit);
+    } else {
+        m_Hud.SetAlert(0);
+    }
+    m_Hud.Update(input, m_PlayPhase);
+    if (m_Hud.m_ButtonClicked) {
+        m_Shared->m_SoundBank.Play(5, 0);
+        m_PauseRequest = 1;
+    }
+    return 0;
+}
+
+HRESULT CStage::UpdateResultsHandOver()
+{
+    const GameMode mode = m_Profile->m_GameMode;
+    if (mode == GAME_MODE_TOURNAMENT && !m_Profile->m_EntryPaid) {
+        FadeOutWithMusic();
+        if (m_Fader.m_Done) {
+            m_GameSound.StopBgm(1);
+            m_GameSound.GetAmbience().StopAll();
+            StopSpotSounds();
+            ApplySoundLevels();
+            m_Done = 1;
+        }
+        return 0;
+    }
+    if (mode != GAME_MODE_TOURNAMENT && mode != GAME_MODE_EVENT) {
+        return 0;
+    }
+    // A board or panel that cannot be set up is tried again next frame; a
+    // retry first releases what the failed try made.
+    const int32_t ready = mode == GAME_MODE_TOURNAMENT
+                              ? m_ResultsBoard.Init(m_Device, m_Shared, m_Profile, &m_CatchStats)
+                              : m_ResultPanel.Init(m_Device, m_Shared, m_Profile);
+    if (!ready) {
+        return 0;
+    }
+    m_GameSound.StopBgm(1);
+    m_GameSound.GetAmbience().StopAll();
+    StopSpotSounds();
+    ApplySoundLevels();
+    m_GameSound.PlayResultsMusic();
+    m_StageState = mode == GAME_MODE_TOURNAMENT ? STAGE_RESULTS_BOARD : STAGE_RESULT_PANEL;
+    return 0;
+}
+
+HRESULT CStage::UpdatePauseMenu(CKeyMouseInput* input)
+{
+    m_PauseMenu->Update(input);
+    if (!m_PauseMenu->m_Done) {
+        m_Fader.SetColor(0);
+        return 0;
+    }
+    const int32_t choice = m_PauseMenu->m_Cursor;
+    HRESULT hr = 0;
+    switch (choice) {
+    case 0:
+        m_OverlayFromPause = 1;
+        hr = OpenLureOverlay();
+        break;
+    case 1:
+        hr = OpenSubScene(STAGE_SUBSCENE_CATCH_RECORDS, &m_CatchRecords, STAGE_CATCH_RECORDS);
+        break;
+    case 2:
+        m_Profile->m_StageSpotSelect = 1;
+        hr = OpenSubScene(STAGE_SUBSCENE_SPOT_SELECT, &m_SpotSelect, STAGE_SPOT_SELECT);
+        break;
+    case 3:
+        hr = OpenSubScene(STAGE_SUBSCENE_DISPLAY_SETTINGS, &m_DisplaySettings, STAGE_DISPLAY_SETTINGS);
+        break;
+    case 4: {
+        const int32_t leaveAtOnce = m_SavedState == STAGE_FREE_PLAY ||
+                                    (m_SavedState == STAGE_TIMED_PLAY && !m_Profile->m_EntryPaid);
+        m_ConfirmDialog = new CPauseConfirmDialogType;
+        hr = m_ConfirmDialog->Load(m_Device, &m_Shared->m_SoundBank, leaveAtOnce);
+        m_PauseRequest = 0;
+        m_StageState = STAGE_PAUSE_CONFIRM;
+        break;
+    }
+    default:
+        m_PauseRequest = 0;
+        m_StageState = m_SavedState;
+        break;
+    }
+    UnbindStreams();
+    m_PauseMenu->Release();
+    delete m_PauseMenu;
+    m_PauseMenu = nullptr;
+    if (choice != 4) {
+        m_PhaseStartTime = HostGetMilliseconds();
+    }
+    return FAILED(hr) ? hr : 0;
+}
+
+HRESULT CStage::ReturnToPauseMenu(CScene** scene, int32_t variant)
+{
+    UnbindStreams();
+    (*scene)->DeleteDeviceObjects();
+    delete *scene;
+    *scene = nullptr;
+    if (scene == &m_CatchRecords) {
+        m_Camera.SetProjection(640, 480, 0.8726646f);
+    }
+    m_Device->SetTransform(D3DTS_PROJECTION, &m_Camera.m_Projection);
+    ApplySoundLevels();
+    m_PhaseStartTime = HostGetMilliseconds();
+    HRESULT hr = OpenPauseMenu(variant);
+    if (m_Profile->m_MusicSwitch) {
+        m_GameSound.PlayBgm();
+    } else {
+        m_GameSound.StopAllEffects();
+        m_GameSound.StopBgm(1);
+        StopSpotSounds();
+    }
+    return hr;
+}
+
+// ---- render -----------------------------------------------------------------------
+
+void CStage::RenderPlayHud(IDirect3DDevice8* device)
+{
+    if (m_LureSelectRequest || m_PauseRequest) {
+        return;
+    }
+    m_Hud.Render(device, m_PlayPhase);
+    if ((m_PlayPhase == PHASE_FLY_THROUGH || m_PlayPhase == PHASE_FLY_THROUGH_FADE) && m_Notice &&
+        !m_Notice->IsFinished()) {
+        m_Notice->Update();
+        m_Notice->Render(device);
+    }
+}
+
+HRESULT CStage::Render(IDirect3DDevice8* device)
+{
+    bool fader = true;
+    switch (m_StageState) {
+    case STAGE_TIMED_PLAY:
+    case STAGE_FREE_PLAY:
+    case STAGE_TIME_UP:
+        RenderScene(device);
+        RenderPlayHud(device);
+        break;
+    case STAGE_DEMO:
+        RenderScene(device);
+        device->SetRenderState(D3DRS_ZENABLE, 0);
+        device->SetRenderState(D3DRS_LIGHTING, 0);
+        device->SetRenderState(D3DRS_FOGENABLE, 0);
+        device->SetRenderState(D3DRS_CULLMODE, D3DCULL_CCW);
+        m_Logo.Render(device);
+        device->SetRenderState(D3DRS_ZENABLE, 1);
+        device->SetRenderState(D3DRS_LIGHTING, 1);
+        device->SetRenderState(D3DRS_FOGENABLE, 1);
+        break;
+    case STAGE_LURE_SELECT:
+        RenderScene(device);
+        if (m_LureOverlay) {
+            m_LureOverlay->Render(device);
+        }
+        fader = false;
+        break;
+    case STAGE_QUIT_TO_RESULTS:
+        RenderScene(device);
+        break;
+    case STAGE_RESULTS_AFTER_TIME_UP:
+        RenderScene(device);
+        m_Hud.Render(device, m_PlayPhase);
+        break;
+    case STAGE_RESULTS_BOARD:
+    case STAGE_AFTER_BOARD:
+        RenderScene(device);
+        m_ResultsBoard.Render(device);
+        break;
+    case STAGE_RESULT_PANEL:
+    case STAGE_AFTER_PANEL:
+        RenderScene(device);
+        m_ResultPanel.Render(device);
+        break;
+    case STAGE_PAUSE_MENU:
+        RenderScene(device);
+        if (m_PauseMenu) {
+            m_PauseMenu->Render(device);
+        }
+        break;
+    case STAGE_SPOT_SELECT:
+    case STAGE_DISPLAY_SETTINGS:
+    case STAGE_CATCH_RECORDS: {
+        CScene* scene = m_StageState == STAGE_SPOT_SELECT       ? m_SpotSelect
+                        : m_StageState == STAGE_DISPLAY_SETTINGS ? m_DisplaySettings
+                                                                 : m_CatchRecords;
+        if (scene) {
+            scene->Render(device);
+        }
+        fader = false;
+        break;
+    }
+    case STAGE_PAUSE_CONFIRM:
+        RenderScene(device);
+        if (m_ConfirmDialog) {
+            m_ConfirmDialog->Render(device);
+        }
+        fader = false;
+        break;
+    case STAGE_LEAVING_FOR_SPOT:
+    default:
+        break;
+    }
+    if (fader) {
+        m_Fader.Draw(device);
+    }
+    device->SetTransform(D3DTS_VIEW, &m_Camera.m_View);
+    return 0;
+}
