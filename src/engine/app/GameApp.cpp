@@ -548,7 +548,9 @@ HRESULT CGameApp::CreateFlowScene()
     if (m_FlowState == FLOW_SAVE_THEN_MENU || m_FlowState == FLOW_SAVE_THEN_TITLE || m_FlowState == FLOW_LOAD) {
         m_Scene->SetSaveImage(&m_SaveData);
     }
-    return m_Scene->Init(m_Device, m_SoundDevice, &m_Shared, &m_Profile);
+    // The stage answers 1 for a good start; any success is one here.
+    const HRESULT hr = m_Scene->Init(m_Device, m_SoundDevice, &m_Shared, &m_Profile);
+    return FAILED(hr) ? hr : 0;
 }
 
 // ---- close request and quit overlay ----------------------------------------

@@ -286,8 +286,8 @@ void CStage::SetPlayParameters()
 int32_t CStage::PlaceBoatRandomly()
 {
     const CCollisionMesh& area = m_Collision.MoveMesh();
-    const D3DXVECTOR3 start = m_Boat.m_Transform.m_Position;
-    const D3DXMATRIX startOrientation = m_Boat.m_Transform.m_Orientation;
+    const D3DXVECTOR3 start = m_Boat.m_Placement.m_Position;
+    const D3DXMATRIX startOrientation = m_Boat.m_Placement.m_Orientation;
     D3DXVECTOR3 point;
     D3DXVECTOR3 normal;
     float amount;
@@ -297,8 +297,8 @@ int32_t CStage::PlaceBoatRandomly()
         if (area.HitSegment(D3DXVECTOR3(0, 1, 0), D3DXVECTOR3(x, 1, z), &point, &normal, &amount)) {
             continue;
         }
-        m_Boat.m_Transform.m_Position = D3DXVECTOR3(x, 0, z);
-        m_Boat.m_Transform.GetWorldMatrix();
+        m_Boat.m_Placement.m_Position = D3DXVECTOR3(x, 0, z);
+        m_Boat.m_Placement.GetWorldMatrix();
         bool hullHits = false;
         static const int32_t HULL_ORDER[4] = {1, 0, 3, 2};
         for (int32_t i : HULL_ORDER) {
@@ -313,10 +313,10 @@ int32_t CStage::PlaceBoatRandomly()
         const float dx = static_cast<float>(GameRand()) * 0.00006103702f - 1.0f;
         const float dz = static_cast<float>(GameRand()) * 0.00006103702f - 1.0f;
         const D3DXVECTOR3 at(x + dx, 0, z + dz);
-        m_Boat.m_Transform.LookAt(at, D3DXVECTOR3(0, 1, 0));
-        m_Boat.m_Transform.GetWorldMatrix();
+        m_Boat.m_Placement.LookAt(at, D3DXVECTOR3(0, 1, 0));
+        m_Boat.m_Placement.GetWorldMatrix();
         CTransform ahead;
-        ahead.CopyFrom(m_Boat.m_Transform);
+        ahead.CopyFrom(m_Boat.m_Placement);
         ahead.MoveForwardLevel(20.0f);
         D3DXVECTOR3 probe = ahead.m_Position;
         if (probe.x == 0.0f) {
@@ -330,9 +330,9 @@ int32_t CStage::PlaceBoatRandomly()
             return 1;
         }
     }
-    m_Boat.m_Transform.m_Position = start;
-    m_Boat.m_Transform.m_Orientation = startOrientation;
-    m_Boat.m_Transform.GetWorldMatrix();
+    m_Boat.m_Placement.m_Position = start;
+    m_Boat.m_Placement.m_Orientation = startOrientation;
+    m_Boat.m_Placement.GetWorldMatrix();
     return 0;
 }
 

@@ -185,7 +185,7 @@ public:
     void FreeFish();
     void Interplay(float* tensionOut);
     void CastDialUpdate(CKeyMouseInput* input);
-    D3DXVECTOR3 BoatPosition() const { return m_Boat.m_Transform.m_Position; }
+    D3DXVECTOR3 BoatPosition() const { return m_Boat.m_Placement.m_Position; }
     D3DXVECTOR3 DeckPosition();
     void LureIntoMouth(float ahead);
     int32_t Guard() const;

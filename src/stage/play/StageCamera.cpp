@@ -190,7 +190,7 @@ void CStage::CorrectCameraGoal(D3DXVECTOR3* goal, int32_t structures, int32_t bo
 
 void CStage::PlaceCameraBehindBoat()
 {
-    SetTransformFromMatrix(&m_Camera, *m_Boat.m_Transform.GetWorldMatrix());
+    SetTransformFromMatrix(&m_Camera, *m_Boat.m_Placement.GetWorldMatrix());
     m_Camera.m_Position.y += 1.98f;
     m_Camera.MoveForwardLevel(-1.22f);
     m_CameraTarget = DeckPosition() + D3DXVECTOR3(0, 1.5f, 0);
@@ -200,7 +200,7 @@ void CStage::PlaceCameraBehindBoat()
 float CStage::GlideCameraToBoat()
 {
     CTransform goal;
-    SetTransformFromMatrix(&goal, *m_Boat.m_Transform.GetWorldMatrix());
+    SetTransformFromMatrix(&goal, *m_Boat.m_Placement.GetWorldMatrix());
     goal.m_Position.y += 1.98f;
     goal.MoveForwardLevel(-1.22f);
     const D3DXVECTOR3 before = m_Camera.m_Position;
@@ -214,7 +214,7 @@ float CStage::GlideCameraToBoat()
 void CStage::GlideCameraToAim()
 {
     CTransform goal;
-    goal.CopyFrom(m_Boat.m_Transform);
+    goal.CopyFrom(m_Boat.m_Placement);
     goal.MoveRight(3.07f);
     goal.MoveUp(2.42f);
     goal.MoveForwardLevel(-0.77f);
@@ -222,7 +222,7 @@ void CStage::GlideCameraToAim()
     m_Camera.m_Position.y = KeepOutOfSurface(m_Camera.m_Position.y, -0.05f);
 
     CTransform targetGoal;
-    targetGoal.CopyFrom(m_Boat.m_Transform);
+    targetGoal.CopyFrom(m_Boat.m_Placement);
     targetGoal.m_Position = DeckPosition();
     targetGoal.m_Position.y -= 1.09f;
     targetGoal.MoveForwardLevel(10.3f);
@@ -243,7 +243,7 @@ void CStage::GlideCameraToAim()
 void CStage::PlaceLandingCamera()
 {
     CTransform goal;
-    FacingTransform(m_CastTarget.m_Transform.m_Position, &goal);
+    FacingTransform(m_CastTarget.m_Placement.m_Position, &goal);
     goal.MoveForwardLevel(1.2f);
     goal.MoveRight(-0.6f);
     goal.MoveUp(-0.1f);
@@ -253,7 +253,7 @@ void CStage::PlaceLandingCamera()
         p.y = -0.05f;
     }
     m_Camera.m_Position = p;
-    m_CameraTarget = m_CastTarget.m_Transform.m_Position;
+    m_CameraTarget = m_CastTarget.m_Placement.m_Position;
     CameraLookAtTarget();
 }
 
@@ -328,7 +328,7 @@ void CStage::FollowLureCamera()
     if (lure->m_InWater) {
         m_CameraTarget += (lurePosition - m_CameraTarget) * 0.1f;
     } else {
-        m_CameraTarget = m_CastTarget.m_Transform.m_Position;
+        m_CameraTarget = m_CastTarget.m_Placement.m_Position;
     }
     CameraLookAtTarget();
 }

@@ -52,7 +52,7 @@ void CStage::SteerBoat(CKeyMouseInput* input)
 {
     const float stickX = input->PadStickX(0);
     const float stickY = input->PadStickY(0);
-    CTransform& boat = m_Boat.m_Transform;
+    CTransform& boat = m_Boat.m_Placement;
     D3DXVECTOR3 push;
 
     float t = stickX;
@@ -119,13 +119,13 @@ void CStage::SteerBoat(CKeyMouseInput* input)
 
 void CStage::AimCast(CKeyMouseInput* input)
 {
-    const CTransform& boat = m_Boat.m_Transform;
+    const CTransform& boat = m_Boat.m_Placement;
     D3DXMATRIX aim = boat.m_Orientation;
     aim._41 = m_Angler.m_Transform.m_Position.x;
     aim._42 = 0.05f;
     aim._43 = m_Angler.m_Transform.m_Position.z;
     aim._44 = 1.0f;
-    m_CastTarget.Update(input, aim, &m_Camera);
+    m_CastTarget.Update(input, aim, m_Camera);
 
     const float dx = input->PadStickX(0) * 0.25f;
     const float dz = input->PadStickY(0) * 0.25f;
@@ -143,9 +143,9 @@ void CStage::AimCast(CKeyMouseInput* input)
         return p;
     };
 
-    const D3DXVECTOR3 p = pullToShore(m_CastTarget.m_Transform.m_Position);
+    const D3DXVECTOR3 p = pullToShore(m_CastTarget.m_Placement.m_Position);
     D3DXVECTOR3 q = p;
-    const D3DXMATRIX boatWorld = *m_Boat.m_Transform.GetWorldMatrix();
+    const D3DXMATRIX boatWorld = *m_Boat.m_Placement.GetWorldMatrix();
     if (!m_CastTarget.m_Dragging) {
         CTransform candidate;
         candidate.CopyFrom(boat);
@@ -198,19 +198,19 @@ void CStage::AimCast(CKeyMouseInput* input)
     D3DXVECTOR3 local;
     TransformToLocal(&local, q, boatWorld);
     if (std::fabs(local.x) <= 5.5f && local.z >= 20.0f && local.z <= 25.0f) {
-        m_CastTarget.m_Transform.m_Position = q;
+        m_CastTarget.m_Placement.m_Position = q;
         m_AimBlocked = 0;
     } else {
-        m_CastTarget.m_Transform.m_Position = p;
+        m_CastTarget.m_Placement.m_Position = p;
         m_AimBlocked = std::fabs(local.x) > 6.0f || local.z > 25.5f || local.z < 19.5f;
     }
     m_CastTarget.m_Blocked = m_AimBlocked;
 
     CTransform facing;
     facing.m_Position = m_Angler.m_Transform.m_Position;
-    facing.LookAt(m_CastTarget.m_Transform.m_Position, kUp);
-    m_CastTarget.m_Transform.m_Orientation = facing.m_Orientation;
-    m_CastTarget.m_Transform.GetWorldMatrix();
+    facing.LookAt(m_CastTarget.m_Placement.m_Position, kUp);
+    m_CastTarget.m_Placement.m_Orientation = facing.m_Orientation;
+    m_CastTarget.m_Placement.GetWorldMatrix();
     m_Angler.m_Transform.m_Orientation = facing.m_Orientation;
     m_Angler.m_Transform.GetWorldMatrix();
 }

@@ -19,7 +19,7 @@ const D3DXVECTOR3 kUp(0, 1, 0);
 
 void CStage::SetHook()
 {
-    m_FishSchool.SetHook(*m_Boat.m_Transform.GetWorldMatrix());
+    m_FishSchool.SetHook(*m_Boat.m_Placement.GetWorldMatrix());
     m_Hud.m_Banners[CGameHudType::BANNER_STRIKE].Start();
     m_GameSound.PlayEffect(19, 0);
     m_GameSound.StopBgm(1);
@@ -81,7 +81,7 @@ void CStage::FightStep(CKeyMouseInput* input)
     }
 
     CTransform look;
-    look.CopyFrom(m_Boat.m_Transform);
+    look.CopyFrom(m_Boat.m_Placement);
     CTransform fishTransform;
     m_FishSchool.GetEngagedFishTransform(&fishTransform);
     look.LookAt(fishTransform.m_Position, kUp);

@@ -55,7 +55,7 @@ void CStage::LandFish()
     CTransform fish;
     m_FishSchool.GetEngagedFishTransform(&fish);
     D3DXVECTOR3 local;
-    TransformToLocal(&local, fish.m_Position, *m_Boat.m_Transform.GetWorldMatrix());
+    TransformToLocal(&local, fish.m_Position, *m_Boat.m_Placement.GetWorldMatrix());
     m_LandingSide = local.x > 0.0f ? 0 : 1;
     SetTransformFromMatrix(&m_Angler.m_Transform, m_Boat.GetSeatMatrix(m_LandingSide));
     m_DisplayProgress = 0.0f;

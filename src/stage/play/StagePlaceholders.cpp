@@ -30,9 +30,10 @@ bool DecidePressed(CKeyMouseInput* input)
 
 // ---- text -------------------------------------------------------------------
 
-void CPlaceholderText::Load(IDirect3DDevice8* device, CTextureLibrary* textures)
+void CPlaceholderText::Load(IDirect3DDevice8* device)
 {
-    m_Loaded = device && textures && SUCCEEDED(m_Font.InitDeviceObjects(device, textures));
+    Release();
+    m_Loaded = device && SUCCEEDED(m_Font.InitDeviceObjects(device, &m_Library));
 }
 
 void CPlaceholderText::Draw(float x, float y, const char* text)
@@ -62,6 +63,7 @@ void CPlaceholderText::Release()
         m_Font.DeleteDeviceObjects();
         m_Loaded = false;
     }
+    m_Library.ReleaseAll();
 }
 
 // ---- HUD ----------------------------------------------------------------------
@@ -131,7 +133,7 @@ HRESULT CPlaceholderGameHud::Load(IDirect3DDevice8* device, CSharedResources* sh
         b.m_Done = 0;
     }
     m_CatchPanel = CPlaceholderCatchPanel{};
-    m_Text.Load(device, &shared->m_TextureLibrary);
+    m_Text.Load(device);
     return 0;
 }
 
@@ -268,7 +270,7 @@ HRESULT CPlaceholderPauseMenu::Load(IDirect3DDevice8* device, CSharedResources* 
     m_Frames = 0;
     m_LastInput = HostGetMilliseconds();
     m_Sounds = &shared->m_SoundBank;
-    m_Text.Load(device, &shared->m_TextureLibrary);
+    m_Text.Load(device);
     return 0;
 }
 
@@ -377,7 +379,7 @@ int32_t CPlaceholderResultsBoard::Init(IDirect3DDevice8* device, CSharedResource
     m_Result = stats->m_Total > 0.0f ? 1 : 2;
     m_Done = 0;
     m_StartTime = HostGetMilliseconds();
-    m_Text.Load(device, &shared->m_TextureLibrary);
+    m_Text.Load(device);
     m_Loaded = 1;
     return 1;
 }
@@ -410,7 +412,7 @@ int32_t CPlaceholderResultPanel::Init(IDirect3DDevice8* device, CSharedResources
     m_Result = profile->m_EventGoalMet ? 1 : 2;
     m_Done = 0;
     m_StartTime = HostGetMilliseconds();
-    m_Text.Load(device, &shared->m_TextureLibrary);
+    m_Text.Load(device);
     m_Loaded = 1;
     return 1;
 }
@@ -437,7 +439,7 @@ void CPlaceholderResultPanel::Release()
 
 int32_t CPlaceholderLogoSprite::Load(IDirect3DDevice8* device, CTextureLibrary* textures)
 {
-    m_Text.Load(device, textures);
+    m_Text.Load(device);
     m_Loaded = 1;
     return 1;
 }
@@ -461,7 +463,7 @@ HRESULT CPlaceholderLureSelectOverlay::Init(IDirect3DDevice8* device, CSoundDevi
     m_Shared = shared;
     m_Browsed = shared->m_LureSet.m_CurrentSlot;
     m_LastInput = HostGetMilliseconds();
-    m_Text.Load(device, &shared->m_TextureLibrary);
+    m_Text.Load(device);
     return 0;
 }
 

@@ -10,6 +10,7 @@
 #include <cstdint>
 
 #include "engine/app/Scene.h"
+#include "engine/render/TextureLibrary.h"
 #include "engine/ui/BitmapFont.h"
 #include "host/os/HostTypes.h"
 
@@ -21,17 +22,20 @@ class CSoundBank;
 class CTextureLibrary;
 class IDirect3DDevice8;
 
-// Text drawn by a stand-in; it runs unlabelled when the font sheet is missing.
+// Text drawn by a stand-in, from a library of its own so that the shared
+// libraries' folders stay as the stage set them; it runs unlabelled when the
+// font sheet is missing.
 class CPlaceholderText {
 public:
     CPlaceholderText() : m_Font(12, 0) {}
-    void Load(IDirect3DDevice8* device, CTextureLibrary* textures);
+    void Load(IDirect3DDevice8* device);
     void Draw(float x, float y, const char* text);
     void Restore();
     void Invalidate();
     void Release();
 
 private:
+    CTextureLibrary m_Library;
     CBitmapFont m_Font;
     bool m_Loaded = false;
 };

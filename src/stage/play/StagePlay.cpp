@@ -108,7 +108,7 @@ void CStage::LureOnTip()
 
 void CStage::LampOnBoat()
 {
-    SetTransformFromMatrix(&m_BoatLamp.m_Transform, *m_Boat.m_Transform.GetWorldMatrix());
+    SetTransformFromMatrix(&m_BoatLamp.m_Placement, *m_Boat.m_Placement.GetWorldMatrix());
 }
 
 D3DXVECTOR3 CStage::DeckPosition()
@@ -235,10 +235,10 @@ void CStage::UpdatePlay(CKeyMouseInput* input)
             m_GameSound.StopEffect(0);
             m_Angler.StartCastPoseBackward();
             CTransform ahead;
-            ahead.CopyFrom(m_Boat.m_Transform);
+            ahead.CopyFrom(m_Boat.m_Placement);
             ahead.MoveForwardLevel(20.5f);
-            m_CastTarget.m_Transform.CopyFrom(ahead);
-            m_CastTarget.m_Transform.GetWorldMatrix();
+            m_CastTarget.m_Placement.CopyFrom(ahead);
+            m_CastTarget.m_Placement.GetWorldMatrix();
             AimCast(input);
             GlideCameraToAim();
             m_ReflectionToggle = 1;
@@ -301,7 +301,7 @@ void CStage::UpdatePlay(CKeyMouseInput* input)
             m_OneShotSound = 1;
         }
         if (m_Angler.m_Event2 && lure) {
-            lure->StartCast(lure->m_Transform.m_Position, m_CastTarget.m_Transform.m_Position, 0.01f,
+            lure->StartCast(lure->m_Transform.m_Position, m_CastTarget.m_Placement.m_Position, 0.01f,
                             m_Params.castStyle);
             lure->m_InWater = 0;
             m_PlayPhase = PHASE_LURE_FLIGHT;

@@ -1,6 +1,8 @@
 #include "stage/play/StagePoint.h"
 
+#include "engine/app/SharedResources.h"
 #include "engine/render/MathHelpers.h"
+#include "host/dx/D3DXRenderToSurface.h"
 #include "world/tackle/Lure.h"
 
 namespace {
@@ -117,8 +119,8 @@ int32_t CStagePoint::SetupSpot()
     m_Birds.Place(layout.flock);
     m_Birds.m_Shown = 1;
     if (m_Spot == 4) {
-        m_Boat.m_Transform.m_Position = D3DXVECTOR3(-16.0f, 0.0f, 5.05f);
-        m_Boat.m_Transform.GetWorldMatrix();
+        m_Boat.m_Placement.m_Position = D3DXVECTOR3(-16.0f, 0.0f, 5.05f);
+        m_Boat.m_Placement.GetWorldMatrix();
     }
     m_Camera.m_Position = D3DXVECTOR3(0, 1.7f, 0);
     m_Camera.Pitch(-0.05f);
@@ -193,7 +195,7 @@ int32_t CStagePoint1::SetupSpot()
 void CStagePoint1::UpdateSpot(CKeyMouseInput* input)
 {
     if (m_StageState != STAGE_PAUSE_MENU && m_StageState != STAGE_DISPLAY_SETTINGS) {
-        m_Waterfall.Update(0.0025f, 0.005f, *m_Boat.m_Transform.GetWorldMatrix());
+        m_Waterfall.Update(0.0025f, 0.005f, *m_Boat.m_Placement.GetWorldMatrix());
     }
 }
 

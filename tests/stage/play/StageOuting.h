@@ -1,0 +1,99 @@
+// An outing for the tests: the game application started on the null device
+// and the virtual clock straight into the fishing stage, with the profile
+// the test prepares; frame steps one at a time with keys held or tapped.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+
+#include "engine/app/AppTestSupport.h"
+#include "host/input/DInputKeys.h"
+#include "stage/play/Stage.h"
+
+class StageOuting {
+public:
+    // Starts the flow at the stage with the profile the setter prepares.
+    bool Start(const std::function<void(CPlayerProfile&)>& prepare, FlowState state = FLOW_STAGE)
+    {
+        m_App = std::make_unique<CGameApp>();
+        m_App->m_VirtualWindow = true;
+        m_App->m_StartFlowState = state;
+        prepare(m_App->m_Profile);
+        if (FAILED(m_App->CreateApp())) {
+            return false;
+        }
+        return Stage() != nullptr;
+    }
+
+    ~StageOuting()
+    {
+        if (m_App) {
+            EndApp(*m_App);
+        }
+        m_App.reset();
+        HostInputReset();
+    }
+
+    CStage* Stage() const { return m_App ? dynamic_cast<CStage*>(m_App->m_Scene) : nullptr; }
+    CGameApp& App() { return *m_App; }
+
+    // One frame step; false once the loop has ended.
+    bool Step()
+    {
+        const uint64_t before = m_App->m_FrameSteps;
+        for (int pass = 0; pass < 100; ++pass) {
+            if (m_App->RunPass(false)) {
+                return false;
+            }
+            if (m_App->m_FrameSteps != before) {
+                return true;
+            }
+            HostClockAdvanceMicros(1000);
+        }
+        return true;
+    }
+
+    void Steps(int n)
+    {
+        for (int i = 0; i < n; ++i) {
+            Step();
+        }
+    }
+
+    // Steps until the condition holds (checked after each step) or the steps
+    // run out; true when it held.
+    bool StepUntil(const std::function<bool(CStage&)>& condition, int limit)
+    {
+        for (int i = 0; i < limit; ++i) {
+            if (!Step()) {
+                return false;
+            }
+            CStage* stage = Stage();
+            if (stage && condition(*stage)) {
+                return true;
+            }
+        }
+        return false;
+    }
+
+    bool UntilPhase(int32_t phase, int limit)
+    {
+        return StepUntil([phase](CStage& s) { return s.m_PlayPhase == phase; }, limit);
+    }
+
+    void Key(uint8_t dik, bool down) { HostInputSetKey(dik, down); }
+
+    // Down for two steps, then up for two.
+    void Tap(uint8_t dik)
+    {
+        Key(dik, true);
+        Steps(2);
+        Key(dik, false);
+        Steps(2);
+    }
+
+    HostForApp m_Host;
+    std::unique_ptr<CGameApp> m_App;
+};

@@ -1,0 +1,206 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "engine/platform/GameRandom.h"
+#include "stage/play/StageOuting.h"
+#include "world/tackle/Lure.h"
+
+namespace {
+
+void FreeFishing(CPlayerProfile& p)
+{
+    p.m_GameMode = GAME_MODE_FREE_FISHING;
+    p.m_LakeSpot = 0;
+}
+
+} // namespace
+
+TEST(Stage, EachModeStartsInItsStateAndPhase)
+{
+    struct Case {
+        GameMode mode;
+        int32_t entryPaid;
+        int32_t lakeSpot;
+        int32_t state;
+        int32_t phase;
+        int32_t threshold;
+    };
+    const Case cases[] = {
+        {GAME_MODE_TOURNAMENT, 1, 0, STAGE_TIMED_PLAY, PHASE_FLY_THROUGH, 500},
+        {GAME_MODE_TOURNAMENT, 0, 1, STAGE_TIMED_PLAY, PHASE_FADE_IN_AT_BOAT, 500},
+        {GAME_MODE_EVENT, 0, 2, STAGE_TIMED_PLAY, PHASE_FADE_IN_AT_BOAT, 500},
+        {GAME_MODE_FREE_FISHING, 0, 3, STAGE_FREE_PLAY, PHASE_FADE_IN_AT_BOAT, 500},
+        {GAME_MODE_FREE_FISHING, 0, 4, STAGE_FREE_PLAY, PHASE_FADE_IN_AT_BOAT, 500},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.mode);
+        StageOuting outing;
+        ASSERT_TRUE(outing.Start([&](CPlayerProfile& p) {
+            p.m_GameMode = c.mode;
+            p.m_EntryPaid = c.entryPaid;
+            p.m_LakeSpot = c.lakeSpot;
+        }));
+        CStage& s = *outing.Stage();
+        EXPECT_EQ(s.GetPointNumber(), c.lakeSpot + 1);
+        EXPECT_EQ(s.m_StageState, c.state);
+        EXPECT_EQ(s.m_SavedState, c.state);
+        EXPECT_EQ(s.m_PlayPhase, c.phase);
+        EXPECT_EQ(s.m_Params.biteThreshold, c.threshold);
+        EXPECT_NE(s.m_LureSet, nullptr);
+    }
+}
+
+TEST(Stage, DemoOutingShowsItsViewAndEndsOnDecide)
+{
+    StageOuting outing;
+    ASSERT_TRUE(outing.Start([](CPlayerProfile&) {}, FLOW_DEMO_STAGE));
+    CStage& s = *outing.Stage();
+    EXPECT_EQ(s.m_StageState, STAGE_DEMO);
+    EXPECT_EQ(s.m_PlayPhase, PHASE_GLIDE_TO_BOAT);
+    EXPECT_EQ(s.m_Params.boatSpeed, 0.03f);
+    EXPECT_EQ(s.m_LureSet->m_CurrentSlot, 8);
+    const D3DXVECTOR3 camera = s.m_Camera.m_Position;
+    outing.Steps(10);
+    EXPECT_EQ(outing.App().m_FlowState, FLOW_DEMO_STAGE);
+    EXPECT_EQ(outing.Stage()->m_Camera.m_Position.x, camera.x);
+    outing.Key(DIK_Z, true);
+    outing.Steps(3);
+    EXPECT_EQ(outing.App().m_FlowState, FLOW_TITLE);
+}
+
+TEST(Stage, FreeFishingReachesTheBoatAndSteers)
+{
+    StageOuting outing;
+    ASSERT_TRUE(outing.Start(FreeFishing));
+    ASSERT_TRUE(outing.UntilPhase(PHASE_BOAT_AND_AIM, 200));
+    CStage& s = *outing.Stage();
+    s.m_Boat.m_Placement.GetWorldMatrix();
+    const D3DXMATRIX before = s.m_Boat.m_Placement.m_Orientation;
+    outing.Key(DIK_LEFT, true);
+    outing.Step();
+    outing.Key(DIK_LEFT, false);
+    const D3DXMATRIX after = s.m_Boat.m_Placement.m_Orientation;
+    const float turned = std::atan2(after._31, after._33) - std::atan2(before._31, before._33);
+    EXPECT_NEAR(std::fabs(turned), 0.45f * 0.017453292f, 1e-4f);
+
+    const D3DXVECTOR3 start = s.m_Boat.m_Placement.m_Position;
+    outing.Key(DIK_UP, true);
+    outing.Step();
+    outing.Key(DIK_UP, false);
+    const D3DXVECTOR3 moved = s.m_Boat.m_Placement.m_Position - start;
+    EXPECT_NEAR(D3DXVec3Length(&moved), 0.08f, 1e-4f);
+}
+
+TEST(Stage, DecideClosesTheDialAndCastsOnceTheAimHasSettled)
+{
+    StageOuting outing;
+    ASSERT_TRUE(outing.Start(FreeFishing));
+    ASSERT_TRUE(outing.UntilPhase(PHASE_BOAT_AND_AIM, 200));
+    outing.Steps(40);
+    outing.Tap(DIK_Z);
+    ASSERT_TRUE(outing.UntilPhase(PHASE_CAST_READY, 20));
+    CStage& s = *outing.Stage();
+    // The target lies 20.5 ahead of the boat, inside the range.
+    EXPECT_EQ(s.m_AimBlocked, 0);
+    ASSERT_TRUE(outing.StepUntil([](CStage& st) { return st.m_AimCameraSettled != 0; }, 400));
+    outing.Steps(20);
+    outing.Tap(DIK_Z);
+    ASSERT_TRUE(outing.UntilPhase(PHASE_LURE_FLIGHT, 200));
+    // The flight ends on the water (or against the shore first) and the retrieve begins.
+    ASSERT_TRUE(outing.StepUntil(
+        [](CStage& st) { return st.m_PlayPhase == PHASE_RETRIEVE || st.m_PlayPhase == PHASE_LANDED_OFF_WATER; },
+        400));
+    CLure* lure = s.CurrentLure();
+    ASSERT_NE(lure, nullptr);
+    EXPECT_GT(s.m_Line.m_LineLength, 15.0f);
+}
+
+TEST(Stage, PauseMenuQuitEndsFreeFishingAtOnce)
+{
+    StageOuting outing;
+    ASSERT_TRUE(outing.Start(FreeFishing));
+    ASSERT_TRUE(outing.UntilPhase(PHASE_BOAT_AND_AIM, 200));
+    outing.Steps(40);
+    outing.Tap(DIK_ESCAPE);
+    ASSERT_TRUE(outing.StepUntil([](CStage& s) { return s.m_StageState == STAGE_PAUSE_MENU; }, 10));
+    outing.Steps(40);
+    for (int i = 0; i < 4; ++i) {
+        outing.Tap(DIK_NUMPAD2);
+        outing.Steps(10);
+    }
+    outing.Tap(DIK_Z);
+    ASSERT_TRUE(outing.StepUntil([](CStage& s) { return s.m_StageState == STAGE_PAUSE_CONFIRM; }, 10));
+    outing.Steps(25);
+    outing.Tap(DIK_LEFT);
+    outing.Steps(10);
+    outing.Tap(DIK_Z);
+    outing.Steps(30);
+    EXPECT_EQ(outing.App().m_FlowState, FLOW_CLOSING_PICTURE);
+}
+
+TEST(Stage, DeviceResetInEveryReachedStateRestoresTheOuting)
+{
+    StageOuting outing;
+    ASSERT_TRUE(outing.Start(FreeFishing));
+    CStage& s = *outing.Stage();
+    auto reset = [&] {
+        EXPECT_EQ(s.InvalidateDeviceObjects(), 0);
+        EXPECT_EQ(s.RestoreDeviceObjects(outing.App().m_Device), 0);
+    };
+    reset();
+    ASSERT_TRUE(outing.UntilPhase(PHASE_BOAT_AND_AIM, 200));
+    reset();
+    outing.Steps(40);
+    outing.Tap(DIK_ESCAPE);
+    ASSERT_TRUE(outing.StepUntil([](CStage& st) { return st.m_StageState == STAGE_PAUSE_MENU; }, 10));
+    reset();
+    outing.Steps(40);
+    outing.Tap(DIK_ESCAPE);
+    ASSERT_TRUE(outing.StepUntil([](CStage& st) { return st.m_StageState == STAGE_FREE_PLAY; }, 40));
+    reset();
+    outing.Steps(5);
+    EXPECT_EQ(s.m_StageState, STAGE_FREE_PLAY);
+}
+
+TEST(Stage, EventGoalOnePlacesTheBoatAndHoldsIt)
+{
+    StageOuting outing;
+    ASSERT_TRUE(outing.Start([](CPlayerProfile& p) {
+        p.m_GameMode = GAME_MODE_EVENT;
+        p.m_EventChoice = 1;
+        p.m_EventPicked = 1;
+        p.m_LakeSpot = 1;
+    }));
+    CStage& s = *outing.Stage();
+    EXPECT_TRUE(s.m_Goal.IsType(1));
+    EXPECT_FLOAT_EQ(s.m_CatchStats.m_Total, 3000.0f);
+    ASSERT_TRUE(outing.UntilPhase(PHASE_BOAT_AND_AIM, 200));
+    const D3DXVECTOR3 start = s.m_Boat.m_Placement.m_Position;
+    outing.Key(DIK_UP, true);
+    outing.Steps(5);
+    outing.Key(DIK_UP, false);
+    EXPECT_EQ(s.m_Boat.m_Placement.m_Position.x, start.x);
+    EXPECT_EQ(s.m_Boat.m_Placement.m_Position.z, start.z);
+}
+
+TEST(Stage, TimedDayRunsOutAndShowsTheResults)
+{
+    StageOuting outing;
+    ASSERT_TRUE(outing.Start([](CPlayerProfile& p) {
+        p.m_GameMode = GAME_MODE_TOURNAMENT;
+        p.m_EntryPaid = 1;
+        p.m_LakeSpot = 0;
+    }));
+    CStage& s = *outing.Stage();
+    // The day runs from 60 down; start near its end.
+    s.m_Countdown.SetValue(1);
+    ASSERT_TRUE(outing.UntilPhase(PHASE_FLY_THROUGH_FADE, 1000));
+    ASSERT_TRUE(outing.StepUntil([](CStage& st) { return st.m_StageState == STAGE_TIME_UP; }, 1000));
+    ASSERT_TRUE(outing.StepUntil([](CStage& st) { return st.m_StageState == STAGE_RESULTS_BOARD; }, 300));
+    outing.Steps(80);
+    outing.Tap(DIK_Z);
+    ASSERT_TRUE(outing.StepUntil([](CStage& st) { return st.m_StageState == STAGE_AFTER_BOARD; }, 10));
+    outing.Steps(40);
+    EXPECT_EQ(outing.App().m_FlowState, FLOW_CLOSING_PICTURE);
+}
