@@ -243,6 +243,7 @@ int main(int argc, char** argv)
     bool trace = false;
     std::vector<DriverAction> script;
     std::string error;
+    int32_t tracks = 1; // track 0 holds the --at actions
 
     for (int i = 1; i < argc; ++i) {
         std::string arg = argv[i];
@@ -287,12 +288,17 @@ int main(int argc, char** argv)
             }
             std::string line;
             int number = 0;
+            const size_t first = script.size();
+            ++tracks;
             while (std::getline(in, line)) {
                 ++number;
                 if (!ParseDriverLine(line, &script, &error)) {
                     std::fprintf(stderr, "driver: %s:%d: %s\n", argv[i], number, error.c_str());
                     return 1;
                 }
+            }
+            for (size_t k = first; k < script.size(); ++k) {
+                script[k].track = tracks - 1;
             }
         } else {
             return Usage();
@@ -316,20 +322,21 @@ int main(int argc, char** argv)
 
     bool ended = false;
     uint64_t frame = 0;
-    // The script's frame count; it stands still while a wait is not met.
-    uint64_t scriptFrame = 0;
+    // Each script's frame count; it stands still while a wait of its own is not met.
+    std::vector<uint64_t> scriptFrame(static_cast<size_t>(tracks), 0);
     std::vector<bool> done(script.size(), false);
     for (; frame < frames && !ended; ++frame) {
         std::vector<const DriverAction*> shots;
-        bool waiting = false;
-        for (size_t k = 0; k < script.size() && !waiting; ++k) {
+        std::vector<bool> waiting(static_cast<size_t>(tracks), false);
+        for (size_t k = 0; k < script.size(); ++k) {
             const DriverAction& act = script[k];
-            if (act.frame != scriptFrame || done[k]) {
+            const size_t track = static_cast<size_t>(act.track);
+            if (waiting[track] || act.frame != scriptFrame[track] || done[k]) {
                 continue;
             }
             if (act.verb == "wait") {
-                waiting = !WaitMet(act);
-                done[k] = !waiting;
+                waiting[track] = !WaitMet(act);
+                done[k] = !waiting[track];
                 continue;
             }
             done[k] = true;
@@ -353,8 +360,10 @@ int main(int argc, char** argv)
                 std::printf("shot %s\n", shot->text.c_str());
             }
         }
-        if (!waiting) {
-            ++scriptFrame;
+        for (size_t t = 0; t < scriptFrame.size(); ++t) {
+            if (!waiting[t]) {
+                ++scriptFrame[t];
+            }
         }
     }
 
@@ -365,9 +374,9 @@ int main(int argc, char** argv)
         }
     }
     const CPlayerProfile& p = g_GameApp.m_Profile;
-    std::printf("driver: profile points %d counted %d records %u %u %u %u\n", p.m_Points, p.m_CountedCatches,
-                p.m_CatchRecords[0].count, p.m_CatchRecords[1].count, p.m_CatchRecords[2].count,
-                p.m_CatchRecords[3].count);
+    std::printf("driver: profile points %d counted %d records %u %u %u %u goal met %d\n", p.m_Points,
+                p.m_CountedCatches, p.m_CatchRecords[0].count, p.m_CatchRecords[1].count, p.m_CatchRecords[2].count,
+                p.m_CatchRecords[3].count, p.m_EventGoalMet);
     std::printf("driver: %llu frame steps, %s\n", static_cast<unsigned long long>(g_GameApp.m_FrameSteps),
                 ended ? "ended" : "still running");
     if (g_FatalBoxes > 0) {

@@ -14,7 +14,10 @@
 //   <frame> wait flow <FLOW_NAME|number>   the script stops until the flow is in that state,
 //   <frame> wait stage <number>            the stage in that stage state,
 //   <frame> wait phase <number>            or the stage's play in that phase; the frames of the
-//                                       actions after a wait count on from where it was met
+//                                       actions after a wait count on from where it was met.
+//                                       Each --script file counts its frames on its own, so a
+//                                       wait holds only the file it stands in (the --at actions
+//                                       form one more)
 // Blank lines and lines starting with # are skipped.
 #pragma once
 
@@ -28,6 +31,7 @@ struct DriverAction {
     std::string text;  // key name, file name, what a wait waits for (flow, stage, phase)
     int32_t a = 0;
     int32_t b = 0;
+    int32_t track = 0; // the script the action came from; each counts its own frames
 };
 
 // A flow state by its name (FLOW_TITLE) or number; -1 for neither.

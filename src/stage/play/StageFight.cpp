@@ -63,8 +63,8 @@ void CStage::FightStep(CKeyMouseInput* input)
     m_FishSchool.UpdateLureInterplay(m_LureSet->m_CurrentSlot, lure->m_Transform.m_Position, pullPoint,
                                      BoatPosition(), m_Line.m_LineLength + 1.0f, &fishPull);
     m_FishSchool.UpdateFreeSwim(m_Camera.m_View, m_ViewFlag);
-    m_FishSchool.CollideGround(&m_LakeBottom);
-    m_FishSchool.CollideStructures(&m_Structures);
+    m_FishSchool.CollideGround(m_LakeBottom);
+    m_FishSchool.CollideStructures(m_Structures);
 
     LureIntoMouth(2.2f);
     m_Line.SetEnds(m_Rod.m_Tip, lure->m_Transform.m_Position, m_Line.m_LineLength);
@@ -130,8 +130,8 @@ void CStage::LostFishStep()
     m_FishSchool.UpdateLureInterplay(m_LureSet->m_CurrentSlot, lure->m_Transform.m_Position, m_Rod.m_PullPoint,
                                      BoatPosition(), m_Line.m_LineLength + 100.0f, &tension);
     m_FishSchool.UpdateFreeSwim(m_Camera.m_View, m_ViewFlag);
-    m_FishSchool.CollideGround(&m_LakeBottom);
-    m_FishSchool.CollideStructures(&m_Structures);
+    m_FishSchool.CollideGround(m_LakeBottom);
+    m_FishSchool.CollideStructures(m_Structures);
     LureIntoMouth(2.3f);
     m_LureSet->UpdateAttachments();
 

@@ -120,8 +120,8 @@ D3DXVECTOR3 CStage::DeckPosition()
 void CStage::FreeFish()
 {
     m_FishSchool.UpdateFreeSwim(m_Camera.m_View, m_ViewFlag);
-    m_FishSchool.CollideGround(&m_LakeBottom);
-    m_FishSchool.CollideStructures(&m_Structures);
+    m_FishSchool.CollideGround(m_LakeBottom);
+    m_FishSchool.CollideStructures(m_Structures);
 }
 
 void CStage::Interplay(float* tensionOut)
@@ -395,8 +395,8 @@ void CStage::UpdatePlay(CKeyMouseInput* input)
         m_FishSchool.UpdateLureInterplay(m_LureSet->m_CurrentSlot, lure->m_Transform.m_Position, m_Rod.m_Tip,
                                          BoatPosition(), m_Line.m_LineLength, nullptr);
         m_FishSchool.UpdateFreeSwim(m_Camera.m_View, m_ViewFlag);
-        m_FishSchool.CollideStructures(&m_Structures);
-        m_FishSchool.CollideGround(&m_LakeBottom);
+        m_FishSchool.CollideStructures(m_Structures);
+        m_FishSchool.CollideGround(m_LakeBottom);
         FollowLureCamera();
         if (m_FishSchool.IsEngagedFishBiting()) {
             m_PlayPhase = PHASE_STRIKE_WINDOW;

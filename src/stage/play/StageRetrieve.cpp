@@ -207,8 +207,8 @@ void CStage::HoldStrikeStep(CKeyMouseInput* input)
     m_FishSchool.UpdateLureInterplay(m_LureSet->m_CurrentSlot, lure->m_Transform.m_Position, m_Rod.m_Tip,
                                      BoatPosition(), m_Line.m_LineLength, nullptr);
     m_FishSchool.UpdateFreeSwim(m_Camera.m_View, m_ViewFlag);
-    m_FishSchool.CollideGround(&m_LakeBottom);
-    m_FishSchool.CollideStructures(&m_Structures);
+    m_FishSchool.CollideGround(m_LakeBottom);
+    m_FishSchool.CollideStructures(m_Structures);
 
     CTransform fish;
     if (m_FishSchool.GetEngagedFishTransform(&fish)) {

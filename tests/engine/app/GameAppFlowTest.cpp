@@ -91,10 +91,19 @@ TEST_F(GameAppFlowTest, EveryAnswerOfTheFlowTable)
              EXPECT_EQ(a.m_Profile.m_EntryPaid, 1);
              EXPECT_EQ(a.m_Profile.m_StageSpotSelect, 0);
          }},
-        {"main menu event", FLOW_MAIN_MENU, 1, NoSetup, FLOW_PICTURE_MENU, "CPictureMenuScene",
-         [](const CGameApp& a) { EXPECT_EQ(a.m_Profile.m_GameMode, GAME_MODE_EVENT); }},
-        {"main menu free fishing", FLOW_MAIN_MENU, 2, NoSetup, FLOW_CONDITIONS, "CConditionsScene",
-         [](const CGameApp& a) { EXPECT_EQ(a.m_Profile.m_GameMode, GAME_MODE_FREE_FISHING); }},
+        // An entry paid for an earlier tournament does not follow into an event or free fishing.
+        {"main menu event", FLOW_MAIN_MENU, 1, [](CGameApp& a) { a.m_Profile.m_EntryPaid = 1; }, FLOW_PICTURE_MENU,
+         "CPictureMenuScene",
+         [](const CGameApp& a) {
+             EXPECT_EQ(a.m_Profile.m_GameMode, GAME_MODE_EVENT);
+             EXPECT_EQ(a.m_Profile.m_EntryPaid, 0);
+         }},
+        {"main menu free fishing", FLOW_MAIN_MENU, 2, [](CGameApp& a) { a.m_Profile.m_EntryPaid = 1; },
+         FLOW_CONDITIONS, "CConditionsScene",
+         [](const CGameApp& a) {
+             EXPECT_EQ(a.m_Profile.m_GameMode, GAME_MODE_FREE_FISHING);
+             EXPECT_EQ(a.m_Profile.m_EntryPaid, 0);
+         }},
         {"main menu save", FLOW_MAIN_MENU, 3, NoSetup, FLOW_SAVE_THEN_MENU, "CSaveGameScene", NoCheck},
         {"main menu unlisted still clears the spot-select flag", FLOW_MAIN_MENU, 8,
          [](CGameApp& a) { a.m_Profile.m_StageSpotSelect = 1; }, FLOW_MAIN_MENU, "CMainMenuScene",

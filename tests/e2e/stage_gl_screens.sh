@@ -1,0 +1,48 @@
+#!/usr/bin/env bash
+# A free-fishing outing at the first spot on the GL backend in a headless
+# window, fished by the rhythm of lib/stage_policy.sh, with screenshots of the
+# aim, the lure's flight, the retrieve, the fight and the landing written into
+# the build folder (stage-*.png) to look at.
+# Arguments: driver, game, build directory.
+set -euo pipefail
+driver=$1
+build=$3
+here=$(cd "$(dirname "$0")" && pwd)
+source "$here/lib/stage_policy.sh"
+cd "$build"
+export LIBGL_ALWAYS_SOFTWARE=1 SDL_AUDIODRIVER=dummy
+unset SDL_VIDEODRIVER
+out=$(mktemp -d)
+trap 'rm -rf "$out"' EXIT
+fail() { tail -40 "$out/log"; echo "$1"; exit 1; }
+script="$out/gl.txt"
+cat >"$script" <<SCRIPT
+0 wait phase 4
+20 shot $build/stage-boat.png
+21 wait phase 5
+60 shot $build/stage-aim.png
+61 wait phase 7
+80 shot $build/stage-cast.png
+81 wait phase 9
+140 shot $build/stage-retrieve.png
+141 wait phase 13
+200 shot $build/stage-fight.png
+201 wait phase 15
+300 shot $build/stage-landing.png
+301 wait phase 16
+420 shot $build/stage-catch.png
+430 altf4
+SCRIPT
+# The rhythm is a script of its own: its frames count apart from the shots' waits.
+echo "0 wait phase 4" >"$out/rhythm.txt"
+write_policy "$out/rhythm.txt" 10 9000
+if ! timeout -s KILL 280 xvfb-run -a -s "-screen 0 1280x1024x24" \
+    "$driver" --backend gl --window real --frames 9500 --trace --start FLOW_STAGE --mode free --spot 1 \
+    --script "$script" --script "$out/rhythm.txt" >"$out/log" 2>&1; then
+    fail "the driver did not end cleanly"
+fi
+grep -q "driver: box" "$out/log" && fail "an error box was shown"
+for shot in boat aim cast; do
+    test -s "$build/stage-$shot.png" || fail "no screenshot $shot"
+done
+echo "ok"

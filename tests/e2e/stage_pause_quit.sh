@@ -1,0 +1,36 @@
+#!/usr/bin/env bash
+# Quitting an outing from the pause menu through the driver on the null
+# backend: Escape in the aiming phase opens the menu, Down four times moves
+# to "quit fishing", Z opens the confirmation, Left and Z answer quit, and
+# the free-fishing outing ends at once into the closing picture.
+# Arguments: driver, game, build directory.
+set -euo pipefail
+driver=$1
+build=$3
+cd "$build"
+export SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy
+out=$(mktemp -d)
+trap 'rm -rf "$out"' EXIT
+fail() { tail -40 "$out/log"; echo "$1"; exit 1; }
+cat >"$out/quit.txt" <<SCRIPT
+0 wait phase 4
+40 tap ESCAPE
+42 wait stage 11
+80 tap NUMPAD2
+100 tap NUMPAD2
+120 tap NUMPAD2
+140 tap NUMPAD2
+160 tap Z
+162 wait stage 15
+200 tap LEFT
+220 tap Z
+SCRIPT
+if ! timeout -s KILL 120 "$driver" --backend null --frames 1500 --trace --start FLOW_STAGE --mode free --spot 3 \
+    --script "$out/quit.txt" >"$out/log" 2>&1; then
+    fail "the driver did not end cleanly"
+fi
+grep -q "driver: box" "$out/log" && fail "an error box was shown"
+grep -q "stage 11 phase 4$" "$out/log" || fail "the pause menu did not open"
+grep -q "stage 15 phase 4$" "$out/log" || fail "the confirmation did not open"
+grep -q "flow FLOW_CLOSING_PICTURE$" "$out/log" || fail "quitting did not end the outing"
+echo "ok"

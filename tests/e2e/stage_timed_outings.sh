@@ -1,0 +1,47 @@
+#!/usr/bin/env bash
+# Timed outings through the driver on the null backend: a paid tournament
+# day at the first spot that opens with the fly-through, runs its clock down
+# to time-up and shows the results board, whose decide ends the outing; and
+# an event of goal type 1 (3000 of bass from a boat set down at random and
+# held there) fished by the rhythm of lib/stage_policy.sh, which must be won.
+# Arguments: driver, game, build directory.
+set -euo pipefail
+driver=$1
+build=$3
+here=$(cd "$(dirname "$0")" && pwd)
+source "$here/lib/stage_policy.sh"
+cd "$build"
+export SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy
+out=$(mktemp -d)
+trap 'rm -rf "$out"' EXIT
+fail() { tail -40 "$out/log"; echo "$1"; exit 1; }
+
+# The tournament: the day is 60 x 301 steps of play.
+cat >"$out/tournament.txt" <<SCRIPT
+0 wait phase 1
+10 wait stage 9
+60 tap Z
+62 wait stage 16
+SCRIPT
+if ! timeout -s KILL 240 "$driver" --backend null --frames 19500 --trace --start FLOW_STAGE --mode tournament \
+    --spot 1 --entry 1 --rank 0 --script "$out/tournament.txt" >"$out/log" 2>&1; then
+    fail "tournament: the driver did not end cleanly"
+fi
+grep -q "driver: box" "$out/log" && fail "tournament: an error box was shown"
+grep -q "stage 0 phase 0$" "$out/log" || fail "tournament: no fly-through"
+grep -q "^frame [0-9]* flow FLOW_STAGE stage 5 " "$out/log" || fail "tournament: no time-up"
+grep -q "^frame [0-9]* flow FLOW_STAGE stage 9 " "$out/log" || fail "tournament: no results board"
+grep -q "flow FLOW_CLOSING_PICTURE$" "$out/log" || fail "tournament: the outing did not end after the results"
+
+# The event: goal type 1 at the second spot.
+: >"$out/event.txt"
+echo "0 wait phase 4" >>"$out/event.txt"
+write_policy "$out/event.txt" 10 18500
+if ! timeout -s KILL 240 "$driver" --backend null --frames 19000 --trace --start FLOW_STAGE --mode event \
+    --goal 1 --spot 2 --script "$out/event.txt" >"$out/log" 2>&1; then
+    fail "event: the driver did not end cleanly"
+fi
+grep -q "driver: box" "$out/log" && fail "event: an error box was shown"
+grep -q "^frame [0-9]* flow FLOW_STAGE stage 10 " "$out/log" || fail "event: no result panel"
+grep -q "^driver: profile .* goal met 1$" "$out/log" || fail "event: the goal was not met"
+echo "ok"

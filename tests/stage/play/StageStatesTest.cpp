@@ -1,0 +1,244 @@
+// The stage states around the play phases, driven through the pause menu's
+// choices and the sub-scenes' answers.
+#include <gtest/gtest.h>
+
+#include "stage/play/StageOuting.h"
+
+namespace {
+
+void FreeFishingAtSpot1(CPlayerProfile& p)
+{
+    p.m_GameMode = GAME_MODE_FREE_FISHING;
+    p.m_LakeSpot = 0;
+}
+
+// Into the aiming phase and the pause menu opened from there.
+bool OpenMenu(StageOuting& outing)
+{
+    if (!outing.UntilPhase(PHASE_BOAT_AND_AIM, 200)) {
+        return false;
+    }
+    outing.Stage()->m_PauseRequest = 1;
+    return outing.StepUntil([](CStage& s) { return s.m_StageState == STAGE_PAUSE_MENU; }, 3);
+}
+
+void Choose(StageOuting& outing, int32_t choice)
+{
+    CStage& s = *outing.Stage();
+    ASSERT_NE(s.m_PauseMenu, nullptr);
+    s.m_PauseMenu->m_Cursor = choice;
+    s.m_PauseMenu->m_Done = 1;
+    outing.Step();
+}
+
+} // namespace
+
+TEST(StageStates, PauseMenuChoicesLeadToTheirStates)
+{
+    struct Case {
+        int32_t choice;
+        int32_t state;
+    };
+    const Case cases[] = {
+        {0, STAGE_LURE_SELECT},     {1, STAGE_CATCH_RECORDS}, {2, STAGE_SPOT_SELECT},
+        {3, STAGE_DISPLAY_SETTINGS}, {4, STAGE_PAUSE_CONFIRM}, {5, STAGE_FREE_PLAY},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.choice);
+        StageOuting outing;
+        ASSERT_TRUE(outing.Start(FreeFishingAtSpot1));
+        ASSERT_TRUE(OpenMenu(outing));
+        CStage& s = *outing.Stage();
+        // The lure item is offered in the aiming phase of free fishing.
+        EXPECT_EQ(s.m_PauseMenu->m_LureEnabled, 1);
+        Choose(outing, c.choice);
+        EXPECT_EQ(s.m_StageState, c.state);
+        EXPECT_EQ(s.m_PauseMenu, nullptr);
+        EXPECT_EQ(s.m_Profile->m_StageSpotSelect, c.choice == 2 ? 1 : 0);
+    }
+}
+
+TEST(StageStates, SubScenesReturnToThePauseMenu)
+{
+    struct Case {
+        int32_t choice;
+        CScene* CStage::*scene;
+        int32_t menuCursor; // where the menu opens again
+    };
+    const Case cases[] = {
+        {1, &CStage::m_CatchRecords, 1},
+        {3, &CStage::m_DisplaySettings, 3},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.choice);
+        StageOuting outing;
+        ASSERT_TRUE(outing.Start(FreeFishingAtSpot1));
+        ASSERT_TRUE(OpenMenu(outing));
+        Choose(outing, c.choice);
+        CStage& s = *outing.Stage();
+        ASSERT_NE(s.*c.scene, nullptr);
+        (s.*c.scene)->m_Done = 1;
+        outing.Step();
+        EXPECT_EQ(s.*c.scene, nullptr);
+        EXPECT_EQ(s.m_StageState, STAGE_PAUSE_MENU);
+        ASSERT_NE(s.m_PauseMenu, nullptr);
+        EXPECT_EQ(s.m_PauseMenu->m_Cursor, c.menuCursor);
+    }
+}
+
+TEST(StageStates, LureOverlayFromTheMenuComesBackToTheMenu)
+{
+    StageOuting outing;
+    ASSERT_TRUE(outing.Start(FreeFishingAtSpot1));
+    ASSERT_TRUE(OpenMenu(outing));
+    Choose(outing, 0);
+    CStage& s = *outing.Stage();
+    ASSERT_NE(s.m_LureOverlay, nullptr);
+    s.m_LureOverlay->m_Done = 1;
+    outing.Step();
+    EXPECT_EQ(s.m_LureOverlay, nullptr);
+    EXPECT_EQ(s.m_StageState, STAGE_PAUSE_MENU);
+    EXPECT_EQ(s.m_OverlayFromPause, 0);
+}
+
+TEST(StageStates, SameSpotRestartsTheDayAnotherSpotLeaves)
+{
+    for (int32_t answer : {0, 3}) {
+        SCOPED_TRACE(answer);
+        StageOuting outing;
+        ASSERT_TRUE(outing.Start(FreeFishingAtSpot1));
+        ASSERT_TRUE(OpenMenu(outing));
+        Choose(outing, 2);
+        CStage& s = *outing.Stage();
+        ASSERT_NE(s.m_SpotSelect, nullptr);
+        // The spot select answers the lake spot chosen (its stand-in always 0).
+        if (answer != 0) {
+            s.m_Profile->m_LakeSpot = 0;
+            struct Answering : CScene {
+                int32_t answer;
+                HRESULT Init(IDirect3DDevice8*, CSoundDevice*, CSharedResources*, CPlayerProfile*) override { return 0; }
+                HRESULT Update(CKeyMouseInput*) override { m_Done = 1; return 0; }
+                HRESULT Render(IDirect3DDevice8*) override { return 0; }
+                HRESULT DeleteDeviceObjects() override { return 0; }
+                int32_t GetResult() override { return answer; }
+            };
+            s.m_SpotSelect->DeleteDeviceObjects();
+            delete s.m_SpotSelect;
+            auto* scene = new Answering;
+            scene->answer = answer;
+            s.m_SpotSelect = scene;
+        } else {
+            s.m_SpotSelect->m_Done = 1;
+        }
+        outing.Step();
+        EXPECT_EQ(s.m_Profile->m_StageSpotSelect, 0);
+        if (answer == 0) {
+            // A new day at the same spot: free play from the fade-in again.
+            EXPECT_EQ(s.m_StageState, STAGE_FREE_PLAY);
+            EXPECT_EQ(s.m_PlayPhase, PHASE_FADE_IN_AT_BOAT);
+            EXPECT_EQ(outing.App().m_FlowState, FLOW_STAGE);
+        } else {
+            EXPECT_EQ(s.m_StageState, STAGE_LEAVING_FOR_SPOT);
+            EXPECT_EQ(s.m_ExitCode, 0);
+            EXPECT_EQ(s.m_Profile->m_LakeSpot, 3);
+            outing.Steps(40);
+            // The flow closes the outing through the closing picture.
+            EXPECT_EQ(outing.App().m_FlowState, FLOW_CLOSING_PICTURE);
+        }
+    }
+}
+
+TEST(StageStates, ConfirmDialogAnswers)
+{
+    struct Case {
+        GameMode mode;
+        int32_t entryPaid;
+        int32_t answer; // 1 continue, 0 quit
+        int32_t state;  // after the answer, when the stage goes on
+        bool done;
+    };
+    const Case cases[] = {
+        {GAME_MODE_FREE_FISHING, 0, 1, STAGE_FREE_PLAY, false},
+        {GAME_MODE_FREE_FISHING, 0, 0, STAGE_FREE_PLAY, true},
+        {GAME_MODE_TOURNAMENT, 0, 0, STAGE_TIMED_PLAY, true},
+        {GAME_MODE_TOURNAMENT, 1, 0, STAGE_QUIT_TO_RESULTS, false},
+        {GAME_MODE_EVENT, 0, 0, STAGE_TIMED_PLAY, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.mode << " " << c.entryPaid << " " << c.answer);
+        StageOuting outing;
+        ASSERT_TRUE(outing.Start([&](CPlayerProfile& p) {
+            p.m_GameMode = c.mode;
+            p.m_EntryPaid = c.entryPaid;
+            p.m_LakeSpot = 1;
+        }));
+        CStage& s = *outing.Stage();
+        if (s.m_PlayPhase == PHASE_FLY_THROUGH) {
+            s.m_PlayPhase = PHASE_FADE_IN_AT_BOAT;
+        }
+        ASSERT_TRUE(OpenMenu(outing));
+        Choose(outing, 4);
+        ASSERT_EQ(s.m_StageState, STAGE_PAUSE_CONFIRM);
+        ASSERT_NE(s.m_ConfirmDialog, nullptr);
+        s.m_ConfirmDialog->m_Result = c.answer;
+        s.m_ConfirmDialog->m_Closing = 1;
+        s.m_ConfirmDialog->m_Counter = 100;
+        outing.Step();
+        if (c.done) {
+            EXPECT_EQ(s.m_Done, 1);
+        } else {
+            EXPECT_EQ(s.m_StageState, c.state);
+            EXPECT_EQ(s.m_ConfirmDialog, nullptr);
+        }
+    }
+}
+
+TEST(StageStates, EventResultPanelEndsWithExitCodeOne)
+{
+    StageOuting outing;
+    ASSERT_TRUE(outing.Start([](CPlayerProfile& p) {
+        p.m_GameMode = GAME_MODE_EVENT;
+        p.m_EventChoice = 0;
+        p.m_EventPicked = 1;
+        p.m_LakeSpot = 0;
+    }));
+    CStage& s = *outing.Stage();
+    s.m_Countdown.SetValue(1);
+    s.m_Goal.m_Counter = 1; // a largemouth bass was landed
+    ASSERT_TRUE(outing.StepUntil([](CStage& st) { return st.m_StageState == STAGE_TIME_UP; }, 1000));
+    EXPECT_EQ(s.m_Profile->m_EventGoalMet, 1);
+    ASSERT_TRUE(outing.StepUntil([](CStage& st) { return st.m_StageState == STAGE_RESULT_PANEL; }, 300));
+    EXPECT_EQ(s.m_ResultPanel.m_Result, 1);
+    s.m_ResultPanel.m_Done = 1;
+    outing.Step();
+    EXPECT_EQ(s.m_StageState, STAGE_AFTER_PANEL);
+    ASSERT_TRUE(outing.StepUntil([](CStage& st) { return st.m_Done != 0; }, 60));
+    EXPECT_EQ(s.m_ExitCode, 1);
+}
+
+TEST(StageStates, DayCycleStepsAtFiftyFiveAndTwentyFiveOnce)
+{
+    StageOuting outing;
+    ASSERT_TRUE(outing.Start([](CPlayerProfile& p) {
+        p.m_GameMode = GAME_MODE_TOURNAMENT;
+        p.m_EntryPaid = 0;
+        p.m_LakeSpot = 1;
+    }));
+    CStage& s = *outing.Stage();
+    ASSERT_TRUE(outing.UntilPhase(PHASE_BOAT_AND_AIM, 200));
+    // Whatever the day's weather, a morning sky that can fade.
+    s.m_Sky.SetState(0);
+    s.m_Countdown.SetValue(56);
+    s.m_Countdown.m_Counter = 300;
+    outing.Step();
+    EXPECT_EQ(s.m_Countdown.m_Value, 55);
+    // The sky fades toward the next time of day.
+    EXPECT_EQ(s.m_Sky.State(), 7);
+    const float fade = s.m_Sky.Fade();
+    outing.Steps(3);
+    EXPECT_LT(s.m_Sky.Fade(), fade);
+    s.m_Countdown.SetValue(41);
+    s.m_Countdown.m_Counter = 300;
+    outing.Step();
+    EXPECT_EQ(s.m_SkyPhase, 1);
+}
