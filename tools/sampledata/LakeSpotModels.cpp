@@ -12,7 +12,7 @@
 #include "DdsWrite.h"
 #include "LakeSpotScenery.h"
 #include "LakeSpots.h"
-#include "MeshBuild.h"
+#include "MeshBuilder.h"
 #include "PackWrite.h"
 #include "SampleData.h"
 
