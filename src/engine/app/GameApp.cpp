@@ -174,7 +174,7 @@ HRESULT CGameApp::CreateDeviceResources()
 
     g_ScreenViewport = D3DVIEWPORT8{0, 0, 640, 480, 0.0f, 1.0f};
     HostShowSystemCursor(true);
-    m_FlowState = FLOW_LOGO_MOVIE;
+    m_FlowState = m_StartFlowState;
     m_DeviceCursorShown = 1;
     return CreateFlowScene();
 }
