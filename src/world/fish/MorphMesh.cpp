@@ -19,6 +19,7 @@ constexpr uint32_t kMorphFvf = 0x112; // position, normal, one coordinate pair
 constexpr uint32_t kMorphStride = 32;
 constexpr uint32_t kTriangleListKind = 4;
 constexpr uint32_t kUsageWriteOnly = 8;
+constexpr uint32_t kUsageSoftware = 16;
 constexpr size_t kMaxShaderBytes = 64 * 1024;
 
 bool ReadIndices(IDirect3DIndexBuffer8* buffer, uint32_t count, std::vector<uint16_t>* out)
@@ -75,8 +76,14 @@ int CMorphMesh::Load(IDirect3DDevice8* device, const char* keyName, const char* 
     if (device == nullptr || models == nullptr || keyName == nullptr || targetName == nullptr) {
         return 0;
     }
-    m_Key = models->GetXop(device, keyName, kUsageWriteOnly, D3DPOOL_MANAGED, textures, 1);
-    m_Target = models->GetXop(device, targetName, kUsageWriteOnly, D3DPOOL_MANAGED, textures, 1);
+    D3DDEVICE_CREATION_PARAMETERS creation;
+    m_Software = FAILED(device->GetCreationParameters(&creation)) ||
+                         (creation.BehaviorFlags & D3DCREATE_HARDWARE_VERTEXPROCESSING) == 0
+                     ? 1
+                     : 0;
+    const uint32_t usage = m_Software ? kUsageWriteOnly | kUsageSoftware : kUsageWriteOnly;
+    m_Key = models->GetXop(device, keyName, usage, D3DPOOL_MANAGED, textures, 1);
+    m_Target = models->GetXop(device, targetName, usage, D3DPOOL_MANAGED, textures, 1);
     if (m_Key == nullptr || m_Target == nullptr) {
         return 0;
     }
@@ -86,7 +93,7 @@ int CMorphMesh::Load(IDirect3DDevice8* device, const char* keyName, const char* 
         return 0;
     }
     if (thirdName != nullptr) {
-        m_Third = models->GetXop(device, thirdName, kUsageWriteOnly, D3DPOOL_MANAGED, textures, 1);
+        m_Third = models->GetXop(device, thirdName, usage, D3DPOOL_MANAGED, textures, 1);
         m_ThirdBuffers = m_Third ? m_Third->GetBuffers() : nullptr;
         if (m_Third == nullptr || !Matches(m_KeyBuffers, m_ThirdBuffers)) {
             return 0;
@@ -102,7 +109,7 @@ int CMorphMesh::Load(IDirect3DDevice8* device, const char* keyName, const char* 
     std::vector<uint32_t> tokens(file.size() / 4 + 2, 0);
     std::memcpy(tokens.data(), file.data(), file.size());
     uint32_t handle = 0;
-    if (FAILED(device->CreateVertexShader(g_MorphDeclaration, tokens.data(), &handle, 0))) {
+    if (FAILED(device->CreateVertexShader(g_MorphDeclaration, tokens.data(), &handle, m_Software ? kUsageSoftware : 0))) {
         return 0;
     }
     m_Shader = handle;
@@ -114,6 +121,9 @@ void CMorphMesh::BeginDraw(IDirect3DDevice8* device)
 {
     if (m_Shader == 0) {
         return;
+    }
+    if (m_Software) {
+        device->SetRenderState(D3DRS_SOFTWAREVERTEXPROCESSING, 1);
     }
     D3DLIGHT8 light{};
     device->GetLight(0, &light);
@@ -132,7 +142,7 @@ void CMorphMesh::BeginDraw(IDirect3DDevice8* device)
     device->SetIndices(m_KeyBuffers->indexBuffer, 0);
     device->SetStreamSource(0, m_KeyBuffers->vertexBuffer, kMorphStride);
     device->SetStreamSource(1, m_TargetBuffers->vertexBuffer, kMorphStride);
-    device->SetRenderState(D3DRS_FOGTABLEMODE, D3DFOG_NONE);
+    device->SetRenderState(D3DRS_FOGTABLEMODE, m_Software ? D3DFOG_EXP2 : D3DFOG_NONE);
 }
 
 void CMorphMesh::Draw(IDirect3DDevice8* device, float weight)
@@ -171,6 +181,9 @@ void CMorphMesh::EndDraw(IDirect3DDevice8* device)
     }
     device->SetRenderState(D3DRS_FOGTABLEMODE, D3DFOG_EXP2);
     device->SetStreamSource(1, nullptr, 0);
+    if (m_Software) {
+        device->SetRenderState(D3DRS_SOFTWAREVERTEXPROCESSING, 0);
+    }
 }
 
 void CMorphMesh::Release()
@@ -180,6 +193,7 @@ void CMorphMesh::Release()
     }
     m_Shader = 0;
     m_Device = nullptr;
+    m_Software = 0;
     m_Key = m_Target = m_Third = nullptr;
     m_KeyBuffers = m_TargetBuffers = m_ThirdBuffers = nullptr;
 }

@@ -9,8 +9,11 @@
 // one coordinate pair (32 bytes), one triangle list, the same vertex count
 // and the same index list; Load fails otherwise.
 //
-// The device is always taken as processing vertices in hardware: the models'
-// own buffers are drawn (usage 8, write-only).
+// A device that processes vertices in software gets the models with usage 24
+// (write-only, software processing), the shader with usage 16 and the
+// software-processing state around each draw; the models' own buffers are
+// drawn either way (the host keeps every buffer readable, so no copies are
+// made for software processing).
 #pragma once
 
 #include <cstdint>
@@ -49,6 +52,7 @@ public:
     const ModelBuffers* m_ThirdBuffers = nullptr;
     uint32_t m_Shader = 0;
     IDirect3DDevice8* m_Device = nullptr;
+    uint32_t m_Software = 0;
 };
 
 // The morph shader's input layout.

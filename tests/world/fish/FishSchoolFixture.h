@@ -12,6 +12,7 @@
 #include "engine/platform/PlayerProfile.h"
 #include "engine/render/ModelLibrary.h"
 #include "engine/render/TextureLibrary.h"
+#include "host/os/HostClock.h"
 #include "support/NullDeviceScope.h"
 #include "support/ScopedWorkDir.h"
 #include "world/fish/FishPosFile.h"
@@ -45,6 +46,30 @@ inline std::vector<FishPosRecord> FishRow(size_t n, float y, float x0 = 0, float
     return out;
 }
 
+// The local time the school seeds its spawning from, fixed for the scope.
+class FishFixedClock {
+public:
+    FishFixedClock() : m_WasVirtual(HostClockIsVirtual())
+    {
+        HostClockUseVirtual(true);
+        HostLocalTime t;
+        t.year = 2026;
+        t.month = 12;
+        t.day = 19;
+        t.hour = 6;
+        t.minute = 12;
+        t.second = 34;
+        t.milliseconds = 567;
+        HostClockSetLocalTime(t);
+    }
+    ~FishFixedClock() { HostClockUseVirtual(m_WasVirtual); }
+    FishFixedClock(const FishFixedClock&) = delete;
+    FishFixedClock& operator=(const FishFixedClock&) = delete;
+
+private:
+    bool m_WasVirtual;
+};
+
 class FishSchoolFixture : public ::testing::Test {
 protected:
     void SetUp() override
@@ -65,6 +90,7 @@ protected:
     }
     IDirect3DDevice8* Dev() { return m_Gfx.Device(); }
 
+    FishFixedClock m_Clock;
     ScopedWorkDir m_Cwd;
     NullDeviceScope m_Gfx;
     CModelLibrary m_Models;

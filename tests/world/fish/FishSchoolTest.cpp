@@ -103,6 +103,11 @@ TEST_F(FishSchoolTest, SpawnsSpeciesValuesAndActiveShare)
         EXPECT_EQ(f.m_Home, f.m_Transform.m_Position);
         EXPECT_FLOAT_EQ(f.m_Transform.m_Position.y, group == 0 ? -2.0f : group == 1 ? -2.5f : -1.5f);
     }
+    // The same local time spawns the same school.
+    std::vector<float> weights;
+    for (uint32_t i = 0; i < m_School.m_Count; ++i) weights.push_back(m_School.FishAt(i)->m_Weight);
+    ASSERT_EQ(Load(100), 0);
+    for (uint32_t i = 0; i < m_School.m_Count; ++i) EXPECT_EQ(m_School.FishAt(i)->m_Weight, weights[i]);
     // None active at 0 percent; at 50 about half.
     ASSERT_EQ(Load(0), 0);
     for (uint32_t i = 0; i < m_School.m_Count; ++i) EXPECT_EQ(m_School.FishAt(i)->m_Active, 0u);
@@ -287,6 +292,11 @@ TEST_F(FishSchoolTest, GroundAndStructurePasses)
     WritePositions({{{0, -2.0f, 5, 0, 1.5707964f, 0}}});
     ASSERT_EQ(Load(100), 0);
     CFish& looker = *m_School.FishAt(0);
+    // Half a unit to the wall: 20 model units at scale 0.05 reach it.
+    D3DXMATRIX turn, scale;
+    D3DXMatrixRotationY(&turn, 1.5707964f);
+    D3DXMatrixScaling(&scale, 0.05f, 0.05f, 0.05f);
+    looker.m_Transform.m_Orientation = scale * turn;
     wall.x = 0.5f;
     looker.m_VisibleFull = 1;
     looker.SetAction(SWIM_DART, 0, -1);

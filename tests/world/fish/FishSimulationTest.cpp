@@ -14,6 +14,7 @@
 #include "support/NullDeviceScope.h"
 #include "support/ScopedWorkDir.h"
 #include "world/fish/FishSchool.h"
+#include "world/fish/FishSchoolFixture.h"
 
 namespace {
 
@@ -27,6 +28,7 @@ float Distance(const D3DXVECTOR3& a, const D3DXVECTOR3& b)
 
 TEST(FishSimulationTest, ALureWorkedPastAFishIsTakenAndTheHookedFishTires)
 {
+    FishFixedClock clock;
     ScopedWorkDir cwd(TARNWICK_DATA_ROOT);
     NullDeviceScope gfx;
     gfx.Null()->SetLogLimit(0);

@@ -163,3 +163,37 @@ TEST_F(MorphMeshTest, DrawSetsTheBlendAndTheTwoStreams)
     morph.Release();
     EXPECT_EQ(m_Gfx.Null()->CallsNamed("DeleteVertexShader").size(), 1u);
 }
+
+// A device processing vertices in software: the shader and the draw switch
+// software processing on and off around the draw, with table fog.
+TEST_F(MorphMeshTest, SoftwareDeviceDrawsWithSoftwareProcessing)
+{
+    IDirect3D8* d3d = Direct3DCreate8(D3D_SDK_VERSION);
+    ASSERT_NE(d3d, nullptr);
+    D3DPRESENT_PARAMETERS p = m_Gfx.Params();
+    IDirect3DDevice8* sw = nullptr;
+    ASSERT_EQ(d3d->CreateDevice(0, D3DDEVTYPE_HAL, nullptr, D3DCREATE_SOFTWARE_VERTEXPROCESSING, &p, &sw), D3D_OK);
+    {
+        CModelLibrary models;
+        CTextureLibrary textures;
+        models.SetFolder("m\\");
+        textures.SetFolder("m\\");
+        CMorphMesh morph;
+        ASSERT_EQ(morph.Load(sw, "key.xop", "open.xop", nullptr, &models, &textures), 1);
+        EXPECT_EQ(morph.m_Software, 1u);
+        auto* null = dynamic_cast<NullDevice*>(sw);
+        ASSERT_NE(null, nullptr);
+        EXPECT_EQ(null->CallsNamed("CreateVertexShader").back()->args[0], 16u);
+        sw->BeginScene();
+        morph.BeginDraw(sw);
+        EXPECT_EQ(null->State().renderStates[D3DRS_SOFTWAREVERTEXPROCESSING], 1u);
+        EXPECT_EQ(null->State().renderStates[D3DRS_FOGTABLEMODE], static_cast<uint32_t>(D3DFOG_EXP2));
+        morph.Draw(sw, 1.0f);
+        morph.EndDraw(sw);
+        sw->EndScene();
+        EXPECT_EQ(null->State().renderStates[D3DRS_SOFTWAREVERTEXPROCESSING], 0u);
+        EXPECT_EQ(null->Draws().size(), 1u);
+    }
+    SafeRelease(sw);
+    SafeRelease(d3d);
+}
