@@ -331,7 +331,7 @@ Bytes BodyFile(const FishKind& k)
         float z0 = 0.35f, z1 = -1.45f;
         std::vector<D3DXVECTOR3> fin;
         std::vector<float> us, vs;
-        const int n = 9;
+        const int n = 24;
         Section s0 = Profile(k, 0.5f * (z0 + z1));
         fin.push_back({0, s0.c + s0.h * 0.9f, 0.5f * (z0 + z1)});
         us.push_back(0.5f), vs.push_back(0.0f);
@@ -339,12 +339,19 @@ Bytes BodyFile(const FishKind& k)
             float t = static_cast<float>(i) / n;
             float z = z0 + (z1 - z0) * t;
             Section s = Profile(k, z);
-            float tall = k.paint == Paint::Trout ? 0.32f * std::sin(kPi * std::min(t * 1.6f, 1.0f))
-                         : k.paint == Paint::Bluegill ? 0.45f * (0.6f + 0.4f * t)
-                                                      : 0.5f * (t < 0.5f ? 0.8f + 0.2f * std::sin(kPi * t * 2)
-                                                                         : 0.55f + 0.5f * std::sin(kPi * (t - 0.5f)));
-            if (k.paint != Paint::Trout && std::fabs(t - 0.5f) < 0.06f) {
-                tall *= 0.45f; // the notch
+            float tall;
+            if (k.paint == Paint::Trout) {
+                tall = 0.34f * std::pow(std::sin(kPi * std::min(t / 0.5f, 1.0f)), 0.6f);
+            } else if (k.paint == Paint::Bluegill) {
+                tall = 0.42f * std::pow(std::sin(kPi * t), 0.35f);
+            } else {
+                // The spiny front, notched from the higher, rounded soft rear.
+                tall = t < 0.5f ? 0.4f * std::pow(std::sin(kPi * t / 0.5f * 0.5f + 0.15f), 0.5f) *
+                                      (0.88f + 0.12f * std::cos(t * 2 * kPi * 6.0f))
+                                : 0.5f * std::pow(std::sin(kPi * (t - 0.5f) / 0.5f), 0.5f);
+                if (std::fabs(t - 0.5f) < 0.03f) {
+                    tall = 0.12f; // the notch
+                }
             }
             fin.push_back({0, s.c + s.h * 0.97f + tall, z});
             us.push_back(t), vs.push_back(1.0f);
@@ -700,8 +707,10 @@ SampleImage FinTexture(const FishKind& k)
         for (uint32_t x = 0; x < W; ++x) {
             float u = (static_cast<float>(x) + 0.5f) / W, v = (static_cast<float>(y) + 0.5f) / H;
             float ray = 0.5f + 0.5f * std::cos(u * 2 * kPi * 10.0f);
-            Rgb c = Mix(k.fin, Rgb{k.fin.r * 0.55f, k.fin.g * 0.55f, k.fin.b * 0.55f}, Smooth(0.7f, 0.95f, ray));
-            c = Mix(c, k.belly, 0.25f * v);
+            Rgb light{std::fmin(1.0f, k.fin.r * 1.4f), std::fmin(1.0f, k.fin.g * 1.4f), std::fmin(1.0f, k.fin.b * 1.4f)};
+            Rgb c = Mix(light, k.belly, 0.3f * v);
+            c = Mix(c, Rgb{k.fin.r * 0.6f, k.fin.g * 0.6f, k.fin.b * 0.6f}, 0.45f * Smooth(0.8f, 0.98f, ray));
+            c = Mix(c, Rgb{k.fin.r * 0.7f, k.fin.g * 0.7f, k.fin.b * 0.7f}, Smooth(0.85f, 1.0f, v)); // the rim
             if (k.paint == Paint::Trout && Hash(static_cast<int>(x / 4), static_cast<int>(y / 4)) > 0.86f) {
                 c = {0.08f, 0.09f, 0.08f};
             }
