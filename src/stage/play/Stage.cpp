@@ -264,7 +264,6 @@ HRESULT CStage::ApplyModeSetup(const char* folder)
             m_Hud.m_ShowGauge = 0;
         }
     }
-    m_LureSelectRefused = plan.lureSelectRefused;
     if (plan.lureSlot >= 0) {
         m_LureSet->SelectSlot(plan.lureSlot);
     }

@@ -179,7 +179,10 @@ public:
     CLure* CurrentLure() const;
     void AnglerOnDeck(int32_t apply);
     void StartAnglerMotion(int32_t motion);
-    void RodInHand(int32_t attachB, int32_t bend);
+    // The rod into the angler's hand (attach point A or B), then straightened,
+    // bent behind the swing, or left for a pull to shape.
+    enum RodShape { ROD_STRAIGHT, ROD_BENT, ROD_PLACED };
+    void RodInHand(int32_t attachB, RodShape shape);
     void LureOnTip();
     void LampOnBoat();
     void FreeFish();
@@ -268,7 +271,6 @@ public:
     int32_t m_AimCameraSettled = 0;
     int32_t m_StrikeRearm = 0;
     int32_t m_NoAppealCounter = 0;
-    int32_t m_LureSelectRefused = 0;
     StagePlayParams m_Params;
     // The fight.
     FightTension m_Tension;

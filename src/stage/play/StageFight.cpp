@@ -48,7 +48,7 @@ void CStage::FightStep(CKeyMouseInput* input)
 
     m_Angler.UpdatePullPose(w);
     m_Angler.ApplyMotion();
-    RodInHand(1, 0);
+    RodInHand(1, ROD_PLACED);
     m_Rod.Pull(lure->m_Transform.m_Position, m_Line.m_LineLength);
 
     const D3DXVECTOR3 pullPoint = m_Rod.m_PullPoint;

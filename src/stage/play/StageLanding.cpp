@@ -82,7 +82,7 @@ void CStage::LiftFishStep()
     m_Angler.TickMotion();
     m_Angler.ApplyMotion();
     if (!m_Angler.m_Event1) {
-        RodInHand(1, 0);
+        RodInHand(1, ROD_STRAIGHT);
     }
     if (m_Angler.m_Event2) {
         m_FishSchool.UpdateLanded(

@@ -115,7 +115,6 @@ StageModeSetup PlanModeSetup(CPlayerProfile* profile)
         s.goalTarget = EventGoalTarget(s.goalType);
         s.placeBoatRandomly = s.goalType == 1;
         s.lureSlot = s.goalType == 2 ? 6 : -1;
-        s.lureSelectRefused = s.goalType == 2;
         s.tensionGaugeOff = s.goalType == 3;
         s.stageState = STAGE_TIMED_PLAY;
         s.firstPhase = PHASE_FADE_IN_AT_BOAT;

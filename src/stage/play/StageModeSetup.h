@@ -53,7 +53,6 @@ struct StageModeSetup {
     int32_t placeBoatRandomly = 0;
     int32_t tensionGaugeOff = 0;
     int32_t lureSlot = -1;        // the current lure slot the mode puts, or -1
-    int32_t lureSelectRefused = 0;
     int32_t stageState = 0;       // also the saved state
     int32_t firstPhase = 2;
     int32_t demoLogo = 0;

@@ -76,7 +76,7 @@ void CStage::StartAnglerMotion(int32_t motion)
     m_Angler.ApplyMotion();
 }
 
-void CStage::RodInHand(int32_t attachB, int32_t bend)
+void CStage::RodInHand(int32_t attachB, RodShape shape)
 {
     D3DXMATRIX hand;
     if (attachB) {
@@ -87,9 +87,9 @@ void CStage::RodInHand(int32_t attachB, int32_t bend)
     D3DXMATRIX rod;
     D3DXMatrixMultiply(&rod, &hand, m_Angler.m_Transform.GetWorldMatrix());
     SetTransformFromMatrix(&m_Rod.m_Placement, rod);
-    if (bend) {
+    if (shape == ROD_BENT) {
         m_Rod.Bend();
-    } else {
+    } else if (shape == ROD_STRAIGHT) {
         m_Rod.Straighten();
     }
 }
@@ -160,7 +160,7 @@ void CStage::UpdatePlay(CKeyMouseInput* input)
         if (m_PlayPhase == PHASE_FLY_THROUGH) {
             m_Fader.FadeIn(6);
             AnglerOnDeck(1);
-            RodInHand(0, 0);
+            RodInHand(0, ROD_STRAIGHT);
             LureOnTip();
             const bool noticeFinished = !m_Notice || m_Notice->IsFinished();
             if (m_Fader.m_Done && (noticeFinished || (DecideOrClick(input) && Guard()))) {
@@ -173,7 +173,7 @@ void CStage::UpdatePlay(CKeyMouseInput* input)
             m_Angler.StepCastPoseForward();
             m_Angler.ApplyMotion();
             LampOnBoat();
-            RodInHand(0, 0);
+            RodInHand(0, ROD_STRAIGHT);
             LureOnTip();
             if (m_Fader.m_Done) {
                 PlaceCameraBehindBoat();
@@ -189,7 +189,7 @@ void CStage::UpdatePlay(CKeyMouseInput* input)
         m_Angler.StepCastPoseForward();
         m_Angler.ApplyMotion();
         LampOnBoat();
-        RodInHand(0, 0);
+        RodInHand(0, ROD_STRAIGHT);
         LureOnTip();
         PlaceCameraBehindBoat();
         if (m_Fader.m_Done) {
@@ -219,7 +219,7 @@ void CStage::UpdatePlay(CKeyMouseInput* input)
         CastDialUpdate(input);
         AnglerOnDeck(1);
         LampOnBoat();
-        RodInHand(0, 0);
+        RodInHand(0, ROD_STRAIGHT);
         LureOnTip();
         FreeFish();
         if (!m_PauseRequest && m_FrameCounter > 30 && PauseKey(input) && Guard()) {
@@ -227,7 +227,7 @@ void CStage::UpdatePlay(CKeyMouseInput* input)
             m_Shared->m_SoundBank.Play(5, 0);
             m_PauseRequest = 1;
         } else if (m_FrameCounter > 30 && LureKey(input) && Guard()) {
-            if (!m_LureSelectRefused && !m_Goal.IsType(2)) {
+            if (!m_Goal.IsType(2)) {
                 m_GameSound.StopEffect(0);
                 m_LureSelectRequest = 1;
             }
@@ -273,7 +273,7 @@ void CStage::UpdatePlay(CKeyMouseInput* input)
             m_Angler.AdvanceMotion(60);
         }
         m_Angler.ApplyMotion();
-        RodInHand(0, 0);
+        RodInHand(0, ROD_STRAIGHT);
         LureOnTip();
         FreeFish();
         const bool release = (Decide(input) && Guard()) || m_CastTarget.m_ReleaseRequest;
@@ -281,7 +281,7 @@ void CStage::UpdatePlay(CKeyMouseInput* input)
             m_Angler.StartCastPoseForward();
             m_CastDial.Reset();
             StartPhase(PHASE_BOAT_AND_AIM);
-        } else if (m_FrameCounter > 30 && LureKey(input) && Guard() && !m_LureSelectRefused && !m_Goal.IsType(2)) {
+        } else if (m_FrameCounter > 30 && LureKey(input) && Guard() && !m_Goal.IsType(2)) {
             m_LureSelectRequest = 1;
         } else if (release && !m_AimBlocked && !m_TimeUp && m_AimCameraSettled) {
             StartAnglerMotion(m_Params.castStyle);
@@ -293,7 +293,7 @@ void CStage::UpdatePlay(CKeyMouseInput* input)
     case PHASE_RELEASE:
         m_Angler.TickMotion();
         m_Angler.ApplyMotion();
-        RodInHand(0, 1);
+        RodInHand(0, ROD_BENT);
         LureOnTip();
         FreeFish();
         if (!m_OneShotSound && m_Angler.m_Event1) {
@@ -319,7 +319,7 @@ void CStage::UpdatePlay(CKeyMouseInput* input)
         }
         lure->m_Transform.LookAt(m_Rod.m_Tip, D3DXVECTOR3(0, 1, 0));
         m_LureSet->UpdateAttachments();
-        RodInHand(m_Angler.m_Event3 ? 1 : 0, 1);
+        RodInHand(m_Angler.m_Event3 ? 1 : 0, ROD_BENT);
         m_Line.SetEndsAndStretch(m_Rod.m_Tip, lure->m_Transform.m_Position);
         m_Line.Simulate();
         FollowCastCamera();

@@ -50,7 +50,7 @@ void CStage::ReelStep(CKeyMouseInput* input)
         m_Angler.AdvanceMotion(60);
     }
     m_Angler.ApplyMotion();
-    RodInHand(1, 0);
+    RodInHand(1, ROD_PLACED);
     m_Rod.Pull(lure->m_Transform.m_Position, m_Line.m_LineLength);
 
     const D3DXVECTOR3 tip = m_Rod.m_Tip;
@@ -150,7 +150,7 @@ void CStage::ReelLureHome()
     CLure* lure = CurrentLure();
     m_Angler.TickMotion();
     m_Angler.ApplyMotion();
-    RodInHand(m_Angler.m_Event1 ? 0 : 1, 0);
+    RodInHand(m_Angler.m_Event1 ? 0 : 1, ROD_STRAIGHT);
     m_Line.ReelIn((m_Line.m_LineLength - 0.2f) * 0.04f);
     if (lure) {
         lure->FollowRodTip(m_Rod.m_Tip, m_Line.m_LineLength);

@@ -115,7 +115,6 @@ TEST(StageModeSetup, EventGoalsAndDemo)
         EXPECT_EQ(s.goalTarget, g.target) << g.type;
         EXPECT_EQ(s.placeBoatRandomly, g.placeBoat) << g.type;
         EXPECT_EQ(s.lureSlot, g.lureSlot) << g.type;
-        EXPECT_EQ(s.lureSelectRefused, g.type == 2) << g.type;
         EXPECT_EQ(s.tensionGaugeOff, g.gaugeOff) << g.type;
     }
 
