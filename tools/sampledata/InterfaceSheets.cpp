@@ -1,7 +1,9 @@
-// The interface sheets: every cell the HUD, the outing's panels and the
-// menus read from "pt00.dds" to "pt02.dds" ("data\shuhen\pt.tpk", also
-// written loose beside it for the readers that take them without the pack),
-// the menu sheets of "data\shuhen\pbm.tpk" and the demo logo.
+// The outing's interface sheets: every cell the HUD, the outing's panels and
+// the catch records read from "pt00.dds" to "pt02.dds" ("data\shuhen\pt.tpk",
+// also written loose beside it for the readers that take them without the
+// pack), and the demo logo. The menu sheets of "data\shuhen\pbm.tpk", which
+// the pause confirm dialog and the lure overlay read too, are the menus'
+// table (MenuSheets.h).
 //
 // One table lists every cell: its sheet, its rectangle in texels and what is
 // painted there. A cell that two readers share is one row whose art fits
@@ -30,9 +32,6 @@ constexpr InterfaceSheet kSheets[] = {
     {"pt00", 512, 512, "data/shuhen/", "data/shuhen/pt.tpk"},
     {"pt01", 512, 512, "data/shuhen/", "data/shuhen/pt.tpk"},
     {"pt02", 512, 512, "data/shuhen/", "data/shuhen/pt.tpk"},
-    {"pb00", 512, 512, nullptr, "data/shuhen/pbm.tpk"},
-    {"pb02", 512, 512, nullptr, "data/shuhen/pbm.tpk"},
-    {"pb04", 512, 512, nullptr, "data/shuhen/pbm.tpk"},
     {"logo_s", 256, 64, "data/Cmn/", nullptr},
 };
 
@@ -142,26 +141,6 @@ const InterfaceCell kCells[] = {
     {"pt02", 0, 464, 160, 488, Label, "PRIZE", kGold},
     {"pt02", 296, 416, 464, 456, WarmBanner, "EVENT", 0},
     {"pt02", 296, 456, 456, 480, Label, "PRIZE", kGold},
-
-    // pb00, pb02: the pause confirm dialog.
-    {"pb00", 384, 216, 480, 248, Cursor, nullptr, 0},
-    {"pb02", 288, 296, 408, 320, Label, "QUIT FISHING?", 0},
-    {"pb02", 231, 376, 327, 408, Label, "YES", 0}, // under the cursor of choice 0
-    {"pb02", 365, 376, 440, 408, Label, "NO", 0},  // under the cursor of choice 1
-
-    // pb04: the lure overlay's arrow and the ten category labels; the label
-    // of category c is on row {8, 1, 9, 3, 2, 7, 0, 4, 6, 5}[c].
-    {"pb04", 336, 0, 376, 32, Arrow, nullptr, 0},
-    {"pb04", 336, 120, 504, 144, Label, "SPINNERBAIT", 0},       // row 0: category 6
-    {"pb04", 336, 144, 504, 168, Label, "FLOATING MINNOW", 0},   // row 1: category 1
-    {"pb04", 336, 168, 504, 192, Label, "MEDIUM DIVER", 0},      // row 2: category 4
-    {"pb04", 336, 192, 504, 216, Label, "DEEP CRANKBAIT", 0},    // row 3: category 3
-    {"pb04", 336, 216, 504, 240, Label, "RUBBER JIG", 0},        // row 4: category 7
-    {"pb04", 336, 240, 504, 264, Label, "SOFT STICK WORM", 0},   // row 5: category 9
-    {"pb04", 336, 264, 504, 288, Label, "CURLY-TAIL GRUB", 0},   // row 6: category 8
-    {"pb04", 336, 288, 504, 312, Label, "VIBRATION", 0},         // row 7: category 5
-    {"pb04", 336, 312, 504, 336, Label, "TOPWATER POPPER", 0},   // row 8: category 0
-    {"pb04", 336, 336, 504, 360, Label, "SHALLOW CRANK", 0},     // row 9: category 2
 
     // The demo logo, shown whole at 255 by 63.
     {"logo_s", 0, 0, 256, 64, Logo, "TARNWICK", 0},
