@@ -18,6 +18,7 @@
 #include "world/environment/EnvironmentFixtures.h"
 #include "world/environment/FogControl.h"
 #include "world/environment/LensFlare.h"
+#include "world/environment/Rain.h"
 #include "world/environment/Sky.h"
 #include "world/environment/SunLight.h"
 #include "world/environment/WaterBirds.h"
@@ -219,6 +220,61 @@ TEST(SkyGl, SunGlowShowsOnlyWhereDepthIsStillAtTheFarPlane)
     textures.ReleaseAll();
 }
 
+TEST(SkyGl, RainStreaksShowOverTheWater)
+{
+    GlTestDevice gl;
+    constexpr uint32_t kW = 160, kH = 120;
+    if (!gl.Create(kW, kH))
+        GTEST_SKIP() << "no headless GL here";
+    IDirect3DDevice8* dev = gl.Device();
+    SetGameDefaults(dev, kW, kH);
+    D3DXMATRIX view = LookFrom(D3DXVECTOR3(0, 1.7f, 0), D3DXVECTOR3(0, 1.7f, 10));
+    dev->SetTransform(D3DTS_VIEW, &view);
+    CRain rain;
+    ASSERT_EQ(rain.Init(dev), 1);
+    rain.m_On = 1;
+    // Every streak a vertical line from 4 up to the water, 5 ahead, spread
+    // across the left half of the view.
+    RainVertex* v = rain.Vertices();
+    for (int32_t i = 0; i < RAIN_STREAK_COUNT; ++i) {
+        float x = -2.2f + 2.2f * float(i % 30) / 30.0f;
+        v[2 * i].x = v[2 * i + 1].x = x;
+        v[2 * i].z = v[2 * i + 1].z = 5.0f;
+        v[2 * i].y = 4.0f;
+        v[2 * i + 1].y = 0.0f;
+    }
+    ASSERT_EQ(rain.RestoreDeviceObjects(dev), 0); // uploads the copy
+    const uint32_t water = 0xFF203840;
+    dev->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, water, 1.0f, 0);
+    dev->BeginScene();
+    dev->SetRenderState(D3DRS_LIGHTING, 0);
+    dev->SetRenderState(D3DRS_ZWRITEENABLE, 0);
+    dev->SetRenderState(D3DRS_ALPHABLENDENABLE, 1);
+    rain.Draw(dev);
+    dev->EndScene();
+    std::vector<uint32_t> argb;
+    uint32_t w = 0, h = 0;
+    ASSERT_TRUE(GfxCaptureRenderTarget(dev, &argb, &w, &h));
+    int lit = 0, litRight = 0, brighterLow = 0, brighterHigh = 0;
+    for (uint32_t y = 0; y < kH; ++y) {
+        for (uint32_t x = 0; x < kW; ++x) {
+            uint32_t c = argb[y * kW + x];
+            if (c == water)
+                continue;
+            EXPECT_GT(Red(c), Red(water)) << "the streaks lighten the water";
+            ++(x < kW / 2 ? lit : litRight);
+        }
+    }
+    // Lower ends are more opaque than the tops: the streak fades upward.
+    for (uint32_t x = 0; x < kW / 2; ++x) {
+        brighterLow = std::max(brighterLow, Red(argb[(kH / 2 + 20) * kW + x]));
+        brighterHigh = std::max(brighterHigh, Red(argb[(kH / 2 - 30) * kW + x]));
+    }
+    EXPECT_GT(lit, 200) << "streaks on the left";
+    EXPECT_EQ(litRight, 0) << "none on the right";
+    EXPECT_GT(brighterLow, brighterHigh);
+}
+
 // ---- the generated sky over open water -------------------------------------------------
 
 namespace {
@@ -348,6 +404,22 @@ TEST(SkyGl, EveryTimeOfDayAndWeatherOverTheWater)
             dev->SetRenderState(D3DRS_DESTBLEND, D3DBLEND_ONE);
             flare.DrawSun(dev);
             dev->SetRenderState(D3DRS_DESTBLEND, D3DBLEND_INVSRCALPHA);
+        }
+        if (o.skyState == 4) {
+            // The rain as the day pass draws it, after falling a while about
+            // the spot ahead of the camera.
+            CRain rain;
+            ASSERT_EQ(rain.Init(dev), 1);
+            rain.m_On = 1;
+            D3DXMATRIX world;
+            D3DXMatrixInverse(&world, nullptr, &view);
+            for (int i = 0; i < 300; ++i)
+                rain.Update(world, nullptr);
+            dev->SetRenderState(D3DRS_ZWRITEENABLE, 0);
+            dev->SetRenderState(D3DRS_ALPHABLENDENABLE, 1);
+            rain.Draw(dev);
+            dev->SetRenderState(D3DRS_ALPHABLENDENABLE, 0);
+            dev->SetRenderState(D3DRS_ZWRITEENABLE, 1);
         }
         dev->EndScene();
 
