@@ -4,8 +4,16 @@
 //
 //   driver [--backend null|gl] [--window virtual|real] [--frames N]
 //          [--script FILE] [--at "FRAME ACTION ARGS"]... [--trace]
+//          [--start FLOW_STATE] [--mode tournament|event|free|demo] [--spot 1-5]
+//          [--rank 0-4] [--difficulty 0-2] [--time 0-2] [--fish 0-2] [--weather 0-2]
+//          [--goal 0-4] [--entry 0|1] [--points N]
 //
-// The actions are those of DriverScript.h. After the last frame the driver
+// The actions are those of DriverScript.h; the frame numbers of a script
+// count frame steps, except that a wait holds the script's count until its
+// state is reached. --start runs the flow from that state with the profile
+// the other options prepare (an outing at a lake spot in a game mode). The
+// trace prints the flow state per frame step, and inside an outing the stage
+// state and the play phase. After the last frame the driver
 // asks the application to quit at once (command 40006) and waits for the
 // loop to end. Exit status: 0 clean, 1 usage, 2 start-up failed, 3 a fatal
 // error box was shown, 4 the application did not end.
@@ -20,6 +28,7 @@
 #include <stb/stb_image_write.h>
 
 #include "DriverScript.h"
+#include "StageProbe.h"
 #include "engine/app/GameApp.h"
 #include "host/gfx/GfxCapture.h"
 #include "host/input/HostInput.h"
@@ -27,13 +36,6 @@
 #include "host/os/HostMessageBox.h"
 
 namespace {
-
-const char* const FLOW_NAMES[FLOW_STATE_COUNT] = {
-    "FLOW_LOGO_MOVIE",   "FLOW_TITLE",           "FLOW_DEMO_STAGE", "FLOW_MAIN_MENU",
-    "FLOW_NAME_ENTRY",   "FLOW_DISPLAY_SETTINGS", "FLOW_PICTURE_MENU", "FLOW_CONDITIONS",
-    "FLOW_RANK_SELECT",  "FLOW_SPOT_SELECT",     "FLOW_STAGE",      "FLOW_SAVE_THEN_MENU",
-    "FLOW_SAVE_THEN_TITLE", "FLOW_LOAD",          "FLOW_ENDING",     "FLOW_CLOSING_PICTURE",
-};
 
 int g_FatalBoxes = 0;
 
@@ -139,11 +141,94 @@ bool RunOneFrame()
     return true;
 }
 
+// Whether a wait's state has been reached.
+bool WaitMet(const DriverAction& act)
+{
+    if (act.text == "flow") {
+        return g_GameApp.m_FlowState == act.a;
+    }
+    StageProbe probe = ProbeStage(g_GameApp.m_Scene);
+    if (!probe.isStage) {
+        return false;
+    }
+    return act.text == "stage" ? probe.stageState == act.a : probe.playPhase == act.a;
+}
+
+// The profile fields the start options set.
+bool SetProfileOption(const std::string& option, const std::string& value, CPlayerProfile* p)
+{
+    char* end = nullptr;
+    long v = std::strtol(value.c_str(), &end, 10);
+    bool number = end && *end == '\0' && !value.empty();
+    if (option == "--mode") {
+        static const char* const MODES[4] = {"tournament", "event", "free", "demo"};
+        for (int m = 0; m < 4; ++m) {
+            if (value == MODES[m]) {
+                p->m_GameMode = static_cast<GameMode>(m);
+                return true;
+            }
+        }
+        return false;
+    }
+    if (!number) {
+        return false;
+    }
+    auto in = [&](long low, long high) { return v >= low && v <= high; };
+    if (option == "--spot" && in(1, 5)) {
+        p->m_LakeSpot = static_cast<int32_t>(v - 1);
+    } else if (option == "--rank" && in(0, 4)) {
+        p->m_RankIndex = static_cast<int32_t>(v);
+    } else if (option == "--difficulty" && in(0, 2)) {
+        p->m_Difficulty = static_cast<int32_t>(v);
+    } else if (option == "--time" && in(0, 2)) {
+        p->m_TimeOfDay = static_cast<int32_t>(v);
+    } else if (option == "--fish" && in(0, 2)) {
+        p->m_FishCountChoice = static_cast<int32_t>(v);
+    } else if (option == "--weather" && in(0, 2)) {
+        p->m_Weather = static_cast<int32_t>(v);
+    } else if (option == "--goal" && in(0, 4)) {
+        p->m_EventChoice = static_cast<int32_t>(v);
+        p->m_EventPicked = 1;
+    } else if (option == "--entry" && in(0, 1)) {
+        p->m_EntryPaid = static_cast<int32_t>(v);
+    } else if (option == "--points" && in(0, PROFILE_MAX_POINTS)) {
+        p->m_Points = static_cast<int32_t>(v);
+    } else {
+        return false;
+    }
+    return true;
+}
+
+bool IsProfileOption(const std::string& arg)
+{
+    static const char* const OPTIONS[] = {"--mode", "--spot",   "--rank",  "--difficulty", "--time",
+                                          "--fish", "--weather", "--goal", "--entry",      "--points"};
+    for (const char* o : OPTIONS) {
+        if (arg == o) {
+            return true;
+        }
+    }
+    return false;
+}
+
+void PrintTraceLine(uint64_t frame)
+{
+    std::printf("frame %llu flow %s", static_cast<unsigned long long>(frame), FlowStateName(g_GameApp.m_FlowState));
+    StageProbe probe = ProbeStage(g_GameApp.m_Scene);
+    if (probe.isStage) {
+        std::printf(" stage %d phase %d", probe.stageState, probe.playPhase);
+    }
+    std::printf("\n");
+}
+
 int Usage()
 {
     std::fprintf(stderr,
                  "usage: driver [--backend null|gl] [--window virtual|real] [--frames N]\n"
-                 "              [--script FILE] [--at \"FRAME ACTION ARGS\"]... [--trace]\n");
+                 "              [--script FILE] [--at \"FRAME ACTION ARGS\"]... [--trace]\n"
+                 "              [--start FLOW_STATE] [--mode tournament|event|free|demo] [--spot 1-5]\n"
+                 "              [--rank 0-4] [--difficulty 0-2] [--time 0-2] [--fish 0-2] [--weather 0-2]\n"
+                 "              [--goal 0-4] [--entry 0|1] [--points N]\n");
     return 1;
 }
 
@@ -179,6 +264,16 @@ int main(int argc, char** argv)
             frames = std::strtoull(argv[++i], nullptr, 10);
         } else if (arg == "--trace") {
             trace = true;
+        } else if (arg == "--start" && hasValue) {
+            int32_t state = FlowStateFromName(argv[++i]);
+            if (state < 0) {
+                return Usage();
+            }
+            g_GameApp.m_StartFlowState = static_cast<FlowState>(state);
+        } else if (IsProfileOption(arg) && hasValue) {
+            if (!SetProfileOption(arg, argv[++i], &g_GameApp.m_Profile)) {
+                return Usage();
+            }
         } else if (arg == "--at" && hasValue) {
             if (!ParseDriverLine(argv[++i], &script, &error)) {
                 std::fprintf(stderr, "driver: %s\n", error.c_str());
@@ -221,12 +316,23 @@ int main(int argc, char** argv)
 
     bool ended = false;
     uint64_t frame = 0;
+    // The script's frame count; it stands still while a wait is not met.
+    uint64_t scriptFrame = 0;
+    std::vector<bool> done(script.size(), false);
     for (; frame < frames && !ended; ++frame) {
         std::vector<const DriverAction*> shots;
-        for (const DriverAction& act : script) {
-            if (act.frame != frame) {
+        bool waiting = false;
+        for (size_t k = 0; k < script.size() && !waiting; ++k) {
+            const DriverAction& act = script[k];
+            if (act.frame != scriptFrame || done[k]) {
                 continue;
             }
+            if (act.verb == "wait") {
+                waiting = !WaitMet(act);
+                done[k] = !waiting;
+                continue;
+            }
+            done[k] = true;
             if (act.verb == "shot" || act.verb == "shot-window") {
                 shots.push_back(&act);
             } else {
@@ -240,13 +346,15 @@ int main(int argc, char** argv)
         }
         ended = !RunOneFrame();
         if (trace && !ended) {
-            std::printf("frame %llu flow %s\n", static_cast<unsigned long long>(frame),
-                        FLOW_NAMES[g_GameApp.m_FlowState]);
+            PrintTraceLine(frame);
         }
         for (const DriverAction* shot : shots) {
             if (!ended && WriteShot(shot->text, shot->verb == "shot-window")) {
                 std::printf("shot %s\n", shot->text.c_str());
             }
+        }
+        if (!waiting) {
+            ++scriptFrame;
         }
     }
 
@@ -256,6 +364,10 @@ int main(int argc, char** argv)
             ended = g_GameApp.RunPass(false);
         }
     }
+    const CPlayerProfile& p = g_GameApp.m_Profile;
+    std::printf("driver: profile points %d counted %d records %u %u %u %u\n", p.m_Points, p.m_CountedCatches,
+                p.m_CatchRecords[0].count, p.m_CatchRecords[1].count, p.m_CatchRecords[2].count,
+                p.m_CatchRecords[3].count);
     std::printf("driver: %llu frame steps, %s\n", static_cast<unsigned long long>(g_GameApp.m_FrameSteps),
                 ended ? "ended" : "still running");
     if (g_FatalBoxes > 0) {

@@ -12,6 +12,14 @@ struct KeyName {
     uint8_t dik;
 };
 
+const char* const FLOW_NAMES[] = {
+    "FLOW_LOGO_MOVIE",   "FLOW_TITLE",           "FLOW_DEMO_STAGE",   "FLOW_MAIN_MENU",
+    "FLOW_NAME_ENTRY",   "FLOW_DISPLAY_SETTINGS", "FLOW_PICTURE_MENU", "FLOW_CONDITIONS",
+    "FLOW_RANK_SELECT",  "FLOW_SPOT_SELECT",     "FLOW_STAGE",        "FLOW_SAVE_THEN_MENU",
+    "FLOW_SAVE_THEN_TITLE", "FLOW_LOAD",          "FLOW_ENDING",       "FLOW_CLOSING_PICTURE",
+};
+constexpr int32_t FLOW_NAME_COUNT = static_cast<int32_t>(sizeof(FLOW_NAMES) / sizeof(FLOW_NAMES[0]));
+
 const KeyName KEY_NAMES[] = {
     {"ESCAPE", DIK_ESCAPE}, {"RETURN", DIK_RETURN}, {"SPACE", DIK_SPACE}, {"TAB", DIK_TAB},
     {"UP", DIK_UP},         {"DOWN", DIK_DOWN},     {"LEFT", DIK_LEFT},   {"RIGHT", DIK_RIGHT},
@@ -48,6 +56,26 @@ bool DownUp(const std::string& word, int32_t* down)
 }
 
 } // namespace
+
+int32_t FlowStateFromName(const std::string& name)
+{
+    for (int32_t i = 0; i < FLOW_NAME_COUNT; ++i) {
+        if (name == FLOW_NAMES[i]) {
+            return i;
+        }
+    }
+    char* end = nullptr;
+    long v = std::strtol(name.c_str(), &end, 10);
+    if (end && *end == '\0' && !name.empty() && v >= 0 && v < FLOW_NAME_COUNT) {
+        return static_cast<int32_t>(v);
+    }
+    return -1;
+}
+
+const char* FlowStateName(int32_t state)
+{
+    return state >= 0 && state < FLOW_NAME_COUNT ? FLOW_NAMES[state] : "?";
+}
 
 bool ParseDriverLine(const std::string& line, std::vector<DriverAction>* out, std::string* error)
 {
@@ -86,6 +114,19 @@ bool ParseDriverLine(const std::string& line, std::vector<DriverAction>* out, st
         ok = static_cast<bool>(in >> act.a >> act.b);
     } else if (act.verb == "wheel" || act.verb == "command") {
         ok = static_cast<bool>(in >> act.a);
+    } else if (act.verb == "wait") {
+        ok = static_cast<bool>(in >> act.text >> w1) &&
+             (act.text == "flow" || act.text == "stage" || act.text == "phase");
+        if (ok && act.text == "flow") {
+            act.a = FlowStateFromName(w1);
+        } else if (ok) {
+            char* numberEnd = nullptr;
+            act.a = static_cast<int32_t>(std::strtol(w1.c_str(), &numberEnd, 10));
+            if (!numberEnd || *numberEnd != '\0' || w1.empty()) {
+                act.a = -1;
+            }
+        }
+        ok = ok && act.a >= 0;
     } else if (act.verb == "shot" || act.verb == "shot-window") {
         ok = static_cast<bool>(in >> act.text);
     } else if (act.verb != "close" && act.verb != "altf4" && act.verb != "focus-lost" &&

@@ -11,6 +11,10 @@
 //   <frame> shot-window <file.png>      what the frame step's present put into the window
 //                                       (the GL backend in a real window; the cursor shows)
 //                                       Either shot is written as binary PPM for a name ending in .ppm.
+//   <frame> wait flow <FLOW_NAME|number>   the script stops until the flow is in that state,
+//   <frame> wait stage <number>            the stage in that stage state,
+//   <frame> wait phase <number>            or the stage's play in that phase; the frames of the
+//                                       actions after a wait count on from where it was met
 // Blank lines and lines starting with # are skipped.
 #pragma once
 
@@ -21,10 +25,14 @@
 struct DriverAction {
     uint64_t frame = 0;
     std::string verb;
-    std::string text;  // key name, file name
+    std::string text;  // key name, file name, what a wait waits for (flow, stage, phase)
     int32_t a = 0;
     int32_t b = 0;
 };
+
+// A flow state by its name (FLOW_TITLE) or number; -1 for neither.
+int32_t FlowStateFromName(const std::string& name);
+const char* FlowStateName(int32_t state);
 
 // Parses one line; false with a reason for a line that is not an action.
 bool ParseDriverLine(const std::string& line, std::vector<DriverAction>* out, std::string* error);

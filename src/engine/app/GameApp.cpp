@@ -6,6 +6,7 @@
 #include "engine/platform/SoundClip.h"
 #include "engine/platform/SoundDevice.h"
 #include "frontend/scenes/PlaceholderMovieScene.h"
+#include "frontend/scenes/MenuScenes.h"
 #include "frontend/scenes/PlaceholderScene.h"
 #include "host/dx/DxMath.h"
 #include "host/os/HostClock.h"
@@ -30,11 +31,11 @@ CScene* NewFlowScene(FlowState state)
     switch (state) {
     case FLOW_LOGO_MOVIE: return new CPlaceholderMovieScene("CLogoMovieScene", "data\\mov\\Vorthe_Logo_OP.mpg");
     case FLOW_TITLE: return new CPlaceholderScene("CTitleScene", 0, kMenuMusic);
-    case FLOW_MAIN_MENU: return new CPlaceholderScene("CMainMenuScene", 1, kMenuMusic);
+    case FLOW_MAIN_MENU: return new CMainMenuScene;
     case FLOW_NAME_ENTRY: return new CPlaceholderScene("CNameEntryScene", 1, kMenuMusic);
     case FLOW_DISPLAY_SETTINGS: return new CPlaceholderScene("CDisplaySettingsScene", 1, kMenuMusic);
     case FLOW_PICTURE_MENU: return new CPlaceholderScene("CPictureMenuScene", 1, kMenuMusic);
-    case FLOW_CONDITIONS: return new CPlaceholderScene("CConditionsScene", 1, kMenuMusic);
+    case FLOW_CONDITIONS: return new CConditionsScene;
     case FLOW_RANK_SELECT: return new CPlaceholderScene("CRankSelectScene", 1, kMenuMusic);
     case FLOW_SPOT_SELECT: return new CPlaceholderScene("CSpotSelectScene", 1, kMenuMusic);
     case FLOW_SAVE_THEN_MENU:
@@ -174,7 +175,7 @@ HRESULT CGameApp::CreateDeviceResources()
 
     g_ScreenViewport = D3DVIEWPORT8{0, 0, 640, 480, 0.0f, 1.0f};
     HostShowSystemCursor(true);
-    m_FlowState = FLOW_LOGO_MOVIE;
+    m_FlowState = m_StartFlowState;
     m_DeviceCursorShown = 1;
     return CreateFlowScene();
 }

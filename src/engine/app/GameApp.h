@@ -110,6 +110,9 @@ public:
     CSaveData m_SaveData{&m_PlayClock};
     CQuitOverlayType* m_QuitOverlay = nullptr;
     FlowState m_FlowState = FLOW_LOGO_MOVIE;
+    // The state the flow starts in once the device exists: the logo movie,
+    // or another state a test or the driver chooses with a prepared profile.
+    FlowState m_StartFlowState = FLOW_LOGO_MOVIE;
     int32_t m_FirstRestore = 1;
     int32_t m_OverlayOpen = 0;
 

@@ -92,6 +92,7 @@ public:
     // -- device ----------------------------------------------------------------
     virtual HRESULT TestCooperativeLevel() = 0;
     virtual HRESULT GetDeviceCaps(D3DCAPS8* caps) = 0;
+    virtual HRESULT GetCreationParameters(D3DDEVICE_CREATION_PARAMETERS* params) = 0;
     virtual HRESULT GetDisplayMode(D3DDISPLAYMODE* mode) = 0;
     // Default-pool resources must all be released before a reset succeeds.
     virtual HRESULT Reset(D3DPRESENT_PARAMETERS* params) = 0;

@@ -415,6 +415,14 @@ struct D3DADAPTER_IDENTIFIER8 {
 };
 
 // The capabilities the game reads; the rest of the platform's record is left out.
+// What a device was created with (IDirect3DDevice8::GetCreationParameters).
+struct D3DDEVICE_CREATION_PARAMETERS {
+    uint32_t AdapterOrdinal = 0;
+    D3DDEVTYPE DeviceType = D3DDEVTYPE_HAL;
+    HostWindow* hFocusWindow = nullptr;
+    uint32_t BehaviorFlags = 0;
+};
+
 struct D3DCAPS8 {
     D3DDEVTYPE DeviceType = D3DDEVTYPE_HAL;
     uint32_t AdapterOrdinal = 0;

@@ -163,6 +163,15 @@ HRESULT GfxDevice::GetDeviceCaps(D3DCAPS8* caps)
     return D3D_OK;
 }
 
+HRESULT GfxDevice::GetCreationParameters(D3DDEVICE_CREATION_PARAMETERS* params)
+{
+    HRESULT hr = Enter("GetCreationParameters", {});
+    if (FAILED(hr)) return hr;
+    if (!params) return D3DERR_INVALIDCALL;
+    *params = m_Creation;
+    return D3D_OK;
+}
+
 HRESULT GfxDevice::GetDisplayMode(D3DDISPLAYMODE* mode)
 {
     HRESULT hr = Enter("GetDisplayMode", {});

@@ -56,6 +56,7 @@ public:
 
     HRESULT TestCooperativeLevel() override;
     HRESULT GetDeviceCaps(D3DCAPS8* caps) override;
+    HRESULT GetCreationParameters(D3DDEVICE_CREATION_PARAMETERS* params) override;
     HRESULT GetDisplayMode(D3DDISPLAYMODE* mode) override;
     HRESULT Reset(D3DPRESENT_PARAMETERS* params) override;
     HRESULT Present(const RECT* source, const RECT* dest, HostWindow* overrideWindow, const void* dirty) override;
@@ -132,6 +133,8 @@ public:
     void SetCooperativeState(HRESULT state) { m_Cooperative = state; }
     const GfxState& State() const { return m_State; }
     const D3DPRESENT_PARAMETERS& PresentParameters() const { return m_Params; }
+    // Set once by the maker, before Initialise.
+    void SetCreationParameters(const D3DDEVICE_CREATION_PARAMETERS& params) { m_Creation = params; }
     GfxSurface* BackBufferSurface() const { return m_BackBuffer; }
     GfxSurface* RenderTargetSurface() const { return m_RenderTarget; }
     GfxSurface* DepthSurface() const { return m_DepthStencil; }
@@ -212,6 +215,7 @@ private:
     uint32_t m_Ordinal;
     HostWindow* m_FocusWindow;
     D3DPRESENT_PARAMETERS m_Params;
+    D3DDEVICE_CREATION_PARAMETERS m_Creation;
     std::shared_ptr<GfxResourceTracker> m_Tracker;
     GfxState m_State;
     GfxSurface* m_BackBuffer = nullptr;

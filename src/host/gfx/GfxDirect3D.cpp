@@ -139,6 +139,12 @@ HRESULT GfxDirect3D::CreateDevice(uint32_t adapter, D3DDEVTYPE type, HostWindow*
     }
     GfxDevice* made = MakeDevice(a, adapter, params->hDeviceWindow ? params->hDeviceWindow : focusWindow);
     if (!made) return D3DERR_NOTAVAILABLE;
+    D3DDEVICE_CREATION_PARAMETERS creation;
+    creation.AdapterOrdinal = adapter;
+    creation.DeviceType = type;
+    creation.hFocusWindow = focusWindow;
+    creation.BehaviorFlags = behaviorFlags;
+    made->SetCreationParameters(creation);
     hr = made->Initialise(*params);
     if (FAILED(hr)) {
         made->Release();

@@ -1,6 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <cxxabi.h>
+
+#include <cstdlib>
 #include <functional>
+#include <string>
+#include <typeinfo>
 
 #include "engine/app/GameApp.h"
 #include "engine/platform/GameRandom.h"
@@ -9,10 +14,20 @@
 
 namespace {
 
-const char* SceneName(CScene* scene)
+// A stand-in's name, else the scene's class name.
+std::string SceneName(CScene* scene)
 {
-    auto* placeholder = dynamic_cast<CPlaceholderScene*>(scene);
-    return placeholder ? placeholder->Name() : "?";
+    if (!scene) {
+        return "?";
+    }
+    if (auto* placeholder = dynamic_cast<CPlaceholderScene*>(scene)) {
+        return placeholder->Name();
+    }
+    int status = 0;
+    char* name = abi::__cxa_demangle(typeid(*scene).name(), nullptr, nullptr, &status);
+    std::string out = status == 0 && name ? name : "?";
+    std::free(name);
+    return out;
 }
 
 // The first value of the game's generator after seeding it with 77.
@@ -204,7 +219,7 @@ TEST_F(GameAppFlowTest, BackingOutOfTournamentSpotSelectRefundsAPaidEntryByRank)
 
         ASSERT_EQ(app.AdvanceFlow(), S_OK);
         EXPECT_EQ(app.m_FlowState, FLOW_RANK_SELECT);
-        EXPECT_STREQ(SceneName(app.m_Scene), "CRankSelectScene");
+        EXPECT_EQ(SceneName(app.m_Scene), "CRankSelectScene");
         EXPECT_EQ(app.m_Profile.m_Points, row.pointsAfter);
     }
 }

@@ -1,0 +1,115 @@
+// What every front-end screen shares: the interface sound ids, the keys by
+// meaning, the millisecond guard on moves and decides, and sprites made from
+// cells of the 512 by 512 interface sheets.
+#pragma once
+
+#include <cstdint>
+
+#include "engine/platform/KeyMouseInput.h"
+#include "engine/render/Sprite2D.h"
+#include "engine/ui/IntRect.h"
+#include "host/input/DInputKeys.h"
+#include "host/os/HostClock.h"
+
+// Interface sounds of the sound bank.
+enum MenuSound : int32_t {
+    MENU_SOUND_FADED_IN = 0,
+    MENU_SOUND_BACK = 1,
+    MENU_SOUND_DECISION = 2,
+    MENU_SOUND_DECIDED = 3,
+    MENU_SOUND_MOVE = 4,
+    MENU_SOUND_CONFIRM = 7,
+    MENU_SOUND_TICK = 8,
+};
+
+// The usual guard: a move or decide counts when more than this many
+// milliseconds have passed since the last accepted one.
+constexpr uint32_t MENU_GUARD_MS = 150;
+
+constexpr int16_t kMenuAxisMove = 20000;
+
+inline uint32_t MenuNow() { return HostGetMilliseconds(); }
+// More than limit milliseconds since last (unsigned difference, so the clock may wrap).
+inline bool MenuGuardPassed(uint32_t last, uint32_t limit) { return MenuNow() - last > limit; }
+
+inline bool MenuUp(CKeyMouseInput* in) { return in->PadNumUp(0) || in->PadAxisY(0) > kMenuAxisMove; }
+inline bool MenuDown(CKeyMouseInput* in) { return in->PadNumDown(0) || in->PadAxisY(0) < -kMenuAxisMove; }
+inline bool MenuLeft(CKeyMouseInput* in) { return in->PadNumLeft(0) || in->PadAxisX(0) < -kMenuAxisMove; }
+inline bool MenuRight(CKeyMouseInput* in) { return in->PadNumRight(0) || in->PadAxisX(0) > kMenuAxisMove; }
+// Z or Return held down (level-triggered).
+inline bool MenuDecide(CKeyMouseInput* in) { return in->PadButtonZ(0) || in->PadButtonEnter(0); }
+// Z or Return gone down in this frame step.
+inline bool MenuDecideEdge(const CKeyMouseInput* in)
+{
+    auto edge = [in](uint8_t k) { return (in->m_KeyState[k] & 0x80) && !(in->m_PrevKeyState[k] & 0x80); };
+    return edge(DIK_Z) || edge(DIK_RETURN);
+}
+inline bool MenuBackspace(const CKeyMouseInput* in) { return (in->m_KeyState[DIK_BACK] & 0x80) != 0; }
+inline bool MenuRightPressed(CKeyMouseInput* in) { return in->RightDown() && !in->RightWasDown(); }
+
+// The texel rectangle (x0, y0)-(x1, y1) of a sheet as texture coordinates.
+constexpr float kSheetTexel = 1.0f / 512.0f;
+
+// Creates a width by height sprite showing the sheet cell (x0, y0)-(x1, y1)
+// (a cell with x0 > x1 or y0 > y1 mirrors), at (x, y) with a colour.
+inline void MakeCellSprite(CSprite2D& s, IDirect3DDevice8* device, float width, float height, float x0, float y0,
+                           float x1, float y1, float x, float y, D3DCOLOR colour)
+{
+    s.Create(device, width, height, x0 * kSheetTexel, y0 * kSheetTexel, x1 * kSheetTexel, y1 * kSheetTexel);
+    s.SetPosition(x, y, 0.0f, 0);
+    s.SetColour(colour);
+    s.Upload();
+}
+
+// Moves a sprite and gives it a colour, then uploads it.
+inline void PlaceSprite(CSprite2D& s, float x, float y, D3DCOLOR colour)
+{
+    s.SetPosition(x, y, 0.0f, 0);
+    s.SetColour(colour);
+    s.Upload();
+}
+
+inline void ColourSprite(CSprite2D& s, D3DCOLOR colour)
+{
+    s.SetColour(colour);
+    s.Upload();
+}
+
+// White at an alpha level.
+constexpr D3DCOLOR FadeWhite(int32_t level) { return (static_cast<uint32_t>(level) << 24) | 0xFFFFFFu; }
+// Black at an alpha level.
+constexpr D3DCOLOR FadeBlack(int32_t level) { return static_cast<uint32_t>(level) << 24; }
+// The blinking cursor's colour at an alpha level.
+constexpr D3DCOLOR CursorColour(int32_t level) { return (static_cast<uint32_t>(level) << 24) | 0x4A59A6u; }
+
+// A level stepped up or down and kept within 0..255.
+inline int32_t LevelUp(int32_t level, int32_t step) { return level + step > 255 ? 255 : level + step; }
+inline int32_t LevelDown(int32_t level, int32_t step) { return level - step < 0 ? 0 : level - step; }
+
+// A rectangle of the layout frame in client pixels.
+inline CIntRect ScaledRect(float left, float top, float right, float bottom, float sx, float sy)
+{
+    return CIntRect(static_cast<int32_t>(left * sx), static_cast<int32_t>(top * sy), static_cast<int32_t>(right * sx),
+                    static_cast<int32_t>(bottom * sy));
+}
+
+// The mouse cursor lies in a rectangle of client pixels.
+inline bool MenuCursorIn(CKeyMouseInput* in, const CIntRect& rect)
+{
+    POINT p{};
+    in->GetCursorClientPos(&p);
+    return rect.Contains(p.x, p.y) != 0;
+}
+
+// Restores a sprite that was created (a released one stays released) and
+// keeps the first failure in first.
+inline void MenuRestore(CSprite2D& s, IDirect3DDevice8* device, HRESULT* first)
+{
+    if (!s.Vertices()) {
+        return;
+    }
+    HRESULT hr = s.RestoreDeviceObjects(device, 0);
+    if (FAILED(hr) && *first == 0) {
+        *first = hr;
+    }
+}

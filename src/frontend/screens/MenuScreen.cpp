@@ -1,0 +1,474 @@
+#include "frontend/screens/MenuScreen.h"
+
+#include <cmath>
+#include <cstring>
+
+#include "engine/app/SharedResources.h"
+#include "engine/platform/KeyMouseInput.h"
+#include "engine/platform/MusicPlayer.h"
+#include "engine/platform/SoundBank.h"
+#include "engine/render/Model.h"
+#include "frontend/screens/MenuInput.h"
+
+namespace {
+
+constexpr D3DCOLOR kCursorStart = 0x7F4A59A6u;
+constexpr uint32_t kQuadBytes = 4 * sizeof(SpriteVertex);
+
+} // namespace
+
+CMenuScreen::~CMenuScreen()
+{
+    SafeRelease(m_ScreenQuad);
+}
+
+void CMenuScreen::PlaySound(int32_t id)
+{
+    if (m_Sounds) {
+        m_Sounds->Play(id, 0);
+    }
+}
+
+IDirect3DTexture8* CMenuScreen::GetPackTexture(const char* pack, const char* name)
+{
+    CTextureLibrary& lib = m_Shared->m_TextureLibrary;
+    lib.SetFolder("data\\shuhen\\");
+    lib.SetPackName(pack);
+    IDirect3DTexture8* texture = lib.GetTexture(m_Device, name, 1);
+    lib.SetPackName("");
+    return texture;
+}
+
+void CMenuScreen::ReadScale()
+{
+    D3DVIEWPORT8 vp{};
+    m_Device->GetViewport(&vp);
+    m_ScaleX = static_cast<float>(vp.Width) * 0.0015625f;
+    m_ScaleY = static_cast<float>(vp.Height) * 0.0020833334f;
+}
+
+HRESULT CMenuScreen::CreateScreenQuad(D3DCOLOR colour)
+{
+    SafeRelease(m_ScreenQuad);
+    HRESULT hr = m_Device->CreateVertexBuffer(kQuadBytes, D3DUSAGE_WRITEONLY, SPRITE_FVF, D3DPOOL_DEFAULT,
+                                              &m_ScreenQuad);
+    if (FAILED(hr)) {
+        m_ScreenQuad = nullptr;
+        return hr;
+    }
+    D3DVIEWPORT8 vp{};
+    m_Device->GetViewport(&vp);
+    const float w = static_cast<float>(vp.Width) - 0.5f;
+    const float h = static_cast<float>(vp.Height) - 0.5f;
+    const SpriteVertex quad[4] = {
+        {-0.5f, -0.5f, 0, 1, colour, 0, 0},
+        {w, -0.5f, 0, 1, colour, 0.625f, 0},
+        {-0.5f, h, 0, 1, colour, 0, 0.9375f},
+        {w, h, 0, 1, colour, 0.625f, 0.9375f},
+    };
+    uint8_t* data = nullptr;
+    if (SUCCEEDED(m_ScreenQuad->Lock(0, kQuadBytes, &data, 0)) && data) {
+        std::memcpy(data, quad, kQuadBytes);
+        m_ScreenQuad->Unlock();
+    }
+    return 0;
+}
+
+void CMenuScreen::SetScreenQuadColour(int32_t level)
+{
+    if (!m_ScreenQuad) {
+        return;
+    }
+    uint8_t* data = nullptr;
+    if (FAILED(m_ScreenQuad->Lock(0, kQuadBytes, &data, 0)) || !data) {
+        return;
+    }
+    const uint32_t l = static_cast<uint32_t>(level);
+    const D3DCOLOR colour = 0xFF000000u | (l << 16) | (l << 8) | l;
+    auto* v = reinterpret_cast<SpriteVertex*>(data);
+    for (int i = 0; i < 4; ++i) {
+        v[i].colour = colour;
+    }
+    m_ScreenQuad->Unlock();
+}
+
+HRESULT CMenuScreen::LoadCommon(IDirect3DDevice8* device, CSoundDevice* sound, CSharedResources* shared,
+                                CPlayerProfile* profile)
+{
+    m_Device = device;
+    m_Shared = shared;
+    m_Profile = profile;
+    m_Loaded = 0;
+    if (!device || !shared) {
+        return E_FAIL;
+    }
+    ReadScale();
+
+    CTextureLibrary& textures = shared->m_TextureLibrary;
+    CModelLibrary& models = shared->m_ModelLibrary;
+    textures.SetFolder("data\\shuhen\\");
+    models.SetFolder("data\\shuhen\\");
+    models.SetPackName("rot.mpk");
+    textures.SetPackName("rot.tpk");
+    m_Emblem = models.GetXop(device, "kaiten.xop", D3DUSAGE_WRITEONLY, D3DPOOL_MANAGED, &textures, 1);
+    models.SetPackName("");
+    textures.SetPackName("");
+
+    m_Textures[MENU_TEX_PB00] = GetPackTexture("pbm.tpk", "pb00.dds");
+    m_Textures[MENU_TEX_PB01] = GetPackTexture("pbm.tpk", "pb01.dds");
+    m_Textures[MENU_TEX_PB02] = GetPackTexture("pbm.tpk", "pb02.dds");
+    m_Textures[MENU_TEX_PB03] = GetPackTexture("pbm.tpk", "pb03.dds");
+
+    m_Background.Create(device, 640, 480, 0, 0, 1, 0.9375f);
+    m_Background.SetPosition(0, 0, 0, 0);
+    m_Background.Upload();
+    MakeCellSprite(m_Panel, device, 232, 144, 0, 120, 232, 264, 0, 8, 0xFFFFFFFFu);
+    MakeCellSprite(m_CursorSprite, device, 172, 32, 0, 0, 168, 32, 33, 120, kCursorStart);
+    MakeCellSprite(m_CaptionFrame, device, 368, 80, 0, 40, 368, 120, 230, 21, 0xFFFFFFFFu);
+
+    // Everything a later step reads is set before anything can fail.
+    m_State = MENU_STATE_FADE_IN;
+    m_ScreenPhase = 0;
+    m_CursorAlpha = 127;
+    m_BlinkFalling = 1;
+    m_BlinkEnabled = 1;
+    m_CursorFollows = 1;
+    m_Cursor = 0;
+    m_FadeLevel = 0;
+    m_InputEnabled = 1;
+    m_Leaving = 0;
+    m_CloseListFirst = 0;
+    m_LastInputTime = 0;
+    m_Done = 0;
+
+    if (FAILED(CreateScreenQuad(0xFF000000u))) {
+        return E_FAIL;
+    }
+    if (FAILED(m_RenderTarget.Create(device, 1024, 512, 1))) {
+        return E_FAIL;
+    }
+
+    D3DXMATRIX tilt, scale, move;
+    D3DXMatrixRotationX(&tilt, -std::atan(0.0694444444444444f));
+    D3DXMatrixScaling(&scale, 0.09f, 0.09f, 0.09f);
+    D3DXMatrixTranslation(&move, -40.0f, 20.0f, 288.0f);
+    D3DXMatrixMultiply(&m_EmblemMatrix, &tilt, &scale);
+    D3DXMatrixMultiply(&m_EmblemMatrix, &m_EmblemMatrix, &move);
+    m_EmblemTurning = 1;
+    m_EmblemCamera.Reset();
+    m_EmblemCamera.SetProjection(1024, 512, 0.17453294f);
+    device->SetTransform(D3DTS_PROJECTION, &m_EmblemCamera.m_Projection);
+    m_EmblemCamera.SetViewFromWorld();
+    device->SetTransform(D3DTS_VIEW, &m_EmblemCamera.m_View);
+
+    // Without its sounds the screen runs silent.
+    m_Sounds = nullptr;
+    if (SUCCEEDED(shared->m_SoundBank.LoadAll(sound, profile))) {
+        shared->m_SoundBank.ApplyVolume(profile);
+        m_Sounds = &shared->m_SoundBank;
+    }
+    m_Music = &shared->m_MusicPlayer;
+    m_Bar.Load(device, m_Sounds);
+
+    HRESULT hr = Load(device, sound, shared, profile);
+    // A last input time of 0 after load lets the first decide through at once.
+    m_LastInputTime = 0;
+    if (FAILED(hr)) {
+        return E_FAIL;
+    }
+    m_Loaded = 1;
+    m_Music->Play(1);
+    return 0;
+}
+
+void CMenuScreen::BeginLeave(int32_t closeListFirst)
+{
+    m_Leaving = 1;
+    m_CloseListFirst = closeListFirst;
+}
+
+void CMenuScreen::PlaceCursorSprite()
+{
+    PlaceSprite(m_CursorSprite, 33, static_cast<float>(120 + 34 * m_Cursor), CursorColour(m_CursorAlpha));
+}
+
+HRESULT CMenuScreen::UpdateCommon(CKeyMouseInput* input)
+{
+    switch (m_State) {
+    case MENU_STATE_FADE_IN:
+        m_FadeLevel += MENU_FADE_STEP;
+        if (m_FadeLevel >= 255) {
+            PlaySound(MENU_SOUND_FADED_IN);
+            m_FadeLevel = 255;
+            m_State = MENU_STATE_INTERACTIVE;
+        }
+        SetScreenQuadColour(m_FadeLevel);
+        return 0;
+    case MENU_STATE_INTERACTIVE: {
+        m_TitleStrip.Update();
+        m_List.Update(m_CloseListFirst, m_Cursor);
+        bool leave = m_CloseListFirst ? m_List.m_Closed != 0 : m_Leaving != 0;
+        if (leave) {
+            m_State = MENU_STATE_FADE_OUT;
+            return 0;
+        }
+        if (m_List.m_State != MENU_LIST_OPEN) {
+            return 0;
+        }
+        if (m_InputEnabled && input) {
+            HandleItemInput(input);
+        }
+        if (input) {
+            FrameMove(input);
+        }
+        if (m_BlinkEnabled) {
+            if (!m_BlinkFalling) {
+                m_CursorAlpha += 6;
+                if (m_CursorAlpha > 224) {
+                    m_CursorAlpha = 224;
+                    m_BlinkFalling = 1;
+                }
+            } else {
+                m_CursorAlpha -= 6;
+                if (m_CursorAlpha < 32) {
+                    m_CursorAlpha = 32;
+                    m_BlinkFalling = 0;
+                }
+            }
+            m_CursorSprite.SetColour(CursorColour(m_CursorAlpha));
+        }
+        if (m_CursorFollows) {
+            m_CursorSprite.SetPosition(33, static_cast<float>(120 + 34 * m_Cursor), 0, 0);
+        }
+        m_CursorSprite.Upload();
+        if (m_EmblemTurning) {
+            D3DXMATRIX turn;
+            D3DXMatrixRotationY(&turn, 0.0125f);
+            D3DXMatrixMultiply(&m_EmblemMatrix, &turn, &m_EmblemMatrix);
+        }
+        return 0;
+    }
+    default:
+        m_FadeLevel -= MENU_FADE_STEP;
+        if (m_FadeLevel < 0) {
+            m_FadeLevel = 0;
+            m_Done = 1;
+            OnLeaveDone();
+        }
+        SetScreenQuadColour(m_FadeLevel);
+        return 0;
+    }
+}
+
+void CMenuScreen::LayoutHitRects()
+{
+    if (m_ItemCount > 0) {
+        for (int32_t i = 0; i < m_ItemCount && i + 1 < MENU_HIT_RECTS; ++i) {
+            m_HitRects[i] = ScaledRect(33, static_cast<float>(121 + 34 * i), 201, static_cast<float>(149 + 34 * i),
+                                       m_ScaleX, m_ScaleY);
+        }
+        if (m_ItemCount < MENU_HIT_RECTS) {
+            m_HitRects[m_ItemCount] = ScaledRect(0, 416, 112, 448, m_ScaleX, m_ScaleY);
+        }
+    }
+    LayoutScreenHitRects();
+}
+
+void CMenuScreen::HandleItemInput(CKeyMouseInput* input)
+{
+    if (MenuDecide(input) && MenuGuardPassed(m_LastInputTime, MENU_GUARD_MS)) {
+        if (OnDecide()) {
+            m_LastInputTime = MenuNow();
+        }
+    } else if (m_Bar.m_Clicked) {
+        OnDecide();
+    } else {
+        for (int32_t i = 0; i < m_ItemCount; ++i) {
+            if (input->ClickedIn(m_HitRects[i])) {
+                m_Cursor = i;
+                PlaceCursorSprite();
+                OnDecide();
+            }
+        }
+    }
+    if (OnBackRow()) {
+        m_Bar.HandleKeys(input);
+        m_Bar.m_Highlight = 1;
+    } else {
+        m_Bar.m_Highlight = 0;
+    }
+    m_Bar.HandleMouse(input);
+    if (m_Bar.m_Hovered && !OnBackRow()) {
+        m_PreviousCursor = m_Cursor;
+        m_Cursor = m_ItemCount;
+        PlaySound(MENU_SOUND_MOVE);
+    }
+    m_Bar.Update();
+}
+
+int32_t CMenuScreen::OnDecide()
+{
+    if (!OnBackRow()) {
+        PlaySound(MENU_SOUND_DECIDED);
+        BeginLeave(1);
+    } else if (m_Bar.m_Choice == 0) {
+        PlaySound(MENU_SOUND_DECISION);
+    } else if (m_Bar.m_Choice == 1) {
+        PlaySound(MENU_SOUND_BACK);
+        BeginLeave(1);
+    }
+    return 1;
+}
+
+void CMenuScreen::RenderBackground(IDirect3DDevice8* device)
+{
+    device->SetTexture(0, m_Textures[MENU_TEX_BACKGROUND]);
+    m_Background.Draw(device);
+}
+
+void CMenuScreen::RenderItemLabels(IDirect3DDevice8* device)
+{
+    device->SetTexture(0, m_Textures[MENU_TEX_PB01]);
+    m_List.DrawRows(device);
+}
+
+void CMenuScreen::RenderListMask(IDirect3DDevice8* device)
+{
+    device->SetTexture(0, m_Textures[MENU_TEX_BACKGROUND]);
+    m_List.DrawMask(device);
+}
+
+void CMenuScreen::RenderOverlay(IDirect3DDevice8* device)
+{
+    device->SetTexture(0, m_Textures[MENU_TEX_PB01]);
+    m_Caption.Draw(device);
+}
+
+HRESULT CMenuScreen::RenderCommon(IDirect3DDevice8* device)
+{
+    if (!m_ScreenQuad || !m_RenderTarget.m_Surface) {
+        return 0;
+    }
+    device->SetRenderState(D3DRS_CULLMODE, D3DCULL_CCW);
+    device->SetRenderState(D3DRS_ALPHATESTENABLE, 0);
+    device->SetRenderState(D3DRS_ALPHABLENDENABLE, 1);
+    device->SetRenderState(D3DRS_LIGHTING, 0);
+    device->SetRenderState(D3DRS_FOGENABLE, 0);
+    device->SetRenderState(D3DRS_ZENABLE, D3DZB_FALSE);
+    device->SetRenderState(D3DRS_ZWRITEENABLE, 0);
+
+    IDirect3DSurface8* keptTarget = nullptr;
+    IDirect3DSurface8* keptDepth = nullptr;
+    device->GetRenderTarget(&keptTarget);
+    device->GetDepthStencilSurface(&keptDepth);
+    device->SetRenderTarget(m_RenderTarget.m_Surface, m_RenderTarget.m_DepthSurface);
+    device->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, 0, 1.0f, 0);
+
+    RenderBackground(device);
+    device->SetTexture(0, m_Textures[MENU_TEX_PB00]);
+    m_Panel.Draw(device);
+    if (!OnBackRow()) {
+        m_CursorSprite.Draw(device);
+    }
+    m_List.DrawSeparators(device);
+    RenderItemLabels(device);
+    device->SetTexture(0, m_Textures[MENU_TEX_PB01]);
+    RenderListMask(device);
+    device->SetTexture(0, m_Textures[MENU_TEX_PB00]);
+    m_List.DrawHeader(device);
+    m_CaptionFrame.Draw(device);
+    RenderOverlay(device);
+    m_TitleStrip.Render(device);
+    device->SetTexture(0, m_Textures[MENU_TEX_PB00]);
+    m_Bar.Render(device);
+
+    if (m_Emblem) {
+        device->SetRenderState(D3DRS_CULLMODE, D3DCULL_CW);
+        device->SetTransform(D3DTS_PROJECTION, &m_EmblemCamera.m_Projection);
+        device->SetTransform(D3DTS_VIEW, &m_EmblemCamera.m_View);
+        device->SetTransform(D3DTS_WORLD, &m_EmblemMatrix);
+        m_Emblem->Draw(device);
+        device->SetRenderState(D3DRS_CULLMODE, D3DCULL_CCW);
+    }
+    Render(device);
+
+    device->SetRenderState(D3DRS_ALPHATESTENABLE, 1);
+    device->SetRenderState(D3DRS_ALPHABLENDENABLE, 0);
+    device->SetRenderState(D3DRS_CULLMODE, D3DCULL_CCW);
+    device->SetRenderTarget(keptTarget, keptDepth);
+    SafeRelease(keptTarget);
+    SafeRelease(keptDepth);
+
+    device->SetVertexShader(SPRITE_FVF);
+    device->SetStreamSource(0, m_ScreenQuad, sizeof(SpriteVertex));
+    device->SetTexture(0, m_RenderTarget.m_Texture);
+    device->DrawPrimitive(D3DPT_TRIANGLESTRIP, 0, 2);
+    device->SetTexture(0, nullptr);
+    return 0;
+}
+
+HRESULT CMenuScreen::RestoreCommon(IDirect3DDevice8* device)
+{
+    m_Device = device;
+    HRESULT first = 0;
+    MenuRestore(m_Background, device, &first);
+    MenuRestore(m_Panel, device, &first);
+    HRESULT hr = m_List.Restore(device);
+    if (FAILED(hr) && first == 0) {
+        first = hr;
+    }
+    hr = m_Bar.Restore(device);
+    if (FAILED(hr) && first == 0) {
+        first = hr;
+    }
+    MenuRestore(m_CursorSprite, device, &first);
+    MenuRestore(m_CaptionFrame, device, &first);
+    MenuRestore(m_Caption, device, &first);
+    if (FAILED(first)) {
+        return first;
+    }
+    if (FAILED(CreateScreenQuad(0xFFFFFFFFu))) {
+        return E_FAIL;
+    }
+    ReadScale();
+    LayoutHitRects();
+    hr = m_RenderTarget.Restore(device);
+    if (FAILED(hr)) {
+        return hr;
+    }
+    hr = RestoreDeviceObjects(device);
+    return FAILED(hr) ? hr : 0;
+}
+
+HRESULT CMenuScreen::InvalidateCommon()
+{
+    m_Background.InvalidateDeviceObjects();
+    m_Panel.InvalidateDeviceObjects();
+    m_List.Invalidate();
+    m_Bar.Invalidate();
+    m_CursorSprite.InvalidateDeviceObjects();
+    m_CaptionFrame.InvalidateDeviceObjects();
+    m_Caption.InvalidateDeviceObjects();
+    m_RenderTarget.Release();
+    SafeRelease(m_ScreenQuad);
+    InvalidateDeviceObjects();
+    return 0;
+}
+
+HRESULT CMenuScreen::DeleteCommon()
+{
+    for (IDirect3DTexture8*& t : m_Textures) {
+        t = nullptr;
+    }
+    m_Background.Release();
+    m_Panel.Release();
+    m_CursorSprite.Release();
+    m_CaptionFrame.Release();
+    m_Caption.Release();
+    m_List.Delete();
+    m_Bar.Delete();
+    m_RenderTarget.Release();
+    SafeRelease(m_ScreenQuad);
+    DeleteDeviceObjects();
+    return 0;
+}

@@ -1,0 +1,81 @@
+#include "stage/play/CatchWeighing.h"
+
+#include "stage/play/StageRecords.h"
+
+int32_t WeightClassOf(float weight)
+{
+    if (weight < 1000.0f) {
+        return 0;
+    }
+    if (weight < 3000.0f) {
+        return 1;
+    }
+    return 2;
+}
+
+int32_t CatchKindOf(int32_t species, int32_t special, float weight)
+{
+    if (species == 2) {
+        return 3;
+    }
+    if (special || weight >= 5001.0f) {
+        return 2;
+    }
+    if (weight >= 3001.0f) {
+        return 1;
+    }
+    return 0;
+}
+
+int32_t CatchCategoryOf(int32_t species, int32_t lakeSpot)
+{
+    return species == 2 && lakeSpot > 1 ? 3 : species;
+}
+
+int32_t CatchPoints(float weight, float pointsFactor)
+{
+    return static_cast<int32_t>(weight * 0.05f * pointsFactor);
+}
+
+CatchBooking BookCatch(const LandedFish& fish, CPlayerProfile* profile, int32_t eventGoalType, float pointsFactor,
+                       CCatchStats* stats, CStageCondition* goal)
+{
+    CatchBooking b;
+    b.sizeValue = fish.size * 1000.0f;
+    b.kind = CatchKindOf(fish.species, fish.special, fish.weight);
+    b.category = CatchCategoryOf(fish.species, profile->m_LakeSpot);
+    const GameMode mode = profile->m_GameMode;
+    const bool bass = fish.species == 0 || fish.species == 1;
+
+    if (bass) {
+        if (fish.species == 0) {
+            stats->m_LargemouthCount++;
+        }
+        stats->KeepLargestSize(fish.size);
+        float value = fish.weight;
+        if (mode == GAME_MODE_EVENT && eventGoalType == 0) {
+            // The goal counts largemouth bass; the total is kept at 10000 a
+            // fish so that the read-out's leftmost digit shows the count.
+            value = static_cast<float>(stats->m_LargemouthCount) * 10000.0f - stats->m_Total;
+        } else if (mode == GAME_MODE_EVENT) {
+            value = -fish.weight;
+        }
+        stats->Add(value);
+    }
+
+    if (mode == GAME_MODE_TOURNAMENT || mode == GAME_MODE_EVENT) {
+        goal->m_Amount = stats->m_Total;
+        goal->m_Counter = stats->m_LargemouthCount;
+        if (bass) {
+            profile->m_CountedCatches++;
+            profile->UpdateBestA(fish.weight);
+            profile->UpdateBestB(fish.size);
+            b.pointsGained = CatchPoints(fish.weight, pointsFactor);
+        }
+        const int64_t points = static_cast<int64_t>(profile->m_Points) + b.pointsGained;
+        profile->m_Points = points > PROFILE_MAX_POINTS ? PROFILE_MAX_POINTS : static_cast<int32_t>(points);
+    }
+
+    profile->RecordCatch(b.category, fish.size, fish.weight);
+    return b;
+}

@@ -1,0 +1,36 @@
+#!/usr/bin/env bash
+# The driver starts the flow in a chosen state and holds a script at a wait
+# until the state is reached: the frames of the actions after the wait count
+# from there. Here the title takes Return at frame 60, the wait holds the
+# script until name entry shows, and the next Return comes 38 script frames
+# after the wait was met, whatever the fade in between took.
+# Arguments: driver, game, build directory.
+set -euo pipefail
+driver=$1
+build=$3
+cd "$build"
+export SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy
+log=$(mktemp)
+trap 'rm -f "$log"' EXIT
+if ! timeout -s KILL 120 "$driver" --backend null --frames 300 --trace --start FLOW_TITLE \
+    --at "60 tap RETURN" --at "62 wait flow FLOW_NAME_ENTRY" --at "100 tap RETURN" >"$log" 2>&1; then
+    cat "$log"
+    echo "the driver did not end cleanly"
+    exit 1
+fi
+fail() { cat "$log"; echo "$1"; exit 1; }
+grep -q "^frame 0 flow FLOW_TITLE$" "$log" || fail "the flow did not start at the title"
+first=$(grep -m1 -n "flow FLOW_NAME_ENTRY$" "$log" | sed 's/.*frame \([0-9]*\) .*/\1/')
+[ -n "$first" ] || fail "name entry was not reached"
+back=$(grep "flow FLOW_TITLE$" "$log" | awk -v f="$first" '{ if ($2 > f) { print $2; exit } }')
+[ -n "$back" ] || fail "the second Return did not lead back to the title"
+# The second Return fell 38 frames after the wait was met; the title follows
+# a 32-step fade and one step to advance.
+[ $((back - first)) -eq 72 ] || fail "the script did not resume from the wait (name entry at $first, title at $back)"
+if "$driver" --backend null --frames 1 --start FLOW_NOWHERE >/dev/null 2>&1; then
+    fail "an unknown start state was accepted"
+fi
+if "$driver" --backend null --frames 1 --at "1 wait phase x" >/dev/null 2>&1; then
+    fail "a wait without a number was accepted"
+fi
+echo "ok"

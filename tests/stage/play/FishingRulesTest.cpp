@@ -1,0 +1,113 @@
+#include "stage/play/FishingRules.h"
+
+#include <gtest/gtest.h>
+
+TEST(FishingRules, BiteConditions)
+{
+    struct Case {
+        float line;
+        int32_t appeal;
+        float y;
+        int32_t holds;
+    };
+    const Case cases[] = {
+        {5.2f, 900, -1.0f, 0}, {5.3f, 900, -1.0f, 1}, {10.0f, 500, -1.0f, 0},
+        {10.0f, 501, -1.0f, 1}, {10.0f, 900, 0.01f, 0}, {10.0f, 900, 0.0099f, 1},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(BiteConditionsHold(c.line, c.appeal, 500, c.y), c.holds) << c.line << " " << c.appeal << " " << c.y;
+    }
+}
+
+TEST(FishingRules, FishGiveUpAfter241FramesWithoutAppeal)
+{
+    int32_t counter = 0;
+    for (int i = 0; i < 240; ++i) {
+        EXPECT_EQ(CountLureIgnored(&counter, 1, 0), 0);
+    }
+    EXPECT_EQ(CountLureIgnored(&counter, 1, 0), 1);
+    EXPECT_EQ(CountLureIgnored(&counter, 1, 5), 0);
+    EXPECT_EQ(counter, 0);
+    CountLureIgnored(&counter, 1, 0);
+    EXPECT_EQ(CountLureIgnored(&counter, 0, 0), 0);
+    EXPECT_EQ(counter, 0);
+}
+
+TEST(FishingRules, StrikeInputs)
+{
+    EXPECT_EQ(IsStrikeInput(1, 0, 0, 0, 0), 0); // C held through the bite
+    EXPECT_EQ(IsStrikeInput(1, 1, 0, 0, 0), 1);
+    EXPECT_EQ(IsStrikeInput(0, 1, 1, 1, 0), 0); // the right button held all along
+    EXPECT_EQ(IsStrikeInput(0, 0, 1, 0, 0), 1);
+    EXPECT_EQ(IsStrikeInput(0, 0, 0, 0, 1), 1);
+}
+
+TEST(FishingRules, LineBreaksOnThe201stFrameAboveTheLimit)
+{
+    int32_t counter = 0;
+    EXPECT_EQ(StepLineBreak(&counter, 950.0f, 950.0f, 200), 0);
+    EXPECT_EQ(counter, 0);
+    for (int i = 0; i < 150; ++i) {
+        EXPECT_EQ(StepLineBreak(&counter, 951.0f, 950.0f, 200), 0);
+    }
+    StepLineBreak(&counter, 900.0f, 950.0f, 200); // a dip restarts the count
+    EXPECT_EQ(counter, 0);
+    for (int i = 0; i < 200; ++i) {
+        EXPECT_EQ(StepLineBreak(&counter, 1200.0f, 950.0f, 200), 0);
+    }
+    EXPECT_EQ(StepLineBreak(&counter, 1200.0f, 950.0f, 200), 1);
+}
+
+TEST(FishingRules, FightTension)
+{
+    // A slack line with the rod still lets the tension fall by 0.5 a frame.
+    FightTension t;
+    t.Start(1000.0f);
+    EXPECT_FLOAT_EQ(t.target, 80.0f);
+    FightFrame still;
+    still.weight = 1000.0f;
+    still.stamina = 50.0f;
+    still.maxStamina = 100.0f;
+    EXPECT_FLOAT_EQ(StepFightTension(&t, still), 79.5f);
+
+    // Held still for more than two seconds the tension creeps up by W / 1000,
+    // with a light fish counted as 1500.
+    FightFrame idle = still;
+    idle.idle = 1;
+    EXPECT_FLOAT_EQ(StepFightTension(&t, idle), 79.5f + 1.5f - 0.5f);
+
+    // Reeling a taut line adds the fish's pull, at most 50 of it.
+    FightTension taut;
+    taut.Start(2000.0f);
+    FightFrame reel = still;
+    reel.weight = 2000.0f;
+    reel.fishPull = 400.0f;
+    reel.tautReel = 0.015f;
+    const float f = 1.0f - 2000.0f * 0.00009f;
+    EXPECT_FLOAT_EQ(StepFightTension(&taut, reel), 160.0f + 0.05f * f * 50.0f);
+
+    // A swing away from the fish pulls J toward the base pull.
+    FightTension swing;
+    swing.Start(2000.0f);
+    swing.target = 0.0f;
+    FightFrame away = still;
+    away.weight = 2000.0f;
+    away.rodAngle = 0.2f;
+    away.moving = 1;
+    const float O = 160.0f * (1.0f + 0.5f * 0.5f);
+    const float expected = (O - 0.0f) * (0.4f) * (0.2f * 10.0f) * f * f - 0.5f;
+    EXPECT_NEAR(StepFightTension(&swing, away), expected, 1e-3f);
+    EXPECT_FLOAT_EQ(swing.prevAngle, 0.2f);
+
+    // Never above 1500, never below 0.
+    FightTension high;
+    high.Start(30000.0f);
+    FightFrame hard = still;
+    hard.weight = 30000.0f;
+    hard.fishPull = 50.0f;
+    hard.tautReel = 0.015f;
+    EXPECT_LE(StepFightTension(&high, hard), 1500.0f);
+    FightTension low;
+    low.Start(1.0f);
+    EXPECT_GE(StepFightTension(&low, still), 0.0f);
+}
