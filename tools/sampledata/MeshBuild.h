@@ -71,7 +71,15 @@ inline void Polygon(SampleMesh& m, const std::vector<D3DXVECTOR3>& corners, uint
     if (corners.size() < 3) {
         return;
     }
-    D3DXVECTOR3 n = FaceNormal(corners[0], corners[1], corners[2]);
+    // The sum over the fan, so that nearly straight corners do not decide it.
+    D3DXVECTOR3 sum(0, 0, 0);
+    for (size_t i = 1; i + 1 < corners.size(); ++i) {
+        D3DXVECTOR3 e1 = corners[i] - corners[0], e2 = corners[i + 1] - corners[0], c;
+        D3DXVec3Cross(&c, &e1, &e2);
+        sum += c;
+    }
+    D3DXVECTOR3 n;
+    D3DXVec3Normalize(&n, &sum);
     uint16_t first = static_cast<uint16_t>(m.vertexCount);
     for (const D3DXVECTOR3& p : corners) {
         Add(m, p, n, p.x * uvScale, p.z * uvScale);
