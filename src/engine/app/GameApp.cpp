@@ -35,7 +35,7 @@ CScene* NewFlowScene(FlowState state)
     case FLOW_NAME_ENTRY: return new CPlaceholderScene("CNameEntryScene", 1, kMenuMusic);
     case FLOW_DISPLAY_SETTINGS: return new CPlaceholderScene("CDisplaySettingsScene", 1, kMenuMusic);
     case FLOW_PICTURE_MENU: return new CPlaceholderScene("CPictureMenuScene", 1, kMenuMusic);
-    case FLOW_CONDITIONS: return new CPlaceholderScene("CConditionsScene", 1, kMenuMusic);
+    case FLOW_CONDITIONS: return new CConditionsScene;
     case FLOW_RANK_SELECT: return new CPlaceholderScene("CRankSelectScene", 1, kMenuMusic);
     case FLOW_SPOT_SELECT: return new CPlaceholderScene("CSpotSelectScene", 1, kMenuMusic);
     case FLOW_SAVE_THEN_MENU:

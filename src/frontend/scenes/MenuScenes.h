@@ -2,6 +2,17 @@
 #pragma once
 
 #include "frontend/scenes/MenuScene.h"
+#include "frontend/screens/ConditionsScreen.h"
 #include "frontend/screens/MainMenuScreen.h"
 
 class CMainMenuScene final : public CMenuScene<CMainMenuScreen> {};
+
+// The conditions scene answers 1 for go on, 0 for back, and stops updating
+// its screen once done.
+template <>
+struct MenuSceneOf<CConditionsScreen> : MenuSceneTraits {
+    static constexpr bool kStopsWhenDone = true;
+    static constexpr bool kRestoreFailsAsEFail = false;
+    static int32_t Answer(CConditionsScreen& screen) { return screen.GetResult() != 0 ? 1 : 0; }
+};
+class CConditionsScene final : public CMenuScene<CConditionsScreen> {};

@@ -1,0 +1,53 @@
+#!/usr/bin/env bash
+# The menu screens through the driver on the GL backend: the main menu, then
+# Down, Down and Return into free fishing's conditions, with a picture of
+# each kept in the build folder (menu_main.ppm, menu_conditions.ppm). Sampled
+# pixels check that the lettering lies where its cells are drawn: the lit
+# cursor row, the caption and the button faces.
+# Arguments: driver, game, build directory.
+set -euo pipefail
+driver=$1
+build=$3
+cd "$build"
+export SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy
+log=$(mktemp)
+trap 'rm -f "$log"' EXIT
+if ! timeout -s KILL 200 "$driver" --backend gl --window virtual --frames 260 --trace --start FLOW_MAIN_MENU \
+    --at "80 shot menu_main.ppm" --at "90 tap DOWN" --at "105 tap DOWN" --at "120 tap RETURN" \
+    --at "250 shot menu_conditions.ppm" >"$log" 2>&1; then
+    cat "$log"
+    echo "the driver did not end cleanly"
+    exit 1
+fi
+fail() { cat "$log"; echo "$1"; exit 1; }
+grep -q "^frame 250 flow FLOW_CONDITIONS$" "$log" || fail "the main menu did not lead to the conditions"
+grep -q "driver: box" "$log" && fail "an error box was shown"
+# Counts the bright texels (all channels above 200) of a box of a PPM picture.
+bright() {
+    python3 - "$@" <<'PY'
+import sys
+path, x0, y0, x1, y1 = sys.argv[1], *map(int, sys.argv[2:6])
+data = open(path, 'rb').read()
+parts = data.split(b'\n', 3)
+w, h = map(int, parts[1].split())
+px = parts[3]
+n = 0
+for y in range(y0, y1):
+    for x in range(x0, x1):
+        r, g, b = px[(y * w + x) * 3:(y * w + x) * 3 + 3]
+        n += r > 200 and g > 200 and b > 200
+print(n)
+PY
+}
+check() {
+    local n
+    n=$(bright "$1" "$2" "$3" "$4" "$5")
+    [ "$n" -ge "$6" ] || fail "$1: only $n bright texels in ($2,$3)-($4,$5), wanted $6: $7"
+}
+check menu_main.ppm 44 123 188 147 60 "the lit TOURNAMENT row"
+check menu_main.ppm 213 29 501 69 150 "the MAIN MENU caption"
+check menu_main.ppm 432 440 528 480 40 "the SAVE button"
+check menu_conditions.ppm 44 123 188 147 60 "the lit WEATHER row"
+check menu_conditions.ppm 213 29 373 77 120 "the CONDITIONS caption"
+check menu_conditions.ppm 232 124 328 148 30 "the weather's value"
+echo "ok"

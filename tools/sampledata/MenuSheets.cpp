@@ -1,0 +1,533 @@
+// The front end's pictures: the interface sheets of "data\shuhen\pbm.tpk"
+// ("pb00.dds" to "pb06.dds") and "pbs.tpk" ("pb07.dds"), the menu
+// backgrounds "bg00.tpk" to "bg03.tpk", the lake maps of "lake.tpk", and
+// the turning emblem of "rot.mpk" / "rot.tpk". Every label, picture and
+// piece of chrome lies at its cell of the table below, which the tests read
+// too; a later row wins where two cells overlap.
+#include "MenuSheets.h"
+
+#include <cmath>
+#include <map>
+#include <string>
+
+#include "MenuArt.h"
+#include "ModelWrite.h"
+#include "PackWrite.h"
+#include "SampleData.h"
+
+using namespace menuart;
+
+namespace {
+
+// Interface colours.
+constexpr uint32_t kPanelTop = 0xD0143E4Au;
+constexpr uint32_t kPanelBottom = 0xD00A2430u;
+constexpr uint32_t kRim = 0xFFB8E4DAu;
+constexpr uint32_t kGold = 0xFFFFE08Au;
+constexpr uint32_t kGoldDeep = 0xFFE89A2Cu;
+
+TextBox BoxOf(const MenuCell& c) { return {c.x, c.y, c.x + c.w, c.y + c.h}; }
+
+void PaintLabel(SampleImage& img, const MenuCell& c)
+{
+    Letters(img, BoxOf(c), c.text, 17.0f, TextFace::SansBold, 0xFFFFFFFFu, TextAlign::Left);
+}
+
+void PaintValue(SampleImage& img, const MenuCell& c)
+{
+    Letters(img, BoxOf(c), c.text, 17.0f, TextFace::SansBold, 0xFFFFF4C8u, TextAlign::Centre);
+}
+
+void PaintCaption(SampleImage& img, const MenuCell& c)
+{
+    Letters(img, BoxOf(c), c.text, static_cast<float>(c.h) * 0.72f, TextFace::SansBold, 0xFFFFFFFFu,
+            TextAlign::Left, 0xFFBFE6F0u);
+}
+
+void PaintTitle(SampleImage& img, const MenuCell& c)
+{
+    Letters(img, BoxOf(c), c.text, 19.0f, TextFace::SansBoldOblique, kGold, TextAlign::Centre, kGoldDeep);
+}
+
+void PaintTextPanel(SampleImage& img, const MenuCell& c)
+{
+    TextBox b = BoxOf(c);
+    Panel(img, b, 6, kPanelTop, kPanelBottom, kRim, 2);
+    // Up to three lines split at '|'.
+    std::string text = c.text;
+    std::vector<std::string> lines;
+    size_t at = 0;
+    while (true) {
+        size_t bar = text.find('|', at);
+        lines.push_back(text.substr(at, bar == std::string::npos ? std::string::npos : bar - at));
+        if (bar == std::string::npos) {
+            break;
+        }
+        at = bar + 1;
+    }
+    const int n = static_cast<int>(lines.size());
+    const int lineH = std::min(24, (c.h - 8) / std::max(1, n));
+    int top = c.y + (c.h - lineH * n) / 2;
+    for (int i = 0; i < n; ++i) {
+        bool head = i == 0 && n > 1;
+        Letters(img, {c.x + 10, top, c.x + c.w - 10, top + lineH}, lines[i].c_str(),
+                static_cast<float>(lineH) * (head ? 0.8f : 0.68f), head ? TextFace::SansBold : TextFace::Sans,
+                head ? kGold : 0xFFFFFFFFu, head ? TextAlign::Left : TextAlign::Left);
+        top += lineH;
+    }
+}
+
+// A question over its YES and NO answers: the answers lie under the
+// highlight's two places, 8 and 140 texels from the panel's left.
+void PaintQuestion(SampleImage& img, const MenuCell& c)
+{
+    TextBox b = BoxOf(c);
+    Panel(img, b, 6, kPanelTop, kPanelBottom, kRim, 2);
+    Letters(img, {c.x + 6, c.y + 2, c.x + c.w - 6, c.y + 28}, c.text, 17.0f, TextFace::SansBold, 0xFFFFFFFFu);
+    Letters(img, {c.x + 8, c.y + 28, c.x + 104, c.y + c.h}, "YES", 18.0f, TextFace::SansBold, kGold);
+    Letters(img, {c.x + 140, c.y + 28, std::min(c.x + 236, c.x + c.w), c.y + c.h}, "NO", 18.0f, TextFace::SansBold,
+            kGold);
+}
+
+void PaintButton(SampleImage& img, const MenuCell& c)
+{
+    Letters(img, BoxOf(c), c.text, 20.0f, TextFace::SansBold, 0xFFFFFFFFu, TextAlign::Centre, 0xFFCDE8F0u);
+}
+
+void PaintButtonBase(SampleImage& img, const MenuCell& c, bool pressed)
+{
+    TextBox b = BoxOf(c);
+    Panel(img, {b.left + 2, b.top + 2, b.right - 2, b.bottom - 2}, 9, pressed ? 0xFF0E5A4Cu : 0xFF2A8C78u,
+          pressed ? 0xFF083A32u : 0xFF0F4E44u, pressed ? 0xFF8CC8BAu : 0xFFD8F4EAu, 2);
+}
+
+void PaintBase(SampleImage& img, const MenuCell& c) { PaintButtonBase(img, c, false); }
+void PaintPressed(SampleImage& img, const MenuCell& c) { PaintButtonBase(img, c, true); }
+
+void PaintGlow(SampleImage& img, const MenuCell& c)
+{
+    const float cx = static_cast<float>(c.x) + c.w / 2.0f, cy = static_cast<float>(c.y) + c.h / 2.0f;
+    for (int y = c.y; y < c.y + c.h; ++y)
+        for (int x = c.x; x < c.x + c.w; ++x) {
+            float u = (static_cast<float>(x) + 0.5f - cx) / (c.w / 2.0f);
+            float v = (static_cast<float>(y) + 0.5f - cy) / (c.h / 2.0f);
+            float d = std::max(std::abs(u) * 0.9f, std::abs(v));
+            float a = std::clamp(1.0f - d, 0.0f, 1.0f);
+            Put(img, x, y, (static_cast<uint32_t>(255.0f * std::min(1.0f, 2.5f * a)) << 24) | 0xFFFFFFu);
+        }
+}
+
+void PaintPanel(SampleImage& img, const MenuCell& c) { Panel(img, BoxOf(c), 8, kPanelTop, kPanelBottom, kRim, 2); }
+
+void PaintSolidPanel(SampleImage& img, const MenuCell& c)
+{
+    Panel(img, BoxOf(c), 0, 0xE0163C48u, 0xE00C2832u, 0xFF9ED2C8u, 2);
+}
+
+void PaintStripe(SampleImage& img, const MenuCell& c)
+{
+    VerticalGradient(img, BoxOf(c), 0x40CFF6FFu, 0x10CFF6FFu);
+}
+
+void PaintSeparator(SampleImage& img, const MenuCell& c)
+{
+    const int y = c.y + c.h / 2;
+    for (int x = c.x; x < c.x + c.w; ++x) {
+        float t = static_cast<float>(x - c.x) / static_cast<float>(c.w);
+        float a = std::sin(t * 3.14159f);
+        Put(img, x, y, (static_cast<uint32_t>(200 * a) << 24) | 0xB8E4DAu);
+        Put(img, x, y + 1, (static_cast<uint32_t>(90 * a) << 24) | 0x000000u);
+    }
+}
+
+void PaintHeader(SampleImage& img, const MenuCell& c)
+{
+    // One bar in three pieces; each piece is painted as its own part of it.
+    // A thin ledge that the rows slide out from under.
+    TextBox b = BoxOf(c);
+    VerticalGradient(img, {b.left, b.top + 4, b.right, b.top + 12}, 0xF0B8E4DAu, 0xC02A8C78u);
+    VerticalGradient(img, {b.left, b.top + 12, b.right, b.top + 30}, 0x900F4E44u, 0x000F4E44u);
+}
+
+void PaintFrame(SampleImage& img, const MenuCell& c)
+{
+    TextBox b = BoxOf(c);
+    VerticalGradient(img, b, 0xC0143E4Au, 0xC00A2430u);
+    for (int x = b.left; x < b.right; ++x) {
+        if (c.text[0] == 'T')
+            Put(img, x, b.top, kRim), Put(img, x, b.top + 1, kRim);
+        if (c.text[0] == 'B')
+            Put(img, x, b.bottom - 1, kRim), Put(img, x, b.bottom - 2, kRim);
+    }
+    for (int y = b.top; y < b.bottom; ++y)
+        Put(img, b.left, y, kRim), Put(img, b.left + 1, y, kRim);
+}
+
+void PaintFrameRight(SampleImage& img, const MenuCell& c)
+{
+    TextBox b = BoxOf(c);
+    VerticalGradient(img, b, 0xC0143E4Au, 0xC00A2430u);
+    for (int y = b.top; y < b.bottom; ++y)
+        Put(img, b.right - 1, y, kRim), Put(img, b.right - 2, y, kRim);
+}
+
+void PaintHighlight(SampleImage& img, const MenuCell& c)
+{
+    Panel(img, BoxOf(c), 8, 0x50FFF0A0u, 0x30FFD060u, 0xFFFFE08Au, 2);
+}
+
+void PaintTab(SampleImage& img, const MenuCell& c)
+{
+    Panel(img, BoxOf(c), 10, 0xF02A8C78u, 0xF00F4E44u, kRim, 2);
+}
+
+void PaintBar(SampleImage& img, const MenuCell& c)
+{
+    TextBox b = BoxOf(c);
+    Panel(img, {b.left, b.top + 4, b.right, b.bottom}, 12, 0xB0081C24u, 0xB0040E12u, 0x80B8E4DAu, 1);
+}
+
+void PaintArrow(SampleImage& img, const MenuCell& c)
+{
+    // Points right; the screen mirrors it for the left arrow. White, so the
+    // sprite colour gives the green.
+    const float x0 = static_cast<float>(c.x), y0 = static_cast<float>(c.y);
+    Triangle(img, x0 + 8, y0 + 3, x0 + 36, y0 + 16, x0 + 8, y0 + 29, 0xFF202020u);
+    Triangle(img, x0 + 10, y0 + 6, x0 + 33, y0 + 16, x0 + 10, y0 + 26, 0xFFFFFFFFu);
+}
+
+void PaintFishIcon(SampleImage& img, const MenuCell& c)
+{
+    Fish(img, static_cast<float>(c.x) + c.w / 2.0f - 1, static_cast<float>(c.y) + c.h / 2.0f, static_cast<float>(c.w) * 0.8f,
+         0xFF3E6A2Cu, 0xFFE8E0B0u, 0);
+}
+
+void PaintNameField(SampleImage& img, const MenuCell& c)
+{
+    VerticalGradient(img, BoxOf(c), 0xE0F2F6F0u, 0xE0C8D4D0u);
+    for (int x = c.x; x < c.x + c.w; ++x)
+        Put(img, x, c.y, kRim), Put(img, x, c.y + c.h - 1, 0xFF2A5A52u);
+}
+
+void PaintSlot(SampleImage& img, const MenuCell& c)
+{
+    Panel(img, {c.x + 2, c.y + 2, c.x + c.w - 2, c.y + c.h - 2}, 4, 0x80143E4Au, 0x800A2430u, 0xFF6FA89Cu, 1);
+}
+
+void PaintCostBar(SampleImage& img, const MenuCell& c)
+{
+    VerticalGradient(img, BoxOf(c), 0xFFFFD866u, 0xFFE2701Eu);
+}
+
+// The lake spots' pictures, one scene each, as seen from the boat.
+void PaintSpot(SampleImage& img, const MenuCell& c)
+{
+    const int p = c.text[0] - '0';
+    static const Scene kScenes[5] = {
+        {0xFF5C9AD8u, 0xFFD8ECF4u, 0xFF2F5A2Au, 0xFF6E8E8Au, 0xFF3E7890u, 0xFF123848u, 0.7f},
+        {0xFF4A86C8u, 0xFFE6F0E0u, 0xFF3A6A2Eu, 0xFF7A9A86u, 0xFF467E84u, 0xFF143C40u, 2.3f},
+        {0xFF6E9CC8u, 0xFFF0E6D0u, 0xFF4E5E3Au, 0xFF8A9490u, 0xFF4C7A8Cu, 0xFF163446u, 4.1f},
+        {0xFFE08A4Eu, 0xFFF6D8A0u, 0xFF3A3A28u, 0xFF7A6A5Cu, 0xFF8A6A5Au, 0xFF2A2A34u, 5.7f},
+        {0xFF3E78B8u, 0xFFD0E4F0u, 0xFF24502Au, 0xFF5A7A70u, 0xFF2E6A7Cu, 0xFF0E2E3Au, 1.4f},
+    };
+    TextBox b = BoxOf(c);
+    LakeScene(img, b, kScenes[p % 5], 0.5f);
+    const float x = static_cast<float>(c.x), y = static_cast<float>(c.y);
+    const float hy = y + c.h * 0.5f;
+    switch (p) {
+    case 0: // reeds at the shore
+        for (int i = 0; i < 40; ++i) {
+            float rx = x + 12 + static_cast<float>((i * 37) % 120);
+            float top = hy + 30 - static_cast<float>((i * 13) % 40);
+            Line(img, rx, y + c.h - 4, rx + 3, top, 2.0f, 0xFF6A7A2Eu);
+        }
+        break;
+    case 1: // a willow on the point
+        Line(img, x + 250, hy, x + 246, hy - 60, 6.0f, 0xFF4A3420u);
+        Ellipse(img, x + 246, hy - 70, 48, 36, 0xFF4E7A2Eu);
+        for (int i = 0; i < 14; ++i)
+            Line(img, x + 206 + i * 6, hy - 70, x + 204 + i * 6, hy - 10, 1.5f, 0xFF5E8A36u);
+        break;
+    case 2: // the dam wall across the far end
+        VerticalGradient(img, {c.x + 60, static_cast<int>(hy) - 34, c.x + 280, static_cast<int>(hy)}, 0xFFB8B0A0u,
+                         0xFF8A8274u);
+        for (int i = 0; i < 8; ++i)
+            VerticalGradient(img, {c.x + 80 + i * 26, static_cast<int>(hy) - 20, c.x + 88 + i * 26, static_cast<int>(hy)},
+                             0xFFE8F0F4u, 0xFF9AB4C0u);
+        break;
+    case 3: // an old bridge in the evening
+        for (int i = 0; i < 4; ++i)
+            Line(img, x + 40 + i * 80, hy - 28, x + 40 + i * 80, hy + 2, 6.0f, 0xFF3A2A20u);
+        Line(img, x, hy - 30, x + c.w, hy - 30, 7.0f, 0xFF4A3626u);
+        break;
+    default: // falls into the lake
+        VerticalGradient(img, {c.x + 140, c.y + 30, c.x + 196, static_cast<int>(hy)}, 0xFFF4FAFFu, 0xFFB8D8E8u);
+        Ellipse(img, x + 168, hy + 6, 46, 8, 0xC0FFFFFFu);
+        break;
+    }
+    // A frame so the picture reads as one.
+    for (int i = 0; i < 3; ++i) {
+        for (int xx = c.x; xx < c.x + c.w; ++xx)
+            Put(img, xx, c.y + i, kRim), Put(img, xx, c.y + c.h - 1 - i, kRim);
+        for (int yy = c.y; yy < c.y + c.h; ++yy)
+            Put(img, c.x + i, yy, kRim), Put(img, c.x + c.w - 1 - i, yy, kRim);
+    }
+}
+
+// The event pictures: what each goal asks for, with a line of lettering.
+void PaintEvent(SampleImage& img, const MenuCell& c)
+{
+    const int e = c.text[0] - '0';
+    TextBox b = BoxOf(c);
+    LakeScene(img, b, {0xFF4C88C8u, 0xFFDCEAF2u, 0xFF2E5A2Cu, 0xFF6E8E8Au, 0xFF3E7890u, 0xFF0E3040u, 1.0f + e}, 0.35f);
+    const float x = static_cast<float>(c.x), y = static_cast<float>(c.y);
+    switch (e) {
+    case 0:
+        Fish(img, x + 128, y + 120, 170, 0xFF3E6A2Cu, 0xFFE8E0B0u, 0xFF243E1Au);
+        Letters(img, {c.x, c.y + 160, c.x + c.w, c.y + 196}, "ANY BASS WINS", 22.0f, TextFace::SansBold, kGold);
+        break;
+    case 1: // an anchored boat
+        Triangle(img, x + 60, y + 100, x + 196, y + 100, x + 176, y + 124, 0xFFE8E4D8u);
+        Triangle(img, x + 60, y + 100, x + 176, y + 124, x + 80, y + 124, 0xFFC8C0B0u);
+        Line(img, x + 150, y + 124, x + 150, y + 150, 2.0f, 0xFF202020u);
+        Line(img, x + 138, y + 150, x + 162, y + 150, 3.0f, 0xFF303030u);
+        Letters(img, {c.x, c.y + 160, c.x + c.w, c.y + 196}, "3000 G EXACTLY", 22.0f, TextFace::SansBold, kGold);
+        break;
+    case 2: // one lure only
+        Ellipse(img, x + 128, y + 110, 44, 16, 0xFFE84A2Au);
+        Ellipse(img, x + 112, y + 106, 8, 8, 0xFFFFFFFFu);
+        Triangle(img, x + 168, y + 106, x + 196, y + 96, x + 190, y + 120, 0xFFB0B8C0u);
+        Letters(img, {c.x, c.y + 160, c.x + c.w, c.y + 196}, "ONE LURE ONLY", 22.0f, TextFace::SansBold, kGold);
+        break;
+    case 3: // the tension gauge switched off
+        Ellipse(img, x + 128, y + 104, 44, 44, 0xFF283840u);
+        Ellipse(img, x + 128, y + 104, 38, 38, 0xFFE8ECE8u);
+        Line(img, x + 128, y + 104, x + 150, y + 80, 3.0f, 0xFFC02020u);
+        Line(img, x + 88, y + 64, x + 168, y + 144, 6.0f, 0xFFD02A2Au);
+        Letters(img, {c.x, c.y + 160, c.x + c.w, c.y + 196}, "NO TENSION GAUGE", 20.0f, TextFace::SansBold, kGold);
+        break;
+    default: // a heavy bag on the scale
+        Ellipse(img, x + 128, y + 112, 40, 30, 0xFF6A5030u);
+        Fish(img, x + 128, y + 76, 90, 0xFF3E6A2Cu, 0xFFE8E0B0u, 0);
+        Letters(img, {c.x, c.y + 160, c.x + c.w, c.y + 196}, "4000 G EXACTLY", 22.0f, TextFace::SansBold, kGold);
+        break;
+    }
+}
+
+using Painter = void (*)(SampleImage&, const MenuCell&);
+
+const std::map<MenuCellArt, Painter>& Painters()
+{
+    static const std::map<MenuCellArt, Painter> painters = {
+        {MenuCellArt::Label, PaintLabel},         {MenuCellArt::Value, PaintValue},
+        {MenuCellArt::Caption, PaintCaption},     {MenuCellArt::Title, PaintTitle},
+        {MenuCellArt::TextPanel, PaintTextPanel}, {MenuCellArt::Question, PaintQuestion},
+        {MenuCellArt::Button, PaintButton},       {MenuCellArt::ButtonBase, PaintBase},
+        {MenuCellArt::ButtonPressed, PaintPressed}, {MenuCellArt::Glow, PaintGlow},
+        {MenuCellArt::Panel, PaintPanel},         {MenuCellArt::SolidPanel, PaintSolidPanel},
+        {MenuCellArt::Stripe, PaintStripe},       {MenuCellArt::Separator, PaintSeparator},
+        {MenuCellArt::Header, PaintHeader},       {MenuCellArt::Frame, PaintFrame},
+        {MenuCellArt::FrameRight, PaintFrameRight}, {MenuCellArt::Highlight, PaintHighlight},
+        {MenuCellArt::Tab, PaintTab},             {MenuCellArt::Bar, PaintBar},
+        {MenuCellArt::Arrow, PaintArrow},         {MenuCellArt::FishIcon, PaintFishIcon},
+        {MenuCellArt::NameField, PaintNameField}, {MenuCellArt::Slot, PaintSlot},
+        {MenuCellArt::SpotPicture, PaintSpot},    {MenuCellArt::EventPicture, PaintEvent},
+        {MenuCellArt::CostBar, PaintCostBar},
+    };
+    return painters;
+}
+
+} // namespace
+
+SampleImage BuildMenuSheet(const char* sheet, uint32_t width, uint32_t height)
+{
+    SampleImage img(width, height, 0);
+    for (const MenuCell& c : MenuCells()) {
+        if (std::string(c.sheet) != sheet) {
+            continue;
+        }
+        Clear(img, BoxOf(c));
+        Painters().at(c.art)(img, c);
+    }
+    return img;
+}
+
+namespace {
+
+// A background: 512 by 512 texels whose top 480 rows hold the 640 by 480 picture.
+SampleImage Background(const Scene& scene)
+{
+    SampleImage img(512, 512, 0xFF000000u);
+    LakeScene(img, {0, 0, 512, 480}, scene, 0.42f);
+    Dim(img, {0, 0, 512, 480}, 0.72f);
+    return img;
+}
+
+// A lake map from above: land, the lake's outline and a marker with the
+// number of each of its spots.
+SampleImage LakeMap(int lake)
+{
+    SampleImage img(512, 512, 0xFF000000u);
+    VerticalGradient(img, {0, 0, 512, 480}, 0xFF4A6A34u, 0xFF2E4A24u);
+    uint32_t r = 77u + static_cast<uint32_t>(lake);
+    for (int i = 0; i < 4000; ++i) {
+        r = r * 1103515245u + 12345u;
+        int x = static_cast<int>((r >> 8) % 512u);
+        r = r * 1103515245u + 12345u;
+        int y = static_cast<int>((r >> 8) % 480u);
+        Put(img, x, y, 0x30102008u);
+    }
+    struct Blob {
+        float x, y, rx, ry;
+    };
+    const Blob lake1[] = {{250, 230, 170, 110}, {150, 300, 90, 70}, {360, 170, 80, 60}};
+    const Blob lake2[] = {{260, 240, 190, 90}, {380, 320, 90, 80}, {130, 180, 80, 70}, {260, 120, 60, 40}};
+    auto blobs = [&](const Blob* b, int n, float grow, uint32_t colour) {
+        for (int i = 0; i < n; ++i)
+            Ellipse(img, b[i].x, b[i].y, b[i].rx + grow, b[i].ry + grow, colour);
+    };
+    if (lake == 0) {
+        blobs(lake1, 3, 8, 0xFFC8B88Au);
+        blobs(lake1, 3, 0, 0xFF2E6E96u);
+        blobs(lake1, 3, -30, 0xFF245A80u);
+    } else {
+        blobs(lake2, 4, 8, 0xFFC8B88Au);
+        blobs(lake2, 4, 0, 0xFF2E6E96u);
+        blobs(lake2, 4, -30, 0xFF245A80u);
+    }
+    struct Marker {
+        float x, y;
+        const char* number;
+    };
+    const Marker m1[] = {{130, 300, "1"}, {370, 170, "2"}};
+    const Marker m2[] = {{130, 180, "3"}, {260, 120, "4"}, {390, 330, "5"}};
+    const Marker* m = lake == 0 ? m1 : m2;
+    for (int i = 0; i < (lake == 0 ? 2 : 3); ++i) {
+        Ellipse(img, m[i].x, m[i].y, 13, 13, 0xFF101010u);
+        Ellipse(img, m[i].x, m[i].y, 11, 11, kGoldDeep);
+        Letters(img, {static_cast<int>(m[i].x) - 11, static_cast<int>(m[i].y) - 11, static_cast<int>(m[i].x) + 11,
+                      static_cast<int>(m[i].y) + 11},
+                m[i].number, 16.0f, TextFace::SansBold);
+    }
+    Letters(img, {20, 440, 300, 474}, lake == 0 ? "NORTH LAKE" : "SOUTH LAKE", 26.0f, TextFace::SansBold, kGold,
+            TextAlign::Left);
+    Dim(img, {0, 0, 512, 480}, 0.8f);
+    return img;
+}
+
+// The emblem: a spinner blade, a gold disc with the lake's mark on both faces
+// and a rim, about four units across its radius.
+SampleMesh Emblem()
+{
+    SampleMesh m;
+    const int n = 24;
+    const float radius = 26.0f, half = 2.5f;
+    auto face = [&](float z, float nz) {
+        uint32_t start = static_cast<uint32_t>(m.indices.size());
+        uint16_t centre = static_cast<uint16_t>(m.vertexCount);
+        m.AddVertex(0, 0, z, 0, 0, nz, 0.5f, 0.5f);
+        for (int i = 0; i <= n; ++i) {
+            float a = 2 * 3.14159265f * static_cast<float>(i) / n;
+            m.AddVertex(radius * std::cos(a), radius * std::sin(a), z, 0, 0, nz, 0.5f + 0.5f * std::cos(a),
+                        0.5f - 0.5f * std::sin(a));
+        }
+        for (int i = 0; i < n; ++i) {
+            uint16_t a = static_cast<uint16_t>(centre + 1 + i), b = static_cast<uint16_t>(centre + 2 + i);
+            // Both windings, so the blade shows whichever way the camera culls.
+            m.indices.insert(m.indices.end(), {centre, a, b, centre, b, a});
+            m.attributes.push_back(0);
+            m.attributes.push_back(0);
+        }
+        (void)start;
+    };
+    face(-half, -1);
+    face(half, 1);
+    uint16_t base = static_cast<uint16_t>(m.vertexCount);
+    for (int i = 0; i <= n; ++i) {
+        float a = 2 * 3.14159265f * static_cast<float>(i) / n, c = std::cos(a), s = std::sin(a);
+        m.AddVertex(radius * c, radius * s, -half, c, s, 0, 0.02f, 0.02f);
+        m.AddVertex(radius * c, radius * s, half, c, s, 0, 0.02f, 0.02f);
+    }
+    for (int i = 0; i < n; ++i) {
+        uint16_t a = static_cast<uint16_t>(base + 2 * i), b = static_cast<uint16_t>(a + 1), c2 = static_cast<uint16_t>(a + 2),
+                 d = static_cast<uint16_t>(a + 3);
+        m.indices.insert(m.indices.end(), {a, b, c2, c2, b, d, a, c2, b, c2, d, b});
+        for (int k = 0; k < 4; ++k)
+            m.attributes.push_back(1);
+    }
+    SampleMaterial gold;
+    gold.diffuse[0] = 1.0f, gold.diffuse[1] = 0.86f, gold.diffuse[2] = 0.5f;
+    gold.ambient[0] = 0.6f, gold.ambient[1] = 0.5f, gold.ambient[2] = 0.3f;
+    gold.specular[0] = gold.specular[1] = gold.specular[2] = 0.9f;
+    gold.power = 20;
+    gold.texture = "kaiten.dds";
+    SampleMaterial rim = gold;
+    rim.texture = "";
+    m.materials = {gold, rim};
+    return m;
+}
+
+SampleImage EmblemTexture()
+{
+    SampleImage img(128, 128, 0xFFFFFFFFu);
+    for (uint32_t y = 0; y < 128; ++y)
+        for (uint32_t x = 0; x < 128; ++x) {
+            float u = (static_cast<float>(x) - 64) / 64, v = (static_cast<float>(y) - 64) / 64;
+            float d = std::sqrt(u * u + v * v);
+            img.At(x, y) = Mix(0xFFFFE9A0u, 0xFFC88A2Au, d);
+            if (d > 0.86f && d < 0.94f)
+                img.At(x, y) = 0xFF7A4A10u;
+        }
+    Fish(img, 62, 64, 92, 0xFF5A3A10u, 0xFF8A5A18u, 0);
+    return img;
+}
+
+bool WriteMenuSheets(DataFolder& folder)
+{
+    static const char* const kPbm[] = {"pb00.dds", "pb01.dds", "pb02.dds", "pb03.dds", "pb04.dds", "pb05.dds",
+                                       "pb06.dds"};
+    for (const char* name : kPbm) {
+        AddToPack("data/shuhen/pbm.tpk", name, EncodeDds(BuildMenuSheet(name), D3DFMT_A8R8G8B8));
+    }
+    AddToPack("data/shuhen/pbs.tpk", "pb07.dds", EncodeDds(BuildMenuSheet("pb07.dds"), D3DFMT_A8R8G8B8));
+
+    const Scene kBackgrounds[4] = {
+        {0xFF2A2A5Au, 0xFFE89A5Au, 0xFF1E3020u, 0xFF5A4A4Au, 0xFF7A5A50u, 0xFF101828u, 3.3f}, // tournament dusk
+        {0xFF3A7AC0u, 0xFFDCEAF0u, 0xFF26502Au, 0xFF6E8E8Au, 0xFF3E7890u, 0xFF0E2E3Eu, 0.9f}, // morning
+        {0xFF4A90D8u, 0xFFF0F4E8u, 0xFF2E5E2Au, 0xFF7E9E8Au, 0xFF4A8AA0u, 0xFF123A4Au, 2.2f}, // midday
+        {0xFF202048u, 0xFF8A5A8Au, 0xFF141E1Cu, 0xFF3A3450u, 0xFF3A3A5Au, 0xFF0A1020u, 4.6f}, // evening
+    };
+    for (int i = 0; i < 4; ++i) {
+        std::string name = "bg0" + std::to_string(i);
+        std::vector<PackMember> members(1);
+        members[0].name = name + ".dds";
+        members[0].bytes = EncodeDds(Background(kBackgrounds[i]), D3DFMT_X8R8G8B8);
+        Bytes pack;
+        if (!BuildPackFile(members, pack) ||
+            !folder.Write("data/shuhen/" + name + ".tpk", pack)) {
+            return false;
+        }
+    }
+    std::vector<PackMember> maps(2);
+    maps[0].name = "lake1.dds";
+    maps[0].bytes = EncodeDds(LakeMap(0), D3DFMT_X8R8G8B8);
+    maps[1].name = "lake2.dds";
+    maps[1].bytes = EncodeDds(LakeMap(1), D3DFMT_X8R8G8B8);
+    Bytes lakes;
+    if (!BuildPackFile(maps, lakes) ||
+        !folder.Write("data/shuhen/lake.tpk", lakes)) {
+        return false;
+    }
+    std::vector<PackMember> model(1), texture(1);
+    model[0].name = "kaiten.xop";
+    model[0].bytes = EncodeXop(Emblem(), 4);
+    texture[0].name = "kaiten.dds";
+    texture[0].bytes = EncodeDds(EmblemTexture(), D3DFMT_A8R8G8B8);
+    Bytes rotModels, rotTextures;
+    return BuildPackFile(model, rotModels) && BuildPackFile(texture, rotTextures) &&
+           folder.Write("data/shuhen/rot.mpk", rotModels) && folder.Write("data/shuhen/rot.tpk", rotTextures);
+}
+
+} // namespace
+
+SAMPLEDATA_WRITER(menu_sheets, 60, WriteMenuSheets);
