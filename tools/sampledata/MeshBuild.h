@@ -129,6 +129,32 @@ inline void Loft(SampleMesh& m, const std::vector<std::vector<D3DXVECTOR3>>& rin
     }
 }
 
+// A flat ring in the plane y between two radii (inner 0: a disc), facing
+// up, or down with down set; u runs round the ring from +z, v from the inner
+// edge (0) to the outer (1).
+inline void Annulus(SampleMesh& m, float inner, float outer, float y, int segments, uint32_t material,
+                    bool down = false)
+{
+    const D3DXVECTOR3 n(0, down ? -1.0f : 1.0f, 0);
+    uint16_t first = static_cast<uint16_t>(m.vertexCount);
+    for (int s = 0; s <= segments; ++s) {
+        float a = 2 * D3DX_PI * float(s) / float(segments);
+        float c = std::cos(a), sn = std::sin(a);
+        Add(m, D3DXVECTOR3(inner * sn, y, inner * c), n, float(s) / float(segments), 0);
+        Add(m, D3DXVECTOR3(outer * sn, y, outer * c), n, float(s) / float(segments), 1);
+    }
+    for (int s = 0; s < segments; ++s) {
+        uint16_t i0 = static_cast<uint16_t>(first + 2 * s), o0 = static_cast<uint16_t>(i0 + 1);
+        uint16_t i1 = static_cast<uint16_t>(i0 + 2), o1 = static_cast<uint16_t>(i0 + 3);
+        // Round from +z toward +x, seen from above, is clockwise.
+        if (down) {
+            Quad(m, i0, i1, o1, o0, material);
+        } else {
+            Quad(m, i0, o0, o1, i1, material);
+        }
+    }
+}
+
 // A profile of (radius, y) pairs turned about the y axis in segments steps,
 // listed from bottom to top so the outside faces out; the ends are left open.
 inline void Lathe(SampleMesh& m, const std::vector<D3DXVECTOR2>& profile, int segments, uint32_t material)

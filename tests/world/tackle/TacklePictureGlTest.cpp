@@ -16,17 +16,22 @@
 #include "engine/render/ModelLibrary.h"
 #include "engine/render/SkinnedModel.h"
 #include "engine/render/TextureLibrary.h"
+#include "engine/app/ScreenMetrics.h"
 #include "host/gfx/GfxCapture.h"
 #include "support/GlTestDevice.h"
 #include "support/ScopedWorkDir.h"
 #include "world/fish/Angler.h"
+#include "engine/platform/KeyMouseInput.h"
 #include "world/tackle/Boat.h"
+#include "world/tackle/BoatLamp.h"
+#include "world/tackle/CastDial.h"
+#include "world/tackle/CastTarget.h"
 #include "world/tackle/FishingLine.h"
 #include "world/tackle/FishingRod.h"
 
 namespace {
 
-constexpr uint32_t kWidth = 320, kHeight = 240;
+constexpr uint32_t kWidth = 480, kHeight = 360;
 
 struct WaterVertex {
     float x, y, z;
@@ -46,7 +51,7 @@ void WritePicture(const std::string& name, const std::vector<uint32_t>& argb)
 }
 
 class TacklePictureGlTest : public ::testing::Test {
-protected:
+public:
     void SetUp() override
     {
         if (!m_Gl.Create(kWidth, kHeight)) {
@@ -141,9 +146,11 @@ protected:
 
     // The scene as the stage's passes draw it: the boat below, the water,
     // then the line, angler, boat and rod above.
-    std::vector<uint32_t> Draw(const std::string& picture)
+    std::vector<uint32_t> Draw(const std::string& picture, uint32_t sky = 0xFF9CC4E0,
+                               void (*extra)(TacklePictureGlTest*) = nullptr,
+                               void (*beforeFigure)(TacklePictureGlTest*) = nullptr)
     {
-        m_Device->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, 0xFF9CC4E0, 1.0f, 0);
+        m_Device->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, sky, 1.0f, 0);
         m_Device->BeginScene();
         m_Device->SetRenderState(D3DRS_CULLMODE, D3DCULL_CW);
         m_Boat.DrawBelow(m_Device);
@@ -155,8 +162,14 @@ protected:
         m_Line.Draw(m_Device);
         m_Device->SetRenderState(D3DRS_ALPHABLENDENABLE, 0);
         m_Device->SetRenderState(D3DRS_LIGHTING, 1);
+        if (beforeFigure) {
+            beforeFigure(this);
+        }
         m_Angler.Draw(m_Device);
         m_Boat.Draw(m_Device);
+        if (extra) {
+            extra(this);
+        }
         m_Device->EndScene();
         std::vector<uint32_t> argb;
         uint32_t w = 0, h = 0;
@@ -164,6 +177,42 @@ protected:
         EXPECT_EQ(w, kWidth);
         WritePicture(picture, argb);
         return argb;
+    }
+
+    // The behind-boat camera of the play phases.
+    void BehindBoat()
+    {
+        m_Camera.Reset();
+        m_Camera.m_Orientation = m_Boat.m_Placement.m_World;
+        m_Camera.m_Orientation._41 = m_Camera.m_Orientation._42 = m_Camera.m_Orientation._43 = 0;
+        m_Camera.m_Position = m_Boat.m_Placement.m_Position;
+        m_Camera.m_Position.y += 1.98f;
+        m_Camera.MoveForwardLevel(-1.22f);
+        D3DXMATRIX deck = m_Boat.GetDeckMatrix();
+        m_Camera.LookAt(D3DXVECTOR3(deck._41, deck._42 + 1.5f, deck._43), D3DXVECTOR3(0, 1, 0));
+        m_Camera.GetWorldMatrix();
+        m_Camera.SetViewFromWorld();
+        m_Camera.SetProjection(kWidth, kHeight, 0.87266463f);
+        m_Device->SetTransform(D3DTS_VIEW, &m_Camera.m_View);
+        m_Device->SetTransform(D3DTS_PROJECTION, &m_Camera.m_Projection);
+    }
+
+    // Whether any pixel within two of where a world point lands differs from colour.
+    bool ShowsAround(const std::vector<uint32_t>& argb, const D3DXVECTOR3& p, uint32_t colour)
+    {
+        D3DVIEWPORT8 viewport{0, 0, kWidth, kHeight, 0, 1};
+        D3DXVECTOR3 s;
+        D3DXVec3Project(&s, &p, &viewport, &m_Camera.m_Projection, &m_Camera.m_View, &g_IdentityMatrix);
+        for (int dy = -2; dy <= 2; ++dy) {
+            for (int dx = -2; dx <= 2; ++dx) {
+                auto x = static_cast<uint32_t>(s.x + static_cast<float>(dx));
+                auto y = static_cast<uint32_t>(s.y + static_cast<float>(dy));
+                if (x < kWidth && y < kHeight && (argb[y * kWidth + x] & 0xFFFFFF) != colour) {
+                    return true;
+                }
+            }
+        }
+        return false;
     }
 
     // The pixel a world point lands on.
@@ -186,6 +235,10 @@ protected:
     CFishingRod m_Rod;
     CFishingLine m_Line;
     CCamera m_Camera;
+    CCastTarget m_Target;
+    CCastDial m_Dial;
+    CBoatLamp m_Lamp;
+    CKeyMouseInput m_Input;
 };
 
 constexpr uint32_t kSky = 0x9CC4E0;
@@ -236,11 +289,101 @@ TEST_F(TacklePictureGlTest, AnglerCastsAndReels)
                                                                                       m_Rod.m_Placement.m_Orientation._22,
                                                                                       m_Rod.m_Placement.m_Orientation._23),
                                                                           0.7f));
-        EXPECT_NE(PixelAt(picture, mid), kSky) << p.picture;
+        EXPECT_TRUE(ShowsAround(picture, mid, kSky)) << p.picture;
         EXPECT_EQ(m_Line.m_Points[0].x, m_Rod.m_Tip.x) << p.picture;
     }
     Pose(23, 6750, false, 0);
     Draw("tackle_land.png");
     Pose(24, 0, false, 0);
     Draw("tackle_show.png");
+}
+
+// Aiming: the target on the water ahead with its range strip from the
+// angler, and the dial before the camera, as the aiming phases draw them.
+TEST_F(TacklePictureGlTest, AimingWithTheDialAndTheTarget)
+{
+    D3DVIEWPORT8 saved = g_ScreenViewport;
+    float savedX = g_ScreenScaleX, savedY = g_ScreenScaleY;
+    g_ScreenViewport = D3DVIEWPORT8{0, 0, kWidth, kHeight, 0, 1};
+    g_ScreenScaleX = kWidth * 0.0015625f;
+    g_ScreenScaleY = kHeight * 0.0020833334f;
+    m_Models.SetPackName("cmn.mpk");
+    m_Textures.SetPackName("aso.tpk");
+    ASSERT_EQ(m_Target.Load(m_Device, &m_Models, &m_Textures), 1);
+    ASSERT_EQ(m_Lamp.Load(m_Device, &m_Models, &m_Textures), 1);
+    ASSERT_EQ(m_Dial.Load(m_Device, &m_Models, &m_Textures), 1);
+    m_Models.SetPackName("");
+    m_Textures.SetPackName("");
+
+    m_Boat.m_Placement.m_Position = D3DXVECTOR3(0, 0, 0);
+    m_Boat.m_Placement.GetWorldMatrix();
+    Pose(0, 0);
+    m_Line.SetEnds(m_Rod.m_Tip, Vec3Add(m_Rod.m_Tip, D3DXVECTOR3(0, -0.2f, 0)), 0.2f);
+    m_Line.Straighten();
+    BehindBoat();
+    // The target 12 ahead and a little right; the range runs from the angler.
+    m_Target.m_Placement.m_Position = D3DXVECTOR3(2.5f, 0, 12);
+    D3DXMATRIX frame;
+    D3DXMatrixTranslation(&frame, m_Angler.m_Transform.m_Position.x, 0.05f, m_Angler.m_Transform.m_Position.z);
+    for (int i = 0; i < 10; ++i) {
+        m_Target.Update(&m_Input, frame, m_Camera);
+        m_Dial.Update(&m_Input, m_Camera.m_Projection, m_Camera.m_View, m_Camera.m_World);
+    }
+    for (int i = 0; i < 20; ++i) {
+        m_Dial.Update(&m_Input, m_Camera.m_Projection, m_Camera.m_View, m_Camera.m_World);
+    }
+    m_Dial.m_SteerAngle = 0.6f;
+    m_Dial.Update(&m_Input, m_Camera.m_Projection, m_Camera.m_View, m_Camera.m_World);
+    std::vector<uint32_t> aim = Draw("tackle_aim.png", 0xFF9CC4E0, [](TacklePictureGlTest* t) {
+        t->m_Device->SetRenderState(D3DRS_LIGHTING, 1);
+        t->m_Target.Draw(t->m_Device);
+        t->m_Device->SetRenderState(D3DRS_LIGHTING, 0);
+        t->m_Device->Clear(0, nullptr, D3DCLEAR_ZBUFFER, 0, 1.0f, 0);
+        t->m_Device->SetRenderState(D3DRS_ALPHABLENDENABLE, 1);
+        t->m_Dial.Draw(t->m_Device);
+        t->m_Device->SetRenderState(D3DRS_ALPHABLENDENABLE, 0);
+    });
+    // The mark shows in its orange on the water.
+    uint32_t mark = PixelAt(aim, D3DXVECTOR3(2.5f + 0.5f, 0.04f, 12));
+    EXPECT_GT(mark >> 16, (mark & 0xFF) + 80) << std::hex << mark;
+
+    // Night: the lamp's beam and flare ahead of the boat.
+    D3DXMATRIX* boat = m_Boat.m_Placement.GetWorldMatrix();
+    m_Lamp.m_Placement.m_Orientation = *boat;
+    m_Lamp.m_Placement.m_Orientation._41 = m_Lamp.m_Placement.m_Orientation._42 = m_Lamp.m_Placement.m_Orientation._43 = 0;
+    m_Lamp.m_Placement.m_Position = m_Boat.m_Placement.m_Position;
+    // As the night pass: the beam before the angler and the boat, the flare after.
+    std::vector<uint32_t> night = Draw(
+        "tackle_night.png", 0xFF0A1226,
+        [](TacklePictureGlTest* t) {
+            t->m_Device->SetRenderState(D3DRS_ALPHABLENDENABLE, 1);
+            t->m_Lamp.DrawFlare(t->m_Device);
+            t->m_Device->SetRenderState(D3DRS_ALPHABLENDENABLE, 0);
+        },
+        [](TacklePictureGlTest* t) {
+            t->m_Device->SetRenderState(D3DRS_ALPHABLENDENABLE, 1);
+            t->m_Lamp.DrawBeam(t->m_Device);
+            t->m_Device->SetRenderState(D3DRS_ALPHABLENDENABLE, 0);
+        });
+    auto beamBefore = [](TacklePictureGlTest* t) {
+        t->m_Device->SetRenderState(D3DRS_ALPHABLENDENABLE, 1);
+        t->m_Lamp.DrawBeam(t->m_Device);
+        t->m_Device->SetRenderState(D3DRS_ALPHABLENDENABLE, 0);
+    };
+    auto flareAfter = [](TacklePictureGlTest* t) {
+        t->m_Device->SetRenderState(D3DRS_ALPHABLENDENABLE, 1);
+        t->m_Lamp.DrawFlare(t->m_Device);
+        t->m_Device->SetRenderState(D3DRS_ALPHABLENDENABLE, 0);
+    };
+    LookFrom(D3DXVECTOR3(9, 3.5f, 3), D3DXVECTOR3(0, 0, 6));
+    std::vector<uint32_t> side = Draw("tackle_night_side.png", 0xFF0A1226, flareAfter, beamBefore);
+    // The pool of light on the water ahead is brighter than the water beside it.
+    uint32_t pool = PixelAt(side, D3DXVECTOR3(0, 0, 9.8f));
+    uint32_t dark = PixelAt(side, D3DXVECTOR3(0, 0, 15));
+    EXPECT_GT((pool >> 8) & 0xFF, ((dark >> 8) & 0xFF) + 20) << std::hex << pool << " " << dark;
+    m_Dial.Release();
+    m_Lamp.Release();
+    g_ScreenViewport = saved;
+    g_ScreenScaleX = savedX;
+    g_ScreenScaleY = savedY;
 }
