@@ -51,3 +51,22 @@ check menu_conditions.ppm 44 123 188 147 60 "the lit WEATHER row"
 check menu_conditions.ppm 213 29 373 77 120 "the CONDITIONS caption"
 check menu_conditions.ppm 232 124 328 148 30 "the weather's value"
 echo "ok"
+
+# The display settings: the size box opened, 800 x 600 chosen; the device
+# reset that follows leaves the screen working in the new size, and back
+# leads to the title.
+rm -f "$log"
+if ! timeout -s KILL 200 "$driver" --backend gl --window virtual --frames 290 --trace --start FLOW_DISPLAY_SETTINGS \
+    --at "60 tap RETURN" --at "108 shot menu_display_sizes.ppm" --at "100 tap UP" --at "115 tap RETURN" \
+    --at "160 shot menu_display_reset.ppm" --at "170 tap DOWN" --at "185 tap DOWN" --at "200 tap DOWN" --at "215 tap RETURN" >"$log" 2>&1; then
+    cat "$log"
+    echo "the driver did not end cleanly"
+    exit 1
+fi
+grep -q "driver: box" "$log" && fail "an error box was shown"
+grep -q "^frame 280 flow FLOW_TITLE$" "$log" || fail "back in the display settings did not lead to the title"
+head -2 menu_display_reset.ppm | tail -1 | grep -q "^800 600$" || fail "the chosen size did not take effect"
+check menu_display_sizes.ppm 400 348 520 372 40 "the marked 800 x 600 option"
+check menu_display_reset.ppm 300 158 430 182 40 "the size value after the reset"
+check menu_display_reset.ppm 55 154 235 184 60 "the lit WINDOW SIZE row after the reset"
+echo "ok"

@@ -33,7 +33,7 @@ CScene* NewFlowScene(FlowState state)
     case FLOW_TITLE: return new CPlaceholderScene("CTitleScene", 0, kMenuMusic);
     case FLOW_MAIN_MENU: return new CMainMenuScene;
     case FLOW_NAME_ENTRY: return new CPlaceholderScene("CNameEntryScene", 1, kMenuMusic);
-    case FLOW_DISPLAY_SETTINGS: return new CPlaceholderScene("CDisplaySettingsScene", 1, kMenuMusic);
+    case FLOW_DISPLAY_SETTINGS: return new CDisplaySettingsScene;
     case FLOW_PICTURE_MENU: return new CPlaceholderScene("CPictureMenuScene", 1, kMenuMusic);
     case FLOW_CONDITIONS: return new CConditionsScene;
     case FLOW_RANK_SELECT: return new CPlaceholderScene("CRankSelectScene", 1, kMenuMusic);

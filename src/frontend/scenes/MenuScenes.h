@@ -3,6 +3,7 @@
 
 #include "frontend/scenes/MenuScene.h"
 #include "frontend/screens/ConditionsScreen.h"
+#include "frontend/screens/DisplaySettingsScreen.h"
 #include "frontend/screens/MainMenuScreen.h"
 
 class CMainMenuScene final : public CMenuScene<CMainMenuScreen> {};
@@ -16,3 +17,11 @@ struct MenuSceneOf<CConditionsScreen> : MenuSceneTraits {
     static int32_t Answer(CConditionsScreen& screen) { return screen.GetResult() != 0 ? 1 : 0; }
 };
 class CConditionsScene final : public CMenuScene<CConditionsScreen> {};
+
+// The display settings scene answers nothing (0); a failed restore is passed on.
+template <>
+struct MenuSceneOf<CDisplaySettingsScreen> : MenuSceneTraits {
+    static constexpr bool kRestoreFailsAsEFail = false;
+    static int32_t Answer(CDisplaySettingsScreen&) { return 0; }
+};
+class CDisplaySettingsScene final : public CMenuScene<CDisplaySettingsScreen> {};
