@@ -70,3 +70,33 @@ check menu_display_sizes.ppm 400 348 520 372 40 "the marked 800 x 600 option"
 check menu_display_reset.ppm 300 158 430 182 40 "the size value after the reset"
 check menu_display_reset.ppm 55 154 235 184 60 "the lit WINDOW SIZE row after the reset"
 echo "ok"
+
+# Free fishing from the main menu into an outing: conditions (go on), spot
+# select (spot 0, go on, yes), the stage. And the event mode's picture menu.
+rm -f "$log"
+if ! timeout -s KILL 200 "$driver" --backend gl --window virtual --frames 420 --trace --start FLOW_MAIN_MENU \
+    --at "50 tap DOWN" --at "62 tap DOWN" --at "74 tap RETURN" --at "175 tap UP" --at "187 tap RETURN" \
+    --at "280 tap DOWN" --at "292 tap DOWN" --at "298 shot menu_spot_select.ppm" --at "304 tap RETURN" \
+    --at "335 shot menu_spot_confirm.ppm" --at "340 tap LEFT" --at "355 tap RETURN" >"$log" 2>&1; then
+    cat "$log"
+    echo "the driver did not end cleanly"
+    exit 1
+fi
+grep -q "driver: box" "$log" && fail "an error box was shown"
+grep -q "^frame 200 flow FLOW_CONDITIONS$" "$log" || fail "free fishing did not lead to the conditions"
+grep -q "^frame 300 flow FLOW_SPOT_SELECT$" "$log" || fail "go on did not lead to the spot select"
+grep -q "^frame 415 flow FLOW_STAGE$" "$log" || fail "yes in the spot select did not start the outing"
+check menu_spot_select.ppm 360 372 464 396 30 "the spot's caption"
+check menu_spot_select.ppm 432 440 528 480 40 "the OK button"
+check menu_spot_confirm.ppm 390 356 600 378 40 "the question"
+rm -f "$log"
+if ! timeout -s KILL 200 "$driver" --backend gl --window virtual --frames 200 --trace --start FLOW_MAIN_MENU \
+    --at "50 tap DOWN" --at "62 tap RETURN" --at "190 shot menu_picture.ppm" >"$log" 2>&1; then
+    cat "$log"
+    echo "the driver did not end cleanly"
+    exit 1
+fi
+grep -q "^frame 190 flow FLOW_PICTURE_MENU$" "$log" || fail "the event did not lead to the picture menu"
+check menu_picture.ppm 256 112 584 136 60 "the first event's title"
+check menu_picture.ppm 265 352 585 376 60 "the first event's goal"
+echo "ok"

@@ -5,6 +5,8 @@
 #include "frontend/screens/ConditionsScreen.h"
 #include "frontend/screens/DisplaySettingsScreen.h"
 #include "frontend/screens/MainMenuScreen.h"
+#include "frontend/screens/PictureMenuScreen.h"
+#include "frontend/screens/SpotSelectScreen.h"
 
 class CMainMenuScene final : public CMenuScene<CMainMenuScreen> {};
 
@@ -25,3 +27,15 @@ struct MenuSceneOf<CDisplaySettingsScreen> : MenuSceneTraits {
     static int32_t Answer(CDisplaySettingsScreen&) { return 0; }
 };
 class CDisplaySettingsScene final : public CMenuScene<CDisplaySettingsScreen> {};
+
+class CPictureMenuScene final : public CMenuScene<CPictureMenuScreen> {};
+
+// The spot select scene answers the lake spot 0 to 4, or 5 for back, and
+// stops updating its screen once done.
+template <>
+struct MenuSceneOf<CSpotSelectScreen> : MenuSceneTraits {
+    static constexpr bool kStopsWhenDone = true;
+    static constexpr bool kRestoreFailsAsEFail = false;
+    static int32_t Answer(CSpotSelectScreen& screen) { return screen.ChosenSpot(); }
+};
+class CSpotSelectScene final : public CMenuScene<CSpotSelectScreen> {};
