@@ -1,0 +1,140 @@
+// The common water textures: the surface seen from below ("water.tpk", 30
+// frames "wa_%02d.dds"), the caustic loop that lights the lake bed
+// ("caust.tpk", 30 frames "uw_%02d.dds", sand with the light's bright web
+// over it), the ripple ring and the bubble (both in "aso.tpk", the bubble
+// also loose). Every animation tiles in both directions and loops over its
+// frames: its waves have whole numbers of periods across the tile and
+// through the loop.
+#include <cmath>
+#include <cstdio>
+
+#include "DdsWrite.h"
+#include "PackWrite.h"
+#include "SampleData.h"
+
+namespace {
+
+constexpr double kTau = 6.283185307179586;
+constexpr uint32_t kTile = 128;
+constexpr int kFrames = 30;
+
+uint32_t Argb(double a, double r, double g, double b)
+{
+    auto c = [](double v) { return static_cast<uint32_t>(std::lround(std::fmin(std::fmax(v, 0.0), 1.0) * 255.0)); };
+    return c(a) << 24 | c(r) << 16 | c(g) << 8 | c(b);
+}
+
+struct Wave {
+    int kx, ky;  // periods across the tile
+    int cycles;  // periods through the loop
+    double phase;
+};
+
+// The sum of the waves at texel (x, y) of frame f, each in -1..1.
+double Waves(const Wave* waves, int count, double x, double y, int frame)
+{
+    double sum = 0;
+    for (int i = 0; i < count; ++i) {
+        const Wave& w = waves[i];
+        sum += std::cos(kTau * (w.kx * x + w.ky * y) / kTile + kTau * w.cycles * frame / kFrames + w.phase);
+    }
+    return sum / count;
+}
+
+// The underside of the surface: a bright, slightly green sky-lit sheet with
+// the dark and light bands of small waves.
+SampleImage WaterFrame(int frame)
+{
+    static const Wave kWaves[] = {{3, 1, 1, 0.0}, {-1, 4, 2, 1.3}, {5, -2, -1, 2.1}, {2, 5, 1, 0.7}, {-6, -3, 2, 2.9}};
+    SampleImage img(kTile, kTile);
+    for (uint32_t y = 0; y < kTile; ++y) {
+        for (uint32_t x = 0; x < kTile; ++x) {
+            double h = Waves(kWaves, 5, x, y, frame);
+            double lit = 0.55 + 0.35 * h + 0.25 * std::pow(std::fmax(h, 0.0), 3.0);
+            img.At(x, y) = Argb(1, 0.45 * lit + 0.1, 0.75 * lit + 0.12, 0.8 * lit + 0.15);
+        }
+    }
+    return img;
+}
+
+// The bed under the caustic light: sand with fine grain and the moving web
+// of bright lines where the surface's waves focus the sun.
+SampleImage CausticFrame(int frame)
+{
+    static const Wave kA[] = {{2, 1, 1, 0.0}, {-1, 3, -1, 1.7}, {3, -2, 1, 0.4}};
+    static const Wave kB[] = {{1, -3, 1, 2.2}, {4, 1, -1, 0.9}, {-2, -2, 1, 2.6}};
+    SampleImage img(kTile, kTile);
+    for (uint32_t y = 0; y < kTile; ++y) {
+        for (uint32_t x = 0; x < kTile; ++x) {
+            double a = Waves(kA, 3, x, y, frame), b = Waves(kB, 3, x, y, frame);
+            // Bright where either pattern crosses zero: thin, joined lines.
+            double web = std::exp(-std::pow(a / 0.09, 2)) + std::exp(-std::pow(b / 0.09, 2));
+            web = std::fmin(web, 1.3);
+            uint32_t g = (x * 73856093u ^ y * 19349663u) % 97;
+            double grain = 0.92 + 0.08 * (g / 96.0);
+            double r = 0.62 * grain + 0.35 * web, gr = 0.56 * grain + 0.36 * web, bl = 0.40 * grain + 0.30 * web;
+            img.At(x, y) = Argb(1, r, gr, bl);
+        }
+    }
+    return img;
+}
+
+// A thin bright ring with a soft inner edge, transparent elsewhere.
+SampleImage Ring()
+{
+    constexpr uint32_t n = 64;
+    SampleImage img(n, n);
+    for (uint32_t y = 0; y < n; ++y) {
+        for (uint32_t x = 0; x < n; ++x) {
+            double dx = (x + 0.5) / n * 2 - 1, dy = (y + 0.5) / n * 2 - 1;
+            double d = std::sqrt(dx * dx + dy * dy);
+            double a = std::exp(-std::pow((d - 0.82) / 0.07, 2)) + 0.35 * std::exp(-std::pow((d - 0.6) / 0.06, 2));
+            img.At(x, y) = Argb(d < 1 ? a : 0, 1, 1, 1);
+        }
+    }
+    return img;
+}
+
+// A bubble: clear inside, a bright rim and a highlight.
+SampleImage Bubble()
+{
+    constexpr uint32_t n = 32;
+    SampleImage img(n, n);
+    for (uint32_t y = 0; y < n; ++y) {
+        for (uint32_t x = 0; x < n; ++x) {
+            double dx = (x + 0.5) / n * 2 - 1, dy = (y + 0.5) / n * 2 - 1;
+            double d = std::sqrt(dx * dx + dy * dy);
+            double rim = d < 1 ? 0.15 + 0.85 * std::pow(d, 6) : 0;
+            double hx = dx + 0.35, hy = dy + 0.35;
+            double shine = std::exp(-(hx * hx + hy * hy) / 0.02);
+            img.At(x, y) = Argb(std::fmin(rim + shine, 1.0), 0.85 + 0.15 * shine, 0.95, 1);
+        }
+    }
+    return img;
+}
+
+bool WriteFrames(DataFolder& folder, const char* path, const char* format, SampleImage (*frameFn)(int))
+{
+    std::vector<PackMember> members;
+    for (int i = 0; i < kFrames; ++i) {
+        char name[16];
+        std::snprintf(name, sizeof name, format, i);
+        members.push_back({name, EncodeDds(frameFn(i), D3DFMT_X8R8G8B8)});
+    }
+    Bytes file;
+    return BuildPackFile(members, file) && folder.Write(path, file);
+}
+
+bool WriteWaterTextures(DataFolder& folder)
+{
+    Bytes bubble = EncodeDds(Bubble(), D3DFMT_A8R8G8B8);
+    AddToPack("data/Cmn/aso.tpk", "ring.dds", EncodeDds(Ring(), D3DFMT_A8R8G8B8));
+    AddToPack("data/Cmn/aso.tpk", "bub.dds", bubble);
+    return folder.Write("data/Cmn/bub.dds", bubble) &&
+           WriteFrames(folder, "data/Cmn/water.tpk", "wa_%02d.dds", WaterFrame) &&
+           WriteFrames(folder, "data/Cmn/caust.tpk", "uw_%02d.dds", CausticFrame);
+}
+
+} // namespace
+
+SAMPLEDATA_WRITER(water_textures, 30, WriteWaterTextures);
