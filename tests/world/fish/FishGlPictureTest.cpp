@@ -9,12 +9,16 @@
 #include <string>
 #include <vector>
 
+#include "engine/platform/PlayerProfile.h"
 #include "engine/render/ModelLibrary.h"
 #include "engine/render/TextureLibrary.h"
 #include "support/GlTestDevice.h"
 #include "support/ScopedWorkDir.h"
+#include "world/environment/LakeBottom.h"
 #include "world/fish/Fish.h"
 #include "world/fish/FishSpecies.h"
+#include "world/fish/FishSchool.h"
+#include "world/fish/FishSchoolFixture.h"
 #include "world/fish/FishViewModel.h"
 
 #define STB_IMAGE_WRITE_STATIC
@@ -141,4 +145,54 @@ TEST(FishGlPictureTest, EveryKindSwimsWithItsOwnLook)
             EXPECT_NE(bodyColour[a], bodyColour[b]) << names[a] << " " << names[b];
         }
     }
+}
+
+// The first spot's school at home: the camera under water a little off the
+// first largemouth, which holds by a structure with others round it, the bed
+// drawn behind them.
+// Written as fish_school_point1.png.
+TEST(FishGlPictureTest, SchoolGathersRoundTheFirstSpotsStructure)
+{
+    ScopedWorkDir cwd(TARNWICK_DATA_ROOT);
+    FishFixedClock clock;
+    GlTestDevice gl;
+    if (!gl.Create(kWidth, kHeight)) {
+        GTEST_SKIP() << "no GL device here";
+    }
+    IDirect3DDevice8* d = gl.Device();
+    CModelLibrary models;
+    CTextureLibrary textures;
+    models.SetFolder("Data\\Point1\\");
+    models.SetPackName("point1.mpk");
+    textures.SetFolder("Data\\Point1\\");
+    textures.SetPackName("point1.tpk");
+    CLakeBottom bottom;
+    ASSERT_EQ(bottom.Load(d, "ug_%02d.xop", &models, &textures), 1);
+    CPlayerProfile profile;
+    CFishSchool school;
+    ASSERT_EQ(school.Load(d, &profile, "Data\\Point1\\", &models, nullptr, &textures, 100), 0);
+    const D3DXVECTOR3 at = school.FishAt(0)->m_Transform.m_Position;
+    D3DXVECTOR3 eye(at.x + 1.6f, at.y + 0.25f, at.z - 0.6f), up(0, 1, 0);
+    D3DXMATRIX view;
+    D3DXMatrixLookAtLH(&view, &eye, &at, &up);
+    for (uint32_t i = 0; i < school.m_Count; ++i) {
+        for (int k = 0; k < 10; ++k) {
+            school.FishAt(i)->SwimFree(view, 2);
+        }
+    }
+    SetScene(d);
+    d->SetTransform(D3DTS_VIEW, &view);
+    d->SetRenderState(D3DRS_CULLMODE, D3DCULL_NONE);
+    ASSERT_EQ(d->BeginScene(), D3D_OK);
+    d->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, kWater, 1.0f, 0);
+    bottom.Draw(d);
+    school.DrawFull(d);
+    d->EndScene();
+    std::vector<uint32_t> argb;
+    uint32_t w = 0, h = 0;
+    ASSERT_TRUE(GfxCaptureRenderTarget(d, &argb, &w, &h));
+    WritePng("fish_school_point1.png", argb, w, h);
+    size_t drawn = 0;
+    for (uint32_t c : argb) drawn += (c & 0xFFFFFF) != (kWater & 0xFFFFFF) ? 1 : 0;
+    EXPECT_GT(drawn, argb.size() / 4);
 }
