@@ -174,6 +174,25 @@ uint32_t LzDecode(uint8_t* block, uint32_t size, const uint8_t* compressed, size
                     std::memcpy(dst + k, src + k, 16);
                 }
                 written = std::max(written, pos + rounded);
+            } else if (distance >= 8 && size - pos >= size_t(n) + 8) {
+                // Eight bytes at a time: each piece reads only bytes written before it.
+                for (size_t k = 0; k < n; k += 8) {
+                    std::memcpy(dst + k, src + k, 8);
+                }
+                written = std::max(written, pos + n + 8);
+            } else if (distance >= 1 && distance < 8 && size - pos >= size_t(n) + 8) {
+                // A run with a short period: the output repeats the first
+                // distance bytes, so every stretch of a whole number of
+                // periods starts with the same eight bytes.
+                uint8_t pattern[8];
+                for (uint32_t k = 0; k < 8; ++k) {
+                    pattern[k] = src[k % distance];
+                }
+                const uint32_t period = distance * (8 / distance);
+                for (size_t k = 0; k < n; k += period) {
+                    std::memcpy(dst + k, pattern, 8);
+                }
+                written = std::max(written, pos + n + 8);
             } else if (distance >= n) {
                 std::memcpy(dst, src, n);
             } else {

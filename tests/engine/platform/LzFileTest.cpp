@@ -197,6 +197,49 @@ TEST(LzFile, DecodesHandMadeStreams)
     }
 }
 
+// Copies far from the end of the output are made in whole pieces that may
+// write past the match: what follows writes over them, and a stream that
+// ends there leaves the bytes after the last item zero all the same.
+TEST(LzFile, CopiesOfEveryDistanceEndExactlyWhereTheMatchEnds)
+{
+    struct Case {
+        const char* what;
+        uint32_t distance;
+        uint32_t length;
+    };
+    const Case cases[] = {
+        {"the byte itself", 0, 7},  {"a run of one byte", 1, 20}, {"period three", 3, 31}, {"period seven", 7, 9},
+        {"eight back", 8, 19},      {"fifteen back", 15, 40},     {"sixteen back", 16, 5}, {"far back", 300, 200},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        // 300 literals 1, 2, 3 ... then the match, then the stream ends; the
+        // file claims 64 bytes more than it holds.
+        Stream stream;
+        Bytes expect;
+        for (uint32_t i = 0; i < 300; ++i) {
+            stream.Literal(static_cast<uint8_t>(i * 7 + 1));
+            expect.push_back(static_cast<uint8_t>(i * 7 + 1));
+        }
+        stream.Match(LZ_WINDOW_SIZE - c.distance, c.length);
+        for (uint32_t k = 0; k < c.length; ++k) {
+            const size_t from = expect.size() - c.distance;
+            expect.push_back(c.distance == 0 ? 0 : expect[from]);
+        }
+        const uint32_t size = static_cast<uint32_t>(expect.size()) + 64;
+        expect.resize(size, 0);
+        Bytes back;
+        ASSERT_TRUE(Expand(stream.File(size), back));
+        EXPECT_EQ(back, expect);
+
+        // And the same match followed by a literal: it lands right after it.
+        stream.Literal(0xEE);
+        expect[300 + c.length] = 0xEE;
+        ASSERT_TRUE(Expand(stream.File(size), back));
+        EXPECT_EQ(back, expect);
+    }
+}
+
 TEST(LzFile, DecodeStopsAtTheEndOfTheStream)
 {
     std::vector<uint8_t> block(LZ_WINDOW_SIZE + 64, 0);
