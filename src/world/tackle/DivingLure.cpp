@@ -145,7 +145,11 @@ void CShallowDivingLure::UpdatePhysics(const D3DXVECTOR3& pull, const D3DXVECTOR
     if (m_FreshInWater && m_WaterTicks == 0) {
         if (m_StartMode == 0 || m_StartMode == 2) {
             m_Pitch = 0.942478f;
-            m_SavedRestLevel = m_RestLevel;
+            // A cast that never went deep still has the shallow level in
+            // place: keep the real one saved from before.
+            if (!m_SinkFirst) {
+                m_SavedRestLevel = m_RestLevel;
+            }
             m_RestLevel = -0.1f;
             m_SinkFirst = 1;
         } else {

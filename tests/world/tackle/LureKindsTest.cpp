@@ -145,12 +145,17 @@ TEST_F(LureKindsTest, ShallowDiverSettlesShallowThenGivesUpItsRestLevel)
     lure->UpdatePhysics(V(0, 0, 0), kFarTip, &m_Effects, nullptr, 0);
     EXPECT_EQ(lure->m_RestLevel, 0.0f);
     EXPECT_EQ(lure->m_SinkFirst, 0);
-    // The next cast that ends shallow again keeps 0 as the level to come back to.
-    lure->m_FreshInWater = 1;
-    lure->m_WaterTicks = 0;
-    lure->UpdatePhysics(V(0, 0, 0), kFarTip, &m_Effects, nullptr, 0);
-    lure->m_FreshInWater = 1;
-    lure->m_WaterTicks = 0;
+    // A cast that never goes deep does not make the shallow level the one
+    // the next cast comes back to.
+    lure->m_Transform.m_Position = V(0, 0, 0);
+    for (int cast = 0; cast < 2; ++cast) {
+        lure->m_FreshInWater = 1;
+        lure->m_WaterTicks = 0;
+        lure->UpdatePhysics(V(0, 0, 0), kFarTip, &m_Effects, nullptr, 0);
+    }
+    for (int t = 0; t < 200 && lure->m_Transform.m_Position.y >= -0.35f; ++t) {
+        lure->UpdatePhysics(V(0, 0, 0.01f), kFarTip, &m_Effects, nullptr, 0);
+    }
     lure->UpdatePhysics(V(0, 0, 0), kFarTip, &m_Effects, nullptr, 0);
     EXPECT_EQ(lure->m_SavedRestLevel, 0.0f);
 }
