@@ -194,6 +194,8 @@ void Blend(uint32_t& dst, uint32_t colour, float coverage)
 
 } // namespace
 
+void BlendTexel(uint32_t& dst, uint32_t colour, float coverage) { Blend(dst, colour, coverage); }
+
 const unsigned char* TextFaceData(TextFace face)
 {
     LoadedFace& f = Face(face);

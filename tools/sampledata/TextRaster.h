@@ -53,3 +53,7 @@ bool DrawText(SampleImage& image, TextFace face, float pixelHeight, float x, flo
 // box's width (outline included).
 bool DrawTextInBox(SampleImage& image, TextFace face, float pixelHeight, const TextBox& box, std::string_view text,
     const TextStyle& style, TextAlign align = TextAlign::Centre);
+
+// Source-over of a colour with a coverage of 0 to 1 onto an unpremultiplied
+// ARGB texel: the blend the lettering uses, for shapes drawn beside it.
+void BlendTexel(uint32_t& dst, uint32_t colour, float coverage);

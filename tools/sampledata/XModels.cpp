@@ -1,12 +1,12 @@
 // The skinned DirectX models and the angler's motion file: the two angler
 // figures ("woman.x", drawn, and "man_h.x", whose first six vertices mark the
 // hand frames), "data\human\Motion.xak" with every motion of the angler,
-// one fish body per species with a bone chain from head to tail, and the
-// soft lures' bending bodies. All are binary DirectX files, LZ-packed.
+// and the soft lures' bending bodies (the fish bodies are FishModels.cpp's).
+// All are binary DirectX files, LZ-packed.
 //
-// Everything is built in the engine's space (y up, the figure and the fish
-// facing +z): vertices, bone offsets (the inverse of each bone's rest
-// placement) and motion keys. The angler's frame matrices are written in the
+// Everything is built in the engine's space (y up, the figure facing +z):
+// vertices, bone offsets (the inverse of each bone's rest placement) and
+// motion keys. The angler's frame matrices are written in the
 // file's handedness, which the loader turns back by mirroring x.
 #include <cmath>
 #include <cstdio>
@@ -562,83 +562,6 @@ Bytes FigureFile(bool markers)
     return xwrite::WriteBinary({xwrite::Object("Header").Int(1).Int(0).Int(1), frames[HIPS], figure});
 }
 
-// ---- fish bodies ---------------------------------------------------------------
-
-struct Species {
-    const char* folder;
-    float back[3], belly[3];
-    float depth; // body height relative to a bass
-};
-
-const Species kSpecies[] = {
-    {"data/fish/lmbs/", {0.25f, 0.36f, 0.16f}, {0.86f, 0.88f, 0.72f}, 1.0f},   // largemouth: olive green
-    {"data/fish/smbs/", {0.42f, 0.33f, 0.16f}, {0.84f, 0.8f, 0.62f}, 0.95f},   // smallmouth: bronze
-    {"data/fish/bgle/", {0.2f, 0.3f, 0.38f}, {0.95f, 0.62f, 0.25f}, 1.35f},    // bluegill: blue, orange belly
-    {"data/fish/trut/", {0.35f, 0.4f, 0.35f}, {0.92f, 0.78f, 0.8f}, 0.8f},     // trout: grey green, pink
-    {"data/fish/f_bs/", {0.78f, 0.62f, 0.12f}, {0.98f, 0.92f, 0.6f}, 1.05f},   // special bass: golden
-};
-
-constexpr int kFishBones = 12;
-constexpr float kFishFront = 0.2f;
-constexpr float kFishBoneStep = 0.345f;
-
-// The trunk behind the head, as elliptic rings along -z, and a tail fin.
-// Bone i sits at z = front - i * step; the last bone only ends the chain
-// and carries no vertices.
-Bytes FishBody(const Species& s)
-{
-    MeshBuilder m(kFishBones);
-    const int ringCount = 2 * (kFishBones - 2) + 1; // rings at every half bone up to bone 10
-    const int around = 12;
-    std::vector<uint32_t> first;
-    for (int r = 0; r < ringCount; ++r) {
-        float along = static_cast<float>(r) / static_cast<float>(ringCount - 1); // 0 front, 1 tail root
-        float z = kFishFront - kFishBoneStep * 0.5f * static_cast<float>(r);
-        float height = s.depth * (0.95f * std::sin(D3DX_PI * (0.18f + 0.78f * along)) + 0.1f);
-        float width = 0.5f * std::sin(D3DX_PI * (0.15f + 0.8f * along)) + 0.06f;
-        first.push_back(static_cast<uint32_t>(m.xyz.size() / 3));
-        for (int a = 0; a < around; ++a) {
-            float ang = 2 * D3DX_PI * static_cast<float>(a) / around;
-            D3DXVECTOR3 p(width * std::sin(ang), height * std::cos(ang) - 0.05f, z);
-            D3DXVECTOR3 n(std::sin(ang) / width, std::cos(ang) / height, 0);
-            D3DXVec3Normalize(&n, &n);
-            m.RingVertex(r, p, n, static_cast<float>(a) / around, along);
-        }
-    }
-    // The back above, the belly below.
-    m.RingQuads(first, around, [](int a) { return a < around / 4 || a >= 3 * around / 4 ? 0u : 1u; });
-    // The front opening is closed by the head; close it here too.
-    std::vector<uint32_t> cap;
-    for (int a = around - 1; a >= 0; --a) {
-        cap.push_back(first[0] + a);
-    }
-    m.Face(cap, 0);
-    // Tail fin: a flat fan on the last carrying bone, both sides.
-    float zt = kFishFront - kFishBoneStep * (kFishBones - 2);
-    const D3DXVECTOR3 fin[5] = {{0, 0.12f, zt}, {0, 0.75f * s.depth, zt - 0.55f}, {0, 0.0f, zt - 0.35f},
-                                {0, -0.75f * s.depth, zt - 0.55f}, {0, -0.12f, zt}};
-    for (int side = 0; side < 2; ++side) {
-        std::vector<uint32_t> ids;
-        for (int k = 0; k < 5; ++k) {
-            uint32_t v = m.Vertex(fin[k], D3DXVECTOR3(side ? -1.0f : 1.0f, 0, 0), 0.5f, 1.0f);
-            m.Weight(v, kFishBones - 2, 1.0f);
-            ids.push_back(v);
-        }
-        if (side) {
-            m.Face({ids[0], ids[1], ids[2], ids[3], ids[4]}, 0);
-        } else {
-            m.Face({ids[4], ids[3], ids[2], ids[1], ids[0]}, 0);
-        }
-    }
-
-    BoneChain bones("Bone", kFishBones, kFishFront, kFishBoneStep);
-    std::vector<Node> mats;
-    mats.push_back(xwrite::Material(s.back[0], s.back[1], s.back[2], 1));
-    mats.push_back(xwrite::Material(s.belly[0], s.belly[1], s.belly[2], 1));
-    Node mesh = m.Build("BodyMesh", std::move(mats), bones.names, bones.offsets, false);
-    return xwrite::WriteBinary({bones.Frames(mesh)});
-}
-
 // ---- soft lures ----------------------------------------------------------------
 
 struct SoftLure {
@@ -702,9 +625,6 @@ bool WriteXModels(DataFolder& folder)
     bool ok = WritePacked(folder, "data/human/woman.x", FigureFile(false));
     ok = ok && WritePacked(folder, "data/human/man_h.x", FigureFile(true));
     ok = ok && WritePacked(folder, "data/human/Motion.xak", MotionFile());
-    for (const Species& s : kSpecies) {
-        ok = ok && WritePacked(folder, std::string(s.folder) + "body.x", FishBody(s));
-    }
     for (const SoftLure& l : kSoftLures) {
         ok = ok && WritePacked(folder, l.name, SoftLureBody(l));
     }

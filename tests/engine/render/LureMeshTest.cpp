@@ -103,7 +103,7 @@ TEST(LureMeshTest, ChainOfFiveBonesBendsByItsSegments)
     }
 }
 
-TEST(LureMeshTest, GeneratedSoftLuresAndFishBodies)
+TEST(LureMeshTest, GeneratedSoftLures)
 {
     NullDeviceScope scope;
     CTextureLibrary textures;
@@ -130,27 +130,5 @@ TEST(LureMeshTest, GeneratedSoftLuresAndFishBodies)
         scope.Null()->ClearCalls();
         lure.Draw(scope.Device());
         EXPECT_EQ(scope.Null()->Draws().size(), 1u);
-    }
-    const char* species[] = {"lmbs", "smbs", "bgle", "trut", "f_bs"};
-    for (const char* s : species) {
-        std::string name = std::string("data\\fish\\") + s + "\\body.x";
-        CShaderModel body;
-        ASSERT_EQ(body.Load(scope.Device(), name.c_str(), &textures), 1) << name;
-        ASSERT_EQ(body.FindSkinnedContainer(), 1);
-        CXMeshPart* part = body.m_SkinnedPart;
-        ASSERT_GE(part->m_BoneCount, 12u);
-        // Head to tail: each bone a child of the one before, further back.
-        for (uint32_t k = 1; k < part->m_BoneCount; ++k) {
-            EXPECT_EQ(part->m_BoneLocal[k]->_43 < 0.0f, true) << k;
-        }
-        // One matrix fewer than the bones, bent at bone 3.
-        std::vector<D3DXMATRIX> skin(part->m_BoneCount - 1);
-        for (auto& m : skin) {
-            D3DXMatrixIdentity(&m);
-        }
-        D3DXMatrixRotationY(&skin[3], 0.2f);
-        scope.Null()->ClearCalls();
-        body.DrawWithBones(scope.Device(), skin.data(), static_cast<uint32_t>(skin.size()));
-        EXPECT_EQ(scope.Null()->Draws().size(), 2u) << name;
     }
 }
