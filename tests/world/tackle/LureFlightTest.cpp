@@ -215,3 +215,98 @@ TEST_F(LureObstacleTest, SphereContactLiftsOffFloorsAndPushesOffWalls)
 }
 
 } // namespace
+
+#include <algorithm>
+#include <cstdio>
+
+#include "engine/render/ModelLibrary.h"
+#include "engine/render/TextureLibrary.h"
+#include "support/ScopedWorkDir.h"
+#include "world/environment/LakeBottom.h"
+
+namespace {
+
+// The first spot's generated bed.
+class LureBedTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(m_Cwd.Ok());
+        m_Models.SetFolder("Data\\Point1\\");
+        m_Models.SetPackName("point1.mpk");
+        m_Textures.SetFolder("Data\\Point1\\");
+        m_Textures.SetPackName("point1.tpk");
+        ASSERT_EQ(m_Bottom.Load(m_Null.Device(), "ug_%02d.xop", &m_Models, &m_Textures), 1);
+    }
+
+    float BedBelow(float x, float z) const
+    {
+        V p, n;
+        float d = 0;
+        EXPECT_TRUE(m_Bottom.SegmentQuery(V(x, 1, z), V(x, -100, z), &p, &n, &d));
+        return p.y;
+    }
+
+    NullDeviceScope m_Null{NullDeviceScope::DeviceOnly{}};
+    ScopedWorkDir m_Cwd{TARNWICK_DATA_ROOT};
+    CModelLibrary m_Models;
+    CTextureLibrary m_Textures;
+    CLakeBottom m_Bottom;
+};
+
+// A cast aimed into the ground stops on the bed, its line eye resting on it.
+TEST_F(LureBedTest, FlightStopsOnTheBed)
+{
+    TestLure lure;
+    lure.StartCast(V(0, 1, 0), V(0, -60, 4), 0.01f, CAST_OVERHEAD);
+    int hitOn = 0;
+    for (int tick = 1; tick <= 200 && !hitOn; ++tick) {
+        if (lure.UpdateCastFlight(nullptr, &m_Bottom)) {
+            hitOn = tick;
+        }
+    }
+    ASSERT_GT(hitOn, 0);
+    EXPECT_EQ(lure.m_FlightDone, 0);
+    V eye = lure.LineEyeWorld();
+    float bed = BedBelow(eye.x, eye.z);
+    EXPECT_GE(eye.y, bed - 1e-3f);
+    EXPECT_LT(eye.y, bed + 0.05f);
+}
+
+} // namespace
+
+#include "world/tackle/LureSet.h"
+#include "world/tackle/SoftLure.h"
+
+namespace {
+
+// A soft bait lying on the bed: the segments the collision tests (every
+// fourth) stay on it, the rest of the body may sag into it.
+TEST_F(LureBedTest, SoftBaitBodyCollidesEveryFourthSegment)
+{
+    CModelLibrary models;
+    CTextureLibrary textures;
+    CLureSet set;
+    ASSERT_EQ(set.LoadLure(m_Null.Device(), &models, &textures, 9, 9), 1);
+    auto* soft = dynamic_cast<CSoftLure*>(set.GetLure(9));
+    ASSERT_NE(soft, nullptr);
+    ASSERT_GE(soft->m_SegmentCount, 9);
+    const float bed = BedBelow(0, 6);
+    // Hanging from above and dragged down onto the bed and along it, the
+    // body trails behind the head over the ground.
+    soft->m_Transform.m_Position = V(0, bed + 0.2f, 6);
+    soft->m_Transform.LookAt(V(0, bed + 0.2f, 10), V(0, 1, 0));
+    soft->ResetAttachments();
+    for (int t = 0; t < 400; ++t) {
+        V& p = soft->m_Transform.m_Position;
+        p.z += 0.003f;
+        p.y = BedBelow(p.x, p.z) + 0.02f + 0.18f * std::max(0.0f, 1.0f - static_cast<float>(t) / 150.0f);
+        soft->UpdateAttachmentsInScene(nullptr, &m_Bottom, nullptr);
+    }
+    for (int32_t i = 4; i < soft->m_SegmentCount; i += 4) {
+        const V& p = soft->m_Segments[i].position;
+        EXPECT_GT(p.y, BedBelow(p.x, p.z) - 0.005f) << i;
+    }
+}
+
+} // namespace
