@@ -249,3 +249,55 @@ TEST_F(LureSetLoadTest, SoftBaitChainKeepsItsBendLimits)
 }
 
 } // namespace
+
+#include "sampledata/LzWrite.h"
+#include "sampledata/XWrite.h"
+
+namespace {
+
+// A soft bait of five bones (four segments) along -z.
+Bytes ShortSoftBait()
+{
+    using xwrite::Node;
+    std::vector<float> xyz;
+    for (int b = 0; b < 5; ++b) {
+        xyz.insert(xyz.end(), {0, 0, -0.01f * static_cast<float>(b + 1)});
+    }
+    Node mesh = xwrite::Mesh("Body", xyz, {{0, 1, 2}, {2, 3, 4}});
+    for (int b = 0; b < 5; ++b) {
+        float offset[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0.01f * static_cast<float>(b + 1), 1};
+        mesh.Add(xwrite::SkinWeights("J" + std::to_string(b), {static_cast<uint32_t>(b)}, {1}, offset));
+    }
+    Node chain;
+    for (int b = 4; b >= 0; --b) {
+        float local[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, -0.01f, 1};
+        Node frame = xwrite::Frame("J" + std::to_string(b), local);
+        if (b < 4) {
+            frame.Add(chain);
+        }
+        chain = frame;
+    }
+    chain.Add(mesh);
+    return LzPack(xwrite::WriteBinary({chain}));
+}
+
+// The tail's kick works on segments 3 and 4: a shorter body fails the load.
+TEST(LureSetBrokenDataTest, SoftBaitWithTooFewSegmentsFailsItsLoad)
+{
+    ScopedWorkDir cwd;
+    ASSERT_TRUE(cwd.Ok());
+    std::filesystem::create_directories("data/lure");
+    std::filesystem::copy_file(std::string(TARNWICK_DATA_ROOT) + "/data/lure/lure.tpk", "data/lure/lure.tpk");
+    ScopedWorkDir::Write("data/lure/lur_24.x", ShortSoftBait());
+    NullDeviceScope null(NullDeviceScope::DeviceOnly{});
+    CModelLibrary models;
+    CTextureLibrary textures;
+    // The file itself is a good lure mesh.
+    models.SetFolder("Data\\Lure\\");
+    ASSERT_NE(models.GetLureMesh(null.Device(), "lur_24.x", &textures), nullptr);
+    CLureSet set;
+    EXPECT_EQ(set.LoadLure(null.Device(), &models, &textures, 9, 9), 0);
+    EXPECT_EQ(set.GetLure(9), nullptr);
+}
+
+} // namespace
