@@ -7,38 +7,20 @@
 // Fish gather where a fisherman looks for them: largemouth round the
 // structures and in the weedy shallows, smallmouth along the drop-offs,
 // bluegill in loose bunches in the shallows, trout out over deep water. Every
-// record lies under water, at least 0.3 above the bed and 0.3 from every
+// record lies under water (0.6 down at least), 0.3 or more above the bed the
+// lake's writer builds, clear of the structures' reach and 0.3 from every
 // other record, and heads a random way.
 #include <cmath>
 #include <cstdio>
 #include <vector>
 
+#include "LakeSpots.h"
 #include "SampleData.h"
 
 namespace {
 
-// TEMPORARY: the lake bed of a spot until the lake's own spot generator
-// lands; a bowl whose shelf drops off at about two thirds of its radius.
-float TempBedHeight(int spot, float x, float z)
-{
-    const float radius = 55.0f + 5.0f * static_cast<float>(spot), deep = 6.0f + static_cast<float>(spot);
-    float t = std::sqrt(x * x + z * z) / radius;
-    float shelf = 1.5f + 0.8f * std::sin(0.3f * x + 0.2f * z);
-    float drop = 1.0f / (1.0f + std::exp((t - 0.62f) * 18.0f)); // 1 inside the drop-off, 0 outside
-    return -(shelf * (1.0f - drop) + deep * drop) * std::fmin(1.0f, (1.0f - t) * 6.0f + 0.05f);
-}
-
-// TEMPORARY: where a spot's structures stand (stumps, piers, weed beds).
-std::vector<std::pair<float, float>> TempStructures(int spot)
-{
-    std::vector<std::pair<float, float>> out;
-    for (int k = 0; k < 8 + spot; ++k) {
-        float a = 0.7f * static_cast<float>(spot) + 2.3999632f * static_cast<float>(k);
-        float r = 12.0f + 3.5f * static_cast<float>(k % 5);
-        out.push_back({r * std::sin(a), r * std::cos(a)});
-    }
-    return out;
-}
+using lakespots::Shape;
+using lakespots::Structure;
 
 // A small repeatable generator, so the file does not depend on the game's.
 struct Lcg {
@@ -55,7 +37,7 @@ struct Record {
 };
 
 struct Placer {
-    int spot;
+    int spot; // 1 to 5
     Lcg rng;
     std::vector<Record> placed;
 
@@ -68,70 +50,65 @@ struct Placer {
         return true;
     }
 
-    // A fish near (cx, cz) within spread, between the bed + lift and
-    // depthTop; false when no room is found.
-    bool Place(float cx, float cz, float spread, float depthTop, float lift)
+    // A fish between inner and outer from (cx, cz), between the bed + lift
+    // and depthTop; false when no room is found.
+    bool Place(float cx, float cz, float inner, float outer, float depthTop, float lift)
     {
         for (int attempt = 0; attempt < 200; ++attempt) {
-            float a = 6.2831853f * rng.Next(), r = spread * std::sqrt(rng.Next());
+            float a = 6.2831853f * rng.Next();
+            float r = inner + (outer - inner) * std::sqrt(rng.Next());
             float x = cx + r * std::sin(a), z = cz + r * std::cos(a);
-            float bed = TempBedHeight(spot, x, z);
+            if (!lakespots::InWater(spot, x, z)) continue;
+            float bed = lakespots::BedHeight(spot, x, z);
             float top = std::fmin(depthTop, -0.6f), bottom = bed + lift;
             if (bottom > top) continue;
             float y = bottom + (top - bottom) * rng.Next();
-            // Structures stand 0.8 wide: keep clear of them.
-            bool clear = true;
-            for (auto [sx, sz] : TempStructures(spot)) {
-                if ((x - sx) * (x - sx) + (z - sz) * (z - sz) < 0.8f * 0.8f) clear = false;
-            }
-            if (!clear || !Free(x, y, z)) continue;
+            if (!lakespots::ClearOfStructures(spot, x, y, z, 0.3f) || !Free(x, y, z)) continue;
             placed.push_back({x, y, z, 0.0f, 6.2831853f * rng.Next() - 3.1415927f, 0.0f});
             return true;
         }
         return false;
     }
 
-    // count fish round the given centres in turn.
-    void Gather(const std::vector<std::pair<float, float>>& centres, int count, float spread, float depthTop,
-                float lift)
+    // count fish round the given structures in turn, just outside their reach.
+    void AroundStructures(const std::vector<Structure>& structures, int count, float depthTop, float lift)
     {
         for (int k = 0; k < count; ++k) {
-            auto [cx, cz] = centres[static_cast<size_t>(k) % centres.size()];
-            Place(cx, cz, spread, depthTop, lift);
+            const Structure& st = structures[static_cast<size_t>(k) % structures.size()];
+            Place(st.x, st.z, st.radius + 0.35f, st.radius + 3.0f, depthTop, lift);
+        }
+    }
+    // count fish along the drop-off, spread over n stretches of it.
+    void AlongDropOff(int n, float turn, int count, float spread, float depthTop, float lift)
+    {
+        const lakespots::SpotShape& shape = Shape(spot);
+        const float where = 0.5f * (shape.flatEnd + shape.dropEnd);
+        for (int k = 0; k < count; ++k) {
+            float a = turn + 6.2831853f * static_cast<float>(k % n) / static_cast<float>(n);
+            float r = lakespots::ShoreRadius(spot, a) * where;
+            Place(r * std::sin(a), r * std::cos(a), 0.0f, spread, depthTop, lift);
         }
     }
 };
-
-// Points on the drop-off ring, where the shelf falls away.
-std::vector<std::pair<float, float>> DropOffs(int spot, int n, float turn)
-{
-    const float radius = (55.0f + 5.0f * static_cast<float>(spot)) * 0.62f;
-    std::vector<std::pair<float, float>> out;
-    for (int k = 0; k < n; ++k) {
-        float a = turn + 6.2831853f * static_cast<float>(k) / static_cast<float>(n);
-        out.push_back({radius * std::sin(a), radius * std::cos(a)});
-    }
-    return out;
-}
 
 Bytes SpotFile(int spot)
 {
     Placer p{spot, {0x9E3779B9u ^ static_cast<uint32_t>(spot * 7919)}, {}};
     const int counts[3] = {100, 50, 40};
-    std::vector<std::pair<float, float>> structures = TempStructures(spot);
+    const std::vector<Structure> structures = lakespots::Structures(spot);
     size_t ends[3];
-    // Largemouth: most round the structures, the rest in the shallows.
-    p.Gather(structures, counts[0] * 7 / 10, 3.0f, -0.6f, 0.3f);
-    p.Gather(DropOffs(spot, 10, 0.4f), counts[0] - counts[0] * 7 / 10, 5.0f, -0.8f, 0.4f);
+    // Largemouth: most round the structures, the rest along the drop-off.
+    p.AroundStructures(structures, counts[0] * 7 / 10, -0.6f, 0.3f);
+    p.AlongDropOff(10, 0.4f, counts[0] - counts[0] * 7 / 10, 4.0f, -0.8f, 0.4f);
     ends[0] = p.placed.size();
-    // Smallmouth: along the drop-offs, a little deeper.
-    p.Gather(DropOffs(spot, 12, 1.1f), counts[1], 3.5f, -1.2f, 0.4f);
+    // Smallmouth: along the drop-off, a little deeper.
+    p.AlongDropOff(12, 1.1f, counts[1], 3.0f, -1.2f, 0.4f);
     ends[1] = p.placed.size();
-    // Bluegill in the shallows near structure; trout deep over open water.
-    if (spot < 2) {
-        p.Gather(structures, counts[2], 4.0f, -0.6f, 0.3f);
+    // Bluegill in the shallows round structure; trout deep, off the drop-off.
+    if (spot <= 2) {
+        p.AroundStructures(structures, counts[2], -0.6f, 0.3f);
     } else {
-        p.Gather(DropOffs(spot, 6, 2.0f), counts[2], 6.0f, -1.8f, 0.8f);
+        p.AlongDropOff(6, 2.0f, counts[2], 8.0f, -1.8f, 0.8f);
     }
     ends[2] = p.placed.size();
     Bytes b;
@@ -148,12 +125,12 @@ Bytes SpotFile(int spot)
 
 bool WriteFishPositions(DataFolder& folder)
 {
-    for (int spot = 0; spot < 5; ++spot) {
+    for (int spot = 1; spot <= 5; ++spot) {
         Bytes file = SpotFile(spot);
         char name[64];
-        std::snprintf(name, sizeof name, "data/Point%d/fs_pos.dat", spot + 1);
+        std::snprintf(name, sizeof name, "data/Point%d/fs_pos.dat", spot);
         if (!folder.Write(name, file)) return false;
-        std::snprintf(name, sizeof name, "data/Point%d/fs_pos_m.dat", spot + 1);
+        std::snprintf(name, sizeof name, "data/Point%d/fs_pos_m.dat", spot);
         if (!folder.Write(name, file)) return false;
     }
     return true;

@@ -6,7 +6,7 @@
 #include "engine/render/MathHelpers.h"
 #include "engine/render/Model.h"
 #include "engine/render/ModelLibrary.h"
-#include "world/fish/FishEffects.h"
+#include "world/environment/WaterEffects.h"
 
 const int32_t g_FishActionBodyCode[18] = {0, 0, 0, 3, 3, 3, 3, 13, 12, 11, 10, 11, 12, 13, 12, 13, 16, 3};
 
@@ -163,6 +163,22 @@ void CFish::Momentum(const D3DXVECTOR3& start)
         m_Velocity = D3DXVECTOR3(0, 0, 0);
     }
     m_Transform.m_Position += m_Velocity * 0.25f;
+}
+
+void CFish::StrikeSplash()
+{
+    if (m_WaterEffects) {
+        const D3DXVECTOR3& p = m_Transform.m_Position;
+        m_WaterEffects->SpawnStrikeSplash(p.x, p.y, p.z);
+    }
+}
+
+void CFish::ThrashSplash()
+{
+    if (m_WaterEffects) {
+        const D3DXVECTOR3& p = m_Transform.m_Position;
+        m_WaterEffects->SpawnThrashSplash(p.x, p.y, p.z);
+    }
 }
 
 void CFish::UpdateParts()
@@ -486,7 +502,7 @@ void CFish::ChaseLure(const D3DXVECTOR3& lure, const D3DXVECTOR3& rodTip)
     }
     UpdateParts();
     if (y > -0.025f && y < 0.025f) {
-        FishSpawnStrikeSplash(m_WaterEffects, m_Transform.m_Position);
+        StrikeSplash();
     }
     m_Contact = 0;
     m_VisibleFull = 1;
@@ -618,12 +634,12 @@ void CFish::Fight(const D3DXVECTOR3& runTo, const D3DXVECTOR3& boat, float stami
     Momentum(start);
     m_Transform.GetWorldMatrix();
     if (y > -0.05f && y < 0.025f) {
-        FishSpawnThrashSplash(m_WaterEffects, m_Transform.m_Position);
+        ThrashSplash();
         if (y <= start.y) {
             m_BubbleCounter = 60;
         }
     } else if (y > -0.2f && y < -0.05f) {
-        FishSpawnStrikeSplash(m_WaterEffects, m_Transform.m_Position);
+        StrikeSplash();
     }
     if (m_BubbleCounter > 0 && y < 0) {
         const D3DXVECTOR3& p = m_Transform.m_Position;
@@ -631,7 +647,9 @@ void CFish::Fight(const D3DXVECTOR3& runTo, const D3DXVECTOR3& boat, float stami
         for (int k = 0; k < 3; ++k) {
             float bx = p.x + 0.5f * GameRandFraction() - 0.25f;
             float bz = p.z + 0.5f * GameRandFraction() - 0.25f;
-            FishSpawnBubble(m_WaterEffects, D3DXVECTOR3(bx, p.y - drop[k], bz), size[k]);
+            if (m_WaterEffects) {
+                m_WaterEffects->SpawnBubble(bx, p.y - drop[k], bz, size[k]);
+            }
         }
         --m_BubbleCounter;
     } else {
@@ -651,7 +669,7 @@ void CFish::HoldLanded(const D3DXVECTOR3& point)
     m_Transform.GetWorldMatrix();
     float y = m_Transform.m_Position.y;
     if (y > -0.15f && y < 0.08f && (m_SplashCount == 0 || GameRand() % 12 == 0)) {
-        FishSpawnThrashSplash(m_WaterEffects, m_Transform.m_Position);
+        ThrashSplash();
         ++m_SplashCount;
     }
     switch (m_Action) {

@@ -155,6 +155,9 @@ private:
     // The settle step's momentum, from the position at the behaviour's start.
     void Momentum(const D3DXVECTOR3& start);
     void UpdateParts();
+    // Into the stage's water effects at the fish, when it has them.
+    void StrikeSplash();
+    void ThrashSplash();
     void SetTurn(int32_t action, float turnAngle) { SetAction(action, turnAngle, -1); }
     // A random turn pair: odd parity the A turn by +angle, even the B turn by -angle.
     void RandomTurn(int32_t turnA, int32_t turnB, float base, float spread, bool aOnOdd);

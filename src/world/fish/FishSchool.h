@@ -22,7 +22,7 @@
 
 #include "engine/platform/GameRandom.h"
 #include "world/fish/Fish.h"
-#include "world/fish/FishEffects.h"
+#include "world/environment/WaterEffects.h"
 
 class CModelLibrary;
 class CPlayerProfile;
@@ -88,6 +88,12 @@ public:
     D3DXVECTOR3 m_RunTo{0, 0, 0};
 
 private:
+    void SandPuff(const D3DXVECTOR3& at)
+    {
+        if (m_WaterEffects) {
+            m_WaterEffects->SpawnSandPuff(at.x, at.y, at.z);
+        }
+    }
     // p pushed away from q to 0.3 apart (coincident points: no push).
     static void Separate(D3DXVECTOR3& p, const D3DXVECTOR3& q);
     // The pass's response to a touch: the fish recoils or keeps its action,
@@ -116,7 +122,7 @@ void CFishSchool::CollideGround(LakeBottom& bottom)
             RespondToContact(f, point, normal, distance, radius - distance, true);
             f.m_Transform.GetWorldMatrix();
             if ((GameRand() & 7) == 0) {
-                FishSpawnSandPuff(m_WaterEffects, point);
+                SandPuff(point);
             }
         }
         if (f.m_LureState == FISH_UNAWARE) {
@@ -147,7 +153,7 @@ void CFishSchool::CollideStructures(StructureSet& structures)
         if (structures.HitSphere(f.m_Transform.m_Position, 0.1f, &point, &normal, &distance)) {
             RespondToContact(f, point, normal, distance, 0.1f - distance, false);
             if ((GameRand() & 15) == 0) {
-                FishSpawnSandPuff(m_WaterEffects, point);
+                SandPuff(point);
             }
         }
         if (f.m_LureState == FISH_UNAWARE) {

@@ -255,10 +255,9 @@ TEST_F(FishSchoolTest, OnlyFiveVisibleFishSwimAndCloseFishPushApart)
 
 TEST_F(FishSchoolTest, GroundAndStructurePasses)
 {
-    std::vector<std::string> spawned;
-    FishSetEffectsRecorder([&](const std::string& kind, const D3DXVECTOR3&, float) { spawned.push_back(kind); });
     WritePositions({{{0, -2.95f, 5, 0, 0, 0}, {0.95f, -2.0f, 8, 0, 0, 0}, {-3, -2.5f, 8, 0, 0, 0}}});
-    ASSERT_EQ(Load(100), 0);
+    CWaterEffects effects;
+    ASSERT_EQ(m_School.Load(Dev(), &m_Profile, "Data\\Point1\\", &m_Models, &effects, &m_Textures, 100), 0);
     for (uint32_t i = 0; i < 3; ++i) m_School.FishAt(i)->m_VisibleFull = 1;
     PlaneBottom bottom;
     Wall wall;
@@ -275,7 +274,10 @@ TEST_F(FishSchoolTest, GroundAndStructurePasses)
         deep.m_PreviousPosition = deep.m_Transform.m_Position;
         m_School.CollideGround(bottom);
     }
-    EXPECT_NE(std::count(spawned.begin(), spawned.end(), std::string("sand")), 0);
+    int puffs = 0;
+    for (const SplashRecord& r : effects.SandPuffs().Records()) puffs += r.live ? 1 : 0;
+    EXPECT_GT(puffs, 0);
+    EXPECT_LT(puffs, 20);
     // The wall pushes the fish beside it off by the overlap.
     CFish& side = *m_School.FishAt(1);
     m_School.CollideStructures(wall);
@@ -303,7 +305,6 @@ TEST_F(FishSchoolTest, GroundAndStructurePasses)
     m_School.CollideStructures(wall);
     EXPECT_EQ(looker.m_Action, SWIM_GLIDE);
     EXPECT_EQ(looker.m_Contact, 1u);
-    FishSetEffectsRecorder(nullptr);
 }
 
 TEST_F(FishSchoolTest, DrawPassesPickDetailAndRestoreCulling)

@@ -1,8 +1,9 @@
-// A scripted outing on the first spot's generated school: a lure cast in
-// front of a fish, held still, then reeled in steadily toward the boat, as
-// the play phases drive the school (the interplay every frame, the strike
-// roll while a fish follows, the nibble on a strike, the hook once it holds
-// the lure). The fish must notice, follow, take the lure and, hooked, tire.
+// A scripted outing on the first spot's generated school and lake bed: a
+// lure cast in front of a fish, held still, then reeled in steadily toward
+// the boat, as the play phases drive the school (the interplay, the
+// free-swim pass and the ground pass every frame, the strike roll while a
+// fish follows, the nibble on a strike, the hook once it holds the lure).
+// The fish must notice, follow, take the lure and, hooked, tire.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -13,6 +14,7 @@
 #include "engine/render/TextureLibrary.h"
 #include "support/NullDeviceScope.h"
 #include "support/ScopedWorkDir.h"
+#include "world/environment/LakeBottom.h"
 #include "world/fish/FishSchool.h"
 #include "world/fish/FishSchoolFixture.h"
 
@@ -38,8 +40,16 @@ TEST(FishSimulationTest, ALureWorkedPastAFishIsTakenAndTheHookedFishTires)
     profile.m_LakeSpot = 0;
     profile.m_Weather = 0;
     CFishSchool school;
+    models.SetFolder("Data\\Point1\\");
+    models.SetPackName("point1.mpk");
+    textures.SetFolder("Data\\Point1\\");
+    textures.SetPackName("point1.tpk");
+    CLakeBottom bottom;
+    ASSERT_EQ(bottom.Load(gfx.Device(), "ug_%02d.xop", &models, &textures), 1);
     ASSERT_EQ(school.Load(gfx.Device(), &profile, "Data\\Point1\\", &models, nullptr, &textures, 100), 0);
     ASSERT_GE(school.m_Count, 150u);
+    D3DXMATRIX view;
+    D3DXMatrixIdentity(&view);
     GameSrand(2024);
 
     std::set<int32_t> reached;
@@ -66,6 +76,8 @@ TEST(FishSimulationTest, ALureWorkedPastAFishIsTakenAndTheHookedFishTires)
             }
             float line = Distance(rodTip, lure);
             school.UpdateLureInterplay(3, lure, rodTip, boat, line, nullptr);
+            school.UpdateFreeSwim(view, 2);
+            school.CollideGround(bottom);
             for (uint32_t i = 0; i < school.m_Count; ++i) {
                 reached.insert(school.FishAt(i)->m_LureState);
             }
@@ -102,6 +114,7 @@ TEST(FishSimulationTest, ALureWorkedPastAFishIsTakenAndTheHookedFishTires)
         float line = std::fmax(1.0f, Distance(fish.PointAhead(2.2f), tip) - 0.05f);
         float tension = 0;
         school.UpdateLureInterplay(3, fish.PointAhead(2.2f), tip, boat, line, &tension);
+        school.CollideGround(bottom);
         maxTension = std::fmax(maxTension, tension);
         ASSERT_FALSE(std::isnan(fish.m_Transform.m_Position.x));
     }

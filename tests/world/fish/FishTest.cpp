@@ -9,7 +9,7 @@
 
 #include "engine/platform/GameRandom.h"
 #include "world/fish/Fish.h"
-#include "world/fish/FishEffects.h"
+#include "world/environment/WaterEffects.h"
 #include "world/fish/FishSkeletonFixture.h"
 
 namespace {
@@ -38,6 +38,14 @@ D3DXMATRIX ViewFromOrigin()
     D3DXMATRIX view;
     D3DXMatrixIdentity(&view);
     return view;
+}
+
+template <typename Records>
+int Live(const Records& records)
+{
+    int n = 0;
+    for (const auto& r : records) n += r.live ? 1 : 0;
+    return n;
 }
 
 float HeadingDegrees(const CFish& f)
@@ -192,8 +200,6 @@ TEST(FishTest, ChaseStrikeBiteAndCarry)
 
 TEST(FishTest, ChaseDepthRuleAndSurfaceSplash)
 {
-    std::vector<std::string> spawned;
-    FishSetEffectsRecorder([&](const std::string& kind, const D3DXVECTOR3&, float) { spawned.push_back(kind); });
     struct Case {
         int32_t action;
         float y, want;
@@ -205,28 +211,29 @@ TEST(FishTest, ChaseDepthRuleAndSurfaceSplash)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.y);
-        spawned.clear();
+        CWaterEffects effects;
         TestFish t(D3DXVECTOR3(0, c.y, 0));
+        t.fish.m_WaterEffects = &effects;
         t.fish.SetAction(c.action, 0, 200);
         t.fish.m_Speed = 0; // no forward step
         t.fish.ChaseLure(D3DXVECTOR3(0, c.y, 2.0f), D3DXVECTOR3(5, 1, 0));
         EXPECT_NEAR(t.fish.m_Transform.m_Position.y, c.want, 1e-5f);
-        bool splash = !spawned.empty() && spawned.back() == "strike";
-        EXPECT_EQ(splash, c.want > -0.025f && c.want < 0.025f);
+        // A strike splash: one splash and a ring.
+        EXPECT_EQ(Live(effects.Splashes().Records()), c.want > -0.025f && c.want < 0.025f ? 1 : 0);
     }
-    FishSetEffectsRecorder(nullptr);
 }
 
 TEST(FishTest, FightTurnsAwayFromTheBoatAndSplashes)
 {
     GameSrand(5);
-    std::vector<std::string> spawned;
-    FishSetEffectsRecorder([&](const std::string& kind, const D3DXVECTOR3&, float) { spawned.push_back(kind); });
+    CWaterEffects effects;
     // The run-to point straight ahead of the fish, the boat behind it: the
     // direction from the boat lies within 45 degrees ahead, so it turns away.
     TestFish t;
+    t.fish.m_WaterEffects = &effects;
     t.fish.BeginFight();
     t.fish.Fight(D3DXVECTOR3(0.5f, -2, 40), D3DXVECTOR3(0, 0, -10), 1.0f, 0);
+    EXPECT_EQ(Live(effects.Bubbles().Records()), 3);
     EXPECT_EQ(t.fish.m_Action, SWIM_TURN_A);
     EXPECT_GE(t.fish.m_TurnAngle, 30.0f);
     EXPECT_EQ(t.fish.m_BubbleCounter, 3 - 1); // three added, one frame of bubbles spent
@@ -245,12 +252,12 @@ TEST(FishTest, FightTurnsAwayFromTheBoatAndSplashes)
     }
     EXPECT_EQ(frames, 8);
     // At the surface the fish thrashes and sinks back.
-    spawned.clear();
+    CWaterEffects surface;
     TestFish top(D3DXVECTOR3(0, -0.01f, 0));
+    top.fish.m_WaterEffects = &surface;
     top.fish.SetAction(SWIM_GLIDE, 0, -1);
     top.fish.Fight(D3DXVECTOR3(40, -2, 0), D3DXVECTOR3(0, 0, 0), 1.0f, 0);
-    ASSERT_FALSE(spawned.empty());
-    EXPECT_EQ(spawned.front(), "thrash");
+    EXPECT_EQ(Live(surface.Splashes().Records()), 2); // a thrash: two splashes and a ring
     EXPECT_EQ(top.fish.m_BubbleCounter, 59); // it stayed down: bubbles for 60 frames, one spent
     EXPECT_LT(top.fish.m_Transform.m_Position.y, -0.01f);
     // A leap is exempt from the sinking and ends above 5 x scale.
@@ -258,7 +265,6 @@ TEST(FishTest, FightTurnsAwayFromTheBoatAndSplashes)
     jump.fish.SetAction(SWIM_JUMP, 0, -1);
     jump.fish.Fight(D3DXVECTOR3(40, -2, 0), D3DXVECTOR3(0, 0, 0), 1.0f, 0);
     EXPECT_EQ(jump.fish.m_Action, SWIM_CRUISE);
-    FishSetEffectsRecorder(nullptr);
 }
 
 TEST(FishTest, LandedFishHangsNoseUpFromThePoint)

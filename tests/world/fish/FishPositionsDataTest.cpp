@@ -1,0 +1,59 @@
+// The generated spawn points of every spot against the lake the generator
+// builds: under water, above the bed, clear of the structures, apart from
+// each other, and the largemouth gathered round the structures.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdio>
+#include <string>
+
+#include "sampledata/LakeSpots.h"
+#include "support/ScopedWorkDir.h"
+#include "world/fish/FishPosFile.h"
+
+TEST(FishPositionsDataTest, EverySpotPlacesItsFishWhereTheyBelong)
+{
+    ScopedWorkDir cwd(TARNWICK_DATA_ROOT);
+    for (int spot = 1; spot <= 5; ++spot) {
+        SCOPED_TRACE(spot);
+        char folder[32];
+        std::snprintf(folder, sizeof folder, "Data\\Point%d\\", spot);
+        CFishPosFile file;
+        ASSERT_EQ(file.Read(folder), 1);
+        ASSERT_EQ(file.GroupCount(), 3u);
+        EXPECT_GE(file.RecordCount(), 161u); // room for the special bass at the fifth
+        CFishPosFile event;
+        EXPECT_EQ(event.ReadFile((std::string(folder) + "fs_pos_m.dat").c_str()), 1);
+        std::vector<FishPosRecord> all;
+        int nearStructure = 0, largemouth = 0;
+        for (uint32_t g = 0; g < 3; ++g) {
+            const FishPosRecord* records = nullptr;
+            uint32_t count = 0;
+            file.GetGroup(g, &records, &count);
+            for (uint32_t i = 0; i < count; ++i) {
+                const FishPosRecord& r = records[i];
+                EXPECT_LT(r.y, -0.5f);
+                EXPECT_GT(r.y, lakespots::BedHeight(spot, r.x, r.z) + 0.29f);
+                EXPECT_TRUE(lakespots::ClearOfStructures(spot, r.x, r.y, r.z, 0.29f));
+                if (g == 0) {
+                    ++largemouth;
+                    for (const lakespots::Structure& s : lakespots::Structures(spot)) {
+                        if (std::hypot(r.x - s.x, r.z - s.z) < s.radius + 3.5f) {
+                            ++nearStructure;
+                            break;
+                        }
+                    }
+                }
+                all.push_back(r);
+            }
+        }
+        EXPECT_GE(nearStructure * 10, largemouth * 6);
+        for (size_t a = 0; a < all.size(); ++a) {
+            for (size_t b = a + 1; b < all.size(); ++b) {
+                float d = std::sqrt((all[a].x - all[b].x) * (all[a].x - all[b].x) + (all[a].y - all[b].y) * (all[a].y - all[b].y) +
+                                    (all[a].z - all[b].z) * (all[a].z - all[b].z));
+                ASSERT_GE(d, 0.3f) << a << " " << b;
+            }
+        }
+    }
+}
