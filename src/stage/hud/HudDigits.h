@@ -38,6 +38,9 @@ public:
     void LayOutScaled(const DigitGlyph* glyphs, float x0, float y0, int narrow, bool shortLabels = false);
 
 protected:
+    // Makes the vertex buffer again and lays the cells out for the new
+    // scale; the caller shows its value again and uploads.
+    HRESULT RestoreScaled(IDirect3DDevice8* device, const DigitGlyph* glyphs, float x0, float y0, int narrow);
     // Shows n in cells 0, 1, 3, 4 as its ten-thousands to tens.
     void ShowLargeDigits(float value);
 

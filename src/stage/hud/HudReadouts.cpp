@@ -9,12 +9,6 @@ constexpr DigitGlyph D = DIGIT_GLYPH_DIGIT;
 constexpr DigitGlyph kDistanceRow[6] = {D, D, DIGIT_GLYPH_POINT, D, D, DIGIT_GLYPH_L44};
 constexpr DigitGlyph kWeightRow[6] = {D, D, DIGIT_GLYPH_POINT, D, D, DIGIT_GLYPH_L40};
 
-// Places a label sprite in the layout frame and uploads it.
-void PlaceLabel(CSprite2D& label, float x, float y)
-{
-    label.SetPosition(x, y, 0, 1);
-    label.Upload();
-}
 
 // The countdown's big digit d: 44 by 51 texels from the sheet's left edge.
 DigitUV CountdownDigitUV(int d)
@@ -24,6 +18,32 @@ DigitUV CountdownDigitUV(int d)
 }
 
 } // namespace
+
+// A label beside its strip.
+
+void CLabelledReadout::Render(IDirect3DDevice8* device)
+{
+    m_Label.Draw(device);
+    DigitCells().Render(device);
+}
+
+HRESULT CLabelledReadout::Invalidate()
+{
+    m_Label.InvalidateDeviceObjects();
+    return DigitCells().InvalidateBuffers();
+}
+
+void CLabelledReadout::Release()
+{
+    m_Label.Release();
+    DigitCells().Release();
+}
+
+void CLabelledReadout::PlaceLabel(float x, float y)
+{
+    m_Label.SetPosition(x, y, 0, 1);
+    m_Label.Upload();
+}
 
 // The countdown.
 
@@ -96,7 +116,7 @@ void CDistanceReadout::LayOut() { m_Strip.LayOutScaled(kDistanceRow, 499.5f, 11.
 
 void CDistanceReadout::Reset()
 {
-    PlaceLabel(m_Label, 432, 12);
+    PlaceLabel(432, 12);
     Show(0);
     m_Strip.Upload();
 }
@@ -123,12 +143,6 @@ void CDistanceReadout::SetValue(float value)
     m_Strip.Upload();
 }
 
-void CDistanceReadout::Render(IDirect3DDevice8* device)
-{
-    m_Label.Draw(device);
-    m_Strip.Render(device);
-}
-
 HRESULT CDistanceReadout::Restore(IDirect3DDevice8* device)
 {
     HRESULT hr = m_Label.RestoreDeviceObjects(device, 1);
@@ -139,17 +153,6 @@ HRESULT CDistanceReadout::Restore(IDirect3DDevice8* device)
     return m_Strip.RestoreBuffer(device);
 }
 
-HRESULT CDistanceReadout::Invalidate()
-{
-    m_Label.InvalidateDeviceObjects();
-    return m_Strip.InvalidateBuffers();
-}
-
-void CDistanceReadout::Release()
-{
-    m_Label.Release();
-    m_Strip.Release();
-}
 
 // The target weight.
 
@@ -172,7 +175,7 @@ void CTargetWeightReadout::LayOut() { m_Strip.LayOutScaled(kWeightRow, 499.5f, 3
 
 void CTargetWeightReadout::Reset()
 {
-    PlaceLabel(m_Label, 432, 40);
+    PlaceLabel(432, 40);
     SetWeight(0);
 }
 
@@ -199,17 +202,6 @@ HRESULT CTargetWeightReadout::Restore(IDirect3DDevice8* device)
     return m_Strip.RestoreBuffer(device);
 }
 
-HRESULT CTargetWeightReadout::Invalidate()
-{
-    m_Label.InvalidateDeviceObjects();
-    return m_Strip.InvalidateBuffers();
-}
-
-void CTargetWeightReadout::Release()
-{
-    m_Label.Release();
-    m_Strip.Release();
-}
 
 // The points.
 
@@ -223,7 +215,7 @@ int CPointsReadout::Load(IDirect3DDevice8* device)
 
 void CPointsReadout::Reset()
 {
-    PlaceLabel(m_Label, 24, 12);
+    PlaceLabel(24, 12);
     SetValue(0);
 }
 
@@ -234,12 +226,6 @@ void CPointsReadout::SetValue(int32_t points)
     m_Strip.Upload();
 }
 
-void CPointsReadout::Render(IDirect3DDevice8* device)
-{
-    m_Label.Draw(device);
-    m_Strip.Render(device);
-}
-
 HRESULT CPointsReadout::Restore(IDirect3DDevice8* device)
 {
     HRESULT hr = m_Label.RestoreDeviceObjects(device, 1);
@@ -248,17 +234,6 @@ HRESULT CPointsReadout::Restore(IDirect3DDevice8* device)
     return m_Strip.Restore(device);
 }
 
-HRESULT CPointsReadout::Invalidate()
-{
-    m_Label.InvalidateDeviceObjects();
-    return m_Strip.InvalidateBuffers();
-}
-
-void CPointsReadout::Release()
-{
-    m_Label.Release();
-    m_Strip.Release();
-}
 
 // The temperature.
 
@@ -302,7 +277,7 @@ void CTemperatureReadout::Show()
 void CTemperatureReadout::Start(int32_t lakeSpot)
 {
     m_LakeSpot = lakeSpot;
-    PlaceLabel(m_Label, 24, 40);
+    PlaceLabel(24, 40);
     int32_t lo, hi;
     RangeOf(lakeSpot, &lo, &hi);
     do {
@@ -324,12 +299,6 @@ void CTemperatureReadout::Update()
     m_Strip.Upload();
 }
 
-void CTemperatureReadout::Render(IDirect3DDevice8* device)
-{
-    m_Label.Draw(device);
-    m_Strip.Render(device);
-}
-
 HRESULT CTemperatureReadout::Restore(IDirect3DDevice8* device)
 {
     HRESULT hr = m_Label.RestoreDeviceObjects(device, 1);
@@ -340,17 +309,6 @@ HRESULT CTemperatureReadout::Restore(IDirect3DDevice8* device)
     return m_Strip.RestoreBuffer(device);
 }
 
-HRESULT CTemperatureReadout::Invalidate()
-{
-    m_Label.InvalidateDeviceObjects();
-    return m_Strip.InvalidateBuffers();
-}
-
-void CTemperatureReadout::Release()
-{
-    m_Label.Release();
-    m_Strip.Release();
-}
 
 // The tension gauge.
 

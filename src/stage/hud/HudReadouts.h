@@ -37,40 +37,53 @@ private:
     int32_t m_Value = 99;
 };
 
+// A label sprite beside a digit strip: the device steps and the drawing
+// the distance, target-weight, points and temperature read-outs share.
+class CLabelledReadout {
+public:
+    virtual ~CLabelledReadout() = default;
+    void Render(IDirect3DDevice8* device);
+    HRESULT Invalidate();
+    void Release();
+
+protected:
+    virtual CDigitStrip& DigitCells() = 0;
+    // The label placed in the layout frame and uploaded.
+    void PlaceLabel(float x, float y);
+
+    CSprite2D m_Label;
+};
+
 // The line's length in metres with two decimals, up to 99.99.
-class CDistanceReadout {
+class CDistanceReadout : public CLabelledReadout {
 public:
     int Load(IDirect3DDevice8* device);
     void Reset();
     void SetValue(float value);
-    void Render(IDirect3DDevice8* device);
     HRESULT Restore(IDirect3DDevice8* device);
-    HRESULT Invalidate();
-    void Release();
 
     const CHudDigits& Strip() const { return m_Strip; }
 
 private:
+    CDigitStrip& DigitCells() override { return m_Strip; }
     void LayOut();
     void Show(float value);
 
-    CSprite2D m_Label;
     CHudDigits m_Strip;
     float m_Value = 0;
 };
 
 // The event's target weight, or the day's best weight, in kilograms.
-class CTargetWeightReadout {
+class CTargetWeightReadout : public CLabelledReadout {
 public:
     // goalLabel: the event's "goal" label, else the plain one.
     int Load(IDirect3DDevice8* device, int goalLabel);
     void Reset();
     // Shows a weight in grams and keeps it as the value shown.
     void SetWeight(float grams);
+    // The label and the whole strip, or only its first cell.
     void Render(IDirect3DDevice8* device);
     HRESULT Restore(IDirect3DDevice8* device);
-    HRESULT Invalidate();
-    void Release();
 
     const CHudDigits& Strip() const { return m_Strip; }
     float Value() const { return m_Value; }
@@ -78,45 +91,40 @@ public:
     int m_OneCell = 0; // draw only the first cell (an event whose goal is a count)
 
 private:
+    CDigitStrip& DigitCells() override { return m_Strip; }
     void LayOut();
 
-    CSprite2D m_Label;
     CHudDigits m_Strip;
     float m_Value = 0;
 };
 
 // The player's points with a thousands separator.
-class CPointsReadout {
+class CPointsReadout : public CLabelledReadout {
 public:
     int Load(IDirect3DDevice8* device);
     void Reset();
     void SetValue(int32_t points);
-    void Render(IDirect3DDevice8* device);
     HRESULT Restore(IDirect3DDevice8* device);
-    HRESULT Invalidate();
-    void Release();
 
     const CPanelDigits& Strip() const { return m_Strip; }
     int32_t Value() const { return m_Value; }
 
 private:
-    CSprite2D m_Label;
+    CDigitStrip& DigitCells() override { return m_Strip; }
+
     CPanelDigits m_Strip;
     int32_t m_Value = 0;
 };
 
 // The lake's water temperature, drifting now and then by a degree.
-class CTemperatureReadout {
+class CTemperatureReadout : public CLabelledReadout {
 public:
     CTemperatureReadout() : m_Strip(3) {}
     int Load(IDirect3DDevice8* device);
     // A first temperature within the spot's range.
     void Start(int32_t lakeSpot);
     void Update();
-    void Render(IDirect3DDevice8* device);
     HRESULT Restore(IDirect3DDevice8* device);
-    HRESULT Invalidate();
-    void Release();
 
     static void RangeOf(int32_t lakeSpot, int32_t* minimum, int32_t* maximum);
 
@@ -125,10 +133,10 @@ public:
     int32_t m_LakeSpot = 0;
 
 private:
+    CDigitStrip& DigitCells() override { return m_Strip; }
     void LayOut();
     void Show();
 
-    CSprite2D m_Label;
     CDigitStrip m_Strip;
 };
 

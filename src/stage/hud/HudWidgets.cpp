@@ -11,6 +11,7 @@
 #include "engine/render/MathHelpers.h"
 #include "engine/render/Model.h"
 #include "engine/render/ModelLibrary.h"
+#include "stage/hud/SpriteGroup.h"
 
 namespace {
 
@@ -137,26 +138,15 @@ void CWindArrow::Render(IDirect3DDevice8* device, IDirect3DTexture8* texture)
     m_Label.Draw(device);
 }
 
-HRESULT CWindArrow::Restore(IDirect3DDevice8* device)
-{
-    HRESULT hr = m_Label.RestoreDeviceObjects(device, 1);
-    if (FAILED(hr))
-        return hr;
-    return m_Dial.RestoreDeviceObjects(device, 1);
-}
+HRESULT CWindArrow::Restore(IDirect3DDevice8* device) { return RestoreSprites(device, {&m_Label, &m_Dial}); }
 
 HRESULT CWindArrow::Invalidate()
 {
-    m_Label.InvalidateDeviceObjects();
-    m_Dial.InvalidateDeviceObjects();
+    InvalidateSprites({&m_Label, &m_Dial});
     return 0;
 }
 
-void CWindArrow::Release()
-{
-    m_Label.Release();
-    m_Dial.Release();
-}
+void CWindArrow::Release() { ReleaseSprites({&m_Label, &m_Dial}); }
 
 // The menu button.
 
@@ -347,26 +337,15 @@ void CHudAlert::Render(IDirect3DDevice8* device)
     m_Sign.Draw(device);
 }
 
-HRESULT CHudAlert::Restore(IDirect3DDevice8* device)
-{
-    HRESULT hr = m_Sign.RestoreDeviceObjects(device, 1);
-    if (FAILED(hr))
-        return hr;
-    return m_Glow.RestoreDeviceObjects(device, 1);
-}
+HRESULT CHudAlert::Restore(IDirect3DDevice8* device) { return RestoreSprites(device, {&m_Sign, &m_Glow}); }
 
 HRESULT CHudAlert::Invalidate()
 {
-    m_Sign.InvalidateDeviceObjects();
-    m_Glow.InvalidateDeviceObjects();
+    InvalidateSprites({&m_Sign, &m_Glow});
     return 0;
 }
 
-void CHudAlert::Release()
-{
-    m_Sign.Release();
-    m_Glow.Release();
-}
+void CHudAlert::Release() { ReleaseSprites({&m_Sign, &m_Glow}); }
 
 // The wipe bar.
 

@@ -3,6 +3,7 @@
 #include "engine/platform/KeyMouseInput.h"
 #include "engine/platform/SoundBank.h"
 #include "host/os/HostClock.h"
+#include "stage/hud/SpriteGroup.h"
 
 namespace {
 
@@ -168,26 +169,22 @@ void CPauseConfirmDialog::Render(IDirect3DDevice8* device)
 
 HRESULT CPauseConfirmDialog::Restore(IDirect3DDevice8* device)
 {
-    for (CSprite2D* s : {&m_Dimmer, &m_Cursor, &m_Question, &m_Answers}) {
-        HRESULT hr = s->RestoreDeviceObjects(device, 1);
-        if (FAILED(hr))
-            return hr;
-    }
+    HRESULT hr = RestoreSprites(device, {&m_Dimmer, &m_Cursor, &m_Question, &m_Answers});
+    if (FAILED(hr))
+        return hr;
     TakeViewport(device);
     return 0;
 }
 
 HRESULT CPauseConfirmDialog::Invalidate()
 {
-    for (CSprite2D* s : {&m_Dimmer, &m_Cursor, &m_Question, &m_Answers})
-        s->InvalidateDeviceObjects();
+    InvalidateSprites({&m_Dimmer, &m_Cursor, &m_Question, &m_Answers});
     return 0;
 }
 
 void CPauseConfirmDialog::Release()
 {
-    for (CSprite2D* s : {&m_Dimmer, &m_Cursor, &m_Question, &m_Answers})
-        s->Release();
+    ReleaseSprites({&m_Dimmer, &m_Cursor, &m_Question, &m_Answers});
     m_Library.ReleaseAll();
     m_Frames = m_Questions = nullptr;
 }

@@ -5,6 +5,7 @@
 #include "engine/platform/PlayerProfile.h"
 #include "engine/platform/SoundBank.h"
 #include "host/os/HostClock.h"
+#include "stage/hud/SpriteGroup.h"
 
 namespace {
 
@@ -169,11 +170,9 @@ HRESULT CResultPanel::Restore(IDirect3DDevice8* device)
 {
     if (!m_Loaded)
         return 0;
-    for (CSprite2D* s : {&m_Title, &m_Heading, &m_Message, &m_PrizeLabel, &m_Fade}) {
-        HRESULT hr = s->RestoreDeviceObjects(device, 1);
-        if (FAILED(hr))
-            return hr;
-    }
+    HRESULT hr = RestoreSprites(device, {&m_Title, &m_Heading, &m_Message, &m_PrizeLabel, &m_Fade});
+    if (FAILED(hr))
+        return hr;
     return m_Prize.Restore(device);
 }
 
@@ -181,8 +180,7 @@ HRESULT CResultPanel::Invalidate()
 {
     if (!m_Loaded)
         return 0;
-    for (CSprite2D* s : {&m_Title, &m_Heading, &m_Message, &m_PrizeLabel, &m_Fade})
-        s->InvalidateDeviceObjects();
+    InvalidateSprites({&m_Title, &m_Heading, &m_Message, &m_PrizeLabel, &m_Fade});
     m_Prize.InvalidateBuffers();
     return 0;
 }
@@ -191,8 +189,7 @@ void CResultPanel::Release()
 {
     if (!m_Loaded)
         return;
-    for (CSprite2D* s : {&m_Title, &m_Heading, &m_Message, &m_PrizeLabel, &m_Fade})
-        s->Release();
+    ReleaseSprites({&m_Title, &m_Heading, &m_Message, &m_PrizeLabel, &m_Fade});
     m_Prize.Release();
     m_Sheets.Release();
     m_Loaded = 0;

@@ -9,6 +9,7 @@
 #include "engine/platform/PlayerProfile.h"
 #include "engine/platform/SoundBank.h"
 #include "host/os/HostClock.h"
+#include "stage/hud/SpriteGroup.h"
 #include "stage/play/StageRecords.h"
 
 namespace {
@@ -406,25 +407,23 @@ HRESULT CResultsBoard::Restore(IDirect3DDevice8* device)
 {
     if (!m_Loaded)
         return 0;
-    for (CSprite2D* s : {&m_Title, &m_Heading, &m_RankBanner, &m_HighlightName, &m_HighlightScore, &m_Message,
-                         &m_SubMessage, &m_PrizeLabel, &m_Fade}) {
-        HRESULT hr = s->RestoreDeviceObjects(device, 1);
+    HRESULT hr = RestoreSprites(device, {&m_Title, &m_Heading, &m_RankBanner, &m_HighlightName, &m_HighlightScore,
+                                         &m_Message, &m_SubMessage, &m_PrizeLabel, &m_Fade});
+    if (FAILED(hr))
+        return hr;
+    for (int i = 0; i < RESULTS_ROWS; ++i) {
+        hr = RestoreSprites(device, {&m_Places[i], &m_NameBars[i], &m_ScoreBars[i]});
         if (FAILED(hr))
             return hr;
-    }
-    for (int i = 0; i < RESULTS_ROWS; ++i) {
         for (CSprite2D* s : {&m_Places[i], &m_NameBars[i], &m_ScoreBars[i]}) {
-            HRESULT hr = s->RestoreDeviceObjects(device, 1);
-            if (FAILED(hr))
-                return hr;
             s->SetScale(1.0f, m_RowScale[i], 0.5f, 0.5f, 1);
             s->Upload();
         }
-        HRESULT hr = m_Scores[i].Restore(device);
+        hr = m_Scores[i].Restore(device);
         if (FAILED(hr))
             return hr;
     }
-    HRESULT hr = m_Prize.Restore(device);
+    hr = m_Prize.Restore(device);
     if (FAILED(hr))
         return hr;
     return m_Font.RestoreDeviceObjects();
@@ -434,12 +433,10 @@ HRESULT CResultsBoard::Invalidate()
 {
     if (!m_Loaded)
         return 0;
-    for (CSprite2D* s : {&m_Title, &m_Heading, &m_RankBanner, &m_HighlightName, &m_HighlightScore, &m_Message,
-                         &m_SubMessage, &m_PrizeLabel, &m_Fade})
-        s->InvalidateDeviceObjects();
+    InvalidateSprites({&m_Title, &m_Heading, &m_RankBanner, &m_HighlightName, &m_HighlightScore, &m_Message,
+                       &m_SubMessage, &m_PrizeLabel, &m_Fade});
     for (int i = 0; i < RESULTS_ROWS; ++i) {
-        for (CSprite2D* s : {&m_Places[i], &m_NameBars[i], &m_ScoreBars[i]})
-            s->InvalidateDeviceObjects();
+        InvalidateSprites({&m_Places[i], &m_NameBars[i], &m_ScoreBars[i]});
         m_Scores[i].InvalidateBuffers();
     }
     m_Prize.InvalidateBuffers();
@@ -451,12 +448,10 @@ void CResultsBoard::Release()
 {
     if (!m_Loaded)
         return;
-    for (CSprite2D* s : {&m_Title, &m_Heading, &m_RankBanner, &m_HighlightName, &m_HighlightScore, &m_Message,
-                         &m_SubMessage, &m_PrizeLabel, &m_Fade})
-        s->Release();
+    ReleaseSprites({&m_Title, &m_Heading, &m_RankBanner, &m_HighlightName, &m_HighlightScore, &m_Message,
+                    &m_SubMessage, &m_PrizeLabel, &m_Fade});
     for (int i = 0; i < RESULTS_ROWS; ++i) {
-        for (CSprite2D* s : {&m_Places[i], &m_NameBars[i], &m_ScoreBars[i]})
-            s->Release();
+        ReleaseSprites({&m_Places[i], &m_NameBars[i], &m_ScoreBars[i]});
         m_Scores[i].Release();
     }
     m_Prize.Release();

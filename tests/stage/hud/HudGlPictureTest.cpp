@@ -15,6 +15,7 @@
 #include "engine/platform/PlayerProfile.h"
 #include "frontend/screens/MenuTestSupport.h"
 #include "stage/hud/GameHud.h"
+#include "stage/hud/LureSelectOverlay.h"
 #include "stage/hud/PauseConfirmDialog.h"
 #include "stage/hud/PauseMenu.h"
 #include "stage/hud/ResultPanel.h"
@@ -23,6 +24,7 @@
 #include "support/GlTestDevice.h"
 #include "support/PngWrite.h"
 #include "support/ScopedWorkDir.h"
+#include "world/tackle/Lure.h"
 
 namespace {
 
@@ -249,4 +251,22 @@ TEST_F(HudGlPictureTest, ResultsBoardAndPanel)
     auto q = Picture("result_panel", [&] { panel.Render(Dev()); });
     EXPECT_GT(Changed(q, 176, 184, 472, 232), 3000) << "the success message";
     EXPECT_GT(Changed(q, 264, 332, 400, 360), 500) << "the prize";
+}
+
+TEST_F(HudGlPictureTest, LureOverlay)
+{
+    // The ring's lures are the lure set's classes once they are built; the
+    // overlay's furniture is drawn here over the dimmed lake.
+    CLureSelectOverlay overlay;
+    overlay.SetLureFactory([](int32_t) -> CLure* { return new CLure; });
+    ASSERT_EQ(overlay.Init(Dev(), nullptr, &m_Shared, nullptr), 1);
+    for (int i = 0; i < 120 && overlay.m_OverlayState < 3; ++i)
+        overlay.Update(m_Input.Next());
+    ASSERT_EQ(overlay.m_OverlayState, 3);
+    auto p = Picture("lure_overlay", [&] { overlay.Render(Dev()); });
+    EXPECT_GT(Changed(p, 136, 84, 640, 140), 10000) << "the upper band";
+    EXPECT_GT(Changed(p, 192, 92, 464, 132), 3000) << "the title";
+    EXPECT_GT(Changed(p, 236, 344, 404, 368), 600) << "the category label";
+    EXPECT_GT(Changed(p, 64, 332, 168, 380), 2000) << "the cancel and OK buttons";
+    EXPECT_GT(Changed(p, 184, 340, 224, 372), 300) << "the left arrow";
 }
