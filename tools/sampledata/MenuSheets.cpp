@@ -380,8 +380,10 @@ SampleImage LakeMap(int lake)
     struct Blob {
         float x, y, rx, ry;
     };
-    const Blob lake1[] = {{250, 230, 170, 110}, {150, 300, 90, 70}, {360, 170, 80, 60}};
-    const Blob lake2[] = {{260, 240, 190, 90}, {380, 320, 90, 80}, {130, 180, 80, 70}, {260, 120, 60, 40}};
+    // The spots lie where the menu leaves the map in view: left of the
+    // spot's picture and below it.
+    const Blob lake1[] = {{120, 310, 100, 80}, {200, 385, 90, 50}, {80, 250, 50, 40}};
+    const Blob lake2[] = {{110, 280, 90, 70}, {190, 370, 110, 50}, {300, 410, 90, 32}, {60, 220, 40, 40}};
     auto blobs = [&](const Blob* b, int n, float grow, uint32_t colour) {
         for (int i = 0; i < n; ++i)
             Ellipse(img, b[i].x, b[i].y, b[i].rx + grow, b[i].ry + grow, colour);
@@ -399,8 +401,8 @@ SampleImage LakeMap(int lake)
         float x, y;
         const char* number;
     };
-    const Marker m1[] = {{130, 300, "1"}, {370, 170, "2"}};
-    const Marker m2[] = {{130, 180, "3"}, {260, 120, "4"}, {390, 330, "5"}};
+    const Marker m1[] = {{96, 300, "1"}, {176, 390, "2"}};
+    const Marker m2[] = {{80, 260, "3"}, {160, 362, "4"}, {300, 412, "5"}};
     const Marker* m = lake == 0 ? m1 : m2;
     for (int i = 0; i < (lake == 0 ? 2 : 3); ++i) {
         Ellipse(img, m[i].x, m[i].y, 13, 13, 0xFF101010u);
