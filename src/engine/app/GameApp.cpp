@@ -8,6 +8,7 @@
 #include "frontend/scenes/ClosingPictureScene.h"
 #include "frontend/scenes/LogoMovieScene.h"
 #include "frontend/scenes/MenuScenes.h"
+#include "frontend/scenes/NameEntryScene.h"
 #include "frontend/scenes/PlaceholderScene.h"
 #include "frontend/scenes/TitleScene.h"
 #include "host/dx/DxMath.h"
@@ -34,7 +35,7 @@ CScene* NewFlowScene(FlowState state)
     case FLOW_LOGO_MOVIE: return new CLogoMovieScene;
     case FLOW_TITLE: return new CTitleScene;
     case FLOW_MAIN_MENU: return new CMainMenuScene;
-    case FLOW_NAME_ENTRY: return new CPlaceholderScene("CNameEntryScene", 1, kMenuMusic);
+    case FLOW_NAME_ENTRY: return new CNameEntryScene;
     case FLOW_DISPLAY_SETTINGS: return new CDisplaySettingsScene;
     case FLOW_PICTURE_MENU: return new CPictureMenuScene;
     case FLOW_CONDITIONS: return new CConditionsScene;
