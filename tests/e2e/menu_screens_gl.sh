@@ -100,3 +100,18 @@ fi
 grep -q "^frame 190 flow FLOW_PICTURE_MENU$" "$log" || fail "the event did not lead to the picture menu"
 check menu_picture.ppm 265 352 585 376 60 "the first event's goal"
 echo "ok"
+
+# The tournament: the rank select with 5200 points lists every rank; Down
+# twice shows rank 2's entry cost on its bar.
+rm -f "$log"
+if ! timeout -s KILL 200 "$driver" --backend gl --window virtual --frames 120 --trace --start FLOW_RANK_SELECT \
+    --mode tournament --points 5200 --at "60 tap DOWN" --at "75 tap DOWN" --at "110 shot menu_rank_select.ppm" >"$log" 2>&1; then
+    cat "$log"
+    echo "the driver did not end cleanly"
+    exit 1
+fi
+grep -q "driver: box" "$log" && fail "an error box was shown"
+check menu_rank_select.ppm 44 191 188 215 60 "the lit rank 2 row"
+check menu_rank_select.ppm 16 370 152 394 60 "the POINTS caption"
+check menu_rank_select.ppm 408 162 528 194 400 "the grown cost bar"
+echo "ok"

@@ -35,10 +35,12 @@ void CrossQuads(MeshBuilder& mesh, float x, float y, float z, float w, float h, 
     for (int k = 0; k < 2; ++k) {
         float a = turn + k * 1.5707963f;
         float dx = 0.5f * w * std::cos(a), dz = -0.5f * w * std::sin(a);
-        uint16_t v0 = mesh.Add(x - dx, y - sink, z - dz, 0, 1, 0, u0, 1, colour);
-        uint16_t v1 = mesh.Add(x + dx, y - sink, z + dz, 0, 1, 0, u1, 1, colour);
-        uint16_t v2 = mesh.Add(x + dx, y + h, z + dz, 0, 1, 0, u1, 0, colour);
-        uint16_t v3 = mesh.Add(x - dx, y + h, z - dz, 0, 1, 0, u0, 0, colour);
+        // Rows from just inside the cell, so the filter never wraps round
+        // to the trunk at the other edge.
+        uint16_t v0 = mesh.Add(x - dx, y - sink, z - dz, 0, 1, 0, u0, 0.99f, colour);
+        uint16_t v1 = mesh.Add(x + dx, y - sink, z + dz, 0, 1, 0, u1, 0.99f, colour);
+        uint16_t v2 = mesh.Add(x + dx, y + h, z + dz, 0, 1, 0, u1, 0.01f, colour);
+        uint16_t v3 = mesh.Add(x - dx, y + h, z - dz, 0, 1, 0, u0, 0.01f, colour);
         mesh.Quad(v0, v1, v2, v3, material);
         mesh.Quad(v0, v3, v2, v1, material);
     }

@@ -355,11 +355,16 @@ SampleImage BuildMenuSheet(const char* sheet, uint32_t width, uint32_t height)
 namespace {
 
 // A background: 512 by 512 texels whose top 480 rows hold the 640 by 480 picture.
-SampleImage Background(const Scene& scene)
+SampleImage Background(const Scene& scene, bool pointsPlate)
 {
     SampleImage img(512, 512, 0xFF000000u);
     LakeScene(img, {0, 0, 512, 480}, scene, 0.42f);
     Dim(img, {0, 0, 512, 480}, 0.72f);
+    if (pointsPlate) {
+        // A pale plate under the rank select's points, which it draws in black
+        // (the layout's x 96 to 224 is 0.8 texels a unit here).
+        Panel(img, {76, 390, 180, 424}, 6, 0xFFE8F0E8u, 0xFFC0D0C8u, 0xFF6FA89Cu, 2);
+    }
     return img;
 }
 
@@ -503,7 +508,7 @@ bool WriteMenuSheets(DataFolder& folder)
         std::string name = "bg0" + std::to_string(i);
         std::vector<PackMember> members(1);
         members[0].name = name + ".dds";
-        members[0].bytes = EncodeDds(Background(kBackgrounds[i]), D3DFMT_X8R8G8B8);
+        members[0].bytes = EncodeDds(Background(kBackgrounds[i], i == 0), D3DFMT_X8R8G8B8);
         Bytes pack;
         if (!BuildPackFile(members, pack) ||
             !folder.Write("data/shuhen/" + name + ".tpk", pack)) {

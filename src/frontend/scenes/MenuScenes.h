@@ -2,10 +2,12 @@
 #pragma once
 
 #include "frontend/scenes/MenuScene.h"
+#include "frontend/screens/CatchRecordsScreen.h"
 #include "frontend/screens/ConditionsScreen.h"
 #include "frontend/screens/DisplaySettingsScreen.h"
 #include "frontend/screens/MainMenuScreen.h"
 #include "frontend/screens/PictureMenuScreen.h"
+#include "frontend/screens/RankSelectScreen.h"
 #include "frontend/screens/SpotSelectScreen.h"
 
 class CMainMenuScene final : public CMenuScene<CMainMenuScreen> {};
@@ -39,3 +41,16 @@ struct MenuSceneOf<CSpotSelectScreen> : MenuSceneTraits {
     static int32_t Answer(CSpotSelectScreen& screen) { return screen.ChosenSpot(); }
 };
 class CSpotSelectScene final : public CMenuScene<CSpotSelectScreen> {};
+
+// The rank select scene stops updating its screen once done; a failed
+// restore is passed on.
+template <>
+struct MenuSceneOf<CRankSelectScreen> : MenuSceneTraits {
+    static constexpr bool kStopsWhenDone = true;
+    static constexpr bool kRestoreFailsAsEFail = false;
+    static int32_t Answer(CRankSelectScreen& screen) { return screen.GetResult(); }
+};
+class CRankSelectScene final : public CMenuScene<CRankSelectScreen> {};
+
+// Opened from the outing's pause menu; its answer is the cursor.
+class CCatchRecordsScene final : public CMenuScene<CCatchRecordsScreen> {};

@@ -50,15 +50,6 @@ HRESULT CPictureMenuScreen::Load(IDirect3DDevice8* device, CSoundDevice*, CShare
     return 0;
 }
 
-void CPictureMenuScreen::SetPaused(bool paused)
-{
-    const int32_t on = paused ? 0 : 1;
-    m_InputEnabled = on;
-    m_TitleStrip.m_Active = on;
-    m_EmblemTurning = on;
-    m_BlinkEnabled = on;
-}
-
 int32_t CPictureMenuScreen::OnDecide()
 {
     if (OnBackRow()) {

@@ -36,5 +36,4 @@ public:
 
 private:
     void FadeEntry(int32_t entry, bool in);
-    void SetPaused(bool paused);
 };

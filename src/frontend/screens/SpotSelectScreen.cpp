@@ -86,15 +86,6 @@ int32_t CSpotSelectScreen::ChosenSpot() const
     }
 }
 
-void CSpotSelectScreen::SetPaused(bool paused)
-{
-    const int32_t on = paused ? 0 : 1;
-    m_InputEnabled = on;
-    m_TitleStrip.m_Active = on;
-    m_EmblemTurning = on;
-    m_BlinkEnabled = on;
-}
-
 void CSpotSelectScreen::StartSpotStep(int32_t direction)
 {
     CSprite2D& pressed = direction == kLeft ? m_LeftArrow : m_RightArrow;

@@ -71,5 +71,4 @@ private:
     CSprite2D& BackgroundOf(int32_t lake) { return lake == 0 ? m_Background : m_SecondBackground; }
     IDirect3DTexture8* MapOf(int32_t lake) const { return lake == 0 ? m_Textures[MENU_TEX_BACKGROUND] : m_SecondMap; }
     void CrossFadeCaptions(int32_t previousLake);
-    void SetPaused(bool paused);
 };
