@@ -10,6 +10,7 @@
 #include "frontend/scenes/MenuScenes.h"
 #include "frontend/scenes/NameEntryScene.h"
 #include "frontend/scenes/PlaceholderScene.h"
+#include "frontend/scenes/SaveSlotScene.h"
 #include "frontend/scenes/TitleScene.h"
 #include "host/dx/DxMath.h"
 #include "host/os/HostClock.h"
@@ -42,8 +43,8 @@ CScene* NewFlowScene(FlowState state)
     case FLOW_RANK_SELECT: return new CRankSelectScene;
     case FLOW_SPOT_SELECT: return new CSpotSelectScene;
     case FLOW_SAVE_THEN_MENU:
-    case FLOW_SAVE_THEN_TITLE: return new CPlaceholderScene("CSaveGameScene", 1, kMenuMusic);
-    case FLOW_LOAD: return new CPlaceholderScene("CLoadGameScene", 1, kMenuMusic);
+    case FLOW_SAVE_THEN_TITLE: return new CSaveGameScene;
+    case FLOW_LOAD: return new CLoadGameScene;
     case FLOW_ENDING: return new CPlaceholderScene("CEndingScene", 0, kMenuMusic);
     case FLOW_CLOSING_PICTURE: return new CClosingPictureScene;
     case FLOW_DEMO_STAGE:
