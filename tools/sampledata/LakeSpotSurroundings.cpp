@@ -86,6 +86,10 @@ MeshBuilder Reeds(int spot)
     for (int i = 0; i < clumps; ++i) {
         double h1 = spotscenery::Hash(i, 4, 70 + spot), h2 = spotscenery::Hash(i, 5, 70 + spot);
         float a = kTau * static_cast<float>(i + h1) / clumps;
+        // No reeds on the falls or under them.
+        if (spot == 1 && std::fabs(std::remainder(a - kRiverAngle, kTau)) < 0.06f) {
+            continue;
+        }
         float d = ShoreRadius(spot, a) * (0.965f + 0.05f * static_cast<float>(h2));
         float x = d * std::sin(a), z = d * std::cos(a);
         float y = std::fmax(GroundHeight(spot, x, z), -0.3f);
