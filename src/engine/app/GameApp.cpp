@@ -58,10 +58,9 @@ CScene* NewFlowScene(FlowState state)
 CScene* NewStageSubScene(StageSubScene kind)
 {
     switch (kind) {
-    case STAGE_SUBSCENE_SPOT_SELECT: return new CPlaceholderScene("CSpotSelectScene", 0, PLACEHOLDER_SILENT);
-    case STAGE_SUBSCENE_DISPLAY_SETTINGS:
-        return new CPlaceholderScene("CDisplaySettingsScene", 0, PLACEHOLDER_SILENT);
-    case STAGE_SUBSCENE_CATCH_RECORDS: return new CPlaceholderScene("CCatchRecordsScene", 0, PLACEHOLDER_SILENT);
+    case STAGE_SUBSCENE_SPOT_SELECT: return new CSpotSelectScene;
+    case STAGE_SUBSCENE_DISPLAY_SETTINGS: return new CDisplaySettingsScene;
+    case STAGE_SUBSCENE_CATCH_RECORDS: return new CCatchRecordsScene;
     }
     return nullptr;
 }
