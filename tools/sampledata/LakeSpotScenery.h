@@ -117,3 +117,164 @@ inline void AddSpotTextures(int spot)
     AddSpotTexture(spot, "gd.dds", Detail(128, 60u + spot, 0.45, spot == 3 || spot == 5 ? 0.3 : 0.8),
                    D3DFMT_X8R8G8B8);
 }
+
+namespace spotscenery {
+
+inline double Smooth01(double t) { return t <= 0 ? 0 : t >= 1 ? 1 : t * t * (3 - 2 * t); }
+
+// A broadleaf tree in the left half of a 256 by 128 cell, a pine in the
+// right half: trunk and crown on a clear ground, the crown's edge ragged.
+inline SampleImage TreeAtlas(int spot)
+{
+    const SpotPalette& p = Palette(spot);
+    SampleImage img(256, 128);
+    for (uint32_t y = 0; y < 128; ++y) {
+        for (uint32_t x = 0; x < 256; ++x) {
+            const bool pine = x >= 128;
+            double u = (x % 128 + 0.5) / 128.0 * 2 - 1; // -1..1 across
+            double v = (y + 0.5) / 128.0;               // 0 top, 1 foot
+            double n = Fractal(x, y, 256, 8, 120 + spot);
+            double alpha = 0, r = 0, g = 0, b = 0;
+            double trunk = std::fabs(u) < (pine ? 0.05 : 0.07) && v > (pine ? 0.75 : 0.6);
+            if (trunk) {
+                alpha = 1, r = 0.3, g = 0.22, b = 0.15;
+            }
+            double crown = 0;
+            if (pine) {
+                // Tiers that widen downwards.
+                double tier = std::fmod(v * 5.0, 1.0);
+                double width = (v < 0.85 ? v * 0.9 : 0) * (0.65 + 0.35 * tier);
+                crown = std::fabs(u) < width * (0.85 + 0.3 * n) ? 1 : 0;
+            } else {
+                double cy = 0.36, dx = u / 0.9, dy = (v - cy) / 0.34;
+                double lobe = 0.85 + 0.25 * std::sin(7 * std::atan2(dy, dx)) * n;
+                crown = dx * dx + dy * dy < lobe * lobe ? 1 : 0;
+            }
+            if (crown > 0) {
+                double shade = 0.65 + 0.35 * (1 - v) + 0.25 * (n - 0.5) - (u > 0.2 ? 0.12 : 0);
+                const float* c = pine ? p.forest : p.grass;
+                alpha = 1;
+                r = c[0] * shade * (pine ? 1.1 : 0.85);
+                g = c[1] * shade * (pine ? 1.1 : 0.9);
+                b = c[2] * shade * (pine ? 1.2 : 0.85);
+            }
+            img.At(x, y) = Argb(alpha, r, g, b);
+        }
+    }
+    return img;
+}
+
+// The far ridge, tiling round the lake: wooded hills, or at the mountain
+// lake bare peaks with snow above the woods.
+inline SampleImage RidgeTexture(int spot)
+{
+    const SpotPalette& p = Palette(spot);
+    const uint32_t w = 512, h = 128;
+    SampleImage img(w, h);
+    for (uint32_t x = 0; x < w; ++x) {
+        double t = x / double(w);
+        double hill = 0.45 + 0.18 * std::sin(6.2831853 * 2 * t + spot) + 0.1 * std::sin(6.2831853 * 5 * t + 1.3 * spot);
+        if (spot == 5) {
+            hill = 0.2 + 0.5 * std::fabs(std::sin(6.2831853 * 3 * t + 0.4)) * (0.7 + 0.3 * std::sin(6.2831853 * 7 * t));
+        }
+        // Tree tops along the skyline.
+        double trees = 0.035 * std::fabs(std::sin(x * 0.9)) + 0.02 * Hash(x, 0, 140 + spot);
+        double skyline = 1.0 - hill - (spot == 5 ? 0 : trees);
+        for (uint32_t y = 0; y < h; ++y) {
+            double v = (y + 0.5) / h;
+            double alpha = Smooth01((v - skyline) / 0.02);
+            double n = Fractal(x, y, w, 16, 150 + spot);
+            double depth = 0.75 + 0.25 * (v - skyline) / std::fmax(0.05, 1 - skyline);
+            double r = p.forest[0] * depth * (0.9 + 0.2 * n), g = p.forest[1] * depth * (0.9 + 0.2 * n),
+                   b = p.forest[2] * depth * (0.9 + 0.3 * n);
+            if (spot == 5 || spot == 3) {
+                // Rock above the tree line; snow on the peaks at the mountain lake.
+                double treeLine = 1.0 - 0.22 - 0.05 * n;
+                if (v < treeLine) {
+                    double rock = 0.5 + 0.25 * n;
+                    r = g = rock, b = rock * 1.05;
+                    if (spot == 5 && v < skyline + 0.08 + 0.05 * n) {
+                        r = g = 0.93, b = 0.97;
+                    }
+                }
+            }
+            // Haze towards the top: the ridge stands far off.
+            double haze = 0.35 * (1 - v);
+            img.At(x, y) = Argb(alpha, r + (0.7 - r) * haze, g + (0.75 - g) * haze, b + (0.8 - b) * haze);
+        }
+    }
+    return img;
+}
+
+// Reeds: thin stems with brown heads.
+inline SampleImage ReedTexture(int spot)
+{
+    SampleImage img(64, 64);
+    for (uint32_t y = 0; y < 64; ++y) {
+        for (uint32_t x = 0; x < 64; ++x) {
+            double alpha = 0, r = 0, g = 0, b = 0;
+            for (int s = 0; s < 7; ++s) {
+                double foot = 4 + 8.5 * s + 2 * Hash(s, 0, 160 + spot);
+                double lean = (Hash(s, 1, 160 + spot) - 0.5) * 16;
+                double top = 4 + 18 * Hash(s, 2, 160 + spot);
+                double v = y / 63.0;
+                double cx = foot + lean * (1 - v) * (1 - v);
+                if (y >= top && std::fabs(x - cx) < 0.9 + 0.6 * v) {
+                    alpha = 1, r = 0.45 + 0.2 * v, g = 0.55 + 0.1 * v, b = 0.22;
+                }
+                if (s % 2 == 0 && y >= top && y < top + 7 && std::fabs(x - cx) < 1.8) {
+                    alpha = 1, r = 0.42, g = 0.28, b = 0.14;
+                }
+            }
+            img.At(x, y) = Argb(alpha, r, g, b);
+        }
+    }
+    return img;
+}
+
+// Weathered planks.
+inline SampleImage DeckTexture(double brightness)
+{
+    SampleImage img(64, 64);
+    for (uint32_t y = 0; y < 64; ++y) {
+        for (uint32_t x = 0; x < 64; ++x) {
+            double grain = TiledNoise(x / 16.0, y / 2.0, 4, 170);
+            double gap = (y % 16 == 0) ? 0.45 : 1.0;
+            double v = (0.55 + 0.3 * grain) * gap * brightness;
+            img.At(x, y) = Argb(1, v * 1.05, v * 0.92, v * 0.75);
+        }
+    }
+    return img;
+}
+
+// A lily pad: a green disc with a notch and veins, clear outside.
+inline SampleImage LilyTexture()
+{
+    SampleImage img(32, 32);
+    for (uint32_t y = 0; y < 32; ++y) {
+        for (uint32_t x = 0; x < 32; ++x) {
+            double dx = (x + 0.5) / 16 - 1, dy = (y + 0.5) / 16 - 1;
+            double d = std::sqrt(dx * dx + dy * dy), a = std::atan2(dy, dx);
+            bool notch = std::fabs(a) < 0.25;
+            double alpha = d < 0.95 && !notch ? 1 : 0;
+            double vein = 0.9 + 0.1 * std::cos(a * 9);
+            img.At(x, y) = Argb(alpha, 0.22 * vein, 0.48 * vein, 0.18 * vein);
+        }
+    }
+    return img;
+}
+
+} // namespace spotscenery
+
+inline void AddSurroundingTextures(int spot)
+{
+    using namespace spotscenery;
+    AddSpotTexture(spot, "trees.dds", TreeAtlas(spot));
+    AddSpotTexture(spot, "bg.dds", RidgeTexture(spot));
+    AddSpotTexture(spot, "reeds.dds", ReedTexture(spot));
+    AddSpotTexture(spot, "deck.dds", DeckTexture(1.0), D3DFMT_X8R8G8B8);
+    AddSpotTexture(spot, "deckside.dds", DeckTexture(0.7), D3DFMT_X8R8G8B8);
+    if (spot >= 3) {
+        AddSpotTexture(spot, "lily.dds", LilyTexture());
+    }
+}

@@ -99,6 +99,22 @@ inline float ShoreRadius(int spot, float angle)
     return r * wobble;
 }
 
+// The top of spot 1's falls, where the river leaves its notch.
+constexpr float kFallsTop = 6.8f;
+
+// The direction of spot 1's river from the centre (its channel's).
+constexpr float kRiverAngle = 0.75f;
+
+// A point's distance across the line of spot 1's river (signed), or a far
+// value behind the centre, where the river does not run.
+inline float RiverAcross(float x, float z)
+{
+    if (x * std::sin(kRiverAngle) + z * std::cos(kRiverAngle) < 0) {
+        return 1000.0f;
+    }
+    return -x * std::cos(kRiverAngle) + z * std::sin(kRiverAngle);
+}
+
 // A smooth step from 0 at a to 1 at b.
 inline float Smooth(float a, float b, float v)
 {
@@ -124,10 +140,27 @@ inline float GroundHeight(int spot, float x, float z)
     float f = d / shore; // 0 at the centre, 1 on the shoreline
     if (f >= 1.0f) {
         float inland = d - shore;
-        float bank = s.bankHeight * (1.0f - std::exp(-inland / s.bankWidth));
+        float bankHeight = s.bankHeight, bankWidth = s.bankWidth;
+        float across = 0;
+        if (spot == 1) {
+            // The river's falls: a rock cliff about the river mouth, the
+            // river running in a notch across its top.
+            across = RiverAcross(x, z);
+            float cliff = Smooth(22.0f, 9.0f, std::fabs(across));
+            bankHeight += (kFallsTop + 1.6f - bankHeight) * cliff;
+            bankWidth += (0.5f - bankWidth) * cliff;
+        }
+        float bank = bankHeight * (1.0f - std::exp(-inland / bankWidth));
         float reliefWave = 0.6f + 0.25f * std::cos(3 * angle + 0.7f * spot) + 0.15f * std::cos(7 * angle + spot);
         float hills = s.hillHeight * reliefWave * Smooth(40.0f, 150.0f, inland);
-        return 0.08f + bank + hills + 0.4f * Ripples(x, z) * Smooth(0.0f, 6.0f, inland);
+        float land = 0.08f + bank + hills + 0.4f * Ripples(x, z) * Smooth(0.0f, 6.0f, inland);
+        if (spot == 1 && inland > 0.8f) {
+            // The notch: the river bed, rising gently upstream.
+            float bed = kFallsTop - 0.25f + 0.04f * inland;
+            float notch = Smooth(3.5f, 2.2f, std::fabs(across));
+            land += (std::fmin(land, bed) - land) * notch;
+        }
+        return land;
     }
     // Under water: flats near the shore, a drop-off, then the basin.
     float shelf = s.flatDepth * Smooth(1.0f, s.flatEnd + 0.04f, f) + 0.25f;
@@ -262,6 +295,18 @@ inline std::vector<Placement> Placements(int spot)
 
 } // namespace detail
 
+// The direction of the spot's jetty from the centre (radians from +z
+// towards +x): where its piles stand.
+inline float JettyAngle(int spot)
+{
+    for (const detail::Placement& p : detail::Placements(spot)) {
+        if (p.kind == STRUCT_PILES) {
+            return p.angle * kPi / 180.0f;
+        }
+    }
+    return 0;
+}
+
 // The structures of a spot, kind by kind in the order of the table above.
 inline std::vector<Structure> Structures(int spot)
 {
@@ -270,7 +315,9 @@ inline std::vector<Structure> Structures(int spot)
         float a = p.angle * kPi / 180.0f;
         float r = ShoreRadius(spot, a) * p.where;
         float x = r * std::sin(a), z = r * std::cos(a);
-        out.push_back({p.kind, x, BedHeight(spot, x, z), z, p.scale, p.yaw, detail::KindRadius(p.kind, p.scale)});
+        // The piles run out from the shore under the jetty: along the radius.
+        float yaw = p.kind == STRUCT_PILES ? a : p.yaw;
+        out.push_back({p.kind, x, BedHeight(spot, x, z), z, p.scale, yaw, detail::KindRadius(p.kind, p.scale)});
     }
     std::stable_sort(out.begin(), out.end(), [](const Structure& a, const Structure& b) { return a.kind < b.kind; });
     return out;

@@ -20,6 +20,7 @@
 #include <cstdint>
 #include <cstring>
 #include <functional>
+#include <utility>
 #include <vector>
 
 #include "ModelWrite.h"
@@ -51,6 +52,33 @@ public:
         m_Indices.push_back(b);
         m_Indices.push_back(c);
         m_Attributes.push_back(material);
+    }
+    // The triangle in the order whose face normal points along (dx, dy, dz).
+    void TriangleFacing(uint16_t a, uint16_t b, uint16_t c, float dx, float dy, float dz, uint32_t material = 0)
+    {
+        const MeshVertex &p0 = m_Vertices[a], &p1 = m_Vertices[b], &p2 = m_Vertices[c];
+        float e[3] = {p1.x - p0.x, p1.y - p0.y, p1.z - p0.z}, f[3] = {p2.x - p1.x, p2.y - p1.y, p2.z - p1.z};
+        float n[3] = {e[1] * f[2] - e[2] * f[1], e[2] * f[0] - e[0] * f[2], e[0] * f[1] - e[1] * f[0]};
+        if (n[0] * dx + n[1] * dy + n[2] * dz >= 0) {
+            Triangle(a, b, c, material);
+        } else {
+            Triangle(a, c, b, material);
+        }
+    }
+    // Each triangle facing away from the point (x, y, z): a closed body's
+    // outside, for bodies roughly round about that point.
+    void FaceAwayFrom(float x, float y, float z, size_t firstTriangle = 0)
+    {
+        for (size_t t = firstTriangle; t < m_Attributes.size(); ++t) {
+            uint16_t* i = &m_Indices[3 * t];
+            const MeshVertex &p0 = m_Vertices[i[0]], &p1 = m_Vertices[i[1]], &p2 = m_Vertices[i[2]];
+            float e[3] = {p1.x - p0.x, p1.y - p0.y, p1.z - p0.z}, f[3] = {p2.x - p1.x, p2.y - p1.y, p2.z - p1.z};
+            float n[3] = {e[1] * f[2] - e[2] * f[1], e[2] * f[0] - e[0] * f[2], e[0] * f[1] - e[1] * f[0]};
+            float c[3] = {(p0.x + p1.x + p2.x) / 3 - x, (p0.y + p1.y + p2.y) / 3 - y, (p0.z + p1.z + p2.z) / 3 - z};
+            if (n[0] * c[0] + n[1] * c[1] + n[2] * c[2] < 0) {
+                std::swap(i[1], i[2]);
+            }
+        }
     }
     // Two triangles a b c and a c d.
     void Quad(uint16_t a, uint16_t b, uint16_t c, uint16_t d, uint32_t material = 0)
@@ -156,6 +184,63 @@ inline SampleMaterial Material(float r, float g, float b, const char* texture, f
     m.ambient[0] = r * ambient, m.ambient[1] = g * ambient, m.ambient[2] = b * ambient, m.ambient[3] = alpha;
     m.texture = texture;
     return m;
+}
+
+} // namespace meshbuild
+
+namespace meshbuild {
+
+// A tapered tube from a (radius ra) to b (radius rb), its sides facing out,
+// closed at b with a cap when capEnd is set. Texture u runs round, v along
+// (vScale a unit of length). Colours from the callback (position, normal).
+inline void Tube(MeshBuilder& mesh, const float* a, const float* b, float ra, float rb, int segments, bool capEnd,
+                 float vScale, const std::function<uint32_t(const float*, const float*)>& colour,
+                 uint32_t material = 0)
+{
+    float axis[3] = {b[0] - a[0], b[1] - a[1], b[2] - a[2]};
+    float length = std::sqrt(axis[0] * axis[0] + axis[1] * axis[1] + axis[2] * axis[2]);
+    if (length <= 0) {
+        return;
+    }
+    for (float& v : axis) {
+        v /= length;
+    }
+    // Two directions across the axis.
+    float side[3] = {0, 1, 0};
+    if (std::fabs(axis[1]) > 0.9f) {
+        side[0] = 1, side[1] = 0;
+    }
+    float u[3] = {axis[1] * side[2] - axis[2] * side[1], axis[2] * side[0] - axis[0] * side[2],
+                  axis[0] * side[1] - axis[1] * side[0]};
+    Normalise(u[0], u[1], u[2]);
+    float w[3] = {axis[1] * u[2] - axis[2] * u[1], axis[2] * u[0] - axis[0] * u[2], axis[0] * u[1] - axis[1] * u[0]};
+    const uint16_t base = static_cast<uint16_t>(mesh.VertexCount());
+    for (int k = 0; k <= segments; ++k) {
+        float t = 6.2831853f * k / segments, c = std::cos(t), s = std::sin(t);
+        float n[3] = {c * u[0] + s * w[0], c * u[1] + s * w[1], c * u[2] + s * w[2]};
+        for (int end = 0; end < 2; ++end) {
+            const float* p = end ? b : a;
+            float r = end ? rb : ra;
+            float q[3] = {p[0] + r * n[0], p[1] + r * n[1], p[2] + r * n[2]};
+            mesh.Add(MeshVertex{q[0], q[1], q[2], n[0], n[1], n[2], colour(q, n), float(k) / segments,
+                                end ? length * vScale : 0});
+        }
+    }
+    for (int k = 0; k < segments; ++k) {
+        uint16_t a0 = static_cast<uint16_t>(base + 2 * k), b0 = static_cast<uint16_t>(a0 + 1);
+        uint16_t a1 = static_cast<uint16_t>(a0 + 2), b1 = static_cast<uint16_t>(a0 + 3);
+        float t = 6.2831853f * (k + 0.5f) / segments, c = std::cos(t), s = std::sin(t);
+        float n[3] = {c * u[0] + s * w[0], c * u[1] + s * w[1], c * u[2] + s * w[2]};
+        mesh.TriangleFacing(a0, b0, b1, n[0], n[1], n[2], material);
+        mesh.TriangleFacing(a0, b1, a1, n[0], n[1], n[2], material);
+    }
+    if (capEnd) {
+        uint16_t centre = mesh.Add(MeshVertex{b[0], b[1], b[2], axis[0], axis[1], axis[2], colour(b, axis), 0.5f, 0.5f});
+        for (int k = 0; k < segments; ++k) {
+            mesh.TriangleFacing(centre, static_cast<uint16_t>(base + 2 * k + 1), static_cast<uint16_t>(base + 2 * k + 3),
+                                axis[0], axis[1], axis[2], material);
+        }
+    }
 }
 
 } // namespace meshbuild

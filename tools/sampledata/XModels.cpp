@@ -571,15 +571,17 @@ struct SoftLure {
     float radius;
     float colour[3];
     bool curlyTail;
+    float head;       // z of the head joint, at the line eye of the attach-point table
 };
 
 const SoftLure kSoftLures[] = {
-    {"data/lure/lur_10.x", 10, 0.011f, 0.0055f, {0.7f, 0.9f, 0.15f}, true},   // chartreuse grub
-    {"data/lure/lur_24.x", 14, 0.011f, 0.0045f, {0.35f, 0.12f, 0.45f}, false}, // purple worm
+    {"data/lure/lur_10.x", 10, 0.011f, 0.0055f, {0.7f, 0.9f, 0.15f}, true, -0.026466f},   // chartreuse grub
+    {"data/lure/lur_24.x", 14, 0.011f, 0.0045f, {0.35f, 0.12f, 0.45f}, false, -0.034711f}, // purple worm
 };
 
-// The body along -z from the nose at the origin; the matrices are taken as
-// they stand, each bone's translation the offset from the joint before.
+// The body along -z from the nose just ahead of the head joint, which sits
+// at the line eye; the matrices are taken as they stand, each bone's
+// translation the offset from the joint before.
 Bytes SoftLureBody(const SoftLure& l)
 {
     MeshBuilder m(static_cast<size_t>(l.bones));
@@ -587,7 +589,7 @@ Bytes SoftLureBody(const SoftLure& l)
     const int rings = 2 * (l.bones - 1) + 1;
     std::vector<uint32_t> first;
     for (int r = 0; r < rings; ++r) {
-        float z = -0.5f * l.segment * static_cast<float>(r);
+        float z = l.head + 0.003f - 0.5f * l.segment * static_cast<float>(r);
         float along = static_cast<float>(r) / static_cast<float>(rings - 1);
         float radius = l.radius * (along < 0.1f ? 0.6f + 4.0f * along : l.curlyTail && along > 0.6f
                                                                            ? 1.0f - 0.9f * (along - 0.6f) / 0.4f
@@ -611,7 +613,7 @@ Bytes SoftLureBody(const SoftLure& l)
     m.Face(nose, 0);
     m.Face(tail, 0);
 
-    BoneChain bones("Joint", l.bones, 0.0f, l.segment);
+    BoneChain bones("Joint", l.bones, l.head, l.segment);
     std::vector<Node> mats;
     mats.push_back(xwrite::Material(l.colour[0], l.colour[1], l.colour[2], 1));
     Node mesh = m.Build("LureBody", std::move(mats), bones.names, bones.offsets, false);

@@ -1,7 +1,6 @@
 // The engine resources that outlive scenes and are handed to every scene's
-// Init: the shared texture and model libraries, the lure set an outing fishes
-// with, the interface sound bank and the menu music player. A member of the
-// game application.
+// Init: the shared texture and model libraries, the lure set, the interface
+// sound bank and the menu music player. A member of the game application.
 #pragma once
 
 #include "engine/platform/MusicPlayer.h"
@@ -23,7 +22,7 @@ public:
     // The model library's restore; its failure is returned.
     HRESULT RestoreDeviceObjects(IDirect3DDevice8* device);
     HRESULT InvalidateDeviceObjects();
-    // Empties both libraries, releases the lures and drops the menu music clip.
+    // Empties both libraries, releases the lure set and drops the menu music clip.
     void DeleteDeviceObjects();
     // Stops and deletes the interface sounds; the bank can be loaded again.
     void ReleaseSoundBank();

@@ -17,6 +17,8 @@ class CTextureLibrary;
 struct ModelBuffers;
 
 constexpr int32_t BAIT_FISH_PER_SCHOOL = 50;
+// More points than this make a positions file no bait file.
+constexpr uint32_t BAIT_MAX_SCHOOLS = 1024;
 
 enum BaitFishState : int32_t {
     BAIT_DRIFT = 0,

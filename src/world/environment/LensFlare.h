@@ -9,6 +9,7 @@
 #include <cstdint>
 
 #include "engine/render/Sprite2D.h"
+#include "host/dx/DxMath.h"
 #include "host/gfx/D3D8.h"
 #include "world/environment/PresetFade.h"
 
@@ -38,6 +39,12 @@ struct FlareQuadVertex {
     float x, y, z;
     D3DCOLOR colour;
 };
+
+// Where the camera of the view and projection sees the sun: 1 with its
+// position in the layout frame when it lies ahead of the camera and strictly
+// inside 0 < x < 639, 0 < y < 479; else 0 (x and y untouched).
+int32_t LensFlareProjectSun(const D3DXVECTOR3& sun, const D3DXMATRIX& view, const D3DXMATRIX& projection, float* x,
+                            float* y);
 
 class CLensFlare {
 public:

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <memory>
 
+#include "host/dx/DxMath.h"
 #include "host/gfx/D3D8.h"
 
 class CWaterEffects;

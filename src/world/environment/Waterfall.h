@@ -36,8 +36,8 @@ constexpr float WATERFALL_SOUND_DISTANCE = 70.0f;
 
 class CWaterfall {
 public:
-    CWaterfall() = default;
-    ~CWaterfall() { Release(); }
+    CWaterfall();
+    ~CWaterfall();
     CWaterfall(const CWaterfall&) = delete;
     CWaterfall& operator=(const CWaterfall&) = delete;
 
@@ -60,7 +60,7 @@ public:
     const D3DXVECTOR3& SprayCentre() const { return m_SprayCentre; }
     const std::vector<D3DXVECTOR3>& SprayPoints() const { return m_SprayPoints; }
     const std::vector<RiverVertex>& RiverCopy(int32_t i) const { return m_Copies[i]; }
-    CSoundClip* Sound() const { return m_Sound; }
+    CSoundClip* Sound() const { return m_Sound.get(); }
     const CSplashSet& Spray() const { return m_Spray; }
 
     // The clip's volume in hundredths of a decibel at a distance from the spray.
@@ -77,5 +77,5 @@ private:
     std::vector<D3DXVECTOR3> m_SprayPoints;
     D3DXVECTOR3 m_SprayCentre{0, 0, 0};
     int32_t m_Near = 0;
-    CSoundClip* m_Sound = nullptr;
+    std::unique_ptr<CSoundClip> m_Sound;
 };

@@ -59,6 +59,7 @@ void CLureSkirt::Init(IDirect3DDevice8*, float x, float y, float z, const uint32
         rgb[2] = static_cast<float>(c & 255) / 255.0f;
     }
     m_AttachPoint = m_LastAttach = D3DXVECTOR3(x, y, z);
+    m_Placed = 0;
 }
 
 void CLureSkirt::TakeWorld(const D3DXMATRIX& lureWorld)
@@ -145,9 +146,10 @@ void CLureSkirt::Pass(bool reset)
         }
     }
     m_LastAttach = p;
+    m_Placed = 1;
 }
 
-void CLureSkirt::Update() { Pass(false); }
+void CLureSkirt::Update() { Pass(!m_Placed); }
 
 void CLureSkirt::Reset() { Pass(true); }
 

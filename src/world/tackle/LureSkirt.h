@@ -29,6 +29,8 @@ public:
     void Init(IDirect3DDevice8* device, float x, float y, float z, const uint32_t* colours, int32_t count);
     // Before Update and Reset the owner hands over its world matrix.
     void TakeWorld(const D3DXMATRIX& lureWorld);
+    // One tick of the strands; the first after Init lays them out hanging
+    // (a Reset), so that they do not fly in from where Init left them.
     void Update();
     // Drops every point to the hanging pose within the bend limit; no motion kept.
     void Reset();
@@ -45,6 +47,7 @@ public:
     std::array<SkirtStrand, SKIRT_STRANDS> m_LayerA{};
     std::array<SkirtStrand, SKIRT_STRANDS> m_LayerB{};
     float m_Colours[SKIRT_STRANDS][3] = {};
+    int32_t m_Placed = 0; // set by the first Update or Reset after Init
 
 private:
     void Pass(bool reset);

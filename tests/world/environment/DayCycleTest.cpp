@@ -253,48 +253,38 @@ TEST_F(SkyTest, AnyMissingPieceFailsTheLoad)
 TEST_F(SkyTest, SoftwareVertexProcessingWithoutHardwareProcessing)
 {
     ASSERT_TRUE(envfixture::WriteSkyData());
-    NullGfxResetConfig();
-    IDirect3D8* d3d = Direct3DCreate8(D3D_SDK_VERSION);
-    ASSERT_NE(d3d, nullptr);
-    D3DPRESENT_PARAMETERS params = TestPresentParams(64, 64);
-    IDirect3DDevice8* device = nullptr;
-    ASSERT_EQ(d3d->CreateDevice(0, D3DDEVTYPE_HAL, nullptr, D3DCREATE_SOFTWARE_VERTEXPROCESSING, &params, &device),
-              D3D_OK);
-    {
-        CModelLibrary models;
-        CTextureLibrary textures;
-        models.SetFolder("data\\Cmn\\");
-        textures.SetFolder("data\\Cmn\\");
-        CSky sky;
-        ASSERT_EQ(sky.Load(device, "sky.xop", &models, &textures), 1);
-        EXPECT_TRUE(sky.SoftwareProcessing());
-        auto* null = dynamic_cast<NullDevice*>(device);
-        ASSERT_NE(null, nullptr);
-        auto creates = null->CallsNamed("CreateVertexShader");
-        ASSERT_EQ(creates.size(), 1u);
-        EXPECT_EQ(creates[0]->args[0], D3DUSAGE_SOFTWAREPROCESSING);
-        auto buffers = null->CallsNamed("CreateVertexBuffer");
-        ASSERT_FALSE(buffers.empty());
-        EXPECT_EQ(buffers.back()->args[1], D3DUSAGE_WRITEONLY | D3DUSAGE_SOFTWAREPROCESSING);
+    envfixture::CustomNullDevice custom(NullGfxDefaultConfig(), D3DCREATE_SOFTWARE_VERTEXPROCESSING);
+    IDirect3DDevice8* device = custom.Device();
+    ASSERT_NE(device, nullptr);
+    CModelLibrary models;
+    CTextureLibrary textures;
+    models.SetFolder("data\\Cmn\\");
+    textures.SetFolder("data\\Cmn\\");
+    CSky sky;
+    ASSERT_EQ(sky.Load(device, "sky.xop", &models, &textures), 1);
+    EXPECT_TRUE(sky.SoftwareProcessing());
+    NullDevice* null = custom.Null();
+    auto creates = null->CallsNamed("CreateVertexShader");
+    ASSERT_EQ(creates.size(), 1u);
+    EXPECT_EQ(creates[0]->args[0], D3DUSAGE_SOFTWAREPROCESSING);
+    auto buffers = null->CallsNamed("CreateVertexBuffer");
+    ASSERT_FALSE(buffers.empty());
+    EXPECT_EQ(buffers.back()->args[1], D3DUSAGE_WRITEONLY | D3DUSAGE_SOFTWAREPROCESSING);
 
-        device->BeginScene();
-        sky.StepDayCycle();
-        null->ClearCalls();
-        sky.Draw(device);
-        auto states = null->CallsNamed("SetRenderState");
-        int on = 0, off = 0;
-        for (const NullGfxCall* s : states) {
-            if (s->args[0] == D3DRS_SOFTWAREVERTEXPROCESSING)
-                (s->args[1] ? on : off)++;
-        }
-        EXPECT_EQ(on, 1);
-        EXPECT_EQ(off, 1);
-        device->EndScene();
-        models.ReleaseAll();
-        textures.ReleaseAll();
+    sky.StepDayCycle();
+    null->ClearCalls();
+    sky.Draw(device);
+    int on = 0, off = 0;
+    for (const NullGfxCall* c : null->CallsNamed("SetRenderState")) {
+        if (c->args[0] == D3DRS_SOFTWAREVERTEXPROCESSING)
+            (c->args[1] ? on : off)++;
     }
-    device->Release();
-    d3d->Release();
+    EXPECT_EQ(on, 1);
+    EXPECT_EQ(off, 1);
+    EXPECT_EQ(null->Draws().size(), 2u);
+    sky.ReleaseShader();
+    models.ReleaseAll();
+    textures.ReleaseAll();
 }
 
 TEST_F(SkyTest, DayCycleStepsFadeFromStateToState)

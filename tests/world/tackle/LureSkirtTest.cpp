@@ -167,3 +167,25 @@ TEST(SpinnerArmTest, LinksKeepTheirLengthsAndHangUnderWater)
 }
 
 } // namespace
+
+namespace {
+
+// Init lays the strands out about the model's origin; the first update
+// hangs them at the lure wherever it is instead of letting them fly there.
+TEST(LureSkirtTest, FirstUpdateHangsTheStrandsAtTheLure)
+{
+    const uint32_t colour = 0xFF503060;
+    CLureSkirt skirt;
+    skirt.Init(nullptr, 0, 0, 0, &colour, 1);
+    skirt.TakeWorld(Placed(30, -2, 40));
+    skirt.Update();
+    for (const SkirtStrand& s : skirt.m_LayerA) {
+        EXPECT_LT(Vec3Length(s.points[3] - V(30, -2, 40)), 0.06f);
+        EXPECT_EQ(s.velocities[3], V(0, 0, 0));
+    }
+    skirt.TakeWorld(Placed(30, -2, 40.01f));
+    skirt.Update();
+    EXPECT_GT(Vec3Length(skirt.m_LayerA[0].velocities[1]), 0.0f);
+}
+
+} // namespace
