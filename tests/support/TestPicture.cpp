@@ -3,7 +3,7 @@
 #include <filesystem>
 #include <system_error>
 
-#define STB_IMAGE_WRITE_IMPLEMENTATION
+// try: one implementation
 #include <stb/stb_image_write.h>
 
 bool WriteTestPicture(const std::string& path, const std::vector<uint32_t>& argb, uint32_t width, uint32_t height)
