@@ -71,7 +71,15 @@ inline void Polygon(SampleMesh& m, const std::vector<D3DXVECTOR3>& corners, uint
     if (corners.size() < 3) {
         return;
     }
-    D3DXVECTOR3 n = FaceNormal(corners[0], corners[1], corners[2]);
+    // The sum over the fan, so that nearly straight corners do not decide it.
+    D3DXVECTOR3 sum(0, 0, 0);
+    for (size_t i = 1; i + 1 < corners.size(); ++i) {
+        D3DXVECTOR3 e1 = corners[i] - corners[0], e2 = corners[i + 1] - corners[0], c;
+        D3DXVec3Cross(&c, &e1, &e2);
+        sum += c;
+    }
+    D3DXVECTOR3 n;
+    D3DXVec3Normalize(&n, &sum);
     uint16_t first = static_cast<uint16_t>(m.vertexCount);
     for (const D3DXVECTOR3& p : corners) {
         Add(m, p, n, p.x * uvScale, p.z * uvScale);
@@ -117,6 +125,32 @@ inline void Loft(SampleMesh& m, const std::vector<std::vector<D3DXVECTOR3>>& rin
     for (size_t r = 0; r + 1 < rings.size(); ++r) {
         for (size_t a = 0; a < spans; ++a) {
             Quad(m, ids[r][a], ids[r + 1][a], ids[r + 1][a + 1], ids[r][a + 1], material);
+        }
+    }
+}
+
+// A flat ring in the plane y between two radii (inner 0: a disc), facing
+// up, or down with down set; u runs round the ring from +z, v from the inner
+// edge (0) to the outer (1).
+inline void Annulus(SampleMesh& m, float inner, float outer, float y, int segments, uint32_t material,
+                    bool down = false)
+{
+    const D3DXVECTOR3 n(0, down ? -1.0f : 1.0f, 0);
+    uint16_t first = static_cast<uint16_t>(m.vertexCount);
+    for (int s = 0; s <= segments; ++s) {
+        float a = 2 * D3DX_PI * float(s) / float(segments);
+        float c = std::cos(a), sn = std::sin(a);
+        Add(m, D3DXVECTOR3(inner * sn, y, inner * c), n, float(s) / float(segments), 0);
+        Add(m, D3DXVECTOR3(outer * sn, y, outer * c), n, float(s) / float(segments), 1);
+    }
+    for (int s = 0; s < segments; ++s) {
+        uint16_t i0 = static_cast<uint16_t>(first + 2 * s), o0 = static_cast<uint16_t>(i0 + 1);
+        uint16_t i1 = static_cast<uint16_t>(i0 + 2), o1 = static_cast<uint16_t>(i0 + 3);
+        // Round from +z toward +x, seen from above, is clockwise.
+        if (down) {
+            Quad(m, i0, i1, o1, o0, material);
+        } else {
+            Quad(m, i0, o0, o1, i1, material);
         }
     }
 }

@@ -49,7 +49,8 @@ SampleMesh Segment()
 {
     SampleMesh m;
     m.materials = RodMaterials();
-    const float r = 0.0065f;
+    // Thicker than a real blank, so that the rod reads at a distance.
+    const float r = 0.0105f;
     Lathe(m, {{r, 0.0f}, {r * 0.96f, 0.075f}, {r * 0.92f, 0.15f}}, 8, BLANK);
     // A guide near the top on the reel side: a foot and a square ring.
     Box(m, {-0.0012f, 0.128f, r * 0.9f}, {0.0012f, 0.138f, r * 0.9f + 0.006f}, GUIDE);

@@ -229,7 +229,8 @@ D3DXVECTOR3 JointPosition(int j)
     return p;
 }
 
-// Joint angles of one pose: pitch (about x, positive bends forward), yaw
+// Joint angles of one pose: pitch (about x: positive swings a hanging limb
+// forward and leans an upright one back), yaw
 // (about y) and roll (about z).
 struct Pose {
     float pitch[JOINT_COUNT] = {};
@@ -256,7 +257,12 @@ float Smooth(float f)
     return f * f * (3 - 2 * f);
 }
 
-// Holding the rod in front with both hands, the reel at the left.
+// The rod lies in the right hand along the hand's up marker; the hand
+// hangs at rest, so the rod's elevation is the arm's and forearm's forward
+// pitch together less 46 degrees.
+//
+// Ready: the rod held out in front at about 37 degrees, the left hand at the
+// reel below it.
 Pose ReadyPose()
 {
     Pose p;
@@ -271,40 +277,80 @@ Pose ReadyPose()
     return p;
 }
 
-// The rod swung back over the right shoulder.
+// Steering the boat: the rod carried upright in the right hand, the left
+// arm down at the side.
+Pose CarryPose()
+{
+    Pose p = ReadyPose();
+    p.pitch[R_ARM] = 0.75f;
+    p.pitch[R_FOREARM] = 1.35f;
+    p.roll[R_ARM] = 0.1f;
+    p.pitch[L_ARM] = 0.1f;
+    p.pitch[L_FOREARM] = 0.2f;
+    p.roll[L_ARM] = 0.05f;
+    p.yaw[HEAD] = 0.15f;
+    return p;
+}
+
+// The rod swung back over the right shoulder, up and behind at about 60
+// degrees from the vertical.
 Pose BackPose()
 {
     Pose p = ReadyPose();
-    p.pitch[R_ARM] = 2.7f;
-    p.pitch[R_FOREARM] = 0.7f;
-    p.roll[R_ARM] = 0.35f;
-    p.pitch[L_ARM] = 1.6f;
-    p.pitch[L_FOREARM] = 0.8f;
-    p.yaw[SPINE] = 0.35f;
-    p.pitch[SPINE] = -0.1f;
-    p.yaw[HEAD] = -0.2f;
+    p.pitch[R_ARM] = 2.2f;
+    p.pitch[R_FOREARM] = 0.75f;
+    p.roll[R_ARM] = 0.3f;
+    p.pitch[L_ARM] = 1.5f;
+    p.pitch[L_FOREARM] = 0.9f;
+    p.roll[L_ARM] = -0.1f;
+    p.yaw[SPINE] = 0.3f;
+    p.pitch[SPINE] = 0.12f;
+    p.yaw[HEAD] = -0.25f;
     return p;
 }
 
-// The rod pointing out over the water after the release.
+// The forward swing done: the rod pointing out over the water, the body
+// leaning into the cast.
 Pose ReleasePose()
 {
     Pose p = ReadyPose();
-    p.pitch[R_ARM] = 1.1f;
+    p.pitch[R_ARM] = 0.9f;
     p.pitch[R_FOREARM] = 0.25f;
     p.pitch[L_ARM] = 0.9f;
-    p.pitch[L_FOREARM] = 0.6f;
-    p.pitch[SPINE] = 0.2f;
-    p.yaw[SPINE] = -0.15f;
+    p.pitch[L_FOREARM] = 0.55f;
+    p.pitch[SPINE] = -0.18f;
+    p.yaw[SPINE] = -0.12f;
+    p.pitch[R_THIGH] = 0.2f;
+    p.pitch[R_SHIN] = -0.2f;
     return p;
 }
 
-Pose LeanPose(float side) // -1 left, +1 right
+// The retrieve stance: the rod low toward the water, the left hand on the
+// reel's crank.
+Pose RestPose()
 {
     Pose p = ReadyPose();
-    p.yaw[SPINE] = 0.45f * side;
-    p.roll[SPINE] = -0.12f * side;
-    p.yaw[HEAD] = 0.2f * side;
+    p.pitch[R_ARM] = 0.45f;
+    p.pitch[R_FOREARM] = 0.62f;
+    p.pitch[L_ARM] = 0.55f;
+    p.pitch[L_FOREARM] = 0.85f;
+    p.roll[L_ARM] = -0.25f;
+    p.pitch[SPINE] = -0.06f;
+    return p;
+}
+
+// The rod swept out to one side and raised against the fish (-1 left, +1
+// right), the body turned and leaning back with it.
+Pose SweepPose(float side)
+{
+    Pose p = RestPose();
+    p.pitch[R_ARM] = 0.75f;
+    p.pitch[R_FOREARM] = 0.85f;
+    p.yaw[SPINE] = 0.55f * side;
+    p.roll[SPINE] = -0.1f * side;
+    p.pitch[SPINE] = 0.12f;
+    p.yaw[HEAD] = 0.25f * side;
+    p.roll[R_ARM] = 0.15f - 0.25f * side;
     return p;
 }
 
@@ -312,30 +358,31 @@ Pose LeanPose(float side) // -1 left, +1 right
 Pose PullPose()
 {
     Pose p = ReadyPose();
-    p.pitch[R_ARM] = 1.9f;
-    p.pitch[R_FOREARM] = 0.5f;
-    p.pitch[L_ARM] = 1.5f;
+    p.pitch[R_ARM] = 1.2f;
+    p.pitch[R_FOREARM] = 0.7f;
+    p.pitch[L_ARM] = 1.3f;
     p.pitch[L_FOREARM] = 0.7f;
-    p.pitch[SPINE] = -0.25f;
-    p.pitch[HEAD] = -0.15f;
+    p.pitch[SPINE] = 0.22f;
+    p.pitch[HEAD] = 0.1f;
     return p;
 }
 
-// Bent down to the water, arms reaching out.
+// Crouched at the side of the boat, reaching down to the water.
 Pose StoopPose()
 {
     Pose p;
-    p.pitch[SPINE] = 0.6f;
-    p.pitch[CHEST] = 0.3f;
-    p.pitch[R_ARM] = 0.9f;
-    p.pitch[L_ARM] = 0.9f;
-    p.pitch[R_FOREARM] = 0.3f;
-    p.pitch[L_FOREARM] = 0.3f;
-    p.pitch[R_THIGH] = 0.7f;
-    p.pitch[L_THIGH] = 0.7f;
-    p.pitch[R_SHIN] = -1.1f;
-    p.pitch[L_SHIN] = -1.1f;
-    p.hipsDrop = 0.2f;
+    p.pitch[SPINE] = -0.75f;
+    p.pitch[CHEST] = -0.35f;
+    p.pitch[HEAD] = 0.5f;
+    p.pitch[R_ARM] = 0.75f;
+    p.pitch[L_ARM] = 0.75f;
+    p.pitch[R_FOREARM] = 0.2f;
+    p.pitch[L_FOREARM] = 0.2f;
+    p.pitch[R_THIGH] = 1.2f;
+    p.pitch[L_THIGH] = 1.2f;
+    p.pitch[R_SHIN] = -1.9f;
+    p.pitch[L_SHIN] = -1.9f;
+    p.hipsDrop = 0.45f;
     return p;
 }
 
@@ -353,15 +400,16 @@ Pose ShowPose()
     return p;
 }
 
-struct Stretch {
-    uint32_t start, length;
-};
-
-// The motion timeline: start keys and lengths of the stretches that move.
-// Single poses (length 0) read the pose at their start.
+// The motion timeline (start keys and lengths as the angler's motion table
+// has them). Single poses read the pose at their start. Where the stage
+// hands one motion over to the next the poses meet: ready at the ends of
+// the idles, of the cast pose's clock 0 and of the lure's return; the
+// retrieve stance at the end of the cast, at the rest pose and at clock 0 of
+// the reel leans; the shown catch at the end of the landing.
 Pose PoseAt(uint32_t t)
 {
     const Pose ready = ReadyPose();
+    const Pose rest = RestPose();
     auto in = [t](uint32_t start, uint32_t length, float* f) {
         if (t < start || t > start + length) {
             return false;
@@ -370,25 +418,24 @@ Pose PoseAt(uint32_t t)
         return true;
     };
     float f = 0;
-    // Casting pose, run forward and back by the cast steps: ready to back.
+    // Casting pose, stepped by the cast steps: ready at 0, carrying the rod
+    // while the boat is steered at 1500.
     if (in(3900, 1500, &f)) {
-        return Mix(ready, BackPose(), Smooth(f));
+        return Mix(ready, CarryPose(), Smooth(f));
     }
-    // From the back pose forward to the release and back to ready.
-    if (in(5400, 1800, &f)) {
-        return f < 0.4f ? Mix(BackPose(), ReleasePose(), Smooth(f / 0.4f))
-                        : Mix(ReleasePose(), ready, Smooth((f - 0.4f) / 0.6f));
-    }
-    // Reel poses: the clock is the lean; 0 ready, 1500 the full lean.
+    // Reel leans, the clock being the lean: 0 the retrieve stance, 1500 the
+    // rod swept hard to the left (motion 10) or the right (motion 12).
     if (in(11100, 1500, &f)) {
-        return Mix(ready, LeanPose(-1), f);
+        return Mix(rest, SweepPose(-1), f);
     }
     if (in(12900, 1500, &f)) {
-        return Mix(ready, PullPose(), f);
+        return Mix(rest, SweepPose(1), f);
     }
-    // Lifting the lure out of the water at the end of a retrieve.
+    // The lure reeled home: from the retrieve stance the rod lifts it out of
+    // the water, then comes back to ready (the rod switches hands' frames at
+    // 4200, which the poses do not show).
     if (in(14700, 8700, &f)) {
-        return f < 0.3f ? Mix(ready, PullPose(), Smooth(f / 0.3f)) : Mix(PullPose(), ready, Smooth((f - 0.3f) / 0.7f));
+        return f < 0.4f ? Mix(rest, PullPose(), Smooth(f / 0.4f)) : Mix(PullPose(), ready, Smooth((f - 0.4f) / 0.6f));
     }
     // Idle: breathing, a slow look about; starts and ends at ready.
     if (in(23700, 6900, &f) || in(38100, 6900, &f) || in(45300, 6900, &f)) {
@@ -399,34 +446,41 @@ Pose PoseAt(uint32_t t)
         p.pitch[R_FOREARM] += 0.06f * s;
         return p;
     }
-    // The cast: wind back, swing forward, release, follow through.
+    // The cast: wind back, swing forward and release at 2850, follow
+    // through and settle into the retrieve stance by the end.
     if (in(30900, 6900, &f)) {
         float c = f * 6900.0f;
         if (c < 1500) {
             return Mix(ready, BackPose(), Smooth(c / 1500));
         }
         if (c < 2850) {
-            return Mix(BackPose(), ReleasePose(), Smooth((c - 1500) / 1350));
+            float k = (c - 1500) / 1350;
+            return Mix(BackPose(), ReleasePose(), k * k * (2 - k)); // fast through the swing
         }
-        return Mix(ReleasePose(), ready, Smooth((c - 2850) / 4050));
+        if (c < 5600) {
+            return Mix(ReleasePose(), rest, Smooth((c - 2850) / 2750));
+        }
+        return rest;
     }
     // Fighting a fish: pumping the rod up and reeling down.
     if (in(52500, 16800, &f) || in(84300, 14700, &f)) {
         float w = 0.5f - 0.5f * std::cos(f * 6 * D3DX_PI);
-        return Mix(ready, PullPose(), w);
+        return Mix(rest, PullPose(), w);
     }
-    // Landing: stoop to the water, lift the fish, show it, stand.
+    // Landing from the side of the boat: crouch and reach down to the fish
+    // by 3750, lift it out of the water by 6750 and on up to show it.
     if (in(112500, 21000, &f)) {
-        if (f < 0.25f) {
-            return Mix(ready, StoopPose(), Smooth(f / 0.25f));
+        float c = f * 21000.0f;
+        if (c < 3750) {
+            return Mix(rest, StoopPose(), Smooth(c / 3750));
         }
-        if (f < 0.5f) {
-            return Mix(StoopPose(), ShowPose(), Smooth((f - 0.25f) / 0.25f));
+        if (c < 7200) {
+            return StoopPose();
         }
-        if (f < 0.85f) {
-            return ShowPose();
+        if (c < 12000) {
+            return Mix(StoopPose(), ShowPose(), Smooth((c - 7200) / 4800));
         }
-        return Mix(ShowPose(), ready, Smooth((f - 0.85f) / 0.15f));
+        return ShowPose();
     }
     // Single poses: the fight stances and the proud stand.
     if (t == 69300 || t == 99000) {
@@ -520,13 +574,16 @@ Bytes FigureFile(bool markers)
 {
     MeshBuilder m(JOINT_COUNT);
     if (markers) {
-        // Six marker vertices first, on the right hand: A0, A2, A1 (the
-        // frame the rod is held in before the cast) and B0, B1, B2 (after).
+        // Six marker vertices first, on the right hand: A0, A2, A1 and B0,
+        // B1, B2. Each frame sits at the grip, its up axis (toward A1, B1)
+        // along the rod and its forward axis (toward A2, B2) to the reel
+        // side below it. The hand hangs at rest, so the rod points forward
+        // and 46 degrees down from it; both frames are the same grip, so the
+        // rod does not jump when the stage changes from one to the other.
         D3DXVECTOR3 hand = JointPosition(R_HAND) + D3DXVECTOR3(0, -0.05f, 0.01f);
-        D3DXVECTOR3 rodA(0, -0.7f, 0.7f), upA(0, 0.7f, 0.7f);
-        D3DXVECTOR3 rodB(0, -0.45f, 0.9f), upB(0, 0.9f, 0.45f);
-        const D3DXVECTOR3 points[6] = {hand, hand + rodA * 0.1f, hand + upA * 0.1f,
-                                       hand, hand + upB * 0.1f, hand + rodB * 0.1f};
+        D3DXVECTOR3 rod(0, -0.72f, 0.69f), reelSide(0, -0.69f, -0.72f);
+        const D3DXVECTOR3 points[6] = {hand, hand + reelSide * 0.1f, hand + rod * 0.1f,
+                                       hand, hand + rod * 0.1f, hand + reelSide * 0.1f};
         for (const auto& p : points) {
             uint32_t v = m.Vertex(p, D3DXVECTOR3(0, 1, 0), 0, 0);
             m.Weight(v, R_HAND, 1.0f);

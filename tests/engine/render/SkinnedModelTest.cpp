@@ -85,8 +85,8 @@ TEST(SkinnedModelTest, GeneratedSkeletonPosesEveryMotion)
     D3DXMATRIX ready;
     model.GetAttachMatrixA(&ready);
     EXPECT_GT(ready._41, 0.0f);
-    EXPECT_GT(ready._33, 0.5f);
-    EXPECT_GT(ready._32, 0.1f);
+    EXPECT_GT(ready._23, 0.5f); // the up row runs along the rod
+    EXPECT_GT(ready._22, 0.1f);
     // Wound back for the cast, the hand is up above the shoulder.
     model.m_KeyTime = 30900 + 1500;
     model.Animate(16);
