@@ -531,6 +531,8 @@ HRESULT CGameApp::CreateFlowScene()
     case FLOW_DEMO_STAGE:
         m_Profile.m_GameMode = GAME_MODE_DEMO;
         m_Profile.m_LakeSpot = 0;
+        // The demo outing is an outing: it plays its own music, not the menu's.
+        m_Shared.ReleaseForStage();
         m_Scene = CreateStage();
         break;
     case FLOW_STAGE:

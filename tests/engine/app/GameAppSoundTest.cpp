@@ -15,6 +15,8 @@ using Played = std::pair<FlowState, std::string>;
 
 const std::string kMenuMusic = "data\\sound\\bgm00.wav";
 const std::string kFadedIn = "data\\sound\\se00.wav";
+// The first lake spot's outing music.
+const std::string kSpotMusic = "data\\sound\\bgm04.wav";
 const std::string kDecision = "data\\sound\\se02.wav";
 
 // The game on the null device and the null audio output, recording what it
@@ -95,25 +97,26 @@ TEST_F(GameAppSoundTest, MenusPlayTheirMusicAndInterfaceSoundsTheMovieAndTheStag
     std::vector<int16_t> mix = HostAudioNullTakeMix();
     EXPECT_GT(PeakOf(mix, mix.size() / 2 - 11025, mix.size() / 2, 0), 1000) << "the menu music is not heard";
 
-    // The demo outing stops the menu music and plays nothing; back in the
-    // title the music starts again.
+    // The demo outing stops the menu music and plays the first spot's own;
+    // back in the title the menu music starts again.
     Enter(FLOW_DEMO_STAGE);
+    EXPECT_EQ(m_App->m_Shared.m_MusicPlayer.GetClip(), nullptr);
     Steps(60);
-    EXPECT_FALSE(MusicPlaying());
-    EXPECT_EQ(TakeRecord(), std::vector<Played>{});
-    mix = HostAudioNullTakeMix();
-    EXPECT_EQ(PeakOf(mix, mix.size() / 4, mix.size() / 2, 0), 0) << "the demo outing is not quiet";
+    EXPECT_EQ(TakeRecord(), (std::vector<Played>{{FLOW_DEMO_STAGE, kSpotMusic}}));
     Return();
     Steps(80);
     EXPECT_EQ(TakeRecord(), (std::vector<Played>{{FLOW_TITLE, kMenuMusic}, {FLOW_TITLE, kFadedIn}}));
 
-    // An outing drops the menu music; the closing picture after it loads it anew.
+    // An outing drops the menu music and plays its spot's; the closing picture
+    // after it loads the menu music anew.
+    m_App->m_Profile.m_GameMode = GAME_MODE_FREE_FISHING;
+    m_App->m_Profile.m_LakeSpot = 0;
     Enter(FLOW_STAGE);
     EXPECT_EQ(m_App->m_Shared.m_MusicPlayer.GetClip(), nullptr);
-    Steps(40);
-    Return();
+    m_App->m_Scene->m_Done = 1;
     Steps(80);
-    EXPECT_EQ(TakeRecord(), (std::vector<Played>{{FLOW_CLOSING_PICTURE, kMenuMusic},
+    EXPECT_EQ(TakeRecord(), (std::vector<Played>{{FLOW_STAGE, kSpotMusic},
+                                                  {FLOW_CLOSING_PICTURE, kMenuMusic},
                                                   {FLOW_CLOSING_PICTURE, kFadedIn}}));
 
     // The ending leads to the logo movie, which stops the music.
