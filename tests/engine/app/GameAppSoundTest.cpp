@@ -113,6 +113,7 @@ TEST_F(GameAppSoundTest, MenusPlayTheirMusicAndInterfaceSoundsTheMovieAndTheStag
     m_App->m_Profile.m_LakeSpot = 0;
     Enter(FLOW_STAGE);
     EXPECT_EQ(m_App->m_Shared.m_MusicPlayer.GetClip(), nullptr);
+    Steps(40);
     m_App->m_Scene->m_Done = 1;
     Steps(80);
     EXPECT_EQ(TakeRecord(), (std::vector<Played>{{FLOW_STAGE, kSpotMusic},
