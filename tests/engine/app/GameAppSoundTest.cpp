@@ -17,6 +17,8 @@ const std::string kMenuMusic = "data\\sound\\bgm00.wav";
 const std::string kFadedIn = "data\\sound\\se00.wav";
 // The first lake spot's outing music.
 const std::string kSpotMusic = "data\\sound\\bgm04.wav";
+// Its waterfall.
+const std::string kWaterfall = "data\\sound\\se32.wav";
 const std::string kDecision = "data\\sound\\se02.wav";
 
 // The game on the null device and the null audio output, recording what it
@@ -107,8 +109,8 @@ TEST_F(GameAppSoundTest, MenusPlayTheirMusicAndInterfaceSoundsTheMovieAndTheStag
     Steps(80);
     EXPECT_EQ(TakeRecord(), (std::vector<Played>{{FLOW_TITLE, kMenuMusic}, {FLOW_TITLE, kFadedIn}}));
 
-    // An outing drops the menu music and plays its spot's; the closing picture
-    // after it loads the menu music anew.
+    // An outing drops the menu music and plays its spot's (and at the first
+    // spot the waterfall); the closing picture after it loads the menu music anew.
     m_App->m_Profile.m_GameMode = GAME_MODE_FREE_FISHING;
     m_App->m_Profile.m_LakeSpot = 0;
     Enter(FLOW_STAGE);
@@ -117,6 +119,7 @@ TEST_F(GameAppSoundTest, MenusPlayTheirMusicAndInterfaceSoundsTheMovieAndTheStag
     m_App->m_Scene->m_Done = 1;
     Steps(80);
     EXPECT_EQ(TakeRecord(), (std::vector<Played>{{FLOW_STAGE, kSpotMusic},
+                                                  {FLOW_STAGE, kWaterfall},
                                                   {FLOW_CLOSING_PICTURE, kMenuMusic},
                                                   {FLOW_CLOSING_PICTURE, kFadedIn}}));
 
