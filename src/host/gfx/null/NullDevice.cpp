@@ -115,10 +115,19 @@ HRESULT NullDevice::DoClear(uint32_t count, const D3DRECT* rects, uint32_t flags
         D3DRECT r = count ? rects[i] : whole;
         int32_t x1 = std::max(r.x1, whole.x1), y1 = std::max(r.y1, whole.y1);
         int32_t x2 = std::min(r.x2, whole.x2), y2 = std::min(r.y2, whole.y2);
-        for (int32_t y = y1; y < y2; ++y) {
-            for (int32_t x = x1; x < x2; ++x) {
-                std::memcpy(target->Bits() + y * target->Pitch() + x * bytes, texel, bytes);
-            }
+        if (x2 <= x1 || y2 <= y1) {
+            continue;
+        }
+        // One row filled texel by texel, the others copied from it.
+        uint8_t* bits = target->Bits();
+        const uint32_t pitch = target->Pitch();
+        const size_t rowBytes = static_cast<size_t>(x2 - x1) * bytes;
+        uint8_t* first = bits + static_cast<size_t>(y1) * pitch + static_cast<size_t>(x1) * bytes;
+        for (size_t at = 0; at < rowBytes; at += bytes) {
+            std::memcpy(first + at, texel, bytes);
+        }
+        for (int32_t y = y1 + 1; y < y2; ++y) {
+            std::memcpy(bits + static_cast<size_t>(y) * pitch + static_cast<size_t>(x1) * bytes, first, rowBytes);
         }
     }
     target->Touch();
