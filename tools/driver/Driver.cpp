@@ -31,6 +31,7 @@
 #include "StageProbe.h"
 #include "engine/app/GameApp.h"
 #include "host/gfx/GfxCapture.h"
+#include "host/gfx/null/NullDevice.h"
 #include "host/input/HostInput.h"
 #include "host/os/HostClock.h"
 #include "host/os/HostMessageBox.h"
@@ -318,6 +319,10 @@ int main(int argc, char** argv)
     if (FAILED(g_GameApp.CreateApp())) {
         std::fprintf(stderr, "driver: start-up failed\n");
         return 2;
+    }
+    if (backend == GfxBackend::Null) {
+        // Nothing reads the null device's call log here; long runs keep none.
+        static_cast<NullDevice*>(g_GameApp.m_Device)->SetLogLimit(0);
     }
 
     bool ended = false;

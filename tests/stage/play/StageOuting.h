@@ -24,6 +24,7 @@ public:
         if (FAILED(m_App->CreateApp())) {
             return false;
         }
+        static_cast<NullDevice*>(m_App->m_Device)->SetLogLimit(0);
         return Stage() != nullptr;
     }
 
