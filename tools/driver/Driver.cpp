@@ -12,6 +12,7 @@
 // count frame steps, except that a wait holds the script's count until its
 // state is reached. --start runs the flow from that state with the profile
 // the other options prepare (an outing at a lake spot in a game mode). The
+// local time stands at 10:00 on a fixed day, so that runs repeat exactly. The
 // trace prints the flow state per frame step, and inside an outing the stage
 // state and the play phase. After the last frame the driver
 // asks the application to quit at once (command 40006) and waits for the
@@ -312,6 +313,14 @@ int main(int argc, char** argv)
 
     HostClockUseVirtual(true);
     HostClockSetMicros(1000000);
+    // The game seeds its generator from the local time: a fixed one makes
+    // every run of a script the same.
+    HostLocalTime start;
+    start.year = 2026;
+    start.month = 4;
+    start.day = 1;
+    start.hour = 10;
+    HostClockSetLocalTime(start);
     HostSetMessageBoxHook(PrintBox);
     GfxSelectBackend(backend);
     g_GameApp.m_VirtualWindow = virtualWindow;
