@@ -1,9 +1,11 @@
 #!/usr/bin/env bash
 # A free-fishing outing at each of the five lake spots through the driver on
-# the null backend, on the virtual clock (so seeded the same every run): the
-# stage starts with its profile, fishes by a fixed rhythm (lib/stage_policy.sh)
-# until a fish has been cast for, hooked, fought, landed and shown, then
-# quits from the pause menu. The catch must be in the profile's records.
+# the null backend, on the virtual clock and at a fixed local time (so seeded
+# the same every run): the boat is steered toward the fish along the shore,
+# then the outing is fished by a fixed rhythm (lib/stage_policy.sh) until a
+# fish has been cast for, hooked, fought, landed, weighed and shown. The
+# catch must be in the profile's records. The rhythm does not look at the
+# water, so a spot may need one of a few routes before a fish takes the lure.
 # Arguments: driver, game, build directory.
 set -euo pipefail
 driver=$1
@@ -14,22 +16,37 @@ cd "$build"
 export SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy
 out=$(mktemp -d)
 trap 'rm -rf "$out"' EXIT
-fail() { tail -40 "$out/log"; echo "$1"; exit 1; }
+log="$out/log"
+fail() { tail -40 "$log"; echo "$1"; exit 1; }
+
+# Routes (turn steps, drive steps) by spot, the first that lands a fish counts.
+routes() {
+    case $1 in
+    1) echo "0,200 0,250 0,300" ;;
+    2) echo "100,550 0,650 100,750" ;;
+    3) echo "0,400 0,200 0,300" ;;
+    4) echo "0,300 0,250 0,400" ;;
+    5) echo "0,400 0,300 0,200" ;;
+    esac
+}
+
 for spot in 1 2 3 4 5; do
-    script="$out/spot$spot.txt"
-    : >"$script"
-    echo "0 wait phase 4" >>"$script"
-    write_policy "$script" 10 12000
-    if ! timeout -s KILL 240 "$driver" --backend null --frames 12500 --trace --start FLOW_STAGE --mode free \
-        --spot "$spot" --script "$script" >"$out/log" 2>&1; then
-        fail "spot $spot: the driver did not end cleanly"
-    fi
-    grep -q "driver: box" "$out/log" && fail "spot $spot: an error box was shown"
-    for phase in 5 7 9 11 12 13 15 16 17; do
-        grep -q "stage 1 phase $phase$" "$out/log" || fail "spot $spot: the outing never reached play phase $phase"
+    caught=""
+    for route in $(routes "$spot"); do
+        fish_outing "$driver" "$spot" "${route%,*}" "${route#*,}" 9000 "$log" "$out" ||
+            fail "spot $spot: the driver did not end cleanly"
+        grep -q "driver: box" "$log" && fail "spot $spot: an error box was shown"
+        if grep -q "stage 1 phase 17$" "$log"; then
+            caught=$route
+            break
+        fi
     done
-    grep -q "^driver: profile points 0 counted 0 records 0 0 0 0$" "$out/log" &&
-        fail "spot $spot: no catch in the profile's records"
-    echo "spot $spot: $(grep -c "phase 16$" "$out/log") steps of catches shown"
+    [ -n "$caught" ] || fail "spot $spot: no route landed a fish"
+    for phase in 4 5 6 7 9 11 12 13 15 16 17; do
+        grep -q "stage 1 phase $phase$" "$log" || fail "spot $spot: the outing never reached play phase $phase"
+    done
+    grep -q "^driver: profile points 0 counted 0 records 0 0 0 0 " "$log" &&
+        fail "spot $spot: the catch is not in the profile's records"
+    echo "spot $spot (route $caught): $(grep '^driver: profile' "$log")"
 done
 echo "ok"

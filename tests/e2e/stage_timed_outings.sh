@@ -33,12 +33,11 @@ grep -q "^frame [0-9]* flow FLOW_STAGE stage 5 " "$out/log" || fail "tournament:
 grep -q "^frame [0-9]* flow FLOW_STAGE stage 9 " "$out/log" || fail "tournament: no results board"
 grep -q "flow FLOW_CLOSING_PICTURE$" "$out/log" || fail "tournament: the outing did not end after the results"
 
-# The event: goal type 1 at the second spot.
-: >"$out/event.txt"
-echo "0 wait phase 4" >>"$out/event.txt"
+# The event: goal type 1 at the first spot; the boat stays where it was set.
+echo "0 wait phase 4" >"$out/event.txt"
 write_policy "$out/event.txt" 10 18500
 if ! timeout -s KILL 240 "$driver" --backend null --frames 19000 --trace --start FLOW_STAGE --mode event \
-    --goal 1 --spot 2 --script "$out/event.txt" >"$out/log" 2>&1; then
+    --goal 1 --spot 1 --script "$out/event.txt" >"$out/log" 2>&1; then
     fail "event: the driver did not end cleanly"
 fi
 grep -q "driver: box" "$out/log" && fail "event: an error box was shown"
