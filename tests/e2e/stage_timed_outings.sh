@@ -17,12 +17,9 @@ trap 'rm -rf "$out"' EXIT
 fail() { tail -40 "$out/log"; echo "$1"; exit 1; }
 
 # The tournament: the day is 60 x 301 steps of play.
-cat >"$out/tournament.txt" <<SCRIPT
-0 wait phase 1
-10 wait stage 9
-60 tap Z
-62 wait stage 16
-SCRIPT
+# On the board, decide every second moves it on to its end.
+printf '0 wait phase 1\n10 wait stage 9\n' >"$out/tournament.txt"
+for f in $(seq 90 60 1500); do echo "$f tap Z" >>"$out/tournament.txt"; done
 if ! timeout -s KILL 240 "$driver" --backend null --frames 19500 --trace --start FLOW_STAGE --mode tournament \
     --spot 1 --entry 1 --rank 0 --script "$out/tournament.txt" >"$out/log" 2>&1; then
     fail "tournament: the driver did not end cleanly"
