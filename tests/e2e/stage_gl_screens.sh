@@ -33,16 +33,18 @@ cat >"$script" <<SCRIPT
 420 shot $build/stage-catch.png
 430 altf4
 SCRIPT
-# The rhythm is a script of its own: its frames count apart from the shots' waits.
+# The route and the rhythm are a script of their own: their frames count
+# apart from the shots' waits. The route is the one the null outing takes.
 echo "0 wait phase 4" >"$out/rhythm.txt"
-write_policy "$out/rhythm.txt" 10 9000
+write_route "$out/rhythm.txt" 10 0 200
+write_policy "$out/rhythm.txt" 220 6000
 if ! timeout -s KILL 280 xvfb-run -a -s "-screen 0 1280x1024x24" \
-    "$driver" --backend gl --window real --frames 9500 --trace --start FLOW_STAGE --mode free --spot 1 \
+    "$driver" --backend gl --window real --frames 6500 --trace --start FLOW_STAGE --mode free --fish 0 --spot 1 \
     --script "$script" --script "$out/rhythm.txt" >"$out/log" 2>&1; then
     fail "the driver did not end cleanly"
 fi
 grep -q "driver: box" "$out/log" && fail "an error box was shown"
-for shot in boat aim cast; do
+for shot in boat aim cast retrieve fight landing catch; do
     test -s "$build/stage-$shot.png" || fail "no screenshot $shot"
 done
 echo "ok"
