@@ -1,5 +1,6 @@
-// LZ packed files: expansion against zlib's inflate on the same data, the
-// generator's encoder, and the engine's own compressor on save-sized input.
+// LZ packed files: expansion against zlib's inflate and a plain copy of the
+// same data, the generator's encoder, and the engine's own compressor on
+// save-sized input.
 #include <benchmark/benchmark.h>
 #include <zlib.h>
 
@@ -70,6 +71,20 @@ void BM_ZlibInflate(benchmark::State& state)
     state.counters["ratio"] = double(packedSize) / double(data.size());
 }
 BENCHMARK(BM_ZlibInflate);
+
+// The floor any expander stands against: copying the expanded bytes.
+void BM_Memcpy(benchmark::State& state)
+{
+    const Bytes& data = Corpus();
+    Bytes out(data.size());
+    for (auto _ : state) {
+        std::memcpy(out.data(), data.data(), data.size());
+        benchmark::DoNotOptimize(out.data());
+        benchmark::ClobberMemory();
+    }
+    state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(data.size()));
+}
+BENCHMARK(BM_Memcpy);
 
 void BM_LzPackGenerator(benchmark::State& state)
 {

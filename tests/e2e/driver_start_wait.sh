@@ -22,7 +22,8 @@ fail() { cat "$log"; echo "$1"; exit 1; }
 grep -q "^frame 0 flow FLOW_TITLE$" "$log" || fail "the flow did not start at the title"
 first=$(grep -m1 -n "flow FLOW_NAME_ENTRY$" "$log" | sed 's/.*frame \([0-9]*\) .*/\1/')
 [ -n "$first" ] || fail "name entry was not reached"
-back=$(grep "flow FLOW_TITLE$" "$log" | awk -v f="$first" '{ if ($2 > f) { print $2; exit } }')
+# awk reads to the end: leaving early would kill grep with SIGPIPE, which pipefail reports.
+back=$(grep "flow FLOW_TITLE$" "$log" | awk -v f="$first" '!done && $2 > f { print $2; done = 1 }')
 [ -n "$back" ] || fail "the second Return did not lead back to the title"
 # The second Return fell 38 frames after the wait was met; the title follows
 # a 32-step fade and one step to advance.

@@ -3,7 +3,8 @@
 # audio driver, which writes the mixed samples to a file (unpaced). The data
 # folder lacks the logo movie, so the flow is in the title at once and the
 # only sounds are the title's music and interface sounds; a good part of
-# what reaches the file must be far from silent.
+# what reaches the file must be far from silent. The run is long enough in
+# real time for the unpaced output to write some seconds whatever the machine.
 # Arguments: driver, game, build directory.
 set -euo pipefail
 driver=$(cd "$(dirname "$1")" && pwd)/$(basename "$1")
@@ -18,7 +19,7 @@ cd "$out"
 export SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$out/mix.raw" SDL_DISKAUDIODELAY=0
 
 fail() { cat "$out/log"; echo "$1"; exit 1; }
-if ! timeout -s KILL 120 "$driver" --backend null --window virtual --frames 90 --trace >"$out/log" 2>&1; then
+if ! timeout -s KILL 120 "$driver" --backend null --window virtual --frames 1500 --trace >"$out/log" 2>&1; then
     fail "the driver did not end cleanly"
 fi
 grep -q "^frame 0 flow FLOW_TITLE$" "$out/log" || fail "the flow did not go on to the title at once"

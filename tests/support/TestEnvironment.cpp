@@ -3,6 +3,8 @@
 // system libraries it cannot see into. Values already set win.
 #include <cstdlib>
 
+#include "host/gfx/null/NullGfxConfig.h"
+
 namespace {
 
 struct TestEnvironment {
@@ -12,12 +14,21 @@ struct TestEnvironment {
         setenv("SDL_AUDIODRIVER", "dummy", 0);
         setenv("LIBGL_ALWAYS_SOFTWARE", "1", 0);
         setenv("LP_NUM_THREADS", "4", 0);
+        // Tests read what the null device was asked to do.
+        NullGfxSetCallLog(true);
     }
 };
 
 const TestEnvironment g_TestEnvironment;
 
 } // namespace
+
+// The sanitizer runtime misreads the GL driver's thread-local blocks when it
+// intercepts __tls_get_addr: see TARNWICK_ASAN in tests/CMakeLists.txt.
+extern "C" const char* __asan_default_options()
+{
+    return "intercept_tls_get_addr=0";
+}
 
 extern "C" const char* __lsan_default_suppressions()
 {

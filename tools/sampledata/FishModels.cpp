@@ -119,13 +119,20 @@ Section Profile(const FishKind& k, float z)
     Section sec;
     sec.h = k.depth * (0.16f + 0.84f * round);
     sec.w = k.width * (0.22f + 0.78f * swell);
-    // The snout closes to a point but keeps a little width for the lips.
+    sec.c = -0.04f - 0.06f * swell; // the belly hangs a little
+    // The forehead slopes down to the snout, which narrows to the lips.
+    if (s < 0.22f) {
+        float t = s / 0.22f;
+        float drop = (1.0f - t) * (1.0f - t);
+        sec.h *= 1.0f - 0.35f * drop;
+        sec.w *= 1.0f - 0.45f * drop;
+        sec.c -= 0.18f * k.depth * drop;
+    }
     if (s < 0.04f) {
         float t = s / 0.04f;
         sec.h *= 0.4f + 0.6f * t;
         sec.w *= 0.4f + 0.6f * t;
     }
-    sec.c = -0.04f - 0.06f * swell; // the belly hangs a little
     return sec;
 }
 
@@ -509,10 +516,16 @@ std::vector<D3DXVECTOR3> PectoralOutline(const FishKind& k)
             {0.6f, 0.02f, -0.15f}};
 }
 
-std::vector<D3DXVECTOR3> PelvicOutline(const FishKind&)
+std::vector<D3DXVECTOR3> PelvicOutline(const FishKind& k)
 {
-    return {{0.4f, -0.72f, 0.08f}, {0.45f, -0.85f, 0.02f}, {0.5f, -1.18f, -0.45f}, {0.44f, -1.0f, -0.62f},
-            {0.34f, -0.75f, -0.2f}};
+    // A deep body carries its pelvic fins lower, below the belly.
+    float low = std::fmax(1.0f, k.depth / 0.8f);
+    std::vector<D3DXVECTOR3> fin = {{0.4f, -0.72f, 0.08f}, {0.45f, -0.85f, 0.02f}, {0.5f, -1.18f, -0.45f},
+                                    {0.44f, -1.0f, -0.62f}, {0.34f, -0.75f, -0.2f}};
+    for (D3DXVECTOR3& p : fin) {
+        p.y *= low;
+    }
+    return fin;
 }
 
 // The whole fish at low detail, z-mirrored (the mouth at z = -2.2), textured

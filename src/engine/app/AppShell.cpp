@@ -779,7 +779,7 @@ intptr_t CAppShell::WindowProc(HostWindow* window, uint32_t message, uintptr_t w
     case WM_ACTIVATEAPP:
         m_HasFocus = wParam != 0;
         if (m_Windowed) {
-            m_Ready = m_HasFocus;
+            m_Ready = m_HasFocus && m_PauseCount == 0;
         }
         break;
     case WM_SETCURSOR:

@@ -346,6 +346,7 @@ HRESULT IDirectSound8::CreateSoundBuffer(const DSBUFFERDESC* desc, IDirectSoundB
     }
     auto store = std::make_shared<HostAudioStore>();
     store->format = *desc->lpwfxFormat;
+    store->format.wFormatTag = WAVE_FORMAT_PCM; // plain or extensible, the samples are the same
     store->format.cbSize = 0;
     store->raw.assign(desc->dwBufferBytes, desc->lpwfxFormat->wBitsPerSample == 8 ? 0x80 : 0);
     HostAudioConvert(store->format, store->raw.data(), store->raw.size(), store->mix);

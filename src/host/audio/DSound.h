@@ -58,6 +58,9 @@ constexpr uint32_t DSBFREQUENCY_MIN = 100;
 constexpr uint32_t DSBFREQUENCY_MAX = 200000;
 
 constexpr uint16_t WAVE_FORMAT_PCM = 1;
+// A format whose 22 extra bytes give the valid bits, the channel mask and
+// the sub-format's GUID (PCM among others).
+constexpr uint16_t WAVE_FORMAT_EXTENSIBLE = 0xFFFE;
 
 // The output format of the mix.
 constexpr uint32_t HOST_AUDIO_RATE = 22050;

@@ -1,6 +1,7 @@
 #include "host/audio/HostAudioMixer.h"
 
 #include <SDL.h>
+#include <dlfcn.h>
 
 #include <algorithm>
 #include <cmath>
@@ -10,6 +11,30 @@
 #include "host/os/HostClock.h"
 
 namespace {
+
+void SilentAlsaError(const char*, int, const char*, int, const char*, ...) {}
+
+// Without a sound card, ALSA reports every step of SDL's failed device probe
+// on stderr; the game says once that it plays without sound instead. SDL
+// opens the same library, so its handler is the one set here.
+void QuietAlsaErrors()
+{
+    static bool done = false;
+    if (done) {
+        return;
+    }
+    done = true;
+    void* alsa = dlopen("libasound.so.2", RTLD_LAZY | RTLD_LOCAL);
+    if (!alsa) {
+        return;
+    }
+    using ErrorHandler = void (*)(const char*, int, const char*, int, const char*, ...);
+    using SetErrorHandler = int (*)(ErrorHandler);
+    if (auto set = reinterpret_cast<SetErrorHandler>(dlsym(alsa, "snd_lib_error_set_handler"))) {
+        set(&SilentAlsaError);
+    }
+    // The library stays loaded, and with it the handler.
+}
 
 constexpr uint32_t kSdlFrames = 1024;
 constexpr uint32_t kNullChunkFrames = 4096;
@@ -67,9 +92,25 @@ void HostAudioGains(int32_t volume, int32_t pan, float* left, float* right)
     }
 }
 
+bool HostAudioFormatIsPcm(const WAVEFORMATEX& format)
+{
+    if (format.wFormatTag == WAVE_FORMAT_PCM) {
+        return true;
+    }
+    if (format.wFormatTag != WAVE_FORMAT_EXTENSIBLE || format.cbSize < 22) {
+        return false;
+    }
+    // The extra bytes follow the structure, as with every format but PCM.
+    const uint8_t* extra = reinterpret_cast<const uint8_t*>(&format) + sizeof(WAVEFORMATEX);
+    static const uint8_t kPcmSubFormat[16] = {0x01, 0x00, 0x00, 0x00, 0x00, 0x00, 0x10, 0x00,
+                                              0x80, 0x00, 0x00, 0xAA, 0x00, 0x38, 0x9B, 0x71};
+    const uint16_t validBits = static_cast<uint16_t>(extra[0] | (extra[1] << 8));
+    return validBits == format.wBitsPerSample && std::memcmp(extra + 6, kPcmSubFormat, 16) == 0;
+}
+
 bool HostAudioFormatPlayable(const WAVEFORMATEX& format)
 {
-    if (format.wFormatTag != WAVE_FORMAT_PCM) {
+    if (!HostAudioFormatIsPcm(format)) {
         return false;
     }
     if (format.nChannels != 1 && format.nChannels != 2) {
@@ -138,6 +179,7 @@ std::shared_ptr<HostAudioMixer> HostAudioMixer::Open()
         selected = g_Selected;
     }
     if (selected == HostAudioOutput::Sdl) {
+        QuietAlsaErrors();
         if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
             std::fprintf(stderr, "audio: %s; the game plays without sound\n", SDL_GetError());
         } else {

@@ -89,6 +89,9 @@ void HostAudioGains(int32_t volume, int32_t pan, float* left, float* right);
 // Checks a PCM format the mixer can play: 1 or 2 channels, 8 or 16 bits, the
 // block alignment they give, and a rate the platform accepts.
 bool HostAudioFormatPlayable(const WAVEFORMATEX& format);
+// PCM, plain or in the extensible form (whose extra bytes must follow the
+// structure in memory) with every bit of its samples valid.
+bool HostAudioFormatIsPcm(const WAVEFORMATEX& format);
 
 // Stereo frames at the output rate that bytes of the format become.
 uint64_t HostAudioConvertedFrames(const WAVEFORMATEX& format, uint64_t bytes);

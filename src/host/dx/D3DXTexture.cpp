@@ -28,6 +28,38 @@ HRESULT FillLevel(IDirect3DTexture8* texture, uint32_t level, const uint8_t* bit
     return texture->UnlockRect(level);
 }
 
+// A 24-bit picture becomes X8R8G8B8, as the platform's loader makes it (no
+// device takes 24-bit textures): every level expanded into bytes, and the
+// image's levels pointed at them.
+void ExpandR8G8B8(DdsImage* image, std::vector<uint8_t>* bytes)
+{
+    size_t total = 0;
+    for (uint32_t i = 0; i < image->levelCount; ++i) {
+        total += size_t(image->levels[i].width) * image->levels[i].height * 4;
+    }
+    bytes->assign(total, 0);
+    size_t at = 0;
+    for (uint32_t i = 0; i < image->levelCount; ++i) {
+        const DdsLevel from = image->levels[i];
+        DdsLevel to = DdsLevelLayout(D3DFMT_X8R8G8B8, from.width, from.height);
+        uint8_t* out = bytes->data() + at;
+        for (uint32_t y = 0; y < from.rows; ++y) {
+            const uint8_t* src = from.bits + size_t(y) * from.rowBytes;
+            uint8_t* dst = out + size_t(y) * to.rowBytes;
+            for (uint32_t x = 0; x < from.width; ++x) {
+                dst[4 * x + 0] = src[3 * x + 0];
+                dst[4 * x + 1] = src[3 * x + 1];
+                dst[4 * x + 2] = src[3 * x + 2];
+                dst[4 * x + 3] = 0xFF;
+            }
+        }
+        to.bits = out;
+        image->levels[i] = to;
+        at += to.size;
+    }
+    image->format = D3DFMT_X8R8G8B8;
+}
+
 } // namespace
 
 HRESULT D3DXCreateTexture(IDirect3DDevice8* device, uint32_t width, uint32_t height, uint32_t mipLevels,
@@ -63,9 +95,14 @@ HRESULT D3DXCreateTextureFromFileInMemoryEx(IDirect3DDevice8* device, const void
     if (!data || !DdsParse(static_cast<const uint8_t*>(data), size, &image)) {
         return D3DERR_INVALIDCALL;
     }
+    const D3DFORMAT fileFormat = image.format;
+    std::vector<uint8_t> expanded;
+    if (image.format == D3DFMT_R8G8B8) {
+        ExpandR8G8B8(&image, &expanded);
+    }
     if (colorKey != 0 || (width != 0 && width != D3DX_DEFAULT && width != image.width) ||
         (height != 0 && height != D3DX_DEFAULT && height != image.height) ||
-        (format != D3DFMT_UNKNOWN && format != image.format)) {
+        (format != D3DFMT_UNKNOWN && format != image.format && format != fileFormat)) {
         return E_NOTIMPL;
     }
     uint32_t full = DdsFullMipCount(image.width, image.height);
@@ -102,7 +139,7 @@ HRESULT D3DXCreateTextureFromFileInMemoryEx(IDirect3DDevice8* device, const void
         info->Height = image.height;
         info->Depth = 1;
         info->MipLevels = image.levelCount;
-        info->Format = image.format;
+        info->Format = fileFormat;
     }
     *texture = tex;
     return D3D_OK;

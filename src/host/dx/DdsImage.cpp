@@ -24,6 +24,7 @@ struct MaskFormat {
 const MaskFormat kMaskFormats[] = {
     {32, 0xFF0000, 0xFF00, 0xFF, 0xFF000000u, true, D3DFMT_A8R8G8B8},
     {32, 0xFF0000, 0xFF00, 0xFF, 0, false, D3DFMT_X8R8G8B8},
+    {24, 0xFF0000, 0xFF00, 0xFF, 0, false, D3DFMT_R8G8B8},
     {16, 0xF800, 0x07E0, 0x001F, 0, false, D3DFMT_R5G6B5},
     {16, 0x7C00, 0x03E0, 0x001F, 0, false, D3DFMT_X1R5G5B5},
     {16, 0x7C00, 0x03E0, 0x001F, 0x8000, true, D3DFMT_A1R5G5B5},
@@ -87,7 +88,9 @@ DdsLevel DdsLevelLayout(D3DFORMAT format, uint32_t width, uint32_t height)
         level.rowBytes = (width + 3) / 4 * (format == D3DFMT_DXT1 ? 8u : 16u);
         level.rows = (height + 3) / 4;
     } else {
-        uint32_t texel = (format == D3DFMT_A8R8G8B8 || format == D3DFMT_X8R8G8B8) ? 4u : 2u;
+        uint32_t texel = (format == D3DFMT_A8R8G8B8 || format == D3DFMT_X8R8G8B8) ? 4u
+                         : format == D3DFMT_R8G8B8                                ? 3u
+                                                                                  : 2u;
         level.rowBytes = width * texel;
         level.rows = height;
     }

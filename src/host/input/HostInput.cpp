@@ -27,6 +27,7 @@ struct HostInputState {
                 device->m_Lost = true;
             }
             device->m_DX = device->m_DY = device->m_DZ = 0;
+            std::memset(device->m_PressedSincePoll, 0, sizeof(device->m_PressedSincePoll));
         }
     }
 
@@ -36,6 +37,16 @@ struct HostInputState {
             device->m_Acquired = false;
             device->m_Lost = false;
             device->m_DX = device->m_DY = device->m_DZ = 0;
+            std::memset(device->m_PressedSincePoll, 0, sizeof(device->m_PressedSincePoll));
+        }
+    }
+
+    static void MarkPressed(uint8_t dik)
+    {
+        for (HostInputDevice* device : State().devices) {
+            if (device->m_Kind == HostInputDeviceKind::Keyboard && device->m_Acquired) {
+                device->m_PressedSincePoll[dik] = 0x80;
+            }
         }
     }
 
@@ -121,7 +132,11 @@ HRESULT HostInputDevice::GetDeviceState(uint32_t size, void* data)
         return m_Lost ? DIERR_INPUTLOST : DIERR_NOTACQUIRED;
     }
     if (m_Kind == HostInputDeviceKind::Keyboard) {
-        std::memcpy(data, S().keys, HOST_KEYBOARD_STATE_SIZE);
+        uint8_t* keys = static_cast<uint8_t*>(data);
+        for (uint32_t i = 0; i < HOST_KEYBOARD_STATE_SIZE; ++i) {
+            keys[i] = S().keys[i] | m_PressedSincePoll[i];
+        }
+        std::memset(m_PressedSincePoll, 0, sizeof(m_PressedSincePoll));
         return DI_OK;
     }
     DIMOUSESTATE state;
@@ -143,8 +158,12 @@ void HostInputDevice::Release()
 
 void HostInputSetKey(uint8_t dik, bool down)
 {
-    if (dik != 0) {
-        S().keys[dik] = down ? 0x80 : 0x00;
+    if (dik == 0) {
+        return;
+    }
+    S().keys[dik] = down ? 0x80 : 0x00;
+    if (down) {
+        HostInputState::MarkPressed(dik);
     }
 }
 

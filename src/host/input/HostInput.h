@@ -74,6 +74,9 @@ private:
     int32_t m_DX = 0;
     int32_t m_DY = 0;
     int32_t m_DZ = 0;
+    // Keys pressed since this keyboard's last poll: a key pressed and
+    // released between two polls still shows down in the next one, once.
+    uint8_t m_PressedSincePoll[HOST_KEYBOARD_STATE_SIZE] = {};
 };
 
 HRESULT HostInputCreateDevice(HostInputDeviceKind kind, HostInputDevice** out);

@@ -19,7 +19,7 @@ struct HostLocalTime {
 // Microseconds since the process started (real) or since the virtual clock was set.
 uint64_t HostClockMicros();
 
-// The millisecond clock (the game's timeGetTime); wraps at 2^32 like the original.
+// The millisecond clock (the game's timeGetTime); wraps at 2^32, as the platform's millisecond clock does.
 uint32_t HostGetMilliseconds();
 
 // Performance counter and its frequency (counts per second).

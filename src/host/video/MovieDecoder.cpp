@@ -216,6 +216,27 @@ struct MovieDecoder::State {
         nextAudioSample = out.startSample + n;
         return true;
     }
+
+    // What the resampler still holds once the sound has ended: its last
+    // samples, right after the ones before them. False when it holds none.
+    bool FlushSound(MovieAudioChunk& out)
+    {
+        if (!resampler) {
+            return false;
+        }
+        int capacity = static_cast<int>(swr_get_delay(resampler, MOVIE_AUDIO_RATE)) + 32;
+        out.samples.resize(size_t(capacity) * MOVIE_AUDIO_CHANNELS);
+        uint8_t* dst[1] = {reinterpret_cast<uint8_t*>(out.samples.data())};
+        int n = swr_convert(resampler, dst, capacity, nullptr, 0);
+        swr_free(&resampler);
+        if (n <= 0) {
+            return false;
+        }
+        out.samples.resize(size_t(n) * MOVIE_AUDIO_CHANNELS);
+        out.startSample = nextAudioSample;
+        nextAudioSample += n;
+        return true;
+    }
 };
 
 MovieDecoder::MovieDecoder() = default;
@@ -351,6 +372,9 @@ MovieDecodeResult MovieDecoder::Decode(MovieVideoFrame& video, MovieAudioChunk& 
             }
             if (rc != AVERROR(EAGAIN) || s.endOfFile) {
                 s.audioDone = true;
+                if (s.FlushSound(audio)) {
+                    return MovieDecodeResult::Audio;
+                }
             }
         }
         if (s.endOfFile) {

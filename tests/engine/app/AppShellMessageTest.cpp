@@ -53,6 +53,7 @@ TEST_F(AppShellMessageTest, MessagesChangeTheShellsFlags)
         {"focus lost in a window stops", 1, 1, 0, WM_ACTIVATEAPP, 0, 1, 0, 0, 1},
         {"focus gained in a window runs", 1, 0, 0, WM_ACTIVATEAPP, 1, 1, 1, 1, 1},
         {"focus gained while running stays running", 1, 1, 0, WM_ACTIVATEAPP, 1, 1, 1, 1, 1},
+        {"focus gained in a window during a pause stays paused", 1, 0, 1, WM_ACTIVATEAPP, 1, 1, 0, 1, 1},
         {"size-move start pauses", 0, 1, 0, WM_ENTERSIZEMOVE, 0, 1, 0, 1, 0},
         {"size-move end inside a second pause", 0, 1, 2, WM_EXITSIZEMOVE, 0, 1, 0, 1, 0},
         {"size-move end of the last pause", 0, 1, 1, WM_EXITSIZEMOVE, 0, 1, 1, 1, 0},

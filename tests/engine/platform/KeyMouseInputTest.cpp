@@ -118,7 +118,7 @@ TEST(KeyMouseInputTriggerTest, TriggersCallTheButtonSlots)
     EXPECT_FLOAT_EQ(pad.PadTriggerV(0), 102 * 0.003921569f);
 }
 
-TEST_F(KeyMouseInputTest, HeldKeyIsStableAndPressBetweenPollsIsMissed)
+TEST_F(KeyMouseInputTest, HeldKeyIsStableAndPressBetweenPollsShowsOnce)
 {
     HostInputSetKey(DIK_Z, true);
     for (int frame = 0; frame < 3; ++frame) {
@@ -130,8 +130,10 @@ TEST_F(KeyMouseInputTest, HeldKeyIsStableAndPressBetweenPollsIsMissed)
     HostInputSetKey(DIK_RETURN, true);
     HostInputSetKey(DIK_RETURN, false);
     m_Input.Poll();
-    EXPECT_EQ(m_Input.PadButtonEnter(0), 0);
+    EXPECT_NE(m_Input.PadButtonEnter(0), 0); // the tap, in the step after it
     EXPECT_EQ(m_Input.PadButtonZ(0), 0);
+    m_Input.Poll();
+    EXPECT_EQ(m_Input.PadButtonEnter(0), 0);
 }
 
 TEST_F(KeyMouseInputTest, PreviousStateHoldsThePreviousStep)

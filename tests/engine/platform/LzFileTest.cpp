@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -196,6 +197,49 @@ TEST(LzFile, DecodesHandMadeStreams)
     }
 }
 
+// Copies far from the end of the output are made in whole pieces that may
+// write past the match: what follows writes over them, and a stream that
+// ends there leaves the bytes after the last item zero all the same.
+TEST(LzFile, CopiesOfEveryDistanceEndExactlyWhereTheMatchEnds)
+{
+    struct Case {
+        const char* what;
+        uint32_t distance;
+        uint32_t length;
+    };
+    const Case cases[] = {
+        {"the byte itself", 0, 7},  {"a run of one byte", 1, 20}, {"period three", 3, 31}, {"period seven", 7, 9},
+        {"eight back", 8, 19},      {"fifteen back", 15, 40},     {"sixteen back", 16, 5}, {"far back", 300, 200},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        // 300 literals 1, 2, 3 ... then the match, then the stream ends; the
+        // file claims 64 bytes more than it holds.
+        Stream stream;
+        Bytes expect;
+        for (uint32_t i = 0; i < 300; ++i) {
+            stream.Literal(static_cast<uint8_t>(i * 7 + 1));
+            expect.push_back(static_cast<uint8_t>(i * 7 + 1));
+        }
+        stream.Match(LZ_WINDOW_SIZE - c.distance, c.length);
+        for (uint32_t k = 0; k < c.length; ++k) {
+            const size_t from = expect.size() - c.distance;
+            expect.push_back(c.distance == 0 ? 0 : expect[from]);
+        }
+        const uint32_t size = static_cast<uint32_t>(expect.size()) + 64;
+        expect.resize(size, 0);
+        Bytes back;
+        ASSERT_TRUE(Expand(stream.File(size), back));
+        EXPECT_EQ(back, expect);
+
+        // And the same match followed by a literal: it lands right after it.
+        stream.Literal(0xEE);
+        expect[300 + c.length] = 0xEE;
+        ASSERT_TRUE(Expand(stream.File(size), back));
+        EXPECT_EQ(back, expect);
+    }
+}
+
 TEST(LzFile, DecodeStopsAtTheEndOfTheStream)
 {
     std::vector<uint8_t> block(LZ_WINDOW_SIZE + 64, 0);
@@ -265,6 +309,73 @@ TEST(LzFile, RoundTripsThroughBothEncoders)
         EXPECT_EQ(back, c.data) << c.what << " (engine)";
         ASSERT_TRUE(Expand(fast, back)) << c.what;
         EXPECT_EQ(back, c.data) << c.what << " (generator)";
+    }
+}
+
+// The stream as the window search gives it, item by item: what the
+// compressor must write byte for byte, however it finds its matches.
+Bytes StreamBySearch(const Bytes& src)
+{
+    Bytes input(LZ_WINDOW_SIZE + src.size(), 0);
+    std::copy(src.begin(), src.end(), input.begin() + LZ_WINDOW_SIZE);
+    Bytes out((src.size() * 9 + 7) / 8 + 1, 0);
+    size_t bit = 0;
+    auto put = [&](uint32_t value, int count) {
+        for (int k = count - 1; k >= 0; --k, ++bit)
+            if ((value >> k) & 1u)
+                out[bit >> 3] |= static_cast<uint8_t>(0x80u >> (bit & 7));
+    };
+    const uint8_t* data = input.data() + LZ_WINDOW_SIZE;
+    for (uint32_t i = 0; i < src.size();) {
+        const uint32_t lookahead = std::min<uint32_t>(static_cast<uint32_t>(src.size()) - i, LZ_LOOKAHEAD);
+        uint32_t p = 0;
+        const uint32_t n = LzFindLongestMatch(data + i - LZ_WINDOW_SIZE, data + i, LZ_WINDOW_SIZE, lookahead, &p);
+        if (n >= LZ_MIN_MATCH) {
+            put(1, 1), put(p, 15), put(n, 8);
+            i += n;
+        } else {
+            put(0, 1), put(data[i], 8);
+            ++i;
+        }
+    }
+    out.resize((bit + 7) / 8);
+    return out;
+}
+
+TEST(LzFile, CompressorWritesWhatTheWindowSearchFinds)
+{
+    Bytes text;
+    const char* words[] = {"bass ", "lure ", "cast ", "reel ", "line ", "rod "};
+    GameSrand(5);
+    while (text.size() < 6000)
+        for (char c : std::string(words[GameRand() % 6]))
+            text.push_back(static_cast<uint8_t>(c));
+    Bytes sparse(5000, 0);
+    for (size_t k = 0; k < sparse.size(); k += 97)
+        sparse[k] = static_cast<uint8_t>(k);
+    Bytes longRuns;
+    for (int i = 0; i < 4000; ++i)
+        longRuns.push_back(static_cast<uint8_t>((i / 300) % 2 ? 0xAA : i & 1));
+    Bytes farRepeat = RandomBytes(700, 9);
+    farRepeat.resize(32500, 7);
+    farRepeat.insert(farRepeat.end(), farRepeat.begin(), farRepeat.begin() + 700);
+    struct Case {
+        const char* what;
+        Bytes data;
+    };
+    const Case cases[] = {
+        {"empty", {}},
+        {"shorter than a match", Str("abc")},
+        {"random", RandomBytes(4000, 2)},
+        {"words", text},
+        {"sparse over zeros", sparse},
+        {"long runs", longRuns},
+        {"structured", Structured(7000)},
+        {"repeat past the window", farRepeat},
+    };
+    for (const Case& c : cases) {
+        Bytes file = Compress(c.data);
+        EXPECT_EQ(Bytes(file.begin() + 4, file.end()), StreamBySearch(c.data)) << c.what;
     }
 }
 

@@ -4,6 +4,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <string>
 #include <vector>
 
 namespace {
@@ -81,9 +82,8 @@ TEST(PosList, MissingFileFails)
 TEST(PosList, GeneratedBaitPositionsLoadForEverySpot)
 {
     for (int spot = 1; spot <= 5; ++spot) {
-        char name[64];
-        std::snprintf(name, sizeof name, "%s/data/Point%d/bait_pos.dat", TARNWICK_DATA_ROOT, spot);
-        std::FILE* f = std::fopen(name, "rb");
+        const std::string name = std::string(TARNWICK_DATA_ROOT) + "/data/Point" + std::to_string(spot) + "/bait_pos.dat";
+        std::FILE* f = std::fopen(name.c_str(), "rb");
         ASSERT_NE(f, nullptr) << name;
         std::vector<uint8_t> bytes(4096);
         bytes.resize(std::fread(bytes.data(), 1, bytes.size(), f));

@@ -142,6 +142,55 @@ TEST_F(DSoundTest, BufferDescriptionsAreChecked)
     }
 }
 
+TEST_F(DSoundTest, PcmInTheExtensibleFormIsPlayable)
+{
+#pragma pack(push, 1)
+    struct Extensible {
+        WAVEFORMATEX format;
+        uint16_t validBits;
+        uint32_t channelMask;
+        uint8_t subFormat[16];
+    };
+#pragma pack(pop)
+    const uint8_t pcm[16] = {0x01, 0, 0, 0, 0, 0, 0x10, 0, 0x80, 0, 0, 0xAA, 0, 0x38, 0x9B, 0x71};
+    const uint8_t ieeeFloat[16] = {0x03, 0, 0, 0, 0, 0, 0x10, 0, 0x80, 0, 0, 0xAA, 0, 0x38, 0x9B, 0x71};
+    auto make = [](const uint8_t* guid, uint16_t bits, uint16_t validBits) {
+        Extensible e{};
+        e.format = Pcm(2, 22050, bits);
+        e.format.wFormatTag = WAVE_FORMAT_EXTENSIBLE;
+        e.format.cbSize = 22;
+        e.validBits = validBits;
+        e.channelMask = 3;
+        std::memcpy(e.subFormat, guid, 16);
+        return e;
+    };
+    struct Case {
+        const char* name;
+        Extensible format;
+        HRESULT expected;
+    };
+    Extensible shortExtra = make(pcm, 16, 16);
+    shortExtra.format.cbSize = 20;
+    const Case cases[] = {
+        {"16-bit PCM", make(pcm, 16, 16), DS_OK},
+        {"8-bit PCM", make(pcm, 8, 8), DS_OK},
+        {"float samples", make(ieeeFloat, 16, 16), DSERR_BADFORMAT},
+        {"fewer valid bits than stored", make(pcm, 16, 12), DSERR_BADFORMAT},
+        {"extra bytes cut short", shortExtra, DSERR_BADFORMAT},
+    };
+    for (const Case& c : cases) {
+        DSBUFFERDESC desc;
+        desc.dwFlags = DSBCAPS_CTRLVOLUME;
+        desc.dwBufferBytes = 400;
+        desc.lpwfxFormat = &c.format.format;
+        IDirectSoundBuffer* buffer = nullptr;
+        EXPECT_EQ(m_Sound->CreateSoundBuffer(&desc, &buffer, nullptr), c.expected) << c.name;
+        if (buffer) {
+            buffer->Release();
+        }
+    }
+}
+
 TEST_F(DSoundTest, VolumeAndPanRefuseValuesOutOfRange)
 {
     IDirectSoundBuffer* buffer = Constant(1000, 100);

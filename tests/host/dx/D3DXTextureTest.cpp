@@ -194,3 +194,50 @@ TEST(D3DXTexture, CreatesEmptyTextures)
     EXPECT_EQ(tex->GetLevelCount(), 7u);
     tex->Release();
 }
+
+TEST(D3DXTexture, ReadsTwentyFourBitPicturesAsX8R8G8B8)
+{
+    NullDeviceScope gfx{NullDeviceScope::DeviceOnly{}};
+    // A 2 by 2 picture of three-byte texels (blue, green, red), and a level
+    // below it, each row padded to nothing.
+    Bytes file(128, 0);
+    auto put = [&](size_t at, uint32_t v) {
+        for (int i = 0; i < 4; ++i)
+            file[at + i] = static_cast<uint8_t>(v >> (8 * i));
+    };
+    put(0, 0x20534444);
+    put(4, 124);
+    put(8, 0x1 | 0x2 | 0x4 | 0x1000 | 0x20000);
+    put(12, 2); // height
+    put(16, 2); // width
+    put(28, 2); // levels
+    put(76, 32);
+    put(80, 0x40); // RGB
+    put(88, 24);
+    put(92, 0xFF0000);
+    put(96, 0xFF00);
+    put(100, 0xFF);
+    put(108, 0x1000 | 0x8 | 0x400000);
+    const uint8_t texels[] = {0x10, 0x20, 0x30, 0x40, 0x50, 0x60, 0x70, 0x80, 0x90, 0xA0, 0xB0, 0xC0, 0x01, 0x02, 0x03};
+    file.insert(file.end(), texels, texels + sizeof texels);
+
+    IDirect3DTexture8* tex = nullptr;
+    D3DXIMAGE_INFO info{};
+    ASSERT_EQ(D3DXCreateTextureFromFileInMemoryEx(gfx.Device(), file.data(), file.size(), D3DX_DEFAULT, D3DX_DEFAULT,
+                                                  D3DX_DEFAULT, 0, D3DFMT_UNKNOWN, D3DPOOL_MANAGED, D3DX_FILTER_LINEAR,
+                                                  D3DX_FILTER_LINEAR, 0, &info, nullptr, &tex),
+              D3D_OK);
+    EXPECT_EQ(info.Format, D3DFMT_R8G8B8);
+    D3DSURFACE_DESC desc;
+    ASSERT_EQ(tex->GetLevelDesc(0, &desc), D3D_OK);
+    EXPECT_EQ(desc.Format, D3DFMT_X8R8G8B8);
+    EXPECT_EQ(LevelBytes(tex, 0, D3DFMT_X8R8G8B8),
+              (Bytes{0x10, 0x20, 0x30, 0xFF, 0x40, 0x50, 0x60, 0xFF, 0x70, 0x80, 0x90, 0xFF, 0xA0, 0xB0, 0xC0, 0xFF}));
+    EXPECT_EQ(LevelBytes(tex, 1, D3DFMT_X8R8G8B8), (Bytes{0x01, 0x02, 0x03, 0xFF}));
+    tex->Release();
+
+    // Cut short by a byte, the file is refused.
+    file.pop_back();
+    EXPECT_EQ(FromMemory(gfx.Device(), file, 0, &tex), D3DERR_INVALIDCALL);
+    EXPECT_EQ(tex, nullptr);
+}

@@ -356,7 +356,7 @@ TEST_F(NullDeviceTest, BuffersAndTexturesStayReadable)
 TEST_F(NullDeviceTest, ClearShowsInCapture)
 {
     ASSERT_EQ(Create(), D3D_OK);
-    D3DRECT rect{10, 20, 12, 21};
+    D3DRECT rect{10, 20, 12, 23};
     ASSERT_EQ(m_Device->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, 0xFF102030, 1.0f, 0), D3D_OK);
     ASSERT_EQ(m_Device->Clear(1, &rect, D3DCLEAR_TARGET, 0xFFFFFFFF, 1.0f, 0), D3D_OK);
     std::vector<uint32_t> pixels;
@@ -365,8 +365,37 @@ TEST_F(NullDeviceTest, ClearShowsInCapture)
     ASSERT_EQ(w, 640u);
     ASSERT_EQ(h, 480u);
     EXPECT_EQ(pixels[0], 0xFF102030u);
-    EXPECT_EQ(pixels[20 * 640 + 11], 0xFFFFFFFFu);
-    EXPECT_EQ(pixels[20 * 640 + 12], 0xFF102030u);
+    EXPECT_EQ(pixels[479 * 640 + 639], 0xFF102030u);
+    for (uint32_t y = 19; y <= 23; ++y) {
+        for (uint32_t x = 9; x <= 12; ++x) {
+            const bool inside = x >= 10 && x < 12 && y >= 20 && y < 23;
+            EXPECT_EQ(pixels[y * 640 + x], inside ? 0xFFFFFFFFu : 0xFF102030u) << x << "," << y;
+        }
+    }
+}
+
+TEST_F(NullDeviceTest, CallLogIsOffUnlessAskedAndKeepsTheNewestCalls)
+{
+    // Off for devices made while the log is off (the tests turn it on).
+    NullGfxSetCallLog(false);
+    ASSERT_EQ(Create(), D3D_OK);
+    NullGfxSetCallLog(true);
+    m_Device->SetRenderState(D3DRS_LIGHTING, 0);
+    EXPECT_TRUE(Null()->Calls().empty());
+
+    // Bounded: the oldest calls give way one at a time.
+    Null()->SetLogLimit(3);
+    for (uint32_t i = 0; i < 5; ++i) {
+        m_Device->SetRenderState(D3DRS_ALPHAREF, i);
+    }
+    ASSERT_EQ(Null()->Calls().size(), 3u);
+    for (uint32_t i = 0; i < 3; ++i) {
+        ASSERT_EQ(Null()->Calls()[i].args.size(), 2u);
+        EXPECT_EQ(Null()->Calls()[i].args[1], i + 2);
+    }
+    Null()->SetLogLimit(1);
+    ASSERT_EQ(Null()->Calls().size(), 1u);
+    EXPECT_EQ(Null()->Calls()[0].args[1], 4u);
 }
 
 TEST_F(NullDeviceTest, ClearStaysInsideATargetSmallerThanAnAppliedViewport)

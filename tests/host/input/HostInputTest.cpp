@@ -126,6 +126,30 @@ TEST_F(HostInputTest, DeviceReadsFollowTheForeground)
     EXPECT_EQ(m_Mouse->GetDeviceState(sizeof(m), &m), DIERR_NOTACQUIRED);
 }
 
+TEST_F(HostInputTest, AKeyTappedBetweenTwoPollsShowsDownInTheNextOnce)
+{
+    EXPECT_EQ(Key(DIK_Z), 0);
+    HostInputSetKey(DIK_Z, true);
+    HostInputSetKey(DIK_Z, false);
+    EXPECT_EQ(Key(DIK_Z), 0x80); // the tap
+    EXPECT_EQ(Key(DIK_Z), 0);    // and only once
+
+    // A key held across polls stays down, and up once released.
+    HostInputSetKey(DIK_X, true);
+    EXPECT_EQ(Key(DIK_X), 0x80);
+    EXPECT_EQ(Key(DIK_X), 0x80);
+    HostInputSetKey(DIK_X, false);
+    EXPECT_EQ(Key(DIK_X), 0);
+
+    // A tap while the window is in the background is forgotten.
+    HostInputSetKey(DIK_C, true);
+    HostInputSetKey(DIK_C, false);
+    HostInputSetForeground(false);
+    HostInputSetForeground(true);
+    ASSERT_EQ(m_Keyboard->Acquire(), DI_OK);
+    EXPECT_EQ(Key(DIK_C), 0);
+}
+
 TEST_F(HostInputTest, CooperativeLevelNeedsOneOfEachPair)
 {
     EXPECT_EQ(m_Mouse->SetCooperativeLevel(nullptr, DISCL_FOREGROUND), DIERR_INVALIDPARAM);

@@ -122,6 +122,9 @@ TEST_F(MovieDecoderLogo, SoundIsThreeSecondsOfStereoWithTheChimeAtTheStart)
     }
     size_t frames = all.size() / 2;
     EXPECT_NEAR(double(frames), 3.0 * MOVIE_AUDIO_RATE, 1500.0);
+    // Nothing is left in the resampler: the sound ends with whole MPEG audio
+    // frames (1152 samples at the file's 44100 Hz, 576 at 22050 Hz).
+    EXPECT_EQ(frames % 576, 0u) << frames;
     EXPECT_GT(Rms(all, 0, 2 * 11025), 1000.0);                 // the first half second rings
     EXPECT_LT(Rms(all, 2 * 33075, 2 * 44100), 5.0);            // silence after the chime
 }

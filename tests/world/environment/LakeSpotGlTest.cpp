@@ -7,6 +7,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
+#include <system_error>
 #include <cstring>
 #include <cstdio>
 #include <string>
@@ -22,7 +24,7 @@
 #include "host/gfx/GfxCapture.h"
 #include "support/GlTestDevice.h"
 #include "support/ScopedWorkDir.h"
-#include "support/TestPicture.h"
+#include "support/PngWrite.h"
 #include "world/environment/CameraPath.h"
 #include "world/environment/LakeBottom.h"
 #include "world/environment/StageFxMeshes.h"
@@ -431,7 +433,9 @@ protected:
         EXPECT_TRUE(GfxCaptureRenderTarget(m_Gl.Device(), &argb, &w, &h));
         char path[256];
         std::snprintf(path, sizeof path, "%s/lake_pictures/spot%d_%s.png", TARNWICK_DATA_ROOT, GetParam(), name);
-        EXPECT_TRUE(WriteTestPicture(path, argb, w, h)) << path;
+        std::error_code ec;
+        std::filesystem::create_directories(std::string(TARNWICK_DATA_ROOT) + "/lake_pictures", ec);
+        EXPECT_TRUE(WritePngPicture(path, argb, w, h)) << path;
         return argb;
     }
 

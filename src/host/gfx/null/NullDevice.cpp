@@ -16,6 +16,17 @@ NullDevice::NullDevice(const GfxAdapterDesc& adapter, uint32_t ordinal, HostWind
         return NullGfxShouldFail(name, &result) ? result : D3D_OK;
     };
     NullGfxSetLastDevice(this);
+    if (NullGfxCallLog()) {
+        m_LogLimit = kDefaultLogLimit;
+    }
+}
+
+void NullDevice::SetLogLimit(size_t limit)
+{
+    m_LogLimit = limit;
+    while (m_Calls.size() > m_LogLimit) {
+        m_Calls.pop_front();
+    }
 }
 
 NullDevice::~NullDevice()
@@ -57,7 +68,7 @@ HRESULT NullDevice::Enter(const char* name, std::initializer_list<uint32_t> args
     bool fail = NullGfxShouldFail(name, &result);
     if (m_LogLimit > 0) {
         if (m_Calls.size() >= m_LogLimit) {
-            m_Calls.erase(m_Calls.begin(), m_Calls.begin() + static_cast<std::ptrdiff_t>(m_LogLimit / 2));
+            m_Calls.pop_front();
         }
         NullGfxCall call;
         call.name = name;
@@ -70,7 +81,7 @@ HRESULT NullDevice::Enter(const char* name, std::initializer_list<uint32_t> args
 
 HRESULT NullDevice::DoDraw(const GfxDrawCall& draw)
 {
-    if (m_Calls.empty() || !m_Calls.back().IsDraw()) {
+    if (m_LogLimit == 0 || m_Calls.empty() || !m_Calls.back().IsDraw()) {
         return D3D_OK;
     }
     NullGfxCall& call = m_Calls.back();
@@ -108,26 +119,26 @@ HRESULT NullDevice::DoClear(uint32_t count, const D3DRECT* rects, uint32_t flags
                   static_cast<int32_t>(std::min(vp.Y, target->Height())),
                   static_cast<int32_t>(std::min<uint64_t>(static_cast<uint64_t>(vp.X) + vp.Width, target->Width())),
                   static_cast<int32_t>(std::min<uint64_t>(static_cast<uint64_t>(vp.Y) + vp.Height, target->Height()))};
-    uint32_t bytes = GfxGetFormatInfo(target->Format()).bytesPerUnit;
+    const size_t bytes = GfxGetFormatInfo(target->Format()).bytesPerUnit;
     uint8_t texel[4] = {};
     GfxArgbToTexel(target->Format(), color, texel);
+    uint8_t* const bits = target->Bits();
+    const size_t pitch = target->Pitch();
     for (uint32_t i = 0; i < (count ? count : 1); ++i) {
         D3DRECT r = count ? rects[i] : whole;
         int32_t x1 = std::max(r.x1, whole.x1), y1 = std::max(r.y1, whole.y1);
         int32_t x2 = std::min(r.x2, whole.x2), y2 = std::min(r.y2, whole.y2);
-        if (x2 <= x1 || y2 <= y1) {
+        if (x1 >= x2 || y1 >= y2) {
             continue;
         }
         // One row filled texel by texel, the others copied from it.
-        uint8_t* bits = target->Bits();
-        const uint32_t pitch = target->Pitch();
-        const size_t rowBytes = static_cast<size_t>(x2 - x1) * bytes;
-        uint8_t* first = bits + static_cast<size_t>(y1) * pitch + static_cast<size_t>(x1) * bytes;
+        const size_t rowBytes = size_t(x2 - x1) * bytes;
+        uint8_t* first = bits + size_t(y1) * pitch + size_t(x1) * bytes;
         for (size_t at = 0; at < rowBytes; at += bytes) {
             std::memcpy(first + at, texel, bytes);
         }
         for (int32_t y = y1 + 1; y < y2; ++y) {
-            std::memcpy(bits + static_cast<size_t>(y) * pitch + static_cast<size_t>(x1) * bytes, first, rowBytes);
+            std::memcpy(bits + size_t(y) * pitch + size_t(x1) * bytes, first, rowBytes);
         }
     }
     target->Touch();

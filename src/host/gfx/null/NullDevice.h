@@ -1,10 +1,11 @@
 // The null device: does everything the shared device does (state, checks,
-// readable resources, reset and lost states) and draws nothing; instead it
-// logs every call with its arguments, draws with the vertices they used, so
-// a test can assert what was drawn.
+// readable resources, reset and lost states) and draws nothing; when asked,
+// it logs every call with its arguments, draws with the vertices they used,
+// so a test can assert what was drawn.
 #pragma once
 
 #include <array>
+#include <deque>
 #include <string>
 #include <vector>
 
@@ -36,7 +37,7 @@ public:
     NullDevice(const GfxAdapterDesc& adapter, uint32_t ordinal, HostWindow* focusWindow);
     ~NullDevice() override;
 
-    const std::vector<NullGfxCall>& Calls() const { return m_Calls; }
+    const std::deque<NullGfxCall>& Calls() const { return m_Calls; }
     void ClearCalls() { m_Calls.clear(); }
     // The calls of one name, in order.
     std::vector<const NullGfxCall*> CallsNamed(const std::string& name) const;
@@ -46,7 +47,9 @@ public:
     // The whole log as text, one call a line.
     std::string LogText() const;
     // Keeps at most this many calls (the oldest go first); 0 keeps none.
-    void SetLogLimit(size_t limit) { m_LogLimit = limit; }
+    // A device logs from the start when NullGfxCallLog() was on as it was
+    // made, and keeps nothing otherwise.
+    void SetLogLimit(size_t limit);
 
 protected:
     HRESULT Enter(const char* name, std::initializer_list<uint32_t> args) override;
@@ -57,7 +60,8 @@ protected:
     HRESULT DoPresent() override;
 
 private:
-    std::vector<NullGfxCall> m_Calls;
-    size_t m_LogLimit = 20000;
+    static constexpr size_t kDefaultLogLimit = 20000;
+    std::deque<NullGfxCall> m_Calls;
+    size_t m_LogLimit = 0;
     uint32_t m_Presents = 0;
 };

@@ -65,6 +65,14 @@ bool NullGfxShouldFail(const char* name, HRESULT* result)
     return true;
 }
 
+namespace {
+bool g_CallLog = false;
+} // namespace
+
+void NullGfxSetCallLog(bool on) { g_CallLog = on; }
+
+bool NullGfxCallLog() { return g_CallLog; }
+
 NullDevice* NullGfxLastDevice() { return g_LastDevice; }
 
 void NullGfxSetLastDevice(NullDevice* device) { g_LastDevice = device; }

@@ -30,6 +30,11 @@ void NullGfxClearFaults();
 // Counts the call and tells whether it is to fail (and with what).
 bool NullGfxShouldFail(const char* name, HRESULT* result);
 
+// Whether null devices made from now on log their calls (off by default:
+// the log copies every draw's vertices; tests that read it turn it on).
+void NullGfxSetCallLog(bool on);
+bool NullGfxCallLog();
+
 // The null device made last and still alive (null when none is).
 NullDevice* NullGfxLastDevice();
 void NullGfxSetLastDevice(NullDevice* device);
