@@ -25,7 +25,7 @@ cat >"$out/quit.txt" <<SCRIPT
 200 tap LEFT
 220 tap Z
 SCRIPT
-if ! timeout -s KILL 120 "$driver" --backend null --frames 1500 --trace --start FLOW_STAGE --mode free --spot 3 \
+if ! timeout -s KILL 120 "$driver" --backend null --audio null --frames 1500 --trace --start FLOW_STAGE --mode free --spot 3 \
     --script "$out/quit.txt" >"$out/log" 2>&1; then
     fail "the driver did not end cleanly"
 fi

@@ -20,7 +20,7 @@ fail() { tail -40 "$out/log"; echo "$1"; exit 1; }
 # On the board, decide every second moves it on to its end.
 printf '0 wait phase 1\n10 wait stage 9\n' >"$out/tournament.txt"
 for f in $(seq 90 60 1500); do echo "$f tap Z" >>"$out/tournament.txt"; done
-if ! timeout -s KILL 240 "$driver" --backend null --frames 19500 --trace --start FLOW_STAGE --mode tournament \
+if ! timeout -s KILL 240 "$driver" --backend null --audio null --frames 19500 --trace --start FLOW_STAGE --mode tournament \
     --spot 1 --entry 1 --rank 0 --script "$out/tournament.txt" >"$out/log" 2>&1; then
     fail "tournament: the driver did not end cleanly"
 fi
@@ -33,7 +33,7 @@ grep -q "flow FLOW_CLOSING_PICTURE$" "$out/log" || fail "tournament: the outing 
 # The event: goal type 1 at the first spot; the boat stays where it was set.
 echo "0 wait phase 4" >"$out/event.txt"
 write_policy "$out/event.txt" 10 18500
-if ! timeout -s KILL 240 "$driver" --backend null --frames 19000 --trace --start FLOW_STAGE --mode event \
+if ! timeout -s KILL 240 "$driver" --backend null --audio null --frames 19000 --trace --start FLOW_STAGE --mode event \
     --goal 1 --spot 1 --script "$out/event.txt" >"$out/log" 2>&1; then
     fail "event: the driver did not end cleanly"
 fi

@@ -6,13 +6,16 @@
 //          [--script FILE] [--at "FRAME ACTION ARGS"]... [--trace]
 //          [--start FLOW_STATE] [--mode tournament|event|free|demo] [--spot 1-5]
 //          [--rank 0-4] [--difficulty 0-2] [--time 0-2] [--fish 0-2] [--weather 0-2]
-//          [--goal 0-4] [--entry 0|1] [--points N]
+//          [--goal 0-4] [--entry 0|1] [--points N] [--audio sdl|null]
 //
 // The actions are those of DriverScript.h; the frame numbers of a script
 // count frame steps, except that a wait holds the script's count until its
 // state is reached. --start runs the flow from that state with the profile
 // the other options prepare (an outing at a lake spot in a game mode). The
-// local time stands at 10:00 on a fixed day, so that runs repeat exactly. The
+// local time stands at 10:00 on a fixed day; with --audio null the sound is
+// mixed on the virtual clock too, so that runs repeat exactly (SDL's output
+// plays at its own pace, and the game asks whether sounds are still playing).
+// The
 // trace prints the flow state per frame step, and inside an outing the stage
 // state and the play phase. After the last frame the driver
 // asks the application to quit at once (command 40006) and waits for the
@@ -29,6 +32,7 @@
 #include <stb/stb_image_write.h>
 
 #include "DriverScript.h"
+#include "host/audio/HostAudio.h"
 #include "StageProbe.h"
 #include "engine/app/GameApp.h"
 #include "host/gfx/GfxCapture.h"
@@ -230,7 +234,7 @@ int Usage()
                  "              [--script FILE] [--at \"FRAME ACTION ARGS\"]... [--trace]\n"
                  "              [--start FLOW_STATE] [--mode tournament|event|free|demo] [--spot 1-5]\n"
                  "              [--rank 0-4] [--difficulty 0-2] [--time 0-2] [--fish 0-2] [--weather 0-2]\n"
-                 "              [--goal 0-4] [--entry 0|1] [--points N]\n");
+                 "              [--goal 0-4] [--entry 0|1] [--points N] [--audio sdl|null]\n");
     return 1;
 }
 
@@ -267,6 +271,12 @@ int main(int argc, char** argv)
             frames = std::strtoull(argv[++i], nullptr, 10);
         } else if (arg == "--trace") {
             trace = true;
+        } else if (arg == "--audio" && hasValue) {
+            std::string v = argv[++i];
+            if (v != "sdl" && v != "null") {
+                return Usage();
+            }
+            HostAudioSelectOutput(v == "null" ? HostAudioOutput::Null : HostAudioOutput::Sdl);
         } else if (arg == "--start" && hasValue) {
             int32_t state = FlowStateFromName(argv[++i]);
             if (state < 0) {

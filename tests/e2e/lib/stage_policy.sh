@@ -46,6 +46,6 @@ fish_outing() {
     write_route "$script" 10 "$turn" "$drive"
     write_policy "$script" $((20 + turn + drive)) "$frames"
     printf '0 wait phase 17\n1 altf4\n' >"$stop"
-    timeout -s KILL 240 "$driver" --backend null --frames "$frames" --trace --start FLOW_STAGE --mode free \
+    timeout -s KILL 240 "$driver" --backend null --audio null --frames "$frames" --trace --start FLOW_STAGE --mode free \
         --fish 0 --spot "$spot" --script "$script" --script "$stop" >"$log" 2>&1
 }
