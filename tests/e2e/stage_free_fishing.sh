@@ -22,11 +22,11 @@ fail() { tail -40 "$log"; echo "$1"; exit 1; }
 # Routes (turn steps, drive steps) by spot, the first that lands a fish counts.
 routes() {
     case $1 in
-    1) echo "0,200 0,250 0,300" ;;
-    2) echo "100,550 0,650 100,750" ;;
-    3) echo "0,400 0,200 0,300" ;;
-    4) echo "0,450 0,350 0,300" ;;
-    5) echo "0,400 0,300 0,200" ;;
+    1) echo "0,250 0,200 0,300" ;;
+    2) echo "100,550 0,350 0,650" ;;
+    3) echo "0,400 0,350 0,450" ;;
+    4) echo "0,450 0,350 0,500" ;;
+    5) echo "0,350 0,300 0,400" ;;
     esac
 }
 
