@@ -61,5 +61,14 @@ inline SampleImage BuildGlyphSheet()
             }
         }
     }
+    // The panel read-outs take their colon and separator from the digit row,
+    // right after the 9: copies of the ':' and ',' cells.
+    for (int i = 0; i < 2; ++i) {
+        const GlyphCell from = GlyphCellOf(i == 0 ? ':' : ',');
+        const int toX = 180 + 18 * i;
+        for (int py = 0; py < 22; ++py)
+            for (int px = 0; px < 18; ++px)
+                sheet.At(uint32_t(toX + px), uint32_t(66 + py)) = sheet.At(uint32_t(from.x + px), uint32_t(from.y + py));
+    }
     return sheet;
 }

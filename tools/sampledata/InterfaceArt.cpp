@@ -161,7 +161,11 @@ void LabelLeft(SampleImage& cell, const InterfaceCell& row)
     Words(cell, TextFace::SansCondensedBold, H(cell) * 0.82f, row.text, LabelStyle(row.colour), TextAlign::Left, 2);
 }
 
-void Glyphs(SampleImage& cell, const InterfaceCell& row)
+namespace {
+
+// Each character in an equal share of the width, centred at a fraction of
+// its share, all at the height at which the widest digit fits its share.
+void SetGlyphs(SampleImage& cell, const InterfaceCell& row, float centre)
 {
     if (!row.text || !*row.text)
         return;
@@ -170,7 +174,6 @@ void Glyphs(SampleImage& cell, const InterfaceCell& row)
     TextStyle s = LabelStyle(row.colour ? row.colour : 0xFFFFFFFFu);
     s.outlineWidth = std::max(1.5f, H(cell) / 16.0f);
     const TextFace face = TextFace::SansCondensedBold;
-    // One height for every glyph: the widest digit fits its share.
     float widest = 0;
     for (char d = '0'; d <= '9'; ++d)
         widest = std::max(widest, TextWidth(face, 1.0f, std::string(1, d)));
@@ -179,10 +182,16 @@ void Glyphs(SampleImage& cell, const InterfaceCell& row)
     const float y = H(cell) * 0.5f - height * 0.5f;
     for (int i = 0; i < n; ++i) {
         const std::string ch(1, row.text[i]);
-        const float x = share * float(i) + share * 0.5f - TextWidth(face, height, ch) * 0.5f;
+        const float x = share * (float(i) + centre) - TextWidth(face, height, ch) * 0.5f;
         DrawText(cell, face, height, x, y, ch, s);
     }
 }
+
+} // namespace
+
+void Glyphs(SampleImage& cell, const InterfaceCell& row) { SetGlyphs(cell, row, 0.5f); }
+
+void NarrowGlyphs(SampleImage& cell, const InterfaceCell& row) { SetGlyphs(cell, row, 0.3f); }
 
 void TitleText(SampleImage& cell, const InterfaceCell& row)
 {

@@ -29,6 +29,7 @@ void Message(SampleImage& cell, const InterfaceCell& row);      // bold words on
 void Label(SampleImage& cell, const InterfaceCell& row);        // condensed capitals, outlined
 void LabelLeft(SampleImage& cell, const InterfaceCell& row);    // the same, set from the left edge
 void Glyphs(SampleImage& cell, const InterfaceCell& row);       // each character of text in an equal share of the width
+void NarrowGlyphs(SampleImage& cell, const InterfaceCell& row); // the same, set in the left 12 of 20 (a narrow cell's point)
 void TitleText(SampleImage& cell, const InterfaceCell& row);    // a heading on a panel of its own
 
 // Shapes.

@@ -37,6 +37,7 @@ constexpr InterfaceSheet kSheets[] = {
 
 constexpr uint32_t kGold = 0xFFFFD75Au, kSilver = 0xFFE4ECF4u, kBronze = 0xFFF0A868u;
 constexpr uint32_t kCoolText = 0xFFD8ECFFu;
+constexpr uint32_t kRowBar = 0x9C245058u;
 constexpr uint32_t kBassPlaque = 0xFF3E7A36u, kPanfishPlaque = 0xFF35607Eu;
 
 // The sheets' cells, in painting order (a later row paints over an earlier one).
@@ -59,7 +60,7 @@ const InterfaceCell kCells[] = {
     {"pt00", 296, 96, 480, 144, WarmBanner, "MONSTER!", 0xFFFF4A2Au},
     // The read-outs' glyphs: digits 20 by 24, point and separator, unit labels.
     {"pt00", 296, 144, 496, 168, Glyphs, "0123456789", 0},
-    {"pt00", 296, 168, 336, 192, Glyphs, ".,", 0},
+    {"pt00", 296, 168, 336, 192, NarrowGlyphs, ".,", 0}, // in the left 12 of their 20
     {"pt00", 336, 168, 412, 196, Label, "POINTS", 0},
     {"pt00", 412, 168, 476, 196, Label, "LINE", 0},
     {"pt00", 296, 196, 336, 224, Label, "kg", 0},  // L40
@@ -73,6 +74,10 @@ const InterfaceCell kCells[] = {
     // sprites: its left end, four stretched middles and its right end.
     {"pt00", 296, 252, 508, 284, Label, "LARGEMOUTH BASS", 0},
     {"pt00", 296, 284, 508, 316, Label, "SMALLMOUTH BASS", 0},
+    {"pt00", 156, 388, 174, 436, PlaqueMiddle, nullptr, kBassPlaque}, // the gaps, so no piece samples a clear edge
+    {"pt00", 190, 388, 212, 436, PlaqueMiddle, nullptr, kBassPlaque},
+    {"pt00", 288, 388, 306, 436, PlaqueMiddle, nullptr, kPanfishPlaque},
+    {"pt00", 322, 388, 344, 436, PlaqueMiddle, nullptr, kPanfishPlaque},
     {"pt00", 120, 388, 158, 436, PlaqueEnd, nullptr, kBassPlaque},
     {"pt00", 172, 388, 192, 436, PlaqueMiddle, nullptr, kBassPlaque},
     {"pt00", 210, 388, 248, 436, PlaqueEnd, "R", kBassPlaque},
@@ -84,7 +89,7 @@ const InterfaceCell kCells[] = {
 
     // pt01: the pause menu, the HUD's buttons, the lure overlay's furniture,
     // the results' title and rank banners.
-    {"pt01", 0, 0, 200, 248, Panel, "PAUSE", 0},
+    {"pt01", 0, 0, 200, 248, Panel, nullptr, 0},
     {"pt01", 201, 0, 369, 32, Cursor, nullptr, 0},
     {"pt01", 201, 32, 345, 56, Label, "CHANGE LURE", 0},
     {"pt01", 201, 56, 345, 80, Label, "CATCH RECORDS", 0},
@@ -127,8 +132,8 @@ const InterfaceCell kCells[] = {
     {"pt02", 0, 48, 216, 112, Label, "BETTER LUCK\nNEXT TIME", kCoolText},
     {"pt02", 0, 112, 168, 144, Label, "IN THE TOP TEN", 0},
     {"pt02", 0, 144, 168, 176, Label, "CHAMPION!", kGold},
-    {"pt02", 168, 120, 368, 160, Bar, nullptr, 0},
-    {"pt02", 400, 120, 432, 160, Bar, "flat", 0},
+    {"pt02", 168, 120, 368, 160, Bar, nullptr, kRowBar}, // translucent: the highlight shows under it
+    {"pt02", 400, 120, 432, 160, Bar, "flat", kRowBar},
     {"pt02", 168, 160, 368, 200, Bar, nullptr, 0xFFFFFFFFu}, // the player's rows, tinted when drawn
     {"pt02", 400, 160, 432, 200, Bar, "flat", 0xFFFFFFFFu},
     {"pt02", 0, 200, 376, 416, Panel, nullptr, 0},

@@ -112,6 +112,15 @@ void CHudDigits::LayOutScaled(const DigitGlyph* glyphs, float x0, float y0, int 
     PlaceRow(glyphs, x0, y0, g_ScreenScaleX, g_ScreenScaleY, narrow, shortLabels);
 }
 
+HRESULT CHudDigits::RestoreScaled(IDirect3DDevice8* device, const DigitGlyph* glyphs, float x0, float y0, int narrow)
+{
+    HRESULT hr = CreateVertexBuffer(device);
+    if (FAILED(hr))
+        return hr;
+    LayOutScaled(glyphs, x0, y0, narrow);
+    return 0;
+}
+
 int CDecimalReadout::Create(IDirect3DDevice8* device)
 {
     LayOutScaled(kDecimalRow, 311.5f, 359.5f, 2);
@@ -137,10 +146,9 @@ void CDecimalReadout::SetValue(float value)
 
 HRESULT CDecimalReadout::Restore(IDirect3DDevice8* device)
 {
-    HRESULT hr = CreateVertexBuffer(device);
+    HRESULT hr = RestoreScaled(device, kDecimalRow, 311.5f, 359.5f, 2);
     if (FAILED(hr))
         return hr;
-    LayOutScaled(kDecimalRow, 311.5f, 359.5f, 2);
     SetValue(m_Value);
     Upload();
     return 0;
@@ -168,10 +176,9 @@ void CLargeReadout::SetValue(float value)
 
 HRESULT CLargeReadout::Restore(IDirect3DDevice8* device)
 {
-    HRESULT hr = CreateVertexBuffer(device);
+    HRESULT hr = RestoreScaled(device, kLargeRow, 311.5f, 327.5f, 3);
     if (FAILED(hr))
         return hr;
-    LayOutScaled(kLargeRow, 311.5f, 327.5f, 3);
     SetValue(m_Value);
     Upload();
     return 0;
@@ -208,10 +215,9 @@ void CCountReadout::SetValue(int value)
 
 HRESULT CCountReadout::Restore(IDirect3DDevice8* device)
 {
-    HRESULT hr = CreateVertexBuffer(device);
+    HRESULT hr = RestoreScaled(device, kCountRow, m_CountX, m_CountY, 2);
     if (FAILED(hr))
         return hr;
-    LayOutScaled(kCountRow, m_CountX, m_CountY, 2);
     SetValue(m_Value);
     Upload();
     return 0;

@@ -33,9 +33,14 @@ public:
 
     int Kind() const { return m_Kind; }
 
-protected:
-    // The cells of a fixed, scaled layout from (x0, y0).
+    // The cells of a fixed layout from (x0, y0) of the 640 by 480 frame,
+    // scaled to the viewport of the last reset.
     void LayOutScaled(const DigitGlyph* glyphs, float x0, float y0, int narrow, bool shortLabels = false);
+
+protected:
+    // Makes the vertex buffer again and lays the cells out for the new
+    // scale; the caller shows its value again and uploads.
+    HRESULT RestoreScaled(IDirect3DDevice8* device, const DigitGlyph* glyphs, float x0, float y0, int narrow);
     // Shows n in cells 0, 1, 3, 4 as its ten-thousands to tens.
     void ShowLargeDigits(float value);
 

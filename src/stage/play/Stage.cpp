@@ -208,14 +208,14 @@ HRESULT CStage::ApplyModeSetup(const char* folder)
     if (plan.notice) {
         // The tournament's notice is loaded like the event's, so that what it
         // shows is defined.
-        m_Notice = new CNoticePopupType;
-        if (!m_Notice->Load(m_Device, m_Profile->m_LakeSpot, &m_TextureLibrary)) {
+        m_Notice = new CNoticePopup;
+        if (!m_Notice->Load(m_Device, m_Profile->m_LakeSpot)) {
             return E_FAIL;
         }
         m_Notice->Start();
     }
     if (plan.pointsFromProfile) {
-        m_Hud.m_Points = m_Profile->m_Points;
+        m_Hud.m_Points.SetValue(m_Profile->m_Points);
     }
     m_Angler.StartCastPoseBackward();
     m_Params.biteThreshold = plan.biteThreshold;
@@ -436,7 +436,7 @@ HRESULT CStage::RestoreDeviceObjects(IDirect3DDevice8* device)
 {
     HRESULT hr = m_Fader.RestoreDeviceObjects(device);
     if (SUCCEEDED(hr)) {
-        hr = m_Logo.RestoreDeviceObjects(device, 0);
+        hr = m_Logo.Restore(device);
     }
     if (SUCCEEDED(hr)) {
         hr = m_ReflectionTexture.Create(device);
@@ -498,7 +498,7 @@ HRESULT CStage::RestoreDeviceObjects(IDirect3DDevice8* device)
 HRESULT CStage::InvalidateDeviceObjects()
 {
     m_Fader.InvalidateDeviceObjects();
-    m_Logo.InvalidateDeviceObjects();
+    m_Logo.Invalidate();
     m_ReflectionTexture.InvalidateDeviceObjects();
     m_Hud.Invalidate();
     m_LensFlare.InvalidateDeviceObjects();

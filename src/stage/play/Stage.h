@@ -27,9 +27,16 @@
 #include "engine/ui/ScreenFader.h"
 #include "stage/play/FishingRules.h"
 #include "stage/play/StageModeSetup.h"
-#include "stage/play/StagePlaceholders.h"
 #include "stage/play/StageRecords.h"
 #include "stage/play/StageTypes.h"
+#include "stage/hud/GameHud.h"
+#include "stage/hud/LogoSprite.h"
+#include "stage/hud/LureSelectOverlay.h"
+#include "stage/hud/NoticePopup.h"
+#include "stage/hud/PauseConfirmDialog.h"
+#include "stage/hud/PauseMenu.h"
+#include "stage/hud/ResultPanel.h"
+#include "stage/hud/ResultsBoard.h"
 #include "world/environment/BaitSchool.h"
 #include "world/environment/CameraPath.h"
 #include "world/environment/FogControl.h"
@@ -58,16 +65,6 @@
 
 class CKeyMouseInput;
 class CLure;
-
-// The in-game interface classes of the outing.
-using CGameHudType = CPlaceholderGameHud;
-using CNoticePopupType = CPlaceholderNoticePopup;
-using CPauseMenuType = CPlaceholderPauseMenu;
-using CPauseConfirmDialogType = CPlaceholderPauseConfirmDialog;
-using CResultsBoardType = CPlaceholderResultsBoard;
-using CResultPanelType = CPlaceholderResultPanel;
-using CLogoSpriteType = CPlaceholderLogoSprite;
-using CLureSelectOverlayType = CPlaceholderLureSelectOverlay;
 
 // The front-end scenes the pause menu opens. The game application, which may
 // name the scenes above the stage, makes them.
@@ -241,14 +238,14 @@ public:
     CCameraPath m_CameraPath;
     CBillboard m_Orientations; // refreshes the shared billboard orientations
     CGameSound m_GameSound;
-    CGameHudType m_Hud;
-    CNoticePopupType* m_Notice = nullptr;
-    CPauseConfirmDialogType* m_ConfirmDialog = nullptr;
+    CGameHud m_Hud;
+    CNoticePopup* m_Notice = nullptr;
+    CPauseConfirmDialog* m_ConfirmDialog = nullptr;
     CScreenFader m_Fader;
     CCatchStats m_CatchStats;
     CStageCondition m_Goal;
     CCountdown m_Countdown;
-    CLogoSpriteType m_Logo;
+    CLogoSprite m_Logo;
 
     // ---- stage fields ----
     int32_t m_SavedState = 0;
@@ -291,12 +288,12 @@ public:
     int32_t m_CameraMovedLittle = 0;
     uint32_t m_DemoFrames = 0;
     int32_t m_FirstInit = 1;
-    CLureSelectOverlayType* m_LureOverlay = nullptr;
+    CLureSelectOverlay* m_LureOverlay = nullptr;
 
-    CResultsBoardType m_ResultsBoard;
-    CResultPanelType m_ResultPanel;
+    CResultsBoard m_ResultsBoard;
+    CResultPanel m_ResultPanel;
 
-    CPauseMenuType* m_PauseMenu = nullptr;
+    CPauseMenu* m_PauseMenu = nullptr;
     CScene* m_SpotSelect = nullptr;
     CScene* m_DisplaySettings = nullptr;
     CScene* m_CatchRecords = nullptr;

@@ -20,7 +20,9 @@ const D3DXVECTOR3 kUp(0, 1, 0);
 void CStage::SetHook()
 {
     m_FishSchool.SetHook(*m_Boat.m_Placement.GetWorldMatrix());
-    m_Hud.m_Banners[CGameHudType::BANNER_STRIKE].Start();
+    if (m_Hud.StrikeBanner()) {
+        m_Hud.StrikeBanner()->Start();
+    }
     m_GameSound.PlayEffect(19, 0);
     m_GameSound.StopBgm(1);
     const CFish* fish = m_FishSchool.EngagedFish();
@@ -113,7 +115,9 @@ void CStage::StartLostFish()
 {
     m_FishSchool.ForceHook();
     LostFishCamera();
-    m_Hud.m_Banners[CGameHudType::BANNER_LOST].Start();
+    if (m_Hud.LostFishBanner()) {
+        m_Hud.LostFishBanner()->Start();
+    }
     if (CLure* lure = CurrentLure()) {
         m_LooseLineEnd = lure->m_Transform.m_Position;
     }

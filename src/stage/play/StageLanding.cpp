@@ -122,10 +122,10 @@ void CStage::WeighFish()
     m_CatchKind = booking.kind;
     const GameMode mode = m_Profile->m_GameMode;
     if ((mode == GAME_MODE_TOURNAMENT || mode == GAME_MODE_EVENT) && m_Hud.m_ShowPoints) {
-        m_Hud.m_Points = m_Profile->m_Points;
+        m_Hud.m_Points.SetValue(m_Profile->m_Points);
     }
     m_Hud.m_CatchPanel.Show(booking.kind, booking.category, landed.weight, booking.sizeValue, booking.pointsGained);
-    m_Hud.m_TargetWeight = m_CatchStats.m_Total;
+    m_Hud.m_TargetWeight.SetWeight(m_CatchStats.m_Total);
     m_OneShotSound = 0;
     m_CatchDisplayCounter = 0;
     m_PlayPhase = PHASE_CATCH_SHOWN;
@@ -140,7 +140,7 @@ void CStage::ShowFishStep()
 
 void CStage::CatchShownStep(CKeyMouseInput* input)
 {
-    CPlaceholderCatchPanel& panel = m_Hud.m_CatchPanel;
+    CCatchPanel& panel = m_Hud.m_CatchPanel;
     if ((input->PadButtonZ(0) > 100 || input->LeftDown()) && m_DisplayProgress >= 1.0f && !panel.m_Counted) {
         m_PhaseStartTime = HostGetMilliseconds();
     }

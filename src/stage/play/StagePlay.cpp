@@ -197,11 +197,11 @@ void CStage::UpdatePlay(CKeyMouseInput* input)
         if (m_Fader.m_Done) {
             m_CastDial.Close();
             m_PlayPhase = PHASE_GLIDE_TO_BOAT;
-            CPlaceholderBanner& start = m_Hud.m_Banners[CGameHudType::BANNER_START];
+            CSpinInEffect* start = m_Hud.StartBanner();
             const GameMode mode = m_Profile->m_GameMode;
-            if (((mode == GAME_MODE_TOURNAMENT && m_Profile->m_EntryPaid) || mode == GAME_MODE_EVENT) &&
-                !start.m_Done) {
-                start.Start();
+            if (((mode == GAME_MODE_TOURNAMENT && m_Profile->m_EntryPaid) || mode == GAME_MODE_EVENT) && start &&
+                !start->IsDone()) {
+                start->Start();
             }
         }
         break;
@@ -435,7 +435,7 @@ void CStage::UpdatePlay(CKeyMouseInput* input)
     }
     case PHASE_FISH_LOST:
         LostFishStep();
-        if (!m_Hud.m_Banners[CGameHudType::BANNER_LOST].m_Active) {
+        if (!m_Hud.LostFishBanner() || !m_Hud.LostFishBanner()->IsActive()) {
             ReadyNextCast(input);
             m_GameSound.StopJingle(m_CatchSpecies == 2 ? 1 : 0, 1);
             m_GameSound.PlayBgm();

@@ -26,7 +26,9 @@ bool Decide(CKeyMouseInput* input)
 
 HRESULT CStage::OpenLureOverlay()
 {
-    m_LureOverlay = new CLureSelectOverlayType;
+    m_LureOverlay = new CLureSelectOverlay;
+    m_LureOverlay->SetLureSet(m_LureSet);
+    m_LureOverlay->SetLureFactory(CreateLure);
     HRESULT hr = m_LureOverlay->Init(m_Device, m_SoundDevice, m_Shared, m_Profile);
     if (FAILED(hr)) {
         return hr;
@@ -46,7 +48,7 @@ HRESULT CStage::OpenPauseMenu(int32_t variant)
     m_PauseRequest = 0;
     const int32_t lureEnabled =
         (m_PlayPhase == PHASE_BOAT_AND_AIM || m_PlayPhase == PHASE_CAST_READY) && !m_Goal.IsType(2);
-    m_PauseMenu = new CPauseMenuType;
+    m_PauseMenu = new CPauseMenu;
     return m_PauseMenu->Load(m_Device, m_Shared, m_Profile, lureEnabled, variant);
 }
 
@@ -118,7 +120,7 @@ HRESULT CStage::Update(CKeyMouseInput* input)
         UpdateCamera();
         UpdateSpot(input);
         m_Hud.Update(input, m_PlayPhase);
-        if (m_Hud.m_Banners[CGameHudType::BANNER_TIME_UP].m_Done) {
+        if (m_Hud.TimeUpBanner() && m_Hud.TimeUpBanner()->IsDone()) {
             m_Fader.SetColor(0);
             m_StageState = STAGE_RESULTS_AFTER_TIME_UP;
         }
@@ -128,14 +130,14 @@ HRESULT CStage::Update(CKeyMouseInput* input)
         return UpdateResultsHandOver();
     case STAGE_RESULTS_BOARD:
         m_ResultsBoard.Update(input);
-        if (m_ResultsBoard.m_Done) {
+        if (m_ResultsBoard.IsDone()) {
             m_Fader.SetColor(0);
             m_StageState = STAGE_AFTER_BOARD;
         }
         return 0;
     case STAGE_RESULT_PANEL:
         m_ResultPanel.Update(input);
-        if (m_ResultPanel.m_Done) {
+        if (m_ResultPanel.IsDone()) {
             m_Fader.SetColor(0);
             m_StageState = STAGE_AFTER_PANEL;
         }
@@ -187,7 +189,7 @@ HRESULT CStage::Update(CKeyMouseInput* input)
         }
         const bool leaveAtOnce = m_SavedState == STAGE_FREE_PLAY ||
                                  (m_SavedState == STAGE_TIMED_PLAY && !m_Profile->m_EntryPaid);
-        if (m_ConfirmDialog->m_Result != 0) {
+        if (m_ConfirmDialog->Result() != PAUSE_CONFIRM_QUIT) {
             m_StageState = m_SavedState;
         } else if (leaveAtOnce) {
             m_GameSound.GetAmbience().StopAll();
@@ -208,7 +210,7 @@ HRESULT CStage::Update(CKeyMouseInput* input)
         FadeOutWithMusic();
         if (m_Fader.m_Done) {
             m_GameSound.StopResultsMusic(1);
-            m_ExitCode = m_ResultsBoard.m_Result == 3 ? 2 : 1;
+            m_ExitCode = m_ResultsBoard.Result() == RESULTS_ALL_RANKS ? 2 : 1;
             m_Done = 1;
         }
         return 0;
@@ -257,11 +259,13 @@ HRESULT CStage::UpdatePlayState(CKeyMouseInput* input, int32_t timed)
         const int32_t before = m_Countdown.m_Value;
         m_Countdown.Step();
         const int32_t value = m_Countdown.m_Value;
-        CPlaceholderBanner& timeUp = m_Hud.m_Banners[CGameHudType::BANNER_TIME_UP];
-        if (value == 0 && !timeUp.m_Done) {
+        CGrowEffect* timeUp = m_Hud.TimeUpBanner();
+        if (value == 0 && !(timeUp && timeUp->IsDone())) {
             m_Profile->m_EventGoalMet = m_Goal.IsMet();
             m_GameSound.StopAllEffects();
-            timeUp.Start();
+            if (timeUp) {
+                timeUp->Start();
+            }
             m_Hud.SetAlert(0);
             m_StageState = STAGE_TIME_UP;
             m_LureSelectRequest = 0;
@@ -284,17 +288,17 @@ HRESULT CStage::UpdatePlayState(CKeyMouseInput* input, int32_t timed)
     }
 
     if (timed) {
-        m_Hud.m_CountdownValue = m_Countdown.m_Value;
+        m_Hud.m_Countdown.SetValue(m_Countdown.m_Value);
     }
-    m_Hud.m_Distance = m_Line.m_LineLength - 0.2f;
+    m_Hud.m_Distance.SetValue(m_Line.m_LineLength - 0.2f);
     if (m_PlayPhase == PHASE_FIGHT && (!timed || m_Countdown.m_Value != 0)) {
-        m_Hud.m_Gauge = static_cast<int32_t>(m_Line.m_Strain);
+        m_Hud.m_Gauge.SetValue(static_cast<int32_t>(m_Line.m_Strain));
         m_Hud.SetAlert(m_Line.m_Strain > m_Params.lineStrainLimit);
     } else {
         m_Hud.SetAlert(0);
     }
     m_Hud.Update(input, m_PlayPhase);
-    if (m_Hud.m_ButtonClicked) {
+    if (m_Hud.m_Button.m_Clicked) {
         m_Shared->m_SoundBank.Play(5, 0);
         m_PauseRequest = 1;
     }
@@ -338,11 +342,11 @@ HRESULT CStage::UpdateResultsHandOver()
 HRESULT CStage::UpdatePauseMenu(CKeyMouseInput* input)
 {
     m_PauseMenu->Update(input);
-    if (!m_PauseMenu->m_Done) {
+    if (!m_PauseMenu->IsDone()) {
         m_Fader.SetColor(0);
         return 0;
     }
-    const int32_t choice = m_PauseMenu->m_Cursor;
+    const int32_t choice = m_PauseMenu->Cursor();
     HRESULT hr = 0;
     switch (choice) {
     case 0:
@@ -362,7 +366,7 @@ HRESULT CStage::UpdatePauseMenu(CKeyMouseInput* input)
     case 4: {
         const int32_t leaveAtOnce = m_SavedState == STAGE_FREE_PLAY ||
                                     (m_SavedState == STAGE_TIMED_PLAY && !m_Profile->m_EntryPaid);
-        m_ConfirmDialog = new CPauseConfirmDialogType;
+        m_ConfirmDialog = new CPauseConfirmDialog;
         hr = m_ConfirmDialog->Load(m_Device, &m_Shared->m_SoundBank, leaveAtOnce);
         m_PauseRequest = 0;
         m_StageState = STAGE_PAUSE_CONFIRM;

@@ -1,8 +1,8 @@
 // The parts every drawn fish is made of, each animating itself from one body
 // animation code (0 cruise, 3 fast, 10 glide, 11 back, 12 and 13 turns, 16
 // recoil): the skinned body (this file), the head with its opening mouth
-// (FishHead.h) and the two fin pairs (FishFins.h). Part files come from the
-// kind's folder or packs through the model library.
+// (FishHead.h) and the two fin pairs (FishFins.h). Their files come from
+// the kind's folder or packs through the model library.
 #pragma once
 
 #include <cstdint>

@@ -180,10 +180,12 @@ TEST(StageStates, ConfirmDialogAnswers)
         Choose(outing, 4);
         ASSERT_EQ(s.m_StageState, STAGE_PAUSE_CONFIRM);
         ASSERT_NE(s.m_ConfirmDialog, nullptr);
-        s.m_ConfirmDialog->m_Result = c.answer;
-        s.m_ConfirmDialog->m_Closing = 1;
-        s.m_ConfirmDialog->m_Counter = 100;
-        outing.Step();
+        // The dialog fades in, takes the answer and fades out.
+        outing.Steps(25);
+        s.m_ConfirmDialog->m_Choice = c.answer;
+        outing.Tap(DIK_Z);
+        ASSERT_TRUE(outing.StepUntil([](CStage& st) { return st.m_StageState != STAGE_PAUSE_CONFIRM || st.m_Done; },
+                                     60));
         if (c.done) {
             EXPECT_EQ(s.m_Done, 1);
         } else {

@@ -198,9 +198,12 @@ TEST(Stage, TimedDayRunsOutAndShowsTheResults)
     ASSERT_TRUE(outing.UntilPhase(PHASE_FLY_THROUGH_FADE, 1000));
     ASSERT_TRUE(outing.StepUntil([](CStage& st) { return st.m_StageState == STAGE_TIME_UP; }, 1000));
     ASSERT_TRUE(outing.StepUntil([](CStage& st) { return st.m_StageState == STAGE_RESULTS_BOARD; }, 300));
-    outing.Steps(80);
-    outing.Tap(DIK_Z);
-    ASSERT_TRUE(outing.StepUntil([](CStage& st) { return st.m_StageState == STAGE_AFTER_BOARD; }, 10));
+    // Decide now and then moves the board on to its end.
+    for (int i = 0; i < 40 && outing.Stage()->m_StageState == STAGE_RESULTS_BOARD; ++i) {
+        outing.Steps(40);
+        outing.Tap(DIK_Z);
+    }
+    EXPECT_EQ(s.m_StageState, STAGE_AFTER_BOARD);
     outing.Steps(40);
     EXPECT_EQ(outing.App().m_FlowState, FLOW_CLOSING_PICTURE);
 }

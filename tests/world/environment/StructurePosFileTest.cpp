@@ -4,29 +4,11 @@
 
 #include <cmath>
 
-#include "sampledata/ByteWrite.h"
+#include "LakeFixtures.h"
+
+using lakefixtures::MagicStructureFile;
 
 namespace {
-
-// A file of the magic form: records given per kind.
-Bytes MagicFile(const std::vector<std::pair<int, StructureRecord>>& records)
-{
-    Bytes b;
-    for (char c : {'S', 'T', 'R', 'C'})
-        PutU8(b, static_cast<uint8_t>(c));
-    PutU8(b, 0x5A);
-    uint16_t counts[STRUCTURE_KIND_COUNT] = {};
-    for (const auto& r : records)
-        ++counts[r.first];
-    for (uint16_t c : counts)
-        PutU16(b, c);
-    for (int kind = 0; kind < STRUCTURE_KIND_COUNT; ++kind)
-        for (const auto& [k, r] : records)
-            if (k == kind)
-                for (float f : {r.x, r.y, r.z, r.scale, r.qx, r.qy, r.qz, r.qw})
-                    PutF32(b, f);
-    return b;
-}
 
 // A file of the form with yaw: (kind, x, y, z, scale, yaw).
 Bytes YawFile(const std::vector<std::array<float, 6>>& records)
@@ -58,7 +40,7 @@ Bytes Head(const Bytes& b, size_t n)
 TEST(StructurePosFileTest, ReadsBothFormsIntoOneRecord)
 {
     const float half = 0.7853982f; // a yaw of pi / 2
-    Bytes magic = MagicFile({{3, {1, -2, 3, 1, 0, std::sin(half), 0, std::cos(half)}},
+    Bytes magic = MagicStructureFile({{3, {1, -2, 3, 1, 0, std::sin(half), 0, std::cos(half)}},
                              {2, {4, -5, 6, 2, 0, 0, 0, 1}},
                              {3, {7, -8, 9, 1, 0, 0, 0, 1}}});
     Bytes yaw = YawFile({{3, 1, -2, 3, 1, 1.5707964f}, {2, 4, -5, 6, 2, 0}, {3, 7, -8, 9, 1, 0}});
@@ -91,7 +73,7 @@ TEST(StructurePosFileTest, ReadsBothFormsIntoOneRecord)
 
 TEST(StructurePosFileTest, RefusesFilesShorterThanTheirCounts)
 {
-    Bytes magic = MagicFile({{2, {1, 2, 3, 1, 0, 0, 0, 1}}});
+    Bytes magic = MagicStructureFile({{2, {1, 2, 3, 1, 0, 0, 0, 1}}});
     Bytes yaw = YawFile({{2, 1, 2, 3, 1, 0}});
     Bytes magicLonger = magic;
     magicLonger.resize(magic.size() + 7, 0);

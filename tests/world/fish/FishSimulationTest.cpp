@@ -1,9 +1,10 @@
-// A scripted outing on the first spot's generated school and lake bed: a
-// lure cast in front of a fish, held still, then reeled in steadily toward
-// the boat, as the play phases drive the school (the interplay, the
-// free-swim pass and the ground pass every frame, the strike roll while a
-// fish follows, the nibble on a strike, the hook once it holds the lure).
-// The fish must notice, follow, take the lure and, hooked, tire.
+// A scripted outing on the first spot's generated school, bed and
+// structures: a lure cast in front of a fish, held still, then reeled in
+// steadily toward the boat, as the play phases drive the school (the
+// interplay, the free-swim pass and both collision passes every frame, the
+// strike roll while a fish follows, the nibble on a strike, the hook once it
+// holds the lure). The fish must notice, follow, take the lure and, hooked,
+// tire.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -15,6 +16,7 @@
 #include "support/NullDeviceScope.h"
 #include "support/ScopedWorkDir.h"
 #include "world/environment/LakeBottom.h"
+#include "world/environment/StructureSet.h"
 #include "world/fish/FishSchool.h"
 #include "world/fish/FishSchoolFixture.h"
 
@@ -46,6 +48,9 @@ TEST(FishSimulationTest, ALureWorkedPastAFishIsTakenAndTheHookedFishTires)
     textures.SetPackName("point1.tpk");
     CLakeBottom bottom;
     ASSERT_EQ(bottom.Load(gfx.Device(), "ug_%02d.xop", &models, &textures), 1);
+    CStructureSet structures;
+    ASSERT_EQ(structures.LoadKinds(gfx.Device(), &models, &textures), 1);
+    ASSERT_EQ(structures.PlaceInstances("Data\\Point1\\"), 1);
     ASSERT_EQ(school.Load(gfx.Device(), &profile, "Data\\Point1\\", &models, nullptr, &textures, 100), 0);
     ASSERT_GE(school.m_Count, 150u);
     D3DXMATRIX view;
@@ -66,6 +71,9 @@ TEST(FishSimulationTest, ALureWorkedPastAFishIsTakenAndTheHookedFishTires)
         const D3DXVECTOR3 rodTip = boat + D3DXVECTOR3(0, 1.5f, 0);
         D3DXMATRIX boatWorld;
         D3DXMatrixTranslation(&boatWorld, boat.x, boat.y, boat.z);
+        D3DXVECTOR3 up(0, 1, 0);
+        D3DXMatrixLookAtLH(&view, &rodTip, &lure, &up);
+        structures.UpdateVisibility(view);
         for (int frame = 0; frame < 3000; ++frame) {
             // Held still for 300 frames, then reeled in at 0.01 a frame.
             if (frame >= 300) {
@@ -78,6 +86,7 @@ TEST(FishSimulationTest, ALureWorkedPastAFishIsTakenAndTheHookedFishTires)
             school.UpdateLureInterplay(3, lure, rodTip, boat, line, nullptr);
             school.UpdateFreeSwim(view, 2);
             school.CollideGround(bottom);
+            school.CollideStructures(structures);
             for (uint32_t i = 0; i < school.m_Count; ++i) {
                 reached.insert(school.FishAt(i)->m_LureState);
             }
@@ -122,4 +131,60 @@ TEST(FishSimulationTest, ALureWorkedPastAFishIsTakenAndTheHookedFishTires)
     EXPECT_LT(fish.m_Stamina, fish.m_StaminaMax - 899.0f);
     EXPECT_GT(maxTension, 0.0f);
     EXPECT_LT(Distance(fish.PointAhead(2.2f), tip), start);
+}
+
+// The structure pass against the first spot's own structures: a fish that
+// touches a rock is pushed out of it, and a darting fish that sees the rock
+// ahead slows to a glide.
+TEST(FishSimulationTest, FishTouchingARockIsPushedOutOfIt)
+{
+    FishFixedClock clock;
+    ScopedWorkDir cwd(TARNWICK_DATA_ROOT);
+    NullDeviceScope gfx;
+    gfx.Null()->SetLogLimit(0);
+    CModelLibrary models;
+    CTextureLibrary textures;
+    CStructureSet structures;
+    ASSERT_EQ(structures.LoadKinds(gfx.Device(), &models, &textures), 1);
+    ASSERT_EQ(structures.PlaceInstances("Data\\Point1\\"), 1);
+    ASSERT_GT(structures.InstanceCount(2), 0u);
+    const D3DXVECTOR3 rock = structures.Instances(2)[0].position;
+    D3DXVECTOR3 eye = rock + D3DXVECTOR3(0, 1, -3), up(0, 1, 0);
+    D3DXMATRIX view;
+    D3DXMatrixLookAtLH(&view, &eye, &rock, &up);
+    structures.UpdateVisibility(view);
+
+    CPlayerProfile profile;
+    CFishSchool school;
+    ASSERT_EQ(school.Load(gfx.Device(), &profile, "Data\\Point1\\", &models, nullptr, &textures, 100), 0);
+    // The first point out from the rock's middle where a fish's sphere touches it.
+    D3DXVECTOR3 at(0, 0, 0), point, normal;
+    float depth = 0;
+    bool found = false;
+    for (float d = 0.0f; d < 3.0f && !found; d += 0.05f) {
+        at = rock + D3DXVECTOR3(d, 0.4f, 0);
+        found = structures.HitSphere(at, 0.1f, &point, &normal, &depth) != 0 &&
+                !structures.HitSphere(at + D3DXVECTOR3(0.05f, 0, 0), 0.1f, &point, &normal, &depth);
+    }
+    ASSERT_TRUE(found);
+    CFish& fish = *school.FishAt(0);
+    fish.m_Transform.m_Position = at;
+    fish.m_PreviousPosition = at;
+    fish.m_VisibleFull = 1;
+    for (uint32_t i = 1; i < school.m_Count; ++i) school.FishAt(i)->m_VisibleFull = 0;
+    structures.HitSphere(at, 0.1f, &point, &normal, &depth);
+    school.CollideStructures(structures);
+    D3DXVECTOR3 moved = fish.m_Transform.m_Position - at;
+    EXPECT_NEAR(moved.x, normal.x * (0.1f - depth), 1e-4f);
+    EXPECT_NEAR(moved.z, normal.z * (0.1f - depth), 1e-4f);
+
+    // A dart toward the rock from two units off sees it ahead and glides.
+    fish.m_Transform.m_Position = rock + D3DXVECTOR3(-2.5f, 0.4f, 0);
+    fish.m_Transform.LookAt(rock + D3DXVECTOR3(0, 0.4f, 0), up);
+    fish.m_Transform.Scale(0.12f); // 20 model units ahead end just short of the rock's middle
+    fish.SetAction(SWIM_DART, 0, -1);
+    fish.m_LureState = FISH_UNAWARE;
+    school.CollideStructures(structures);
+    EXPECT_EQ(fish.m_Action, SWIM_GLIDE);
+    EXPECT_EQ(fish.m_Contact, 1u);
 }

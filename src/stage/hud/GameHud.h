@@ -1,0 +1,77 @@
+// The interface of an outing: everything the stage draws over the lake.
+// It holds the read-outs, the widgets, the catch panel and the four banners,
+// with a camera of its own for the banners and the 3D widgets. The stage
+// loads it, calls its Update and Render once per frame with the play phase,
+// passes the device events on, and reaches into its members to feed values,
+// start banners and read the button.
+#pragma once
+
+#include <cstdint>
+
+#include "engine/render/Camera.h"
+#include "stage/hud/CatchPanel.h"
+#include "stage/hud/EffectQuad.h"
+#include "stage/hud/HudReadouts.h"
+#include "stage/hud/HudWidgets.h"
+
+class CKeyMouseInput;
+class CPlayerProfile;
+class CSharedResources;
+
+enum HudSheet { HUD_SHEET_PT00 = 0, HUD_SHEET_PT01 = 1, HUD_SHEET_PT02 = 2 };
+
+class CGameHud {
+public:
+    CGameHud();
+    ~CGameHud();
+    CGameHud(const CGameHud&) = delete;
+    CGameHud& operator=(const CGameHud&) = delete;
+
+    // Loads every member for the profile's mode and spot and takes the
+    // three sheets of "data\shuhen\pt.tpk". 0, or E_FAIL when a member or a
+    // sheet cannot be had.
+    HRESULT Load(IDirect3DDevice8* device, CSharedResources* shared, CPlayerProfile* profile);
+    void Update(CKeyMouseInput* input, int32_t playPhase);
+    // 1 when the alert turns on from off (its blink restarts), else 0.
+    int SetAlert(int on);
+    void Render(IDirect3DDevice8* device, int32_t playPhase);
+    HRESULT Restore(IDirect3DDevice8* device);
+    HRESULT Invalidate();
+    void Release();
+
+    // The banners; null where one could not be allocated, and then skipped.
+    CRiseEffect* StrikeBanner() const { return m_Strike; }
+    CSpinGrowFastEffect* LostFishBanner() const { return m_LostFish; }
+    CSpinInEffect* StartBanner() const { return m_Start; }
+    CGrowEffect* TimeUpBanner() const { return m_TimeUp; }
+    IDirect3DTexture8* Sheet(int which) const { return m_Textures ? m_Textures[which] : nullptr; }
+
+    CCamera m_Camera;
+    IDirect3DTexture8** m_Textures = nullptr; // owned block of three; the textures are the shared library's
+    CCountdownReadout m_Countdown;
+    CDistanceReadout m_Distance;
+    CTargetWeightReadout m_TargetWeight;
+    CPointsReadout m_Points;
+    CTemperatureReadout m_Temperature;
+    CWindArrow m_WindArrow;
+    CHudButton m_Button;
+    CRodReelWidget m_RodReel;
+    CTensionGauge m_Gauge;
+    CHudAlert m_Alert;
+    CRiseEffect* m_Strike = nullptr;
+    CSpinGrowFastEffect* m_LostFish = nullptr;
+    CSpinInEffect* m_Start = nullptr;
+    CGrowEffect* m_TimeUp = nullptr;
+    CCatchPanel m_CatchPanel;
+    CWipeBar m_WipeBar;
+    int32_t m_ShowCountdown = 1;
+    int32_t m_ShowPoints = 1;
+    int32_t m_ShowTargetWeight = 1;
+    int32_t m_AlertOn = 0;
+    int32_t m_ShowGauge = 1;
+
+private:
+    // The banners in order: strike, lost fish, start, time up.
+    CEffectQuad* Banner(int i) const;
+    void SetFieldOfView(IDirect3DDevice8* device, float fovY);
+};

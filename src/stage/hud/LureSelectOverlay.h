@@ -1,0 +1,116 @@
+// The lure selection over the lake: framing bands and buttons slide in over
+// the dimmed picture, a ring of the ten lure categories turns in front of a
+// camera of its own so that one lure faces the player, arrows or keys turn
+// it one category at a time, OK makes the front category the lure set's
+// current one and cancel keeps the one from the opening; then everything
+// slides out. The stage drives it through the scene interface.
+#pragma once
+
+#include <cstdint>
+
+#include "engine/app/Scene.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Light.h"
+#include "engine/render/Sprite2D.h"
+#include "engine/render/TextureLibrary.h"
+#include "engine/ui/IntRect.h"
+
+class CLure;
+class CLureSet;
+class CModelLibrary;
+class CSoundBank;
+
+// The row of the category labels in "pb04.dds" for each category.
+extern const int32_t g_LureLabelRow[10];
+
+// Makes the unloaded lure of a category (the lure set's factory).
+using LureFactory = CLure* (*)(int32_t category);
+
+class CLureCarousel {
+public:
+    CLureCarousel() = default;
+    ~CLureCarousel() { Release(); }
+    CLureCarousel(const CLureCarousel&) = delete;
+    CLureCarousel& operator=(const CLureCarousel&) = delete;
+
+    // Builds the ring: lure i of category i with its default model, its
+    // line eye on a circle of radius 0.45 at height 0.1, i steps round from
+    // straight ahead. The libraries' folders and pack name are put back.
+    void Load(IDirect3DDevice8* device, CModelLibrary* models, CTextureLibrary* textures, int32_t count,
+              LureFactory make);
+    // Turns the whole ring so that category index stands in front.
+    void SetRotation(int32_t index);
+    void TurnToPrevious();
+    void TurnToNext();
+    // One tick: a turn moves the ring a twentieth of a step.
+    void Update();
+    void DrawAll(IDirect3DDevice8* device);
+    void DrawOne(IDirect3DDevice8* device, int32_t index);
+    HRESULT RestoreDeviceObjects(IDirect3DDevice8* device);
+    HRESULT InvalidateDeviceObjects();
+    int Release();
+
+    bool IsIdle() const { return m_TurnState == 0; }
+
+    CLure** m_Lures = nullptr; // owned, m_LureCount of them (any may be null)
+    int32_t m_TurnState = 0;   // 0 idle, 1 toward the previous category, 2 toward the next
+    int32_t m_LureCount = 0;
+    int32_t m_TurnTicks = 0;
+    float m_StepAngle = 0;
+};
+
+class CLureSelectOverlay : public CScene {
+public:
+    enum Sprite {
+        UPPER_BAND, LOWER_BAND, TITLE_PANEL, LABEL_NEW, LABEL_OLD, LEFT_ARROW, RIGHT_ARROW, ARROW_FLASH,
+        CANCEL_BUTTON, CANCEL_MARK, OK_BUTTON, OK_MARK, DIMMER, SPRITE_COUNT
+    };
+
+    CLureSelectOverlay() = default;
+    ~CLureSelectOverlay() override;
+
+    // The lure set whose current slot the overlay changes, and the factory
+    // the ring makes its lures with; set before Init.
+    void SetLureSet(CLureSet* lures) { m_LureSet = lures; }
+    void SetLureFactory(LureFactory make) { m_MakeLure = make; }
+
+    HRESULT Init(IDirect3DDevice8* device, CSoundDevice* sound, CSharedResources* shared,
+                 CPlayerProfile* profile) override;
+    HRESULT Update(CKeyMouseInput* input) override;
+    HRESULT Render(IDirect3DDevice8* device) override;
+    HRESULT DeleteDeviceObjects() override;
+    HRESULT RestoreDeviceObjects(IDirect3DDevice8* device) override;
+    HRESULT InvalidateDeviceObjects() override;
+
+    static void LabelCell(int32_t category, float* v0, float* v1);
+
+    CTextureLibrary m_PanelLibrary;
+    IDirect3DTexture8* m_PanelTextures[2] = {}; // "pb04.dds", "pt01.dds"
+    CSprite2D m_Sprites[SPRITE_COUNT];
+    CLureSet* m_LureSet = nullptr;
+    LureFactory m_MakeLure = nullptr;
+    CLureCarousel m_Carousel;
+    CCamera m_Camera;
+    CLight m_Light;
+    CSoundBank* m_Sounds = nullptr;
+    int32_t m_BrowsedSlot = 0;
+    int32_t m_OpenSlot = 0;
+    float m_SlideX = 504;
+    float m_SlideItems[5] = {-2504, -2004, -1504, -1004, -504};
+    float m_FlashScale = 1;
+    int32_t m_FadeAlpha = 0;
+    int32_t m_OverlayState = 0;
+    int32_t m_SlideCount = 0;
+    CIntRect m_CancelRect, m_OkRect, m_LeftRect, m_RightRect;
+    uint32_t m_KeyTime = 0;
+
+private:
+    void HandleInput(CKeyMouseInput* input);
+    void Close(bool ok);
+    void Browse(int direction);
+    void ShowLabel(Sprite sprite, int32_t category);
+    void PlaceItems();
+    void Place(Sprite sprite, float x, float y);
+    void TakeViewport(IDirect3DDevice8* device);
+    void Play(int id);
+};

@@ -1,0 +1,62 @@
+// Timed message windows over the lake: a notice fades in, holds, fades out
+// and then reports itself finished. CNotice is the interface with its
+// default behaviour; CNoticePopup is the one kind the stage shows, a window
+// panel with one message cell chosen by an index (the lake spot).
+#pragma once
+
+#include <cstdint>
+
+#include "engine/render/Sprite2D.h"
+#include "engine/render/TextureLibrary.h"
+#include "host/gfx/D3D8.h"
+
+class CNotice {
+public:
+    virtual ~CNotice() = default;
+    virtual int Load(IDirect3DDevice8* device, int32_t index);
+    virtual void Start() {}
+    virtual void Update() {}
+    virtual void Render(IDirect3DDevice8* device);
+    virtual void Release() {}
+    virtual HRESULT Restore(IDirect3DDevice8* device);
+    virtual HRESULT Invalidate() { return 0; }
+    virtual int IsFinished() { return 1; }
+};
+
+class CNoticePopup : public CNotice {
+public:
+    CNoticePopup() = default;
+    ~CNoticePopup() override;
+
+    // Takes the two sheets from its own library and makes both sprites,
+    // invisible. Returns 1, also when a sheet is missing (the sprites then
+    // draw untextured).
+    int Load(IDirect3DDevice8* device, int32_t index) override;
+    // Fade in over 91 updates, hold 121, fade out: finished after 244. A
+    // popup that was never loaded runs the same timing without sprites.
+    void Start() override;
+    void Update() override;
+    void Render(IDirect3DDevice8* device) override;
+    void Release() override;
+    HRESULT Restore(IDirect3DDevice8* device) override;
+    HRESULT Invalidate() override;
+    int IsFinished() override { return m_Finished; }
+
+    // The message cell of an index (0 to 4), in texels of "pt01.dds".
+    static void MessageCell(int32_t index, int* left, int* top);
+
+    CSprite2D m_Window;
+    CSprite2D m_Message;
+    CTextureLibrary m_Library;
+    IDirect3DTexture8* m_WindowTexture = nullptr;
+    IDirect3DTexture8* m_MessageTexture = nullptr;
+    int32_t m_Phase = 0;
+    int32_t m_Counter = 0;
+    int32_t m_Alpha = 0;
+    int32_t m_Shown = 0;
+    int32_t m_Finished = 0;
+    int32_t m_Loaded = 0;
+
+private:
+    void Colour();
+};

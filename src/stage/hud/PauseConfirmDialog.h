@@ -1,0 +1,60 @@
+// The yes/no question before quitting an outing from the pause menu. It
+// fades in over the dimmed lake, takes a left/right choice and a decision,
+// then either closes back to the menu or, when quitting leaves the outing at
+// once, fades to black.
+#pragma once
+
+#include <cstdint>
+
+#include "engine/render/Sprite2D.h"
+#include "engine/render/TextureLibrary.h"
+#include "engine/ui/IntRect.h"
+
+class CKeyMouseInput;
+class CSoundBank;
+
+enum PauseConfirmChoice { PAUSE_CONFIRM_QUIT = 0, PAUSE_CONFIRM_CONTINUE = 1 };
+
+class CPauseConfirmDialog {
+public:
+    CPauseConfirmDialog() = default;
+    ~CPauseConfirmDialog();
+    CPauseConfirmDialog(const CPauseConfirmDialog&) = delete;
+    CPauseConfirmDialog& operator=(const CPauseConfirmDialog&) = delete;
+
+    // leave: a quit leaves the outing at once (the dialog ends in black).
+    // 0, or E_FAIL when a sheet of "pbm.tpk" cannot be had.
+    HRESULT Load(IDirect3DDevice8* device, CSoundBank* sounds, int leave);
+    // 1 once the dialog has closed; the answer is then Result().
+    int Update(CKeyMouseInput* input);
+    void Render(IDirect3DDevice8* device);
+    HRESULT Restore(IDirect3DDevice8* device);
+    HRESULT Invalidate();
+    void Release();
+
+    // 1 continue, 0 quit.
+    int32_t Result() const { return m_Result; }
+
+    CTextureLibrary m_Library;
+    IDirect3DTexture8* m_Frames = nullptr;    // "pb00.dds"
+    IDirect3DTexture8* m_Questions = nullptr; // "pb02.dds"
+    CSoundBank* m_Sounds = nullptr;
+    CSprite2D m_Dimmer;
+    CSprite2D m_Cursor;
+    CSprite2D m_Question;
+    CSprite2D m_Answers;
+    int32_t m_State = 0;
+    int32_t m_Counter = 0;
+    int32_t m_Choice = PAUSE_CONFIRM_CONTINUE;
+    int32_t m_Alpha = 0;
+    int32_t m_Leave = 0;
+    int32_t m_Result = 1;
+    CIntRect m_ChoiceRects[2];
+    uint32_t m_LastMove = 0;
+
+private:
+    void TakeViewport(IDirect3DDevice8* device);
+    void Decide();
+    void Play(int id);
+    void ColourParts(int32_t alpha);
+};

@@ -1,0 +1,196 @@
+#include "stage/hud/ResultPanel.h"
+
+#include "engine/app/SharedResources.h"
+#include "engine/platform/KeyMouseInput.h"
+#include "engine/platform/PlayerProfile.h"
+#include "engine/platform/SoundBank.h"
+#include "host/os/HostClock.h"
+#include "stage/hud/SpriteGroup.h"
+
+namespace {
+
+D3DCOLOR Faded(int32_t alpha) { return (static_cast<uint32_t>(alpha) << 24) | 0xFFFFFFu; }
+
+bool Decided(CKeyMouseInput* input) { return input && (input->PadButtonZ(0) || input->PadButtonEnter(0)); }
+
+} // namespace
+
+CResultPanel::~CResultPanel() { Release(); }
+
+int32_t CResultPanel::PrizeOf(int32_t goalType)
+{
+    static const int32_t kPrizes[5] = {1000, 1000, 1500, 1500, 2000};
+    return goalType >= 0 && goalType <= 4 ? kPrizes[goalType] : 0;
+}
+
+int CResultPanel::Init(IDirect3DDevice8* device, CSharedResources* shared, CPlayerProfile* profile)
+{
+    Release();
+    m_Sounds = shared ? &shared->m_SoundBank : nullptr;
+    m_Sheets.Load(device);
+    m_Title.Create(device, 504, 56, 0.0f, 0.578125f, 0.984375f, 0.6875f);
+    m_Heading.Create(device, 168, 40, 0.578125f, 0.8125f, 0.90625f, 0.890625f);
+    PlaceSlide(-512);
+    m_PrizeLabel.Create(device, 160, 24, 0.0f, 0.90625f, 0.3125f, 0.953125f);
+    m_PrizeLabel.SetPosition(232, 300, 0, 1);
+    m_Prize.Create(device, 264, 332);
+    m_Fade.Create(device, 640, 480, 0, 0, 0, 0);
+    m_Fade.SetPosition(0, 0, 0, 1);
+    m_Success = profile && profile->m_EventGoalMet ? 1 : 0;
+    m_GoalType = profile ? profile->m_EventChoice : 0;
+    if (m_Success) {
+        profile->m_Points += PrizeOf(m_GoalType);
+        m_Message.Create(device, 296, 48, 0.0f, 0.46875f, 0.578125f, 0.5625f);
+        m_Message.SetPosition(176, 184, 0, 1);
+    } else {
+        m_Message.Create(device, 332, 48, 0.0f, 0.8671875f, 0.6484375f, 0.9609375f);
+        m_Message.SetPosition(154, 216, 0, 1);
+    }
+    for (CSprite2D* s : {&m_Message, &m_PrizeLabel, &m_Fade}) {
+        s->SetColour(0);
+        s->Upload();
+    }
+    m_Prize.SetColour(0);
+    m_Prize.Upload();
+    m_State = SLIDE_IN;
+    m_Slide = -512;
+    m_Counter = 0;
+    m_MessageAlpha = m_PrizeAlpha = 0;
+    m_Result = RESULT_PANEL_FAILURE;
+    m_Done = 0;
+    m_Loaded = 1;
+    m_LastInput = HostGetMilliseconds();
+    return 1;
+}
+
+void CResultPanel::PlaceSlide(float x)
+{
+    m_Title.SetPosition(x - 8, 12, 0, 1);
+    m_Title.Upload();
+    m_Heading.SetPosition(x + 260, 16, 0, 1);
+    m_Heading.Upload();
+}
+
+void CResultPanel::Play(int id)
+{
+    if (m_Sounds)
+        m_Sounds->Play(id, 0);
+}
+
+void CResultPanel::Update(CKeyMouseInput* input)
+{
+    if (!m_Loaded || m_Done)
+        return;
+    const uint32_t now = HostGetMilliseconds();
+    const int32_t prize = PrizeOf(m_GoalType);
+    switch (m_State) {
+    case SLIDE_IN:
+        PlaceSlide(m_Slide);
+        m_Slide *= 0.9f;
+        if (m_Slide > -1.0f) {
+            PlaceSlide(m_Slide);
+            m_State = MESSAGE;
+        }
+        break;
+    case MESSAGE:
+        m_MessageAlpha += 8;
+        if (m_MessageAlpha >= 256) {
+            m_MessageAlpha = 255;
+            m_State = m_Success ? PRIZE_IN : FAILURE_WAIT;
+        }
+        m_Fade.SetColour(static_cast<uint32_t>(m_MessageAlpha / 2) << 24);
+        m_Fade.Upload();
+        m_Message.SetColour(Faded(m_MessageAlpha));
+        m_Message.Upload();
+        break;
+    case FAILURE_WAIT:
+        // The left button ends it at once, without the guard.
+        if ((Decided(input) && now - m_LastInput > 150) || (input && input->LeftDown())) {
+            m_Result = RESULT_PANEL_FAILURE;
+            m_Done = 1;
+            Play(3);
+        }
+        break;
+    case PRIZE_IN:
+        m_PrizeAlpha += 8;
+        if (m_PrizeAlpha >= 256) {
+            m_PrizeAlpha = 255;
+            m_PrizeShown = 0;
+            m_PrizeStep = static_cast<float>(prize) / 30.0f;
+            m_Counter = 0;
+            m_State = COUNT;
+        }
+        m_PrizeLabel.SetColour(Faded(m_PrizeAlpha));
+        m_PrizeLabel.Upload();
+        m_Prize.SetColour(Faded(m_PrizeAlpha));
+        m_Prize.Upload();
+        break;
+    case COUNT:
+        m_PrizeShown += m_PrizeStep;
+        Play(8);
+        m_Prize.SetValue(static_cast<int32_t>(m_PrizeShown));
+        if (++m_Counter >= 30) {
+            m_PrizeShown = static_cast<float>(prize);
+            m_Prize.SetValue(prize);
+            m_State = FINAL_WAIT;
+        }
+        m_Prize.Upload();
+        break;
+    case FINAL_WAIT:
+        if ((Decided(input) || (input && input->LeftDown())) && now - m_LastInput > 150) {
+            m_Result = RESULT_PANEL_SUCCESS;
+            m_Done = 1;
+            Play(3);
+        }
+        break;
+    }
+}
+
+void CResultPanel::Render(IDirect3DDevice8* device)
+{
+    if (!m_Loaded || !device)
+        return;
+    device->SetRenderState(D3DRS_CULLMODE, D3DCULL_CCW);
+    device->SetRenderState(D3DRS_ALPHABLENDENABLE, 1);
+    device->SetTexture(0, m_Sheets.pt01);
+    m_Title.Draw(device);
+    device->SetTexture(0, m_Sheets.pt02);
+    m_Heading.Draw(device);
+    device->SetTexture(0, nullptr);
+    m_Fade.Draw(device);
+    device->SetTexture(0, m_Sheets.pt00);
+    m_Message.Draw(device);
+    m_Prize.Render(device);
+    device->SetTexture(0, m_Sheets.pt02);
+    m_PrizeLabel.Draw(device);
+    device->SetRenderState(D3DRS_ALPHABLENDENABLE, 0);
+}
+
+HRESULT CResultPanel::Restore(IDirect3DDevice8* device)
+{
+    if (!m_Loaded)
+        return 0;
+    HRESULT hr = RestoreSprites(device, {&m_Title, &m_Heading, &m_Message, &m_PrizeLabel, &m_Fade});
+    if (FAILED(hr))
+        return hr;
+    return m_Prize.Restore(device);
+}
+
+HRESULT CResultPanel::Invalidate()
+{
+    if (!m_Loaded)
+        return 0;
+    InvalidateSprites({&m_Title, &m_Heading, &m_Message, &m_PrizeLabel, &m_Fade});
+    m_Prize.InvalidateBuffers();
+    return 0;
+}
+
+void CResultPanel::Release()
+{
+    if (!m_Loaded)
+        return;
+    ReleaseSprites({&m_Title, &m_Heading, &m_Message, &m_PrizeLabel, &m_Fade});
+    m_Prize.Release();
+    m_Sheets.Release();
+    m_Loaded = 0;
+}

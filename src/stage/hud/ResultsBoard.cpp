@@ -1,0 +1,461 @@
+#include "stage/hud/ResultsBoard.h"
+
+#include <algorithm>
+#include <cstdio>
+
+#include "engine/app/SharedResources.h"
+#include "engine/platform/GameRandom.h"
+#include "engine/platform/KeyMouseInput.h"
+#include "engine/platform/PlayerProfile.h"
+#include "engine/platform/SoundBank.h"
+#include "host/os/HostClock.h"
+#include "stage/hud/SpriteGroup.h"
+#include "stage/play/StageRecords.h"
+
+namespace {
+
+struct Rival {
+    int32_t name;
+    uint8_t bands[7]; // catches in each weight band
+};
+
+// Each rank's fifteen rivals in their table order.
+const Rival kRivals[5][RESULTS_RIVALS] = {
+    {{14, {1, 1, 1, 0, 1, 0, 0}}, {13, {1, 2, 0, 0, 1, 0, 0}}, {12, {1, 0, 0, 1, 1, 0, 0}}, {11, {2, 2, 0, 1, 0, 0, 0}},
+     {10, {1, 0, 1, 0, 0, 1, 0}}, {9, {1, 0, 0, 2, 0, 0, 0}},  {8, {1, 0, 0, 0, 0, 1, 0}},  {7, {1, 1, 0, 1, 0, 0, 0}},
+     {6, {1, 3, 0, 0, 0, 0, 0}},  {5, {2, 1, 1, 0, 0, 0, 0}},  {4, {1, 0, 0, 0, 1, 0, 0}},  {3, {0, 1, 0, 1, 0, 0, 0}},
+     {2, {1, 2, 0, 0, 0, 0, 0}},  {1, {0, 2, 0, 0, 0, 0, 0}},  {0, {1, 1, 0, 0, 0, 0, 0}}},
+    {{10, {1, 1, 1, 0, 0, 1, 0}}, {14, {2, 1, 1, 0, 1, 0, 0}}, {8, {2, 1, 0, 0, 0, 1, 0}},  {9, {1, 1, 0, 2, 0, 0, 0}},
+     {12, {1, 0, 0, 1, 1, 0, 0}}, {11, {2, 2, 0, 1, 0, 0, 0}}, {5, {2, 2, 1, 0, 0, 0, 0}},  {7, {1, 2, 1, 0, 0, 0, 0}},
+     {6, {3, 2, 0, 0, 0, 0, 0}},  {2, {3, 2, 0, 0, 0, 0, 0}},  {4, {1, 0, 0, 0, 1, 0, 0}},  {1, {3, 1, 0, 0, 0, 0, 0}},
+     {3, {0, 1, 0, 1, 0, 0, 0}},  {13, {1, 2, 0, 0, 0, 0, 0}}, {0, {1, 2, 0, 0, 0, 0, 0}}},
+    {{2, {3, 2, 0, 0, 1, 0, 0}},  {10, {1, 1, 1, 0, 0, 1, 0}}, {14, {2, 1, 1, 0, 1, 0, 0}}, {9, {1, 1, 0, 2, 0, 0, 0}},
+     {7, {1, 2, 2, 0, 0, 0, 0}},  {8, {1, 1, 0, 0, 0, 1, 0}},  {5, {2, 2, 1, 0, 0, 0, 0}},  {4, {2, 0, 0, 0, 1, 0, 0}},
+     {0, {1, 2, 1, 0, 0, 0, 0}},  {11, {3, 2, 0, 0, 0, 0, 0}}, {1, {3, 1, 0, 0, 0, 0, 0}},  {3, {0, 1, 0, 1, 0, 0, 0}},
+     {12, {1, 0, 0, 1, 0, 0, 0}}, {13, {1, 2, 0, 0, 0, 0, 0}}, {6, {0, 2, 0, 0, 0, 0, 0}}},
+    {{2, {3, 2, 0, 0, 1, 0, 0}},  {6, {1, 0, 0, 0, 1, 1, 0}},  {14, {2, 1, 1, 0, 1, 0, 0}}, {0, {1, 2, 1, 1, 0, 0, 0}},
+     {9, {1, 1, 0, 2, 0, 0, 0}},  {7, {1, 2, 2, 0, 0, 0, 0}},  {10, {1, 1, 1, 1, 0, 0, 0}}, {8, {1, 1, 0, 0, 0, 1, 0}},
+     {5, {2, 2, 1, 0, 0, 0, 0}},  {1, {3, 1, 1, 0, 0, 0, 0}},  {4, {2, 0, 0, 0, 1, 0, 0}},  {12, {1, 0, 1, 1, 0, 0, 0}},
+     {11, {3, 1, 0, 0, 0, 0, 0}}, {3, {0, 1, 0, 1, 0, 0, 0}},  {13, {1, 2, 0, 0, 0, 0, 0}}},
+    {{2, {3, 3, 0, 0, 1, 0, 0}},  {6, {1, 1, 0, 0, 1, 1, 0}},  {14, {2, 1, 1, 0, 1, 0, 0}}, {0, {1, 2, 1, 1, 0, 0, 0}},
+     {9, {1, 1, 0, 2, 0, 0, 0}},  {3, {0, 1, 0, 1, 1, 0, 0}},  {7, {1, 2, 2, 0, 0, 0, 0}},  {1, {3, 2, 1, 0, 0, 0, 0}},
+     {10, {1, 1, 1, 1, 0, 0, 0}}, {8, {1, 1, 0, 0, 0, 1, 0}},  {4, {2, 1, 0, 0, 1, 0, 0}},  {5, {2, 2, 1, 0, 0, 0, 0}},
+     {11, {3, 1, 1, 0, 0, 0, 0}}, {12, {1, 0, 1, 1, 0, 0, 0}}, {13, {2, 2, 0, 0, 0, 0, 0}}},
+};
+
+const char* const kRivalNames[RESULTS_RIVALS] = {
+    "AMOS REED",    "BETH CARVER", "CAL DUNMORE", "DORA FINCH", "ELI MARSH",
+    "FAYE HOLLIS",  "GUS TANNER",  "HAL BROOKS",  "IVY LANGE",  "JED WHITLOW",
+    "KAY MERCER",   "LEN OSGOOD",  "MAE PRUITT",  "NED SALLOW", "OLA VANCE",
+};
+
+const int32_t kPrizes[5][3] = {{1000, 500, 100}, {1500, 750, 150}, {2000, 1000, 200}, {3000, 1500, 300},
+                               {5000, 2500, 500}};
+
+// The place numbers' cells on "pt02.dds".
+const int kPlaceCells[RESULTS_ROWS][2] = {{312, 0},  {376, 0},  {440, 0},  {216, 32}, {280, 32},
+                                          {344, 32}, {408, 32}, {216, 64}, {280, 64}, {344, 64}};
+
+// One draw of a weight band, in grams.
+float BandWeight(int band)
+{
+    const float r = static_cast<float>(GameRand());
+    switch (band) {
+    case 0: return r * 0.03051851f;
+    case 1: return 1001.0f + r * 0.015228736f;
+    case 2: return 1501.0f + r * 0.015228736f;
+    case 3: return 2001.0f + r * 0.030487992f;
+    case 4: return 3001.0f + r * 0.030487992f;
+    case 5: return 4001.0f + r * 0.030487992f;
+    default: return 5001.0f + r * 0.0610065f;
+    }
+}
+
+D3DCOLOR Faded(int32_t alpha) { return (static_cast<uint32_t>(alpha) << 24) | 0xFFFFFFu; }
+
+void Place(CSprite2D& s, float x, float y)
+{
+    s.SetPosition(x, y, 0, 1);
+    s.Upload();
+}
+
+bool Pressed(CKeyMouseInput* input)
+{
+    return input && (input->PadButtonZ(0) || input->PadButtonEnter(0) || input->LeftDown());
+}
+
+} // namespace
+
+void ResultsSheets::Load(IDirect3DDevice8* device)
+{
+    library.SetFolder("data\\shuhen\\");
+    library.SetPackName("");
+    pt00 = library.GetTexture(device, "pt00.dds", 1);
+    pt01 = library.GetTexture(device, "pt01.dds", 1);
+    pt02 = library.GetTexture(device, "pt02.dds", 1);
+}
+
+void ResultsSheets::Release()
+{
+    library.ReleaseAll();
+    pt00 = pt01 = pt02 = nullptr;
+}
+
+CResultsBoard::CResultsBoard() : m_Font(12, 0) {}
+
+CResultsBoard::~CResultsBoard() { Release(); }
+
+int32_t CResultsBoard::PrizeOf(int32_t rank, int32_t place)
+{
+    if (rank < 0 || rank > 4 || place < 0 || place > 2)
+        return 0;
+    return kPrizes[rank][place];
+}
+
+const char* CResultsBoard::RivalName(int32_t angler)
+{
+    return angler >= 0 && angler < RESULTS_RIVALS ? kRivalNames[angler] : "";
+}
+
+int32_t CResultsBoard::Prize() const { return PrizeOf(m_Rank, m_PlayerPlace); }
+
+void CResultsBoard::MakeStandings(float playerWeight)
+{
+    const int32_t rank = m_Rank < 0 ? 0 : (m_Rank > 4 ? 4 : m_Rank);
+    for (int b = 0; b < RESULTS_RIVALS; ++b) {
+        float weight = 0;
+        for (int band = 0; band < 7; ++band)
+            weight += BandWeight(band) * static_cast<float>(kRivals[rank][b].bands[band]);
+        m_Standings[b] = {b, weight};
+    }
+    m_Standings[RESULTS_PLAYER] = {RESULTS_PLAYER, playerWeight};
+    // The player first among equals, then the rivals in table order.
+    std::stable_sort(std::begin(m_Standings), std::end(m_Standings), [](const ResultsEntry& a, const ResultsEntry& b) {
+        if (a.weight != b.weight)
+            return a.weight > b.weight;
+        return (a.angler == RESULTS_PLAYER) > (b.angler == RESULTS_PLAYER);
+    });
+    m_PlayerPlace = RESULTS_OUT_OF_TOP_TEN;
+    for (int j = 0; j < RESULTS_ROWS; ++j)
+        if (m_Standings[j].angler == RESULTS_PLAYER)
+            m_PlayerPlace = j;
+}
+
+int CResultsBoard::Init(IDirect3DDevice8* device, CSharedResources* shared, CPlayerProfile* profile,
+                        const CCatchStats* stats)
+{
+    Release();
+    m_Sounds = shared ? &shared->m_SoundBank : nullptr;
+    m_Profile = profile;
+    m_Rank = profile ? profile->m_RankIndex : 0;
+    if (profile)
+        std::snprintf(m_PlayerName, sizeof m_PlayerName, "%s", profile->m_Name);
+    m_Sheets.Load(device);
+    m_Title.Create(device, 504, 56, 0.0f, 0.578125f, 0.984375f, 0.6875f);
+    m_Heading.Create(device, 216, 48, 0.0f, 0.0f, 0.419921875f, 0.09375f);
+    const int bannerCells[5][2] = {{0, 352}, {0, 392}, {0, 432}, {0, 472}, {256, 352}};
+    const int* cell = bannerCells[m_Rank < 0 ? 0 : (m_Rank > 4 ? 4 : m_Rank)];
+    m_RankBanner.Create(device, 256, 40, cell[0] / 512.0f, cell[1] / 512.0f, (cell[0] + 256) / 512.0f,
+                        (cell[1] + 40) / 512.0f);
+    PlaceSlide(-512);
+
+    for (int i = 0; i < RESULTS_ROWS; ++i) {
+        const float y = 40.0f * static_cast<float>(i);
+        const int* p = kPlaceCells[i];
+        m_Places[i].Create(device, 64, 32, p[0] / 512.0f, p[1] / 512.0f, (p[0] + 64) / 512.0f, (p[1] + 32) / 512.0f);
+        m_NameBars[i].Create(device, 200, 40, 0.328125f, 0.234375f, 0.71875f, 0.3125f);
+        m_ScoreBars[i].Create(device, 392, 40, 0.78125f, 0.234375f, 0.84375f, 0.3125f);
+        m_Places[i].SetPosition(76, 76 + y, 0, 1);
+        m_NameBars[i].SetPosition(56, 72 + y, 0, 1);
+        m_ScoreBars[i].SetPosition(248, 72 + y, 0, 1);
+        for (CSprite2D* s : {&m_Places[i], &m_NameBars[i], &m_ScoreBars[i]}) {
+            s->SetScale(1.0f, 0.0f, 0.5f, 0.5f, 1);
+            s->Upload();
+        }
+        m_Scores[i].Create(device);
+        m_Scores[i].SetPosition(344, 78 + y);
+        m_Scores[i].SetRowScale(0);
+        m_RowScale[i] = 0;
+    }
+    m_Font.InitDeviceObjects(device, shared ? &shared->m_TextureLibrary : nullptr);
+
+    MakeStandings(stats ? stats->m_Total : 0.0f);
+    for (int j = 0; j < RESULTS_ROWS; ++j) {
+        m_Scores[j].SetValue(m_Standings[j].weight);
+        m_Scores[j].Upload();
+    }
+    m_HighlightName.Create(device, 200, 40, 0.328125f, 0.3125f, 0.71875f, 0.390625f);
+    m_HighlightScore.Create(device, 392, 40, 0.78125f, 0.3125f, 0.84375f, 0.390625f);
+    if (m_PlayerPlace == RESULTS_OUT_OF_TOP_TEN) {
+        m_Message.Create(device, 296, 48, 0.0f, 0.5625f, 0.578125f, 0.65625f);
+        m_Message.SetPosition(176, 152, 0, 1);
+        m_SubMessage.Create(device, 216, 64, 0.0f, 0.09375f, 0.421875f, 0.21875f);
+        m_SubMessage.SetPosition(200, 232, 0, 1);
+        m_MessageKind = 2;
+    } else {
+        const float y = 40.0f * static_cast<float>(m_PlayerPlace);
+        m_HighlightName.SetPosition(56, 72 + y, 0, 1);
+        m_HighlightScore.SetPosition(248, 72 + y, 0, 1);
+        m_Message.Create(device, 296, 48, 0.0f, 0.46875f, 0.578125f, 0.5625f);
+        m_Message.SetPosition(176, 184, 0, 1);
+        if (m_PlayerPlace == 0)
+            m_SubMessage.Create(device, 168, 32, 0.0f, 0.28125f, 0.328125f, 0.34375f);
+        else
+            m_SubMessage.Create(device, 168, 32, 0.0f, 0.21875f, 0.328125f, 0.28125f);
+        m_SubMessage.SetPosition(232, 248, 0, 1);
+        m_MessageKind = m_PlayerPlace == 0 ? 0 : 1;
+        if (profile) {
+            profile->m_Points += Prize();
+            profile->m_PrizeMask = static_cast<uint16_t>(profile->m_PrizeMask | (1u << m_Rank));
+        }
+    }
+    m_PrizeLabel.Create(device, 160, 24, 0.578125f, 0.890625f, 0.890625f, 0.9375f);
+    m_PrizeLabel.SetPosition(232, 300, 0, 1);
+    m_Prize.Create(device, 264, 332);
+    m_Fade.Create(device, 640, 480, 0, 0, 0, 0);
+    m_Fade.SetPosition(0, 0, 0, 1);
+    for (CSprite2D* s : {&m_Message, &m_SubMessage, &m_PrizeLabel, &m_HighlightName, &m_HighlightScore, &m_Fade}) {
+        s->SetColour(0);
+        s->Upload();
+    }
+    m_Prize.SetColour(0);
+    m_Prize.Upload();
+    m_State = SLIDE_IN;
+    m_Slide = -512;
+    m_Counter = 0;
+    m_Pulse = 32;
+    m_PulseStep = 6;
+    m_Result = RESULTS_UNPLACED;
+    m_Done = 0;
+    m_Loaded = 1;
+    m_LastInput = HostGetMilliseconds();
+    return 1;
+}
+
+void CResultsBoard::PlaceSlide(float x)
+{
+    Place(m_Title, x - 8, 12);
+    Place(m_Heading, x + 260, 16);
+    Place(m_RankBanner, x + 4, 20);
+}
+
+void CResultsBoard::FadeMessages(int32_t alpha)
+{
+    m_Fade.SetColour(static_cast<uint32_t>(alpha / 2) << 24);
+    m_Fade.Upload();
+    m_Message.SetColour(Faded(alpha));
+    m_Message.Upload();
+    m_SubMessage.SetColour(Faded(alpha));
+    m_SubMessage.Upload();
+}
+
+void CResultsBoard::Update(CKeyMouseInput* input)
+{
+    if (!m_Loaded || m_Done)
+        return;
+    const uint32_t now = HostGetMilliseconds();
+    switch (m_State) {
+    case SLIDE_IN:
+        PlaceSlide(m_Slide);
+        m_Slide *= 0.9f;
+        if (m_Slide > -1.0f) {
+            PlaceSlide(m_Slide);
+            m_State = UNFOLD;
+            m_Counter = 0;
+        }
+        break;
+    case UNFOLD:
+        for (int k = 0; k < RESULTS_ROWS; ++k) {
+            if (m_Counter < 8 * k || m_RowScale[k] >= 1.0f)
+                continue;
+            m_RowScale[k] = std::min(1.0f, m_RowScale[k] + 0.05f);
+            for (CSprite2D* s : {&m_Places[k], &m_NameBars[k], &m_ScoreBars[k]}) {
+                s->SetScale(1.0f, m_RowScale[k], 0.5f, 0.5f, 1);
+                s->Upload();
+            }
+            m_Scores[k].SetRowScale(m_RowScale[k]);
+            m_Scores[k].Upload();
+        }
+        if (++m_Counter > 100) {
+            m_Counter = 0;
+            m_State = WAIT;
+        }
+        break;
+    case WAIT:
+        if (m_PlayerPlace != RESULTS_OUT_OF_TOP_TEN) {
+            m_Pulse += m_PulseStep;
+            if (m_Pulse >= 224 || m_Pulse <= 32) {
+                m_Pulse = m_Pulse >= 224 ? 224 : 32;
+                m_PulseStep = -m_PulseStep;
+            }
+            const D3DCOLOR c = (static_cast<uint32_t>(m_Pulse) << 24) | 0x4A59A6u;
+            for (CSprite2D* s : {&m_HighlightName, &m_HighlightScore}) {
+                s->SetColour(c);
+                s->Upload();
+            }
+        }
+        if (Pressed(input) && now - m_LastInput > 100) {
+            m_LastInput = now;
+            if (m_Profile && m_Profile->m_PrizeMask == 0x1F && m_Profile->m_SpecialBass == 0) {
+                m_Profile->m_SpecialBass = 1;
+                m_Result = RESULTS_ALL_RANKS;
+                m_Done = 1;
+                if (m_Sounds)
+                    m_Sounds->Play(3, 0);
+            } else if (m_MessageKind == 2) {
+                m_Result = RESULTS_UNPLACED;
+                m_Done = 1;
+                if (m_Sounds)
+                    m_Sounds->Play(3, 0);
+            } else {
+                m_MessageAlpha = 0;
+                m_State = MESSAGE;
+                if (m_Sounds)
+                    m_Sounds->Play(2, 0);
+            }
+        }
+        break;
+    case MESSAGE:
+        m_MessageAlpha += 8;
+        if (m_MessageAlpha >= 256) {
+            m_MessageAlpha = 255;
+            m_Pulse = 0;
+            m_State = m_PlayerPlace <= 2 ? PRIZE_IN : FINAL_WAIT;
+        }
+        FadeMessages(m_MessageAlpha);
+        break;
+    case PRIZE_IN:
+        m_Pulse += 8;
+        if (m_Pulse >= 256) {
+            m_Pulse = 255;
+            m_PrizeShown = 0;
+            m_PrizeStep = static_cast<float>(Prize()) / 30.0f;
+            m_Counter = 0;
+            m_State = COUNT;
+        }
+        m_PrizeLabel.SetColour(Faded(m_Pulse));
+        m_PrizeLabel.Upload();
+        m_Prize.SetColour(Faded(m_Pulse));
+        m_Prize.Upload();
+        break;
+    case COUNT:
+        m_PrizeShown += m_PrizeStep;
+        if (m_Sounds)
+            m_Sounds->Play(8, 0);
+        m_Prize.SetValue(static_cast<int32_t>(m_PrizeShown));
+        m_Prize.Upload();
+        if (++m_Counter >= 30 || (Pressed(input) && now - m_LastInput > 150)) {
+            m_PrizeShown = static_cast<float>(Prize());
+            m_Prize.SetValue(Prize());
+            m_Prize.Upload();
+            m_State = FINAL_WAIT;
+            m_LastInput = now;
+        }
+        break;
+    case FINAL_WAIT:
+        if (Pressed(input) && now - m_LastInput > 150) {
+            m_Result = RESULTS_PLACED;
+            m_Done = 1;
+            if (m_Sounds)
+                m_Sounds->Play(3, 0);
+        }
+        break;
+    }
+}
+
+void CResultsBoard::Render(IDirect3DDevice8* device)
+{
+    if (!m_Loaded || !device)
+        return;
+    device->SetRenderState(D3DRS_CULLMODE, D3DCULL_CCW);
+    device->SetRenderState(D3DRS_ALPHABLENDENABLE, 1);
+    device->SetTexture(0, m_Sheets.pt01);
+    m_Title.Draw(device);
+    m_RankBanner.Draw(device);
+    device->SetTexture(0, m_Sheets.pt02);
+    m_Heading.Draw(device);
+    if (m_PlayerPlace != RESULTS_OUT_OF_TOP_TEN) {
+        m_HighlightName.Draw(device);
+        m_HighlightScore.Draw(device);
+    }
+    for (int i = 0; i < RESULTS_ROWS; ++i) {
+        m_NameBars[i].Draw(device);
+        m_ScoreBars[i].Draw(device);
+        m_Places[i].Draw(device);
+        const int32_t angler = m_Standings[i].angler;
+        const char* name = angler == RESULTS_PLAYER ? m_PlayerName : RivalName(angler);
+        if (m_RowScale[i] > 0.0f)
+            m_Font.DrawTextStretched(160, 80.0f + 40.0f * static_cast<float>(i), m_RowScale[i], 0xFFE6E6E6u, name, 14,
+                                     FONT_SCALED);
+        device->SetTexture(0, m_Sheets.pt02);
+    }
+    device->SetTexture(0, m_Sheets.pt00);
+    for (CScoreReadout& s : m_Scores)
+        s.Render(device);
+    device->SetTexture(0, nullptr);
+    m_Fade.Draw(device);
+    device->SetTexture(0, m_Sheets.pt00);
+    m_Message.Draw(device);
+    m_Prize.Render(device);
+    device->SetTexture(0, m_Sheets.pt02);
+    m_SubMessage.Draw(device);
+    m_PrizeLabel.Draw(device);
+    device->SetRenderState(D3DRS_ALPHABLENDENABLE, 0);
+}
+
+HRESULT CResultsBoard::Restore(IDirect3DDevice8* device)
+{
+    if (!m_Loaded)
+        return 0;
+    HRESULT hr = RestoreSprites(device, {&m_Title, &m_Heading, &m_RankBanner, &m_HighlightName, &m_HighlightScore,
+                                         &m_Message, &m_SubMessage, &m_PrizeLabel, &m_Fade});
+    if (FAILED(hr))
+        return hr;
+    for (int i = 0; i < RESULTS_ROWS; ++i) {
+        hr = RestoreSprites(device, {&m_Places[i], &m_NameBars[i], &m_ScoreBars[i]});
+        if (FAILED(hr))
+            return hr;
+        for (CSprite2D* s : {&m_Places[i], &m_NameBars[i], &m_ScoreBars[i]}) {
+            s->SetScale(1.0f, m_RowScale[i], 0.5f, 0.5f, 1);
+            s->Upload();
+        }
+        hr = m_Scores[i].Restore(device);
+        if (FAILED(hr))
+            return hr;
+    }
+    hr = m_Prize.Restore(device);
+    if (FAILED(hr))
+        return hr;
+    return m_Font.RestoreDeviceObjects();
+}
+
+HRESULT CResultsBoard::Invalidate()
+{
+    if (!m_Loaded)
+        return 0;
+    InvalidateSprites({&m_Title, &m_Heading, &m_RankBanner, &m_HighlightName, &m_HighlightScore, &m_Message,
+                       &m_SubMessage, &m_PrizeLabel, &m_Fade});
+    for (int i = 0; i < RESULTS_ROWS; ++i) {
+        InvalidateSprites({&m_Places[i], &m_NameBars[i], &m_ScoreBars[i]});
+        m_Scores[i].InvalidateBuffers();
+    }
+    m_Prize.InvalidateBuffers();
+    m_Font.InvalidateDeviceObjects();
+    return 0;
+}
+
+void CResultsBoard::Release()
+{
+    if (!m_Loaded)
+        return;
+    ReleaseSprites({&m_Title, &m_Heading, &m_RankBanner, &m_HighlightName, &m_HighlightScore, &m_Message,
+                    &m_SubMessage, &m_PrizeLabel, &m_Fade});
+    for (int i = 0; i < RESULTS_ROWS; ++i) {
+        ReleaseSprites({&m_Places[i], &m_NameBars[i], &m_ScoreBars[i]});
+        m_Scores[i].Release();
+    }
+    m_Prize.Release();
+    m_Font.DeleteDeviceObjects();
+    m_Sheets.Release();
+    m_Loaded = 0;
+}

@@ -1,0 +1,272 @@
+// The outing's interface drawn on the GL backend from the generated data over
+// a plain lake backdrop: the HUD in each mode and its fight phase, the catch
+// panel, the pause menu, the confirm dialog, the results board and the lure
+// overlay. Each picture is written into the build folder as hud_<name>.png
+// to be looked at; sampled pixels check the parts that must show.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "engine/app/ScreenMetrics.h"
+#include "engine/app/SharedResources.h"
+#include "engine/platform/PlayerProfile.h"
+#include "frontend/screens/MenuTestSupport.h"
+#include "stage/hud/GameHud.h"
+#include "stage/hud/LureSelectOverlay.h"
+#include "stage/hud/PauseConfirmDialog.h"
+#include "stage/hud/PauseMenu.h"
+#include "stage/hud/ResultPanel.h"
+#include "stage/hud/ResultsBoard.h"
+#include "stage/play/StageRecords.h"
+#include "support/GlTestDevice.h"
+#include "support/PngWrite.h"
+#include "support/ScopedWorkDir.h"
+#include "world/tackle/Lure.h"
+
+namespace {
+
+constexpr uint32_t kWidth = 640, kHeight = 480;
+
+// The device states the game application sets after every reset.
+void DefaultStates(IDirect3DDevice8* d)
+{
+    d->SetRenderState(D3DRS_LIGHTING, 1);
+    d->SetRenderState(D3DRS_ZENABLE, D3DZB_TRUE);
+    d->SetRenderState(D3DRS_CULLMODE, D3DCULL_NONE);
+    d->SetTextureStageState(0, D3DTSS_MAGFILTER, D3DTEXF_LINEAR);
+    d->SetTextureStageState(0, D3DTSS_MINFILTER, D3DTEXF_LINEAR);
+    d->SetRenderState(D3DRS_ALPHATESTENABLE, 1);
+    d->SetRenderState(D3DRS_ALPHAREF, 8);
+    d->SetRenderState(D3DRS_ALPHAFUNC, D3DCMP_GREATEREQUAL);
+    d->SetTextureStageState(0, D3DTSS_COLOROP, D3DTOP_MODULATE);
+    d->SetTextureStageState(0, D3DTSS_COLORARG1, D3DTA_TEXTURE);
+    d->SetTextureStageState(0, D3DTSS_COLORARG2, D3DTA_DIFFUSE);
+    d->SetTextureStageState(0, D3DTSS_ALPHAOP, D3DTOP_MODULATE);
+    d->SetTextureStageState(0, D3DTSS_ALPHAARG1, D3DTA_DIFFUSE);
+    d->SetTextureStageState(0, D3DTSS_ALPHAARG2, D3DTA_TEXTURE);
+    d->SetRenderState(D3DRS_SRCBLEND, D3DBLEND_SRCALPHA);
+    d->SetRenderState(D3DRS_DESTBLEND, D3DBLEND_INVSRCALPHA);
+    D3DLIGHT8 light{};
+    light.Type = D3DLIGHT_DIRECTIONAL;
+    light.Diffuse = D3DCOLORVALUE{0.7f, 0.7f, 0.7f, 1.0f};
+    light.Ambient = D3DCOLORVALUE{0.3f, 0.3f, 0.3f, 1.0f};
+    light.Direction = D3DVECTOR{-0.577f, -0.577f, -0.577f};
+    light.Range = 1000;
+    d->SetLight(0, &light);
+    d->LightEnable(0, 1);
+}
+
+// A plain lake: a sky band over a water band, drawn untextured.
+void Backdrop(IDirect3DDevice8* d)
+{
+    d->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, 0xFF6C9EC8u, 1.0f, 0);
+    d->SetTexture(0, nullptr);
+    d->SetRenderState(D3DRS_ZENABLE, 0);
+    d->SetRenderState(D3DRS_LIGHTING, 0);
+    DrawRhwQuad(d, 0, 200, kWidth, 230, 0xFF3E6A3Au);
+    DrawRhwQuad(d, 0, 230, kWidth, kHeight, 0xFF2A5A6Eu);
+    d->SetRenderState(D3DRS_ZENABLE, 1);
+}
+
+class HudGlPictureTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        if (!m_Gl.Create(kWidth, kHeight))
+            GTEST_SKIP() << "no headless GL";
+        m_SavedViewport = g_ScreenViewport;
+        g_ScreenViewport = D3DVIEWPORT8{0, 0, kWidth, kHeight, 0.0f, 1.0f};
+        g_ScreenScaleX = g_ScreenScaleY = 1.0f;
+        DefaultStates(Dev());
+    }
+    void TearDown() override { g_ScreenViewport = m_SavedViewport; }
+
+    IDirect3DDevice8* Dev() { return m_Gl.Device(); }
+
+    // Draws a frame and keeps it as a picture.
+    std::vector<uint32_t> Picture(const std::string& name, const std::function<void()>& draw)
+    {
+        Dev()->BeginScene();
+        Backdrop(Dev());
+        draw();
+        Dev()->EndScene();
+        std::vector<uint32_t> argb;
+        uint32_t w = 0, h = 0;
+        EXPECT_TRUE(GfxCaptureRenderTarget(Dev(), &argb, &w, &h));
+        EXPECT_TRUE(WritePngPicture(std::string(TARNWICK_DATA_ROOT) + "/hud_" + name + ".png", argb, w, h));
+        return argb;
+    }
+    static uint32_t At(const std::vector<uint32_t>& p, int x, int y) { return p[size_t(y) * kWidth + size_t(x)]; }
+    // The texels of a box that differ from the backdrop there.
+    static int Changed(const std::vector<uint32_t>& p, int x0, int y0, int x1, int y1)
+    {
+        int n = 0;
+        for (int y = y0; y < y1; ++y)
+            for (int x = x0; x < x1; ++x) {
+                const uint32_t back = y < 200 ? 0xFF6C9EC8u : (y < 230 ? 0xFF3E6A3Au : 0xFF2A5A6Eu);
+                n += (At(p, x, y) & 0xFFFFFF) != (back & 0xFFFFFF);
+            }
+        return n;
+    }
+
+    GlTestDevice m_Gl;
+    ScopedWorkDir m_Cwd{TARNWICK_DATA_ROOT};
+    CSharedResources m_Shared;
+    CPlayerProfile m_Profile;
+    MenuTestInput m_Input;
+    D3DVIEWPORT8 m_SavedViewport{};
+};
+
+} // namespace
+
+TEST_F(HudGlPictureTest, HudInEachMode)
+{
+    struct Case {
+        const char* name;
+        GameMode mode;
+        int32_t goal;
+        int32_t phase;
+    };
+    const Case cases[] = {{"tournament", GAME_MODE_TOURNAMENT, 0, 9}, {"event", GAME_MODE_EVENT, 3, 9},
+                          {"free", GAME_MODE_FREE_FISHING, 0, 4}, {"fight", GAME_MODE_TOURNAMENT, 0, 13}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        m_Profile.m_GameMode = c.mode;
+        m_Profile.m_EventChoice = c.goal;
+        CGameHud hud;
+        ASSERT_EQ(hud.Load(Dev(), &m_Shared, &m_Profile), 0);
+        hud.m_Countdown.SetValue(c.phase == 13 ? 7 : 42);
+        hud.m_Distance.SetValue(12.5f);
+        hud.m_Points.SetValue(1250);
+        if (c.mode == GAME_MODE_FREE_FISHING)
+            hud.m_ShowCountdown = hud.m_ShowPoints = hud.m_ShowTargetWeight = 0;
+        hud.m_Gauge.SetValue(700);
+        hud.SetAlert(c.phase == 13);
+        for (int i = 0; i < 16; ++i)
+            hud.Update(m_Input.Next({}, c.phase == 13), c.phase);
+        auto p = Picture(std::string("mode_") + c.name, [&] { hud.Render(Dev(), c.phase); });
+        EXPECT_GT(Changed(p, 432, 12, 600, 40), 300) << "the distance read-out";
+        EXPECT_GT(Changed(p, 20, 76, 103, 159), 500) << "the wind dial and arrow";
+        if (c.mode != GAME_MODE_FREE_FISHING) {
+            EXPECT_GT(Changed(p, 276, 16, 364, 68), 600) << "the countdown";
+        } else {
+            EXPECT_EQ(Changed(p, 276, 16, 364, 68), 0);
+        }
+        if (c.phase == 4) {
+            EXPECT_GT(Changed(p, 530, 368, 610, 452), 2000) << "the menu button";
+        }
+        if (c.phase == 9 || c.phase == 13) {
+            EXPECT_GT(Changed(p, 250, 300, 390, 480), 800) << "the rod and reel";
+        }
+        if (c.phase == 13) {
+            EXPECT_GT(Changed(p, 176, 424, 472, 472), 3000) << "the gauge";
+            EXPECT_GT(Changed(p, 472, 400, 584, 480), 1000) << "the alert";
+        }
+    }
+}
+
+TEST_F(HudGlPictureTest, BannersAndTheCatchPanel)
+{
+    m_Profile.m_GameMode = GAME_MODE_TOURNAMENT;
+    CGameHud hud;
+    ASSERT_EQ(hud.Load(Dev(), &m_Shared, &m_Profile), 0);
+    hud.StrikeBanner()->Start();
+    for (int i = 0; i < 45; ++i)
+        hud.Update(m_Input.Next(), 12);
+    auto strike = Picture("strike", [&] { hud.Render(Dev(), 12); });
+    EXPECT_GT(Changed(strike, 160, 200, 480, 280), 3000) << "the strike banner at mid-screen";
+
+    hud.m_CatchPanel.Show(1, 0, 3456.0f, 52.5f, 345);
+    hud.m_CatchPanel.m_Active = 1;
+    for (int i = 0; i < 130; ++i)
+        hud.Update(m_Input.Next(), 16);
+    auto panel = Picture("catch_panel", [&] { hud.Render(Dev(), 16); });
+    EXPECT_GT(Changed(panel, 228, 48, 411, 95), 3000) << "the kind banner";
+    EXPECT_GT(Changed(panel, 198, 260, 438, 308), 5000) << "the plaque and the species";
+    EXPECT_GT(Changed(panel, 300, 327, 420, 355), 600) << "the weight";
+    EXPECT_GT(Changed(panel, 300, 399, 440, 428), 600) << "the points";
+}
+
+TEST_F(HudGlPictureTest, PauseMenuAndConfirmDialog)
+{
+    m_Profile.m_GameMode = GAME_MODE_FREE_FISHING;
+    CPauseMenu menu;
+    ASSERT_EQ(menu.Load(Dev(), &m_Shared, &m_Profile, 1, PAUSE_FROM_PLAY), 0);
+    for (int i = 0; i < 60; ++i)
+        menu.Update(m_Input.Next());
+    ASSERT_EQ(menu.State(), 4);
+    auto p = Picture("pause_menu", [&] { menu.Render(Dev()); });
+    EXPECT_GT(Changed(p, 376, 168, 520, 336), 5000) << "the five items on their panel";
+    EXPECT_GT(Changed(p, 512, 344, 632, 464), 5000) << "the resume button";
+    const uint32_t dimmed = At(p, 100, 400);
+    EXPECT_LT(dimmed & 0xFF, 0x6Eu) << "the lake is dimmed";
+
+    CPauseConfirmDialog dialog;
+    ASSERT_EQ(dialog.Load(Dev(), nullptr, 0), 0);
+    for (int i = 0; i < 22; ++i)
+        dialog.Update(m_Input.Next());
+    auto q = Picture("pause_confirm", [&] { dialog.Render(Dev()); });
+    EXPECT_GT(Changed(q, 208, 208, 328, 232), 300) << "the question";
+    EXPECT_GT(Changed(q, 208, 230, 424, 262), 600) << "the answers and the cursor";
+}
+
+TEST_F(HudGlPictureTest, ResultsBoardAndPanel)
+{
+    m_Profile.m_RankIndex = 2;
+    m_Profile.m_PrizeMask = 0;
+    CCatchStats stats;
+    stats.Clear();
+    stats.m_Total = 9000.0f;
+    CResultsBoard board;
+    ASSERT_EQ(board.Init(Dev(), &m_Shared, &m_Profile, &stats), 1);
+    int steps = 0;
+    while (board.m_State != CResultsBoard::WAIT && steps < 400) {
+        board.Update(m_Input.Next());
+        ++steps;
+    }
+    for (int i = 0; i < 25; ++i)
+        board.Update(m_Input.Next()); // the player's row pulses up
+    auto p = Picture("results_board", [&] { board.Render(Dev()); });
+    EXPECT_GT(Changed(p, 0, 12, 504, 68), 10000) << "the title band, rank banner and heading";
+    for (int row = 0; row < 10; ++row)
+        EXPECT_GT(Changed(p, 56, 72 + 40 * row, 640, 112 + 40 * row), 3000) << "row " << row;
+    // The player's row (first here) is tinted under its bars.
+    auto difference = [](uint32_t a, uint32_t b) {
+        int d = 0;
+        for (int shift = 0; shift < 24; shift += 8)
+            d += std::abs(int((a >> shift) & 0xFF) - int((b >> shift) & 0xFF));
+        return d;
+    };
+    EXPECT_GT(difference(At(p, 600, 80), At(p, 600, 120)), 12);
+
+    m_Profile.m_EventGoalMet = 1;
+    m_Profile.m_EventChoice = 1;
+    CResultPanel panel;
+    ASSERT_EQ(panel.Init(Dev(), &m_Shared, &m_Profile), 1);
+    for (int i = 0; i < 200; ++i)
+        panel.Update(m_Input.Next());
+    auto q = Picture("result_panel", [&] { panel.Render(Dev()); });
+    EXPECT_GT(Changed(q, 176, 184, 472, 232), 3000) << "the success message";
+    EXPECT_GT(Changed(q, 264, 332, 400, 360), 500) << "the prize";
+}
+
+TEST_F(HudGlPictureTest, LureOverlay)
+{
+    // The ring's lures are the lure set's classes once they are built; the
+    // overlay's furniture is drawn here over the dimmed lake.
+    CLureSelectOverlay overlay;
+    overlay.SetLureFactory([](int32_t) -> CLure* { return new CLure; });
+    ASSERT_EQ(overlay.Init(Dev(), nullptr, &m_Shared, nullptr), 1);
+    for (int i = 0; i < 120 && overlay.m_OverlayState < 3; ++i)
+        overlay.Update(m_Input.Next());
+    ASSERT_EQ(overlay.m_OverlayState, 3);
+    auto p = Picture("lure_overlay", [&] { overlay.Render(Dev()); });
+    EXPECT_GT(Changed(p, 136, 84, 640, 140), 10000) << "the upper band";
+    EXPECT_GT(Changed(p, 192, 92, 464, 132), 3000) << "the title";
+    EXPECT_GT(Changed(p, 236, 344, 404, 368), 600) << "the category label";
+    EXPECT_GT(Changed(p, 64, 332, 168, 380), 2000) << "the cancel and OK buttons";
+    EXPECT_GT(Changed(p, 184, 340, 224, 372), 300) << "the left arrow";
+}

@@ -1,0 +1,241 @@
+#include "stage/hud/PauseMenu.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "engine/app/SharedResources.h"
+#include "engine/platform/PlayerProfile.h"
+#include "frontend/screens/MenuTestSupport.h"
+#include "stage/hud/PauseConfirmDialog.h"
+#include "support/NullDeviceScope.h"
+#include "support/ScopedWorkDir.h"
+
+namespace {
+
+class PauseMenuTest : public ::testing::Test {
+protected:
+    NullDeviceScope m_Gfx;
+    ScopedWorkDir m_Cwd{TARNWICK_DATA_ROOT};
+    CSharedResources m_Shared;
+    CPlayerProfile m_Profile;
+    MenuTestInput m_Input;
+
+    // Opens the menu and runs it until it takes choices.
+    void Open(CPauseMenu& menu, GameMode mode, int lure, int variant = PAUSE_FROM_PLAY)
+    {
+        m_Profile.m_GameMode = mode;
+        ASSERT_EQ(menu.Load(m_Gfx.Device(), &m_Shared, &m_Profile, lure, variant), 0);
+        for (int i = 0; i < 60 && menu.State() != 4; ++i)
+            menu.Update(m_Input.Next());
+        ASSERT_EQ(menu.State(), 4);
+    }
+    // Presses a key once, then lets go for long enough to pass the guard.
+    void Press(CPauseMenu& menu, uint8_t key)
+    {
+        menu.Update(m_Input.Next({key}));
+        for (int i = 0; i < 10; ++i)
+            menu.Update(m_Input.Next());
+    }
+    int RunToDone(CPauseMenu& menu)
+    {
+        int steps = 0;
+        while (!menu.IsDone() && steps < 300) {
+            menu.Update(m_Input.Next());
+            ++steps;
+        }
+        return steps;
+    }
+};
+
+} // namespace
+
+TEST_F(PauseMenuTest, ItemsEnabledByPhaseAndMode)
+{
+    struct Case {
+        GameMode mode;
+        int lure;
+        int firstCursor;
+        std::vector<int> down; // the cursor after each press of Down
+        std::vector<int> up;
+    };
+    const Case cases[] = {
+        {GAME_MODE_FREE_FISHING, 1, 0, {1, 2, 3, 4, 0}, {4, 3, 2, 1, 0}},
+        {GAME_MODE_TOURNAMENT, 1, 0, {1, 3, 4, 0}, {4, 3, 1, 0}},
+        {GAME_MODE_TOURNAMENT, 0, 1, {3, 4, 1}, {4, 3, 1}},
+        {GAME_MODE_EVENT, 0, 1, {3, 4, 1}, {4, 3, 1}},
+        {GAME_MODE_FREE_FISHING, 0, 1, {2, 3, 4, 1}, {4, 3, 2, 1}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.mode) + " lure " + std::to_string(c.lure));
+        CPauseMenu menu;
+        Open(menu, c.mode, c.lure);
+        EXPECT_EQ(menu.Cursor(), c.firstCursor);
+        for (int i = 0; i < CPauseMenu::kItems; ++i) {
+            const bool on = i == PAUSE_ITEM_LURE ? c.lure : (i == PAUSE_ITEM_SPOT ? c.mode == GAME_MODE_FREE_FISHING : true);
+            EXPECT_EQ(menu.IsEnabled(i), on) << i;
+            EXPECT_EQ(menu.m_Items[i].Vertices()[0].colour, on ? 0xFFFFFFFFu : 0x557F7F7Fu) << i;
+        }
+        for (int expected : c.down) {
+            Press(menu, DIK_NUMPAD2);
+            EXPECT_EQ(menu.Cursor(), expected);
+        }
+        for (int expected : c.up) {
+            Press(menu, DIK_NUMPAD8);
+            EXPECT_EQ(menu.Cursor(), expected);
+        }
+    }
+}
+
+TEST_F(PauseMenuTest, ChoicesEndTheMenuAsTheStageExpects)
+{
+    struct Case {
+        int item;
+        int32_t finalDimmer;
+    };
+    // Lure and quit end with the lake dimmed; records, spot and display go
+    // to black; resume lifts the dim.
+    const Case cases[] = {{PAUSE_ITEM_LURE, 127}, {PAUSE_ITEM_RECORDS, 255}, {PAUSE_ITEM_SPOT, 255},
+                          {PAUSE_ITEM_DISPLAY, 255}, {PAUSE_ITEM_QUIT, 127}, {PAUSE_ITEM_RESUME, 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.item);
+        CPauseMenu menu;
+        Open(menu, GAME_MODE_FREE_FISHING, 1);
+        if (c.item == PAUSE_ITEM_RESUME) {
+            menu.Update(m_Input.Next({DIK_ESCAPE}));
+        } else {
+            for (int i = 0; i < c.item; ++i)
+                Press(menu, DIK_NUMPAD2);
+            menu.Update(m_Input.Next({DIK_Z}));
+        }
+        EXPECT_EQ(menu.State(), c.item == PAUSE_ITEM_RESUME ? 6 : 5);
+        RunToDone(menu);
+        EXPECT_TRUE(menu.IsDone());
+        EXPECT_EQ(menu.Cursor(), c.item);
+        EXPECT_EQ(menu.m_DimmerAlpha, c.finalDimmer);
+    }
+}
+
+TEST_F(PauseMenuTest, GuardsDisabledItemsAndTheHeldEscape)
+{
+    // A cancel within 150 ms of the last accepted input is ignored; held
+    // on, it cancels once the guard has passed.
+    CPauseMenu menu;
+    Open(menu, GAME_MODE_TOURNAMENT, 0);
+    menu.m_LastInput = HostGetMilliseconds();
+    int steps = 0;
+    while (menu.State() == 4 && steps < 20) {
+        menu.Update(m_Input.Next({DIK_ESCAPE}));
+        ++steps;
+    }
+    EXPECT_EQ(menu.State(), 6);
+    EXPECT_GE(steps, 9);
+    EXPECT_LE(steps, 10);
+
+    // Choosing a disabled item by click does nothing.
+    CPauseMenu other;
+    Open(other, GAME_MODE_TOURNAMENT, 0);
+    const CIntRect& spot = other.m_ItemRects[PAUSE_ITEM_SPOT];
+    m_Input.CursorAt(spot.m_Left + 4, spot.m_Top + 4);
+    other.Update(m_Input.Next({}, true, true));
+    EXPECT_EQ(other.State(), 4);
+    EXPECT_EQ(other.Cursor(), PAUSE_ITEM_RECORDS) << "the mouse skips it too";
+    const CIntRect& display = other.m_ItemRects[PAUSE_ITEM_DISPLAY];
+    m_Input.CursorAt(display.m_Left + 4, display.m_Top + 4);
+    other.Update(m_Input.Next({}, false, true));
+    EXPECT_EQ(other.Cursor(), PAUSE_ITEM_DISPLAY);
+    other.Update(m_Input.Next({}, true));
+    EXPECT_EQ(other.State(), 5);
+}
+
+TEST_F(PauseMenuTest, HeldEscapeCancelsTheMenuAsItOpens)
+{
+    // Kept as the game does it: Escape held from play through the opening
+    // cancels the menu the moment it takes choices.
+    m_Profile.m_GameMode = GAME_MODE_TOURNAMENT;
+    CPauseMenu menu;
+    ASSERT_EQ(menu.Load(m_Gfx.Device(), &m_Shared, &m_Profile, 1, PAUSE_FROM_PLAY), 0);
+    int steps = 0;
+    while (menu.State() < 5 && steps < 60) {
+        menu.Update(m_Input.Next({DIK_ESCAPE}));
+        ++steps;
+    }
+    EXPECT_EQ(menu.State(), 6);
+    EXPECT_EQ(menu.Cursor(), PAUSE_ITEM_RESUME);
+    EXPECT_LE(steps, 40);
+}
+
+TEST_F(PauseMenuTest, VariantsOpenWhereTheStageReturns)
+{
+    struct Case {
+        int variant;
+        int cursor;
+        int32_t buttonAlpha, dimmer, state;
+    };
+    const Case cases[] = {{PAUSE_FROM_PLAY, 0, 255, 0, 0},      {PAUSE_FROM_LURES, 0, 128, 127, 2},
+                          {PAUSE_FROM_RECORDS, 1, 128, 255, 1}, {PAUSE_FROM_SETTINGS, 3, 128, 255, 1}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.variant);
+        m_Profile.m_GameMode = GAME_MODE_FREE_FISHING;
+        CPauseMenu menu;
+        ASSERT_EQ(menu.Load(m_Gfx.Device(), &m_Shared, &m_Profile, 1, c.variant), 0);
+        EXPECT_EQ(menu.Cursor(), c.cursor);
+        EXPECT_EQ(menu.m_ButtonAlpha, c.buttonAlpha);
+        EXPECT_EQ(menu.m_DimmerAlpha, c.dimmer);
+        EXPECT_EQ(menu.State(), c.state);
+        EXPECT_NE(menu.m_Sheet, nullptr);
+    }
+}
+
+TEST_F(PauseMenuTest, ConfirmDialogAnswers)
+{
+    struct Case {
+        const char* name;
+        int leave;
+        std::vector<uint8_t> keys; // pressed one per step after the fade-in, with pauses
+        int32_t result;
+        int32_t endState;
+    };
+    const Case cases[] = {
+        {"Return right after the fade continues", 0, {DIK_RETURN}, 1, 3},
+        {"left then Z quits", 0, {DIK_LEFT, DIK_Z}, 0, 3},
+        {"quit with leave fades to black", 1, {DIK_LEFT, DIK_Z}, 0, 2},
+        {"left, right, Z continues", 1, {DIK_LEFT, DIK_RIGHT, DIK_Z}, 1, 3},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CPauseConfirmDialog dialog;
+        ASSERT_EQ(dialog.Load(m_Gfx.Device(), &m_Shared.m_SoundBank, c.leave), 0);
+        EXPECT_EQ(dialog.m_Choice, PAUSE_CONFIRM_CONTINUE);
+        for (int i = 0; i < 21; ++i)
+            EXPECT_EQ(dialog.Update(m_Input.Next()), 0);
+        EXPECT_EQ(dialog.m_State, 1);
+        for (uint8_t key : c.keys) {
+            dialog.Update(m_Input.Next({key}));
+            for (int i = 0; i < 10 && dialog.m_State == 1; ++i)
+                dialog.Update(m_Input.Next());
+        }
+        EXPECT_EQ(dialog.m_State, c.endState);
+        int closed = 0, steps = 0;
+        while (!closed && steps < 40) {
+            closed = dialog.Update(m_Input.Next());
+            ++steps;
+        }
+        EXPECT_EQ(closed, 1);
+        EXPECT_EQ(steps, 21);
+        EXPECT_EQ(dialog.Result(), c.result);
+        if (c.endState == 2) {
+            EXPECT_EQ(dialog.m_Dimmer.Vertices()[0].colour >> 24, 255u);
+        }
+    }
+    // A decision within 150 ms of the opening waits: the guard counts from Load.
+    CPauseConfirmDialog quick;
+    ASSERT_EQ(quick.Load(m_Gfx.Device(), nullptr, 0), 0);
+    quick.m_State = 1;
+    quick.Update(m_Input.Next({DIK_Z}));
+    EXPECT_EQ(quick.m_State, 1);
+    // Without its sheets the dialog fails to load.
+    ScopedWorkDir empty;
+    CPauseConfirmDialog missing;
+    EXPECT_EQ(missing.Load(m_Gfx.Device(), nullptr, 0), E_FAIL);
+}

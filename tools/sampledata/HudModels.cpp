@@ -1,0 +1,177 @@
+// The HUD's own models in "data\Cmn\" (loose; the HUD reads them from the
+// shared model library without a pack): the wind arrow "arrow.xop", the rod
+// and reel seen from the angler "m_rd.xop" (straight) and "m_rd_t.xop" (bent
+// while reeling) and the reel's handle "kuru.xop". All are drawn through the
+// z mirror, so they are built in their own frames and mirrored; the rod and
+// the handle are drawn unlit, so their colours sit in the vertices.
+#include <cstring>
+
+#include "MeshBuild.h"
+#include "PackWrite.h"
+#include "SampleData.h"
+
+namespace {
+
+using namespace meshbuild;
+
+SampleMaterial Colour(float r, float g, float b)
+{
+    SampleMaterial m;
+    m.diffuse[0] = r, m.diffuse[1] = g, m.diffuse[2] = b, m.diffuse[3] = 1.0f;
+    m.ambient[0] = r * 0.7f, m.ambient[1] = g * 0.7f, m.ambient[2] = b * 0.7f, m.ambient[3] = 1.0f;
+    return m;
+}
+
+uint32_t PackedColour(const SampleMaterial& m, float shade)
+{
+    auto c = [&](float v) { return static_cast<uint32_t>(std::fmin(1.0f, std::fmax(0.0f, v * shade)) * 255.0f + 0.5f); };
+    return 0xFF000000u | c(m.diffuse[0]) << 16 | c(m.diffuse[1]) << 8 | c(m.diffuse[2]);
+}
+
+// The mesh with a diffuse colour in every vertex: its material's, shaded by
+// the normal against a light from above and in front, so that it reads as
+// solid without lighting.
+SampleMesh Coloured(const SampleMesh& in)
+{
+    std::vector<uint32_t> colours(in.vertexCount, 0xFFFFFFFFu);
+    for (size_t t = 0; t < in.attributes.size(); ++t)
+        for (int k = 0; k < 3; ++k) {
+            const uint16_t i = in.indices[3 * t + k];
+            const Vertex v = VertexAt(in, i);
+            const float light = 0.55f + 0.45f * std::fmax(0.0f, 0.6f * v.n.y - 0.8f * v.n.z);
+            colours[i] = PackedColour(in.materials[in.attributes[t]], light);
+        }
+    SampleMesh out;
+    out.fvf = SAMPLE_FVF_XYZ | SAMPLE_FVF_NORMAL | SAMPLE_FVF_DIFFUSE | SAMPLE_FVF_TEX1;
+    out.stride = 36;
+    for (uint32_t i = 0; i < in.vertexCount; ++i) {
+        const Vertex v = VertexAt(in, i);
+        const float f[6] = {v.p.x, v.p.y, v.p.z, v.n.x, v.n.y, v.n.z};
+        const float uv[2] = {v.u, v.v};
+        const size_t at = out.vertices.size();
+        out.vertices.resize(at + 36);
+        std::memcpy(out.vertices.data() + at, f, 24);
+        std::memcpy(out.vertices.data() + at + 24, &colours[i], 4);
+        std::memcpy(out.vertices.data() + at + 28, uv, 8);
+        ++out.vertexCount;
+    }
+    out.indices = in.indices;
+    out.attributes = in.attributes;
+    out.materials = in.materials;
+    return out;
+}
+
+// The wind arrow: flat, pointing along +z, about 0.02 long, a red head on a
+// pale shaft.
+SampleMesh WindArrow()
+{
+    SampleMesh m;
+    m.materials = {Colour(0.92f, 0.92f, 0.86f), Colour(0.92f, 0.3f, 0.16f)};
+    Box(m, {-0.0011f, -0.0007f, -0.0095f}, {0.0011f, 0.0007f, 0.002f}, 0);
+    Box(m, {-0.0032f, -0.0007f, -0.0105f}, {0.0032f, 0.0007f, -0.008f}, 0);
+    // The head: a wedge from its base at z 0.002 to the tip at z 0.0105.
+    const float y0 = -0.0009f, y1 = 0.0009f, w = 0.0042f, base = 0.002f, tip = 0.0105f;
+    const D3DXVECTOR3 top[3] = {{-w, y1, base}, {0, y1, tip}, {w, y1, base}};
+    const D3DXVECTOR3 bottom[3] = {{-w, y0, base}, {w, y0, base}, {0, y0, tip}};
+    auto face = [&](const D3DXVECTOR3& a, const D3DXVECTOR3& b, const D3DXVECTOR3& c) {
+        const D3DXVECTOR3 n = FaceNormal(a, b, c);
+        Triangle(m, Add(m, a, n, 0, 0), Add(m, b, n, 0, 0), Add(m, c, n, 0, 0), 1);
+    };
+    face(top[0], top[1], top[2]);
+    face(bottom[0], bottom[1], bottom[2]);
+    auto side = [&](const D3DXVECTOR3& a, const D3DXVECTOR3& b) {
+        const D3DXVECTOR3 a0(a.x, y0, a.z), a1(a.x, y1, a.z), b0(b.x, y0, b.z), b1(b.x, y1, b.z);
+        face(a0, a1, b1);
+        face(a0, b1, b0);
+    };
+    side(top[0], top[1]);
+    side(top[1], top[2]);
+    side(top[2], top[0]);
+    D3DXMATRIX smaller;
+    D3DXMatrixScaling(&smaller, 0.7f, 0.7f, 0.7f);
+    Transform(m, 0, smaller);
+    MirrorZ(m);
+    return m;
+}
+
+// The rod from the angler's eyes: a cork grip under the pivot, a dark blank
+// rising up and away from it, the reel at the pivot. bend > 0 curves the
+// upper blank down as a fish pulls.
+SampleMesh RodAndReel(float bend)
+{
+    SampleMesh m;
+    m.materials = {Colour(0.78f, 0.6f, 0.4f), Colour(0.12f, 0.12f, 0.15f), Colour(0.32f, 0.33f, 0.36f),
+                   Colour(0.85f, 0.68f, 0.22f), Colour(0.8f, 0.8f, 0.84f)};
+    enum { CORK, BLANK, REEL, SPOOL, GUIDE };
+    const float lean = 0.75f; // radians from upright, away from the eye
+    // Grip and blank along +y, then leaned; the blank in pieces so it can bend.
+    uint32_t first = m.vertexCount;
+    Lathe(m, {{0.0f, -0.34f}, {0.03f, -0.34f}, {0.034f, -0.3f}, {0.034f, -0.08f}, {0.026f, -0.05f}}, 12, CORK);
+    Lathe(m, {{0.026f, -0.05f}, {0.02f, 0.04f}}, 12, REEL);
+    D3DXMATRIX tilt;
+    D3DXMatrixRotationX(&tilt, lean);
+    Transform(m, first, tilt);
+    const int pieces = 8;
+    const float length = 1.3f;
+    float angle = lean;
+    D3DXVECTOR3 at(0, 0.04f * std::cos(lean), 0.04f * std::sin(lean));
+    for (int i = 0; i < pieces; ++i) {
+        const float r0 = 0.018f - 0.0016f * float(i), r1 = 0.018f - 0.0016f * float(i + 1);
+        const float step = length / float(pieces);
+        first = m.vertexCount;
+        Lathe(m, {{r0, 0.0f}, {r1, step}}, 8, BLANK);
+        if (i % 2 == 1)
+            Box(m, {-0.003f, step * 0.6f, r1}, {0.003f, step * 0.7f, r1 + 0.02f}, GUIDE);
+        D3DXMATRIX turn, move, place;
+        D3DXMatrixRotationX(&turn, angle);
+        D3DXMatrixTranslation(&move, at.x, at.y, at.z);
+        D3DXMatrixMultiply(&place, &turn, &move);
+        Transform(m, first, place);
+        at += D3DXVECTOR3(0, step * std::cos(angle), step * std::sin(angle));
+        angle += bend / float(pieces);
+    }
+    // The reel below the rod at the pivot: a body, a spool facing forward.
+    first = m.vertexCount;
+    Lathe(m, {{0.0f, -0.05f}, {0.055f, -0.05f}, {0.06f, -0.03f}, {0.06f, 0.03f}, {0.0f, 0.04f}}, 16, REEL);
+    Lathe(m, {{0.0f, 0.04f}, {0.066f, 0.045f}, {0.07f, 0.09f}, {0.0f, 0.1f}}, 16, SPOOL);
+    D3DXMATRIX face, drop;
+    D3DXMatrixRotationX(&face, 1.5707964f);
+    D3DXMatrixTranslation(&drop, 0, -0.09f, -0.02f);
+    D3DXMATRIX reel;
+    D3DXMatrixMultiply(&reel, &face, &drop);
+    Transform(m, first, reel);
+    Box(m, {-0.012f, -0.09f, -0.02f}, {0.012f, -0.02f, 0.02f}, REEL);
+    MirrorZ(m);
+    return m;
+}
+
+// The reel's handle: an arm from its axle along +y with a knob, turning
+// about its own x axis.
+SampleMesh ReelHandle()
+{
+    SampleMesh m;
+    m.materials = {Colour(0.3f, 0.31f, 0.34f), Colour(0.9f, 0.88f, 0.8f)};
+    Box(m, {-0.008f, -0.012f, -0.012f}, {0.008f, 0.012f, 0.012f}, 0);
+    Box(m, {-0.006f, 0.0f, -0.006f}, {0.006f, 0.11f, 0.006f}, 0);
+    uint32_t first = m.vertexCount;
+    Lathe(m, {{0.0f, 0.0f}, {0.016f, 0.004f}, {0.018f, 0.03f}, {0.014f, 0.05f}, {0.0f, 0.052f}}, 10, 1);
+    D3DXMATRIX out, move, place;
+    D3DXMatrixRotationZ(&out, -1.5707964f);
+    D3DXMatrixTranslation(&move, 0.006f, 0.11f, 0.0f);
+    D3DXMatrixMultiply(&place, &out, &move);
+    Transform(m, first, place);
+    MirrorZ(m);
+    return m;
+}
+
+bool WriteHudModels(DataFolder& folder)
+{
+    return folder.Write("data/Cmn/arrow.xop", EncodeXop(WindArrow(), 4)) &&
+           folder.Write("data/Cmn/m_rd.xop", EncodeXop(Coloured(RodAndReel(0.0f)), 4)) &&
+           folder.Write("data/Cmn/m_rd_t.xop", EncodeXop(Coloured(RodAndReel(0.5f)), 4)) &&
+           folder.Write("data/Cmn/kuru.xop", EncodeXop(Coloured(ReelHandle()), 4));
+}
+
+} // namespace
+
+SAMPLEDATA_WRITER(hud_models, 60, WriteHudModels);
