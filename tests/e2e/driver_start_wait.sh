@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # The driver starts the flow in a chosen state and holds a script at a wait
 # until the state is reached: the frames of the actions after the wait count
-# from there. Here the title takes Return at frame 60, the wait holds the
-# script until name entry shows, and the next Return comes 38 script frames
-# after the wait was met, whatever the fade in between took.
+# from there. Here the title takes Return on its prompt at frame 60 and on its
+# first item at 100, the wait holds the script until name entry shows, and the
+# next Return comes 38 script frames after the wait was met, whatever the
+# fade in between took.
 # Arguments: driver, game, build directory.
 set -euo pipefail
 driver=$1
@@ -13,7 +14,7 @@ export SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy
 log=$(mktemp)
 trap 'rm -f "$log"' EXIT
 if ! timeout -s KILL 120 "$driver" --backend null --frames 300 --trace --start FLOW_TITLE \
-    --at "60 tap RETURN" --at "62 wait flow FLOW_NAME_ENTRY" --at "100 tap RETURN" >"$log" 2>&1; then
+    --at "60 tap RETURN" --at "100 tap RETURN" --at "102 wait flow FLOW_NAME_ENTRY" --at "140 tap RETURN" >"$log" 2>&1; then
     cat "$log"
     echo "the driver did not end cleanly"
     exit 1

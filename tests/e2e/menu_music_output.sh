@@ -1,8 +1,7 @@
 #!/usr/bin/env bash
 # The menu music through the real audio output: the driver on SDL's disk
-# audio driver, which writes the mixed samples to a file (unpaced). The data
-# folder lacks the logo movie, so the flow is in the title at once and the
-# only sounds are the title's music and interface sounds; a good part of
+# audio driver, which writes the mixed samples to a file (unpaced). The flow
+# starts in the title, so the only sound is the title's music; a good part of
 # what reaches the file must be far from silent. The run is long enough in
 # real time for the unpaced output to write some seconds whatever the machine.
 # Arguments: driver, game, build directory.
@@ -13,16 +12,16 @@ out=$(mktemp -d)
 trap 'rm -rf "$out"' EXIT
 mkdir "$out/data"
 for entry in "$build"/data/*; do
-    [ "$(basename "$entry")" = mov ] || ln -s "$entry" "$out/data/"
+    ln -s "$entry" "$out/data/"
 done
 cd "$out"
 export SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$out/mix.raw" SDL_DISKAUDIODELAY=0
 
 fail() { cat "$out/log"; echo "$1"; exit 1; }
-if ! timeout -s KILL 120 "$driver" --backend null --window virtual --frames 1500 --trace >"$out/log" 2>&1; then
+if ! timeout -s KILL 120 "$driver" --backend null --window virtual --frames 1500 --trace --start FLOW_TITLE >"$out/log" 2>&1; then
     fail "the driver did not end cleanly"
 fi
-grep -q "^frame 0 flow FLOW_TITLE$" "$out/log" || fail "the flow did not go on to the title at once"
+grep -q "^frame 0 flow FLOW_TITLE$" "$out/log" || fail "the flow did not start in the title"
 grep -q "driver: box" "$out/log" && fail "an error box was shown"
 test -s "$out/mix.raw" || fail "the audio output wrote nothing"
 

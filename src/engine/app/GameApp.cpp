@@ -5,9 +5,11 @@
 #include "engine/platform/GameRandom.h"
 #include "engine/platform/SoundClip.h"
 #include "engine/platform/SoundDevice.h"
-#include "frontend/scenes/PlaceholderMovieScene.h"
+#include "frontend/scenes/ClosingPictureScene.h"
+#include "frontend/scenes/LogoMovieScene.h"
 #include "frontend/scenes/MenuScenes.h"
 #include "frontend/scenes/PlaceholderScene.h"
+#include "frontend/scenes/TitleScene.h"
 #include "host/dx/DxMath.h"
 #include "host/os/HostClock.h"
 #include "stage/play/StagePoint.h"
@@ -30,8 +32,8 @@ constexpr int32_t kMenuMusic = 0;
 CScene* NewFlowScene(FlowState state)
 {
     switch (state) {
-    case FLOW_LOGO_MOVIE: return new CPlaceholderMovieScene("CLogoMovieScene", "data\\mov\\Vorthe_Logo_OP.mpg");
-    case FLOW_TITLE: return new CPlaceholderScene("CTitleScene", 0, kMenuMusic);
+    case FLOW_LOGO_MOVIE: return new CLogoMovieScene;
+    case FLOW_TITLE: return new CTitleScene;
     case FLOW_MAIN_MENU: return new CMainMenuScene;
     case FLOW_NAME_ENTRY: return new CPlaceholderScene("CNameEntryScene", 1, kMenuMusic);
     case FLOW_DISPLAY_SETTINGS: return new CPlaceholderScene("CDisplaySettingsScene", 1, kMenuMusic);
@@ -43,7 +45,7 @@ CScene* NewFlowScene(FlowState state)
     case FLOW_SAVE_THEN_TITLE: return new CPlaceholderScene("CSaveGameScene", 1, kMenuMusic);
     case FLOW_LOAD: return new CPlaceholderScene("CLoadGameScene", 1, kMenuMusic);
     case FLOW_ENDING: return new CPlaceholderScene("CEndingScene", 0, kMenuMusic);
-    case FLOW_CLOSING_PICTURE: return new CPlaceholderScene("CClosingPictureScene", 0, kMenuMusic);
+    case FLOW_CLOSING_PICTURE: return new CClosingPictureScene;
     case FLOW_DEMO_STAGE:
     case FLOW_STAGE: break;
     }

@@ -13,7 +13,7 @@
 #include "engine/platform/PlayClock.h"
 #include "engine/platform/PlayerProfile.h"
 #include "engine/platform/SaveData.h"
-#include "frontend/scenes/PlaceholderQuitOverlay.h"
+#include "frontend/scenes/QuitOverlay.h"
 
 class CScene;
 class CSoundClip;
@@ -40,7 +40,7 @@ enum FlowState : int32_t {
 constexpr int FLOW_STATE_COUNT = 16;
 
 // The quit overlay the application opens over a scene.
-using CQuitOverlayType = CPlaceholderQuitOverlay;
+using CQuitOverlayType = CQuitOverlay;
 
 constexpr int WINDOW_SIZE_COUNT = 9;
 constexpr int WINDOW_SIZE_DEFAULT = 8;

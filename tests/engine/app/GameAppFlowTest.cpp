@@ -190,7 +190,7 @@ TEST_F(GameAppFlowTest, EveryAnswerOfTheFlowTable)
         app.m_Scene->m_Done = 1;
         row.before(app);
 
-        ASSERT_EQ(app.AdvanceFlow(), S_OK);
+        ASSERT_TRUE(SUCCEEDED(app.AdvanceFlow()));
         EXPECT_EQ(app.m_FlowState, row.next);
         std::string expected = row.scene;
         if (expected == "CStagePoint?") {
@@ -226,7 +226,7 @@ TEST_F(GameAppFlowTest, BackingOutOfTournamentSpotSelectRefundsAPaidEntryByRank)
         ReplaceScene(app, new ScriptedScene(nullptr, 5));
         app.m_Scene->m_Done = 1;
 
-        ASSERT_EQ(app.AdvanceFlow(), S_OK);
+        ASSERT_TRUE(SUCCEEDED(app.AdvanceFlow()));
         EXPECT_EQ(app.m_FlowState, FLOW_RANK_SELECT);
         EXPECT_EQ(SceneName(app.m_Scene), "CRankSelectScene");
         EXPECT_EQ(app.m_Profile.m_Points, row.pointsAfter);
@@ -332,7 +332,7 @@ TEST_F(GameAppFlowTest, QuitOverlayAnswers)
         EXPECT_TRUE(log.empty());
 
         app.m_QuitOverlay->m_Answer = row.answer;
-        ASSERT_EQ(app.OnQuitOverlayClosed(), S_OK);
+        ASSERT_TRUE(SUCCEEDED(app.OnQuitOverlayClosed()));
         EXPECT_EQ(app.m_OverlayOpen, 0);
         EXPECT_EQ(app.m_FlowState, row.next);
         if (std::string(row.scene) == "scripted") {

@@ -61,7 +61,7 @@ protected:
     void Enter(FlowState state)
     {
         m_App->m_FlowState = state;
-        ASSERT_EQ(m_App->CreateFlowScene(), 0);
+        ASSERT_TRUE(SUCCEEDED(m_App->CreateFlowScene()));
     }
     bool MusicPlaying() const
     {
@@ -82,35 +82,40 @@ TEST_F(GameAppSoundTest, MenusPlayTheirMusicAndInterfaceSoundsTheMovieAndTheStag
     Steps(20);
     EXPECT_EQ(TakeRecord(), std::vector<Played>{});
 
-    // Into the title: the menu music at once, the faded-in sound when the
-    // screen is up; Return gives the decision sound and leads to name entry,
-    // where the music goes on (it is not started again).
-    Return();
+    // The title: the menu music once it has faded in; Return on the prompt
+    // gives the decision sound, Return on the first item the decided sound,
+    // which stops the music on the way to name entry.
+    Enter(FLOW_TITLE);
     Steps(60);
-    EXPECT_TRUE(MusicPlaying());
-    Return();
-    Steps(80); // out of the title and into name entry, 32 steps each way
-    EXPECT_EQ(TakeRecord(), (std::vector<Played>{{FLOW_TITLE, kMenuMusic},
-                                                  {FLOW_TITLE, kFadedIn},
-                                                  {FLOW_TITLE, kDecision},
-                                                  {FLOW_NAME_ENTRY, kFadedIn}}));
-    EXPECT_EQ(m_App->m_FlowState, FLOW_NAME_ENTRY);
     EXPECT_TRUE(MusicPlaying());
     std::vector<int16_t> mix = HostAudioNullTakeMix();
     EXPECT_GT(PeakOf(mix, mix.size() / 2 - 11025, mix.size() / 2, 0), 1000) << "the menu music is not heard";
+    Return();
+    Steps(40);
+    Return();
+    EXPECT_FALSE(MusicPlaying());
+    Steps(80);
+    EXPECT_EQ(m_App->m_FlowState, FLOW_NAME_ENTRY);
+    const std::string kDecided = "data\\sound\\se03.wav";
+    EXPECT_EQ(TakeRecord(), (std::vector<Played>{{FLOW_TITLE, kMenuMusic},
+                                                  {FLOW_TITLE, kDecision},
+                                                  {FLOW_TITLE, kDecided},
+                                                  {FLOW_NAME_ENTRY, kMenuMusic},
+                                                  {FLOW_NAME_ENTRY, kFadedIn}}));
 
     // The demo outing stops the menu music and plays the first spot's own;
     // back in the title the menu music starts again.
+    HostAudioNullTakeMix();
     Enter(FLOW_DEMO_STAGE);
     EXPECT_EQ(m_App->m_Shared.m_MusicPlayer.GetClip(), nullptr);
     Steps(60);
     EXPECT_EQ(TakeRecord(), (std::vector<Played>{{FLOW_DEMO_STAGE, kSpotMusic}}));
     Return();
     Steps(80);
-    EXPECT_EQ(TakeRecord(), (std::vector<Played>{{FLOW_TITLE, kMenuMusic}, {FLOW_TITLE, kFadedIn}}));
+    EXPECT_EQ(TakeRecord(), (std::vector<Played>{{FLOW_TITLE, kMenuMusic}}));
 
     // An outing drops the menu music and plays its spot's (and at the first
-    // spot the waterfall); the closing picture after it loads the menu music anew.
+    // spot the waterfall); the closing picture after it plays the results music.
     m_App->m_Profile.m_GameMode = GAME_MODE_FREE_FISHING;
     m_App->m_Profile.m_LakeSpot = 0;
     Enter(FLOW_STAGE);
@@ -120,15 +125,13 @@ TEST_F(GameAppSoundTest, MenusPlayTheirMusicAndInterfaceSoundsTheMovieAndTheStag
     Steps(80);
     EXPECT_EQ(TakeRecord(), (std::vector<Played>{{FLOW_STAGE, kSpotMusic},
                                                   {FLOW_STAGE, kWaterfall},
-                                                  {FLOW_CLOSING_PICTURE, kMenuMusic},
-                                                  {FLOW_CLOSING_PICTURE, kFadedIn}}));
+                                                  {FLOW_CLOSING_PICTURE, "data\\sound\\bgm13.wav"}}));
 
-    // The ending leads to the logo movie, which stops the music.
+    // The ending's stand-in plays the menu music and leads to the logo movie.
     Enter(FLOW_ENDING);
     Steps(40);
     Return();
     Steps(40);
     EXPECT_EQ(m_App->m_FlowState, FLOW_LOGO_MOVIE);
-    EXPECT_FALSE(MusicPlaying());
-    EXPECT_EQ(TakeRecord(), (std::vector<Played>{{FLOW_ENDING, kFadedIn}, {FLOW_ENDING, kDecision}}));
+    EXPECT_EQ(TakeRecord(), (std::vector<Played>{{FLOW_ENDING, kMenuMusic}, {FLOW_ENDING, kFadedIn}, {FLOW_ENDING, kDecision}}));
 }

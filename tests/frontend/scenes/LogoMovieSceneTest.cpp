@@ -1,4 +1,4 @@
-#include "frontend/scenes/PlaceholderMovieScene.h"
+#include "frontend/scenes/LogoMovieScene.h"
 
 #include <gtest/gtest.h>
 
@@ -12,8 +12,6 @@
 
 namespace {
 
-const char* const kLogoName = "data\\mov\\Vorthe_Logo_OP.mpg";
-
 class VirtualClock {
 public:
     VirtualClock()
@@ -25,7 +23,7 @@ public:
 };
 
 // Frame steps of 10 ms until the scene is done; the steps it took.
-int StepsUntilDone(CPlaceholderMovieScene& scene, int limit)
+int StepsUntilDone(CLogoMovieScene& scene, int limit)
 {
     for (int step = 1; step <= limit; ++step) {
         HostClockAdvanceMicros(10000);
@@ -39,13 +37,13 @@ int StepsUntilDone(CPlaceholderMovieScene& scene, int limit)
 
 } // namespace
 
-TEST(PlaceholderMovieSceneTest, PlaysTheMovieAndIsDoneWhenItEnds)
+TEST(LogoMovieSceneTest, PlaysTheMovieAndIsDoneWhenItEnds)
 {
     VirtualClock clock;
     NullDeviceScope gfx;
-    CPlaceholderMovieScene scene("CLogoMovieScene", kLogoName);
+    CLogoMovieScene scene;
     ASSERT_EQ(scene.Init(gfx.Device(), nullptr, nullptr, nullptr), 0);
-    EXPECT_TRUE(scene.IsPlaying());
+    EXPECT_NE(scene.m_Renderer.GetTexture(), nullptr);
     EXPECT_EQ(scene.m_Done, 0);
     EXPECT_EQ(scene.AllowsQuitOverlay(), 0);
     // Three seconds of movie, its last picture shown for its time.
@@ -53,28 +51,30 @@ TEST(PlaceholderMovieSceneTest, PlaysTheMovieAndIsDoneWhenItEnds)
     EXPECT_GE(steps, 300);
     EXPECT_LE(steps, 306);
     EXPECT_EQ(scene.DeleteDeviceObjects(), 0);
-    EXPECT_FALSE(scene.IsPlaying());
+    EXPECT_EQ(scene.m_Renderer.GetTexture(), nullptr);
 }
 
-TEST(PlaceholderMovieSceneTest, AMovieThatCannotPlayLetsTheFlowGoOn)
+// A missing or unreadable movie fails the scene's start, which ends the
+// program with the error box.
+TEST(LogoMovieSceneTest, AMovieThatCannotPlayFailsTheScene)
 {
     VirtualClock clock;
     NullDeviceScope gfx;
     ScopedWorkDir dir;
     ASSERT_TRUE(dir.Ok());
-    ASSERT_TRUE(ScopedWorkDir::Write("broken.mpg", std::vector<uint8_t>(3000, 0x11)));
-    for (const char* name : {kLogoName, "broken.mpg"}) {
-        SCOPED_TRACE(name);
-        CPlaceholderMovieScene scene("CLogoMovieScene", name);
-        EXPECT_EQ(scene.Init(gfx.Device(), nullptr, nullptr, nullptr), 0);
-        EXPECT_FALSE(scene.IsPlaying());
-        EXPECT_EQ(scene.m_Done, 1);
-        EXPECT_EQ(scene.Render(gfx.Device()), 0); // a black screen until the flow moves on
+    for (bool broken : {false, true}) {
+        SCOPED_TRACE(broken ? "broken" : "missing");
+        if (broken) {
+            ASSERT_TRUE(ScopedWorkDir::Write("data/mov/Vorthe_Logo_OP.mpg", std::vector<uint8_t>(3000, 0x11)));
+        }
+        CLogoMovieScene scene;
+        EXPECT_TRUE(FAILED(scene.Init(gfx.Device(), nullptr, nullptr, nullptr)));
+        EXPECT_EQ(scene.m_Done, 0);
     }
 }
 
 // On the GL backend the movie fills the screen the right way up.
-TEST(PlaceholderMovieSceneTest, ShowsThePictureUprightFullScreen)
+TEST(LogoMovieSceneTest, ShowsThePictureUprightFullScreen)
 {
     VirtualClock clock;
     GlTestDevice gl;
@@ -83,9 +83,8 @@ TEST(PlaceholderMovieSceneTest, ShowsThePictureUprightFullScreen)
     }
     IDirect3DDevice8* device = gl.Device();
     {
-        CPlaceholderMovieScene scene("CLogoMovieScene", kLogoName);
+        CLogoMovieScene scene;
         ASSERT_EQ(scene.Init(device, nullptr, nullptr, nullptr), 0);
-        ASSERT_TRUE(scene.IsPlaying());
         HostClockSetMicros(1500000);
         scene.Update(nullptr);
         device->BeginScene();
