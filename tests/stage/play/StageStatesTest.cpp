@@ -210,10 +210,13 @@ TEST(StageStates, EventResultPanelEndsWithExitCodeOne)
     ASSERT_TRUE(outing.StepUntil([](CStage& st) { return st.m_StageState == STAGE_TIME_UP; }, 1000));
     EXPECT_EQ(s.m_Profile->m_EventGoalMet, 1);
     ASSERT_TRUE(outing.StepUntil([](CStage& st) { return st.m_StageState == STAGE_RESULT_PANEL; }, 300));
-    EXPECT_EQ(s.m_ResultPanel.m_Result, 1);
-    s.m_ResultPanel.m_Done = 1;
-    outing.Step();
+    // Decide now and then moves the panel through its prize to its end.
+    for (int i = 0; i < 40 && s.m_StageState == STAGE_RESULT_PANEL; ++i) {
+        outing.Steps(40);
+        outing.Tap(DIK_Z);
+    }
     EXPECT_EQ(s.m_StageState, STAGE_AFTER_PANEL);
+    EXPECT_EQ(s.m_ResultPanel.Result(), RESULT_PANEL_SUCCESS);
     ASSERT_TRUE(outing.StepUntil([](CStage& st) { return st.m_Done != 0; }, 60));
     EXPECT_EQ(s.m_ExitCode, 1);
 }

@@ -130,7 +130,8 @@ TEST(Stage, PauseMenuQuitEndsFreeFishingAtOnce)
         outing.Steps(10);
     }
     outing.Tap(DIK_Z);
-    ASSERT_TRUE(outing.StepUntil([](CStage& s) { return s.m_StageState == STAGE_PAUSE_CONFIRM; }, 10));
+    // The menu closes with its own fade before the confirmation opens.
+    ASSERT_TRUE(outing.StepUntil([](CStage& s) { return s.m_StageState == STAGE_PAUSE_CONFIRM; }, 100));
     outing.Steps(25);
     outing.Tap(DIK_LEFT);
     outing.Steps(10);
