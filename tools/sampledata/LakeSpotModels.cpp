@@ -73,7 +73,7 @@ MeshBuilder BedQuadrant(int spot, int quadrant)
         float y = height(x, z);
         float nrm[3];
         meshbuild::HeightNormal(height, x, z, g * 0.5f, nrm);
-        uint16_t v = mesh.Add(x, y, z, nrm[0], nrm[1], nrm[2], x / 8.0f, z / 8.0f, BedColour(spot, y, 1 - nrm[1]));
+        uint16_t v = mesh.Add(x, y, z, nrm[0], nrm[1], nrm[2], x / 5.0f, z / 5.0f, BedColour(spot, y, 1 - nrm[1]));
         made[key] = v;
         return v;
     };

@@ -51,13 +51,14 @@ bool Conifers(int spot) { return spot == 2 || spot == 5; }
 MeshBuilder Trees(int spot)
 {
     MeshBuilder mesh;
-    const int count = spot == 2 || spot == 4 ? 260 : 200;
+    const int count = spot == 2 ? 260 : spot == 4 ? 170 : 200;
     const bool pines = Conifers(spot);
     for (int i = 0; i < count; ++i) {
         double h1 = spotscenery::Hash(i, 1, 90 + spot), h2 = spotscenery::Hash(i, 2, 90 + spot);
         double h3 = spotscenery::Hash(i, 3, 90 + spot);
         float a = kTau * static_cast<float>(i + 0.5 * h1) / count;
-        float inland = 5.0f + 38.0f * static_cast<float>(h2 * h2);
+        // Beyond the marsh of spot 4 the woods stand back from the water.
+        float inland = (spot == 4 ? 14.0f : 5.0f) + 38.0f * static_cast<float>(h2 * h2);
         // Keep the river's falls at spot 1 open.
         if (spot == 1 && std::fabs(std::remainder(a - Shape(1).channelAngle, kTau)) < 0.12f) {
             continue;
@@ -79,15 +80,17 @@ MeshBuilder Trees(int spot)
 MeshBuilder Reeds(int spot)
 {
     MeshBuilder mesh;
-    const int clumps = spot == 4 ? 150 : spot == 3 || spot == 5 ? 50 : 90;
+    const int clumps = spot == 4 ? 220 : spot == 3 || spot == 5 ? 50 : 90;
     for (int i = 0; i < clumps; ++i) {
         double h1 = spotscenery::Hash(i, 4, 70 + spot), h2 = spotscenery::Hash(i, 5, 70 + spot);
         float a = kTau * static_cast<float>(i + h1) / clumps;
         float d = ShoreRadius(spot, a) * (0.965f + 0.05f * static_cast<float>(h2));
         float x = d * std::sin(a), z = d * std::cos(a);
         float y = std::fmax(GroundHeight(spot, x, z), -0.3f);
-        float h = 1.1f + 1.0f * static_cast<float>(h2);
-        CrossQuads(mesh, x, y, z, 1.6f, h, a * 7, 0, 1, 0xFFFFFFFFu, 0.3f);
+        // The marsh of spot 4 grows tall and wide beds of reeds.
+        const bool marsh = spot == 4;
+        float h = (marsh ? 2.2f : 1.1f) + (marsh ? 1.6f : 1.0f) * static_cast<float>(h2);
+        CrossQuads(mesh, x, y, z, marsh ? 2.6f : 1.6f, h, a * 7, 0, 1, 0xFFFFFFFFu, 0.3f);
     }
     return mesh;
 }

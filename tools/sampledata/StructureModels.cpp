@@ -50,7 +50,10 @@ MeshBuilder Boulder()
             float n[3] = {std::cos(lat) * std::sin(lon), std::sin(lat), std::cos(lat) * std::cos(lon)};
             float x = 1.1f * r * n[0], y = cy + 0.8f * r * n[1], z = 1.05f * r * n[2];
             float s = Shade(n) * (0.9f + 0.1f * std::sin(9 * lon + 4 * lat));
-            mesh.Add(x, y, z, n[0], n[1], n[2], 2.0f * j / segments, 1.0f * i / rings, Argb(1, 0.62f * s, 0.6f * s, 0.55f * s));
+            // Grey stone, greener low down where algae grow on it.
+            float algae = 1.0f - std::fmin(1.0f, std::fmax(0.0f, (y + 0.2f) / 1.2f));
+            mesh.Add(x, y, z, n[0], n[1], n[2], 2.0f * j / segments, 1.0f * i / rings,
+                     Argb(1, (0.46f - 0.12f * algae) * s, (0.46f + 0.02f * algae) * s, (0.42f - 0.14f * algae) * s));
         }
     }
     for (int i = 0; i < rings; ++i) {

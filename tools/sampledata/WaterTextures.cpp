@@ -72,7 +72,7 @@ SampleImage CausticFrame(int frame)
             web = std::fmin(web, 1.3);
             uint32_t g = (x * 73856093u ^ y * 19349663u) % 97;
             double grain = 0.92 + 0.08 * (g / 96.0);
-            double r = 0.62 * grain + 0.35 * web, gr = 0.56 * grain + 0.36 * web, bl = 0.40 * grain + 0.30 * web;
+            double r = 0.7 * grain + 0.24 * web, gr = 0.66 * grain + 0.25 * web, bl = 0.52 * grain + 0.22 * web;
             img.At(x, y) = Argb(1, r, gr, bl);
         }
     }

@@ -115,7 +115,8 @@ TEST_F(GameAppSoundTest, MenusPlayTheirMusicAndInterfaceSoundsTheMovieAndTheStag
     EXPECT_EQ(TakeRecord(), (std::vector<Played>{{FLOW_TITLE, kMenuMusic}}));
 
     // An outing drops the menu music and plays its spot's (and at the first
-    // spot the waterfall); the closing picture after it plays the results music.
+    // spot its waterfall, and now and then a sound of the lake); the closing
+    // picture after it plays the results music.
     m_App->m_Profile.m_GameMode = GAME_MODE_FREE_FISHING;
     m_App->m_Profile.m_LakeSpot = 0;
     Enter(FLOW_STAGE);
@@ -123,9 +124,14 @@ TEST_F(GameAppSoundTest, MenusPlayTheirMusicAndInterfaceSoundsTheMovieAndTheStag
     Steps(40);
     m_App->m_Scene->m_Done = 1;
     Steps(80);
-    EXPECT_EQ(TakeRecord(), (std::vector<Played>{{FLOW_STAGE, kSpotMusic},
-                                                  {FLOW_STAGE, kWaterfall},
-                                                  {FLOW_CLOSING_PICTURE, "data\\sound\\bgm13.wav"}}));
+    const std::vector<Played> outing = TakeRecord();
+    ASSERT_GE(outing.size(), 3u);
+    EXPECT_EQ(outing[0], (Played{FLOW_STAGE, kSpotMusic}));
+    EXPECT_EQ(outing[1], (Played{FLOW_STAGE, kWaterfall}));
+    EXPECT_EQ(outing.back(), (Played{FLOW_CLOSING_PICTURE, "data\\sound\\bgm13.wav"}));
+    for (const Played& p : outing) {
+        EXPECT_NE(p.second, kMenuMusic);
+    }
 
     // The ending's stand-in plays the menu music and leads to the logo movie.
     Enter(FLOW_ENDING);
