@@ -257,6 +257,9 @@ HRESULT CStage::ApplyModeSetup(const char* folder)
         if (plan.goalTarget != 0.0f) {
             m_CatchStats.Add(plan.goalTarget);
         }
+        // The goal starts with the whole target still to catch: a day without
+        // a catch does not meet it.
+        m_Goal.m_Amount = m_CatchStats.m_Total;
         if (plan.placeBoatRandomly) {
             PlaceBoatRandomly();
         }

@@ -176,6 +176,9 @@ TEST(Stage, EventGoalOnePlacesTheBoatAndHoldsIt)
     CStage& s = *outing.Stage();
     EXPECT_TRUE(s.m_Goal.IsType(1));
     EXPECT_FLOAT_EQ(s.m_CatchStats.m_Total, 3000.0f);
+    // Nothing caught yet: the whole target is still to catch.
+    EXPECT_FLOAT_EQ(s.m_Goal.m_Amount, 3000.0f);
+    EXPECT_EQ(s.m_Goal.IsMet(), 0);
     ASSERT_TRUE(outing.UntilPhase(PHASE_BOAT_AND_AIM, 200));
     const D3DXVECTOR3 start = s.m_Boat.m_Placement.m_Position;
     outing.Key(DIK_UP, true);
