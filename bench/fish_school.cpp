@@ -5,6 +5,8 @@
 // lives.
 #include <benchmark/benchmark.h>
 
+#include "BenchDevice.h"
+
 #include "engine/platform/PlayerProfile.h"
 #include "engine/render/ModelLibrary.h"
 #include "engine/render/TextureLibrary.h"
@@ -13,29 +15,6 @@
 #include "world/fish/FishSchool.h"
 
 namespace {
-
-struct Device {
-    IDirect3D8* d3d = nullptr;
-    IDirect3DDevice8* device = nullptr;
-    Device()
-    {
-        GfxSelectBackend(GfxBackend::Null);
-        d3d = Direct3DCreate8(D3D_SDK_VERSION);
-        D3DPRESENT_PARAMETERS p{};
-        p.Windowed = 1;
-        p.BackBufferWidth = 64;
-        p.BackBufferHeight = 64;
-        p.BackBufferFormat = D3DFMT_X8R8G8B8;
-        if (d3d) {
-            d3d->CreateDevice(0, D3DDEVTYPE_HAL, nullptr, D3DCREATE_HARDWARE_VERTEXPROCESSING, &p, &device);
-        }
-    }
-    ~Device()
-    {
-        SafeRelease(device);
-        SafeRelease(d3d);
-    }
-};
 
 // A bed far below and no structures: every query is made, none hits.
 struct OpenWater {
@@ -47,7 +26,7 @@ struct OpenWater {
 
 void SchoolFrameStep(benchmark::State& state)
 {
-    Device gfx;
+    BenchDevice gfx;
     CModelLibrary models;
     CTextureLibrary textures;
     CPlayerProfile profile;

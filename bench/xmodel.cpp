@@ -3,39 +3,18 @@
 // the null device. Run from the build folder, where data/ lives.
 #include <benchmark/benchmark.h>
 
+#include "BenchDevice.h"
+
 #include "engine/render/KeyframeModel.h"
 #include "host/gfx/D3D8.h"
 
 namespace {
 
-struct Device {
-    IDirect3D8* d3d = nullptr;
-    IDirect3DDevice8* device = nullptr;
-    Device()
-    {
-        GfxSelectBackend(GfxBackend::Null);
-        d3d = Direct3DCreate8(D3D_SDK_VERSION);
-        D3DPRESENT_PARAMETERS p;
-        p.Windowed = 1;
-        p.BackBufferWidth = 64;
-        p.BackBufferHeight = 64;
-        p.BackBufferFormat = D3DFMT_X8R8G8B8;
-        if (d3d) {
-            d3d->CreateDevice(0, D3DDEVTYPE_HAL, nullptr, D3DCREATE_HARDWARE_VERTEXPROCESSING, &p, &device);
-        }
-    }
-    ~Device()
-    {
-        SafeRelease(device);
-        SafeRelease(d3d);
-    }
-};
-
 const uint32_t kCastStart = 30900;
 
 void PoseAndSkinFigure(benchmark::State& state)
 {
-    Device gfx;
+    BenchDevice gfx;
     CTextureLibrary textures;
     CKeyframeModel figure;
     if (!gfx.device ||
@@ -57,7 +36,7 @@ BENCHMARK(PoseAndSkinFigure);
 
 void LoadFigureWithMotion(benchmark::State& state)
 {
-    Device gfx;
+    BenchDevice gfx;
     CTextureLibrary textures;
     for (auto _ : state) {
         CKeyframeModel figure;

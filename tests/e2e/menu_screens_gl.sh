@@ -22,7 +22,8 @@ fi
 fail() { cat "$log"; echo "$1"; exit 1; }
 grep -q "^frame 250 flow FLOW_CONDITIONS$" "$log" || fail "the main menu did not lead to the conditions"
 grep -q "driver: box" "$log" && fail "an error box was shown"
-# Counts the bright texels (all channels above 200) of a box of a PPM picture.
+# Counts the light texels of a box of a PPM picture: white and pale gold
+# lettering (red and green above 200, blue above 120).
 bright() {
     python3 - "$@" <<'PY'
 import sys
@@ -35,7 +36,7 @@ n = 0
 for y in range(y0, y1):
     for x in range(x0, x1):
         r, g, b = px[(y * w + x) * 3:(y * w + x) * 3 + 3]
-        n += r > 200 and g > 200 and b > 200
+        n += r > 200 and g > 200 and b > 120
 print(n)
 PY
 }
@@ -50,4 +51,67 @@ check menu_main.ppm 432 440 528 480 40 "the SAVE button"
 check menu_conditions.ppm 44 123 188 147 60 "the lit WEATHER row"
 check menu_conditions.ppm 213 29 373 77 120 "the CONDITIONS caption"
 check menu_conditions.ppm 232 124 328 148 30 "the weather's value"
+echo "ok"
+
+# The display settings: the size box opened, 800 x 600 chosen; the device
+# reset that follows leaves the screen working in the new size, and back
+# leads to the title.
+rm -f "$log"
+if ! timeout -s KILL 200 "$driver" --backend gl --window virtual --frames 290 --trace --start FLOW_DISPLAY_SETTINGS \
+    --at "60 tap RETURN" --at "108 shot menu_display_sizes.ppm" --at "100 tap UP" --at "115 tap RETURN" \
+    --at "160 shot menu_display_reset.ppm" --at "170 tap DOWN" --at "185 tap DOWN" --at "200 tap DOWN" --at "215 tap RETURN" >"$log" 2>&1; then
+    cat "$log"
+    echo "the driver did not end cleanly"
+    exit 1
+fi
+grep -q "driver: box" "$log" && fail "an error box was shown"
+grep -q "^frame 280 flow FLOW_TITLE$" "$log" || fail "back in the display settings did not lead to the title"
+head -2 menu_display_reset.ppm | tail -1 | grep -q "^800 600$" || fail "the chosen size did not take effect"
+check menu_display_sizes.ppm 400 348 520 372 40 "the marked 800 x 600 option"
+check menu_display_reset.ppm 300 158 430 182 40 "the size value after the reset"
+check menu_display_reset.ppm 55 154 235 184 60 "the lit WINDOW SIZE row after the reset"
+echo "ok"
+
+# Free fishing from the main menu into an outing: conditions (go on), spot
+# select (spot 0, go on, yes), the stage. And the event mode's picture menu.
+rm -f "$log"
+if ! timeout -s KILL 200 "$driver" --backend gl --window virtual --frames 420 --trace --start FLOW_MAIN_MENU \
+    --at "50 tap DOWN" --at "62 tap DOWN" --at "74 tap RETURN" --at "175 tap UP" --at "187 tap RETURN" \
+    --at "280 tap DOWN" --at "292 tap DOWN" --at "298 shot menu_spot_select.ppm" --at "304 tap RETURN" \
+    --at "335 shot menu_spot_confirm.ppm" --at "340 tap LEFT" --at "355 tap RETURN" >"$log" 2>&1; then
+    cat "$log"
+    echo "the driver did not end cleanly"
+    exit 1
+fi
+grep -q "driver: box" "$log" && fail "an error box was shown"
+grep -q "^frame 200 flow FLOW_CONDITIONS$" "$log" || fail "free fishing did not lead to the conditions"
+grep -q "^frame 300 flow FLOW_SPOT_SELECT$" "$log" || fail "go on did not lead to the spot select"
+grep -q "^frame 415 flow FLOW_STAGE$" "$log" || fail "yes in the spot select did not start the outing"
+check menu_spot_select.ppm 360 372 464 396 30 "the spot's caption"
+check menu_spot_select.ppm 432 440 528 480 40 "the OK button"
+check menu_spot_confirm.ppm 390 356 600 378 40 "the question"
+rm -f "$log"
+if ! timeout -s KILL 200 "$driver" --backend gl --window virtual --frames 200 --trace --start FLOW_MAIN_MENU \
+    --at "50 tap DOWN" --at "62 tap RETURN" --at "190 shot menu_picture.ppm" >"$log" 2>&1; then
+    cat "$log"
+    echo "the driver did not end cleanly"
+    exit 1
+fi
+grep -q "^frame 190 flow FLOW_PICTURE_MENU$" "$log" || fail "the event did not lead to the picture menu"
+check menu_picture.ppm 265 352 585 376 60 "the first event's goal"
+echo "ok"
+
+# The tournament: the rank select with 5200 points lists every rank; Down
+# twice shows rank 2's entry cost on its bar.
+rm -f "$log"
+if ! timeout -s KILL 200 "$driver" --backend gl --window virtual --frames 120 --trace --start FLOW_RANK_SELECT \
+    --mode tournament --points 5200 --at "60 tap DOWN" --at "75 tap DOWN" --at "110 shot menu_rank_select.ppm" >"$log" 2>&1; then
+    cat "$log"
+    echo "the driver did not end cleanly"
+    exit 1
+fi
+grep -q "driver: box" "$log" && fail "an error box was shown"
+check menu_rank_select.ppm 44 191 188 215 60 "the lit rank 2 row"
+check menu_rank_select.ppm 16 370 152 394 60 "the POINTS caption"
+check menu_rank_select.ppm 408 162 528 194 400 "the grown cost bar"
 echo "ok"

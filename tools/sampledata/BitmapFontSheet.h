@@ -70,5 +70,15 @@ inline SampleImage BuildGlyphSheet()
             for (int px = 0; px < 18; ++px)
                 sheet.At(uint32_t(toX + px), uint32_t(66 + py)) = sheet.At(uint32_t(from.x + px), uint32_t(from.y + py));
     }
+    // The rank select's cost bar, x 368 to 488 and y 88 to 120: a warm bar
+    // that grows under the entry cost. It covers the '?' and '@' cells,
+    // which the name entry cannot type.
+    for (uint32_t y = 88; y < 120; ++y)
+        for (uint32_t x = 368; x < 488; ++x) {
+            const float t = float(y - 88) / 31.0f;
+            const uint32_t g = uint32_t(232 - 90 * t), b = uint32_t(140 - 110 * t);
+            const bool rim = y == 88 || y == 119;
+            sheet.At(x, y) = rim ? 0xFFFFF4C0u : (0xFFFF0000u | (g << 8) | b);
+        }
     return sheet;
 }

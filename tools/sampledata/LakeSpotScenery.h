@@ -134,7 +134,10 @@ inline SampleImage TreeAtlas(int spot)
             double u = (x % 128 + 0.5) / 128.0 * 2 - 1; // -1..1 across
             double v = (y + 0.5) / 128.0;               // 0 top, 1 foot
             double n = Fractal(x, y, 256, 8, 120 + spot);
-            double alpha = 0, r = 0, g = 0, b = 0;
+            // Clear texels keep the crown's colour, so that the filter
+            // blends no dark fringe into the edges.
+            const float* fringe = pine ? p.forest : p.grass;
+            double alpha = 0, r = fringe[0] * 0.7, g = fringe[1] * 0.7, b = fringe[2] * 0.7;
             double trunk = std::fabs(u) < (pine ? 0.05 : 0.07) && v > (pine ? 0.75 : 0.6);
             if (trunk) {
                 alpha = 1, r = 0.3, g = 0.22, b = 0.15;
@@ -212,7 +215,7 @@ inline SampleImage ReedTexture(int spot)
     SampleImage img(64, 64);
     for (uint32_t y = 0; y < 64; ++y) {
         for (uint32_t x = 0; x < 64; ++x) {
-            double alpha = 0, r = 0, g = 0, b = 0;
+            double alpha = 0, r = 0.5, g = 0.55, b = 0.22; // the stems' colour where clear
             for (int s = 0; s < 7; ++s) {
                 double foot = 4 + 8.5 * s + 2 * Hash(s, 0, 160 + spot);
                 double lean = (Hash(s, 1, 160 + spot) - 0.5) * 16;

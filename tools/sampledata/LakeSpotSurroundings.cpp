@@ -35,10 +35,12 @@ void CrossQuads(MeshBuilder& mesh, float x, float y, float z, float w, float h, 
     for (int k = 0; k < 2; ++k) {
         float a = turn + k * 1.5707963f;
         float dx = 0.5f * w * std::cos(a), dz = -0.5f * w * std::sin(a);
-        uint16_t v0 = mesh.Add(x - dx, y - sink, z - dz, 0, 1, 0, u0, 1, colour);
-        uint16_t v1 = mesh.Add(x + dx, y - sink, z + dz, 0, 1, 0, u1, 1, colour);
-        uint16_t v2 = mesh.Add(x + dx, y + h, z + dz, 0, 1, 0, u1, 0, colour);
-        uint16_t v3 = mesh.Add(x - dx, y + h, z - dz, 0, 1, 0, u0, 0, colour);
+        // Rows from just inside the cell, so the filter never wraps round
+        // to the trunk at the other edge.
+        uint16_t v0 = mesh.Add(x - dx, y - sink, z - dz, 0, 1, 0, u0, 0.99f, colour);
+        uint16_t v1 = mesh.Add(x + dx, y - sink, z + dz, 0, 1, 0, u1, 0.99f, colour);
+        uint16_t v2 = mesh.Add(x + dx, y + h, z + dz, 0, 1, 0, u1, 0.01f, colour);
+        uint16_t v3 = mesh.Add(x - dx, y + h, z - dz, 0, 1, 0, u0, 0.01f, colour);
         mesh.Quad(v0, v1, v2, v3, material);
         mesh.Quad(v0, v3, v2, v1, material);
     }
@@ -84,6 +86,10 @@ MeshBuilder Reeds(int spot)
     for (int i = 0; i < clumps; ++i) {
         double h1 = spotscenery::Hash(i, 4, 70 + spot), h2 = spotscenery::Hash(i, 5, 70 + spot);
         float a = kTau * static_cast<float>(i + h1) / clumps;
+        // No reeds on the falls or under them.
+        if (spot == 1 && std::fabs(std::remainder(a - kRiverAngle, kTau)) < 0.06f) {
+            continue;
+        }
         float d = ShoreRadius(spot, a) * (0.965f + 0.05f * static_cast<float>(h2));
         float x = d * std::sin(a), z = d * std::cos(a);
         float y = std::fmax(GroundHeight(spot, x, z), -0.3f);

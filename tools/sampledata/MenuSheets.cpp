@@ -355,11 +355,16 @@ SampleImage BuildMenuSheet(const char* sheet, uint32_t width, uint32_t height)
 namespace {
 
 // A background: 512 by 512 texels whose top 480 rows hold the 640 by 480 picture.
-SampleImage Background(const Scene& scene)
+SampleImage Background(const Scene& scene, bool pointsPlate)
 {
     SampleImage img(512, 512, 0xFF000000u);
     LakeScene(img, {0, 0, 512, 480}, scene, 0.42f);
     Dim(img, {0, 0, 512, 480}, 0.72f);
+    if (pointsPlate) {
+        // A pale plate under the rank select's points, which it draws in black
+        // (the layout's x 96 to 224 is 0.8 texels a unit here).
+        Panel(img, {76, 390, 180, 424}, 6, 0xFFE8F0E8u, 0xFFC0D0C8u, 0xFF6FA89Cu, 2);
+    }
     return img;
 }
 
@@ -380,8 +385,10 @@ SampleImage LakeMap(int lake)
     struct Blob {
         float x, y, rx, ry;
     };
-    const Blob lake1[] = {{250, 230, 170, 110}, {150, 300, 90, 70}, {360, 170, 80, 60}};
-    const Blob lake2[] = {{260, 240, 190, 90}, {380, 320, 90, 80}, {130, 180, 80, 70}, {260, 120, 60, 40}};
+    // The spots lie where the menu leaves the map in view: left of the
+    // spot's picture and below it.
+    const Blob lake1[] = {{120, 310, 100, 80}, {200, 385, 90, 50}, {80, 250, 50, 40}};
+    const Blob lake2[] = {{110, 280, 90, 70}, {190, 370, 110, 50}, {300, 410, 90, 32}, {60, 220, 40, 40}};
     auto blobs = [&](const Blob* b, int n, float grow, uint32_t colour) {
         for (int i = 0; i < n; ++i)
             Ellipse(img, b[i].x, b[i].y, b[i].rx + grow, b[i].ry + grow, colour);
@@ -399,8 +406,8 @@ SampleImage LakeMap(int lake)
         float x, y;
         const char* number;
     };
-    const Marker m1[] = {{130, 300, "1"}, {370, 170, "2"}};
-    const Marker m2[] = {{130, 180, "3"}, {260, 120, "4"}, {390, 330, "5"}};
+    const Marker m1[] = {{96, 300, "1"}, {176, 390, "2"}};
+    const Marker m2[] = {{80, 260, "3"}, {160, 362, "4"}, {300, 412, "5"}};
     const Marker* m = lake == 0 ? m1 : m2;
     for (int i = 0; i < (lake == 0 ? 2 : 3); ++i) {
         Ellipse(img, m[i].x, m[i].y, 13, 13, 0xFF101010u);
@@ -501,7 +508,7 @@ bool WriteMenuSheets(DataFolder& folder)
         std::string name = "bg0" + std::to_string(i);
         std::vector<PackMember> members(1);
         members[0].name = name + ".dds";
-        members[0].bytes = EncodeDds(Background(kBackgrounds[i]), D3DFMT_X8R8G8B8);
+        members[0].bytes = EncodeDds(Background(kBackgrounds[i], i == 0), D3DFMT_X8R8G8B8);
         Bytes pack;
         if (!BuildPackFile(members, pack) ||
             !folder.Write("data/shuhen/" + name + ".tpk", pack)) {

@@ -123,7 +123,7 @@ inline const std::vector<MenuCell>& MenuCells()
         {"pb01.dds", 248, 480, 120, 24, A::Value, "800 x 600"},
         {"pb01.dds", 368, 480, 120, 24, A::Value, "640 x 480"},
         {"pb01.dds", 0, 480, 72, 24, A::Value, "WINDOW"},
-        {"pb01.dds", 72, 480, 88, 24, A::Value, "FULL"},
+        {"pb01.dds", 72, 480, 88, 24, A::Value, "FULL SCREEN"},
         {"pb01.dds", 160, 480, 40, 24, A::Value, "ON"},
         {"pb01.dds", 200, 480, 48, 24, A::Value, "OFF"},
 

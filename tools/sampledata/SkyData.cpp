@@ -255,11 +255,11 @@ float SunProfile(float r)
     return std::fmin(1.0f, core + halo);
 }
 // A thin bright ring.
-float RingProfile(float r) { return 0.85f * std::exp(-std::pow((r - 0.78f) / 0.07f, 2.0f)) + 0.08f * Smooth(0.85f, 0.3f, r); }
+float RingProfile(float r) { return 0.38f * std::exp(-std::pow((r - 0.78f) / 0.08f, 2.0f)) + 0.06f * Smooth(0.85f, 0.3f, r); }
 // A faint disc with a brighter rim, like the lens's aperture.
-float DiscProfile(float r) { return 0.22f * Smooth(0.95f, 0.85f, r) + 0.35f * std::exp(-std::pow((r - 0.88f) / 0.05f, 2.0f)); }
+float DiscProfile(float r) { return 0.16f * Smooth(0.95f, 0.85f, r) + 0.16f * std::exp(-std::pow((r - 0.88f) / 0.05f, 2.0f)); }
 // A broad halo ring.
-float HaloProfile(float r) { return 0.5f * std::exp(-std::pow((r - 0.6f) / 0.22f, 2.0f)); }
+float HaloProfile(float r) { return 0.28f * std::exp(-std::pow((r - 0.6f) / 0.22f, 2.0f)); }
 
 bool WriteSky(DataFolder& folder)
 {
@@ -285,9 +285,9 @@ bool WriteSky(DataFolder& folder)
     AddToPack("data/Cmn/cmn.mpk", "sky.xop", EncodeXop(Dome(), 5));
 
     AddToPack("data/Cmn/lnz.tpk", "lnz_00.dds", EncodeDds(Radial(128, SunProfile, 1.0f, 1.0f, 1.0f), D3DFMT_A8R8G8B8, 1));
-    AddToPack("data/Cmn/lnz.tpk", "lnz_01.dds", EncodeDds(Radial(64, RingProfile, 0.85f, 0.95f, 1.0f), D3DFMT_A8R8G8B8, 1));
-    AddToPack("data/Cmn/lnz.tpk", "lnz_02.dds", EncodeDds(Radial(64, DiscProfile, 1.0f, 0.9f, 0.7f), D3DFMT_A8R8G8B8, 1));
-    AddToPack("data/Cmn/lnz.tpk", "lnz_03.dds", EncodeDds(Radial(64, HaloProfile, 0.7f, 1.0f, 0.8f), D3DFMT_A8R8G8B8, 1));
+    AddToPack("data/Cmn/lnz.tpk", "lnz_01.dds", EncodeDds(Radial(64, RingProfile, 0.75f, 0.9f, 1.0f), D3DFMT_A8R8G8B8, 1));
+    AddToPack("data/Cmn/lnz.tpk", "lnz_02.dds", EncodeDds(Radial(64, DiscProfile, 1.0f, 0.85f, 0.6f), D3DFMT_A8R8G8B8, 1));
+    AddToPack("data/Cmn/lnz.tpk", "lnz_03.dds", EncodeDds(Radial(64, HaloProfile, 0.6f, 1.0f, 0.75f), D3DFMT_A8R8G8B8, 1));
     (void)folder;
     return true;
 }

@@ -11,6 +11,7 @@
 #include <cmath>
 #include <cstdio>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "LzWrite.h"
@@ -530,30 +531,94 @@ Bytes MotionFile()
     return out;
 }
 
-// Limb boxes: each around the segment from its joint to the next.
+// A tube round the segment from a to b on one bone: rings at fractions of
+// its length with their radii, the cross-section an ellipse stretched by sx
+// along x and sz along z, both ends closed. Faces are wound clockwise seen
+// from outside, as the boxes.
+void Tube(MeshBuilder& m, const D3DXVECTOR3& a, const D3DXVECTOR3& b, const std::vector<std::pair<float, float>>& rings,
+          uint32_t bone, uint32_t material, float sx = 1, float sz = 1, int around = 10)
+{
+    D3DXVECTOR3 axis = b - a;
+    D3DXVec3Normalize(&axis, &axis);
+    D3DXVECTOR3 helper = std::fabs(axis.y) < 0.9f ? D3DXVECTOR3(0, 1, 0) : D3DXVECTOR3(0, 0, 1);
+    D3DXVECTOR3 u = helper - axis * D3DXVec3Dot(&helper, &axis), v;
+    D3DXVec3Normalize(&u, &u);
+    D3DXVec3Cross(&v, &u, &axis);
+    std::vector<std::vector<uint32_t>> ids;
+    std::vector<std::vector<D3DXVECTOR3>> points;
+    for (size_t r = 0; r < rings.size(); ++r) {
+        D3DXVECTOR3 centre = a + (b - a) * rings[r].first;
+        ids.emplace_back();
+        points.emplace_back();
+        for (int k = 0; k < around; ++k) {
+            float t = 2 * D3DX_PI * static_cast<float>(k) / static_cast<float>(around);
+            D3DXVECTOR3 off = (u * std::cos(t) + v * std::sin(t)) * rings[r].second;
+            off.x *= sx;
+            off.z *= sz;
+            D3DXVECTOR3 n(off.x / (sx * sx), off.y, off.z / (sz * sz));
+            D3DXVec3Normalize(&n, &n);
+            uint32_t id = m.Vertex(centre + off, n, static_cast<float>(k) / static_cast<float>(around),
+                                   rings[r].first);
+            m.Weight(id, bone, 1.0f);
+            ids.back().push_back(id);
+            points.back().push_back(centre + off);
+        }
+    }
+    for (size_t r = 0; r + 1 < ids.size(); ++r) {
+        for (int k = 0; k < around; ++k) {
+            int k1 = (k + 1) % around;
+            m.Face({ids[r][k], ids[r + 1][k], ids[r + 1][k1], ids[r][k1]}, material);
+        }
+    }
+    for (int end = 0; end < 2; ++end) {
+        const std::vector<D3DXVECTOR3>& ring = end ? points.back() : points.front();
+        D3DXVECTOR3 n = end ? axis : -axis;
+        std::vector<uint32_t> cap;
+        for (int k = 0; k < around; ++k) {
+            int at = end ? around - 1 - k : k;
+            uint32_t id = m.Vertex(ring[at], n, 0.5f, 0.5f);
+            m.Weight(id, bone, 1.0f);
+            cap.push_back(id);
+        }
+        m.Face(cap, material);
+    }
+}
+
+// The figure: tapered tubes round the bones, an oval head under a cap with
+// its peak, hands and boots.
 void BuildFigure(MeshBuilder& m)
 {
     enum { SKIN, SHIRT, TROUSERS, CAP, BOOTS };
+    using Rings = std::vector<std::pair<float, float>>;
     auto at = [](int j) { return JointPosition(j); };
     auto box = [&](int j, D3DXVECTOR3 lo, D3DXVECTOR3 hi, uint32_t material) {
         m.Box(at(j) + lo, at(j) + hi, static_cast<uint32_t>(j), material);
     };
-    box(HIPS, {-0.17f, -0.12f, -0.11f}, {0.17f, 0.1f, 0.11f}, TROUSERS);
-    box(SPINE, {-0.18f, 0.0f, -0.11f}, {0.18f, 0.25f, 0.11f}, SHIRT);
-    box(CHEST, {-0.21f, 0.0f, -0.12f}, {0.21f, 0.2f, 0.12f}, SHIRT);
-    box(HEAD, {-0.04f, 0.0f, -0.04f}, {0.04f, 0.05f, 0.04f}, SKIN); // neck
-    box(HEAD, {-0.1f, 0.05f, -0.1f}, {0.1f, 0.27f, 0.11f}, SKIN);
-    box(HEAD, {-0.11f, 0.25f, -0.11f}, {0.11f, 0.31f, 0.12f}, CAP);
-    box(HEAD, {-0.09f, 0.25f, 0.12f}, {0.09f, 0.27f, 0.22f}, CAP); // the peak
+    auto tube = [&](int j, D3DXVECTOR3 a, D3DXVECTOR3 b, const Rings& rings, uint32_t material, float sx = 1,
+                    float sz = 1, int around = 10) {
+        Tube(m, at(j) + a, at(j) + b, rings, static_cast<uint32_t>(j), material, sx, sz, around);
+    };
+    tube(HIPS, {0, -0.13f, 0}, {0, 0.1f, 0}, {{0, 0.15f}, {0.5f, 0.165f}, {1, 0.16f}}, TROUSERS, 1, 0.7f);
+    tube(SPINE, {0, -0.02f, 0}, {0, 0.27f, 0}, {{0, 0.16f}, {1, 0.175f}}, SHIRT, 1, 0.64f);
+    tube(CHEST, {0, -0.02f, 0}, {0, 0.21f, 0}, {{0, 0.178f}, {0.6f, 0.195f}, {1, 0.12f}}, SHIRT, 1, 0.62f);
+    tube(HEAD, {0, -0.02f, 0}, {0, 0.08f, 0}, {{0, 0.05f}, {1, 0.045f}}, SKIN, 1, 1, 8); // neck
+    tube(HEAD, {0, 0.05f, 0.01f}, {0, 0.29f, 0.01f},
+         {{0, 0.05f}, {0.12f, 0.09f}, {0.4f, 0.105f}, {0.75f, 0.1f}, {0.93f, 0.07f}, {1, 0.03f}}, SKIN, 0.95f, 1.05f);
+    box(HEAD, {-0.014f, 0.135f, 0.1f}, {0.014f, 0.17f, 0.13f}, SKIN); // nose
+    tube(HEAD, {0, 0.225f, 0.01f}, {0, 0.305f, 0.01f}, {{0, 0.113f}, {0.6f, 0.11f}, {1, 0.07f}}, CAP, 0.97f, 1.05f);
+    box(HEAD, {-0.09f, 0.228f, 0.1f}, {0.09f, 0.245f, 0.22f}, CAP); // the peak
     for (int side = 0; side < 2; ++side) {
         int arm = side ? L_ARM : R_ARM;
-        box(arm, {-0.055f, -0.3f, -0.055f}, {0.055f, 0.03f, 0.055f}, SHIRT);
-        box(arm + 1, {-0.045f, -0.27f, -0.045f}, {0.045f, 0.0f, 0.045f}, SKIN);
-        box(arm + 2, {-0.04f, -0.1f, -0.03f}, {0.04f, 0.0f, 0.05f}, SKIN);
+        tube(arm, {0, 0.04f, 0}, {0, -0.31f, 0}, {{0, 0.062f}, {0.3f, 0.058f}, {1, 0.046f}}, SHIRT, 1, 1, 8);
+        tube(arm + 1, {0, 0.02f, 0}, {0, -0.17f, 0}, {{0, 0.047f}, {1, 0.04f}}, SHIRT, 1, 1, 8);
+        tube(arm + 1, {0, -0.17f, 0}, {0, -0.27f, 0}, {{0, 0.035f}, {1, 0.031f}}, SKIN, 1, 1, 8);
+        tube(arm + 2, {0, 0.0f, 0.01f}, {0, -0.1f, 0.01f}, {{0, 0.034f}, {0.55f, 0.04f}, {1, 0.026f}}, SKIN, 1.0f,
+             0.75f, 8);
         int thigh = side ? L_THIGH : R_THIGH;
-        box(thigh, {-0.075f, -0.45f, -0.08f}, {0.075f, 0.02f, 0.08f}, TROUSERS);
-        box(thigh + 1, {-0.065f, -0.42f, -0.065f}, {0.065f, 0.0f, 0.065f}, TROUSERS);
-        box(thigh + 1, {-0.07f, -0.5f, -0.09f}, {0.07f, -0.42f, 0.17f}, BOOTS);
+        tube(thigh, {0, 0.04f, 0}, {0, -0.47f, 0}, {{0, 0.085f}, {0.4f, 0.08f}, {1, 0.062f}}, TROUSERS, 1, 1, 8);
+        tube(thigh + 1, {0, 0.02f, 0}, {0, -0.43f, 0}, {{0, 0.062f}, {0.35f, 0.058f}, {1, 0.047f}}, TROUSERS, 1, 1,
+             8);
+        box(thigh + 1, {-0.065f, -0.5f, -0.085f}, {0.065f, -0.4f, 0.16f}, BOOTS);
     }
 }
 

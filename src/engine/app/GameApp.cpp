@@ -36,11 +36,11 @@ CScene* NewFlowScene(FlowState state)
     case FLOW_TITLE: return new CTitleScene;
     case FLOW_MAIN_MENU: return new CMainMenuScene;
     case FLOW_NAME_ENTRY: return new CPlaceholderScene("CNameEntryScene", 1, kMenuMusic);
-    case FLOW_DISPLAY_SETTINGS: return new CPlaceholderScene("CDisplaySettingsScene", 1, kMenuMusic);
-    case FLOW_PICTURE_MENU: return new CPlaceholderScene("CPictureMenuScene", 1, kMenuMusic);
+    case FLOW_DISPLAY_SETTINGS: return new CDisplaySettingsScene;
+    case FLOW_PICTURE_MENU: return new CPictureMenuScene;
     case FLOW_CONDITIONS: return new CConditionsScene;
-    case FLOW_RANK_SELECT: return new CPlaceholderScene("CRankSelectScene", 1, kMenuMusic);
-    case FLOW_SPOT_SELECT: return new CPlaceholderScene("CSpotSelectScene", 1, kMenuMusic);
+    case FLOW_RANK_SELECT: return new CRankSelectScene;
+    case FLOW_SPOT_SELECT: return new CSpotSelectScene;
     case FLOW_SAVE_THEN_MENU:
     case FLOW_SAVE_THEN_TITLE: return new CPlaceholderScene("CSaveGameScene", 1, kMenuMusic);
     case FLOW_LOAD: return new CPlaceholderScene("CLoadGameScene", 1, kMenuMusic);

@@ -113,7 +113,7 @@ HRESULT CConditionsScreen::FrameMove(CKeyMouseInput* input)
             m_Result = 1;
             BeginLeave(0);
         } else {
-            m_InputEnabled = m_TitleStrip.m_Active = m_EmblemTurning = m_BlinkEnabled = 1;
+            SetPaused(false);
             m_Step = OPTION_STEP_CHOOSING;
         }
     }

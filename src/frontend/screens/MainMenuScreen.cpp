@@ -24,6 +24,17 @@ HRESULT CMainMenuScreen::Load(IDirect3DDevice8* device, CSoundDevice*, CSharedRe
         return hr;
     }
     m_Bar.SetMode(BUTTON_BAR_SAVE_QUIT);
+    m_FishLoaded = m_Fish.Load(device, &shared->m_ModelLibrary, &shared->m_TextureLibrary, 0);
+    // The kind's packs are left set by the load: later look-ups must not search them.
+    shared->m_ModelLibrary.SetPackName("");
+    shared->m_TextureLibrary.SetPackName("");
+    if (!m_FishLoaded) {
+        return E_FAIL;
+    }
+    m_Fish.m_Transform.Scale(0.186f);
+    m_Fish.m_Transform.Yaw(-2.51f);
+    m_Fish.m_Transform.m_Position = D3DXVECTOR3(-0.2f, -0.15f, 2.05f);
+    m_Fish.Animate(); // posed once; the fish keeps still
     // The music goes on from the screen before when it is the same piece.
     if (SUCCEEDED(shared->m_MusicPlayer.Select(1))) {
         shared->m_MusicPlayer.ApplyVolume();
@@ -106,6 +117,12 @@ HRESULT CMainMenuScreen::Render(IDirect3DDevice8* device)
     if (OnItemRow(m_Cursor)) {
         m_Descriptions[m_Cursor].Draw(device);
     }
+    if (m_FishLoaded) {
+        // Unlit, under the emblem's view.
+        BeginModelPass(device, m_FishCamera, false);
+        m_Fish.Render(device);
+        EndModelPass(device);
+    }
     return 0;
 }
 
@@ -132,5 +149,7 @@ HRESULT CMainMenuScreen::DeleteDeviceObjects()
         s.Release();
     }
     m_Stripes.Release();
+    m_Fish.Release();
+    m_FishLoaded = 0;
     return 0;
 }

@@ -1,13 +1,14 @@
 // The main menu: one item per game mode (tournament, event, free fishing),
 // each with a description panel that cross-fades as the cursor moves, a bass
 // on show at the right, and a back row of save and quit. Its result is the
-// cursor: 0, 1, 2 the modes, 3 save.
+// cursor: 0, 1, 2 the modes, 3 save. Without its bass the screen is not made.
 #pragma once
 
 #include <cstdint>
 
 #include "frontend/screens/MenuScreen.h"
 #include "frontend/screens/MenuStripes.h"
+#include "world/fish/FishViewModel.h"
 
 constexpr int32_t MAIN_MENU_ITEMS = 3;
 constexpr int32_t MAIN_MENU_SAVE = 3;
@@ -27,6 +28,8 @@ public:
     CMenuStripes m_Stripes;
     int32_t m_PanelLevels[MAIN_MENU_ITEMS + 1] = {};
     CCamera m_FishCamera;
+    CFishViewModel m_Fish;
+    int32_t m_FishLoaded = 0;
 
 private:
     void MoveCursorTo(int32_t row);

@@ -192,6 +192,35 @@ void CMenuScreen::PlaceCursorSprite()
     PlaceSprite(m_CursorSprite, 33, static_cast<float>(120 + 34 * m_Cursor), CursorColour(m_CursorAlpha));
 }
 
+void CMenuScreen::SetPaused(bool paused)
+{
+    const int32_t on = paused ? 0 : 1;
+    m_InputEnabled = on;
+    m_TitleStrip.m_Active = on;
+    m_EmblemTurning = on;
+    m_BlinkEnabled = on;
+}
+
+void CMenuScreen::BeginModelPass(IDirect3DDevice8* device, const CCamera& camera, bool lit)
+{
+    device->SetTexture(0, nullptr);
+    device->Clear(0, nullptr, D3DCLEAR_ZBUFFER, 0, 1.0f, 0);
+    device->SetTransform(D3DTS_PROJECTION, &camera.m_Projection);
+    if (lit) {
+        device->SetTransform(D3DTS_VIEW, &camera.m_View);
+        device->SetRenderState(D3DRS_LIGHTING, 1);
+    }
+    device->SetRenderState(D3DRS_ZENABLE, D3DZB_TRUE);
+    device->SetRenderState(D3DRS_ZWRITEENABLE, 1);
+}
+
+void CMenuScreen::EndModelPass(IDirect3DDevice8* device)
+{
+    device->SetRenderState(D3DRS_LIGHTING, 0);
+    device->SetRenderState(D3DRS_ZENABLE, D3DZB_FALSE);
+    device->SetRenderState(D3DRS_ZWRITEENABLE, 0);
+}
+
 HRESULT CMenuScreen::UpdateCommon(CKeyMouseInput* input)
 {
     switch (m_State) {

@@ -88,6 +88,13 @@ public:
     IDirect3DTexture8* GetPackTexture(const char* pack, const char* name);
     // The cursor sprite at the row cursor.
     void PlaceCursorSprite();
+    // While a question of the screen's own is open: no item input, the title
+    // strip, the emblem and the cursor blink stand still.
+    void SetPaused(bool paused);
+    // The pass of a screen's 3D model: the depth cleared, the camera's
+    // projection (and with lit its view and lighting), depth on; and back.
+    void BeginModelPass(IDirect3DDevice8* device, const CCamera& camera, bool lit);
+    void EndModelPass(IDirect3DDevice8* device);
     bool OnItemRow(int32_t row) const { return row >= 0 && row < m_ItemCount; }
     bool OnBackRow() const { return m_Cursor == m_ItemCount; }
 

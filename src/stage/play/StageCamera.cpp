@@ -129,23 +129,11 @@ void CStage::UpdateSunFlare()
         return;
     }
     const D3DXVECTOR3 sun(m_SunLight.Position.x, m_SunLight.Position.y, m_SunLight.Position.z);
-    D3DXVECTOR3 inView;
-    D3DXVec3TransformCoord(&inView, &sun, &m_Camera.m_View);
-    if (!(inView.z > 0.0f)) {
-        m_LensFlare.m_Visible = 0;
-        return;
-    }
-    D3DXMATRIX viewProjection;
-    D3DXMatrixMultiply(&viewProjection, &m_Camera.m_View, &m_Camera.m_Projection);
-    D3DXMATRIX toScreen;
-    D3DXMatrixMultiply(&toScreen, &viewProjection, &g_ScreenMatrix640);
-    D3DXVECTOR3 screen;
-    D3DXVec3TransformCoord(&screen, &sun, &toScreen);
-    if (screen.x > 0.0f && screen.x < 639.0f && screen.y > 0.0f && screen.y < 479.0f) {
-        m_LensFlare.m_Visible = 1;
-        m_LensFlare.SetSunScreenPos(screen.x, screen.y);
-    } else {
-        m_LensFlare.m_Visible = 0;
+    float x = 0;
+    float y = 0;
+    m_LensFlare.m_Visible = LensFlareProjectSun(sun, m_Camera.m_View, m_Camera.m_Projection, &x, &y);
+    if (m_LensFlare.m_Visible) {
+        m_LensFlare.SetSunScreenPos(x, y);
     }
 }
 

@@ -1,5 +1,6 @@
 #include "world/tackle/FishingLine.h"
 
+#include <cmath>
 #include <cstring>
 
 #include "engine/render/MathHelpers.h"
@@ -135,12 +136,17 @@ HRESULT CFishingLine::Simulate()
         m_Points[0] = m_RodEnd;
         m_Points[LINE_LINKS] = m_LureEnd;
         for (int32_t k = 0; k < LINE_LINKS; ++k) {
-            D3DXVECTOR3 d = Vec3Sub(m_Points[k + 1], m_Points[k]);
-            float e = rest - Vec3Length(d);
-            D3DXVECTOR3 n;
-            D3DXVec3Normalize(&n, &d);
-            m_Points[k] = Vec3Sub(m_Points[k], Vec3Scale(n, e));
-            m_Points[k + 1] = Vec3Add(m_Points[k + 1], Vec3Scale(n, e));
+            // The link's error and direction from one length (a normalised
+            // zero link is zero), written out: this loop is the line's cost.
+            D3DXVECTOR3& a = m_Points[k];
+            D3DXVECTOR3& b = m_Points[k + 1];
+            float dx = b.x - a.x, dy = b.y - a.y, dz = b.z - a.z;
+            float length = std::sqrt(dx * dx + dy * dy + dz * dz);
+            float e = rest - length;
+            float inv = length == 0.0f ? 0.0f : 1.0f / length;
+            float nx = dx * inv, ny = dy * inv, nz = dz * inv;
+            a.x -= nx * e, a.y -= ny * e, a.z -= nz * e;
+            b.x += nx * e, b.y += ny * e, b.z += nz * e;
         }
     }
     m_Points[0] = m_RodEnd;

@@ -5,6 +5,7 @@
 #include "frontend/screens/MenuTestSupport.h"
 #include "host/gfx/null/NullGfxConfig.h"
 #include "support/NullDeviceScope.h"
+#include "support/ScopedWorkDir.h"
 
 namespace {
 
@@ -25,6 +26,7 @@ int32_t StepUntil(Scene& scene, MenuTestInput& in, Pred pred, int32_t limit = 40
 TEST(MainMenuScreen, FadesInOpensTakesMovesAndLeavesWithTheItem)
 {
     NullDeviceScope scope;
+    ScopedWorkDir cwd{TARNWICK_DATA_ROOT};
     MenuTestInput in;
     CSharedResources shared;
     CMainMenuScene scene;
@@ -67,6 +69,7 @@ TEST(MainMenuScreen, FadesInOpensTakesMovesAndLeavesWithTheItem)
 TEST(MainMenuScreen, TheSaveButtonAnswersThree)
 {
     NullDeviceScope scope;
+    ScopedWorkDir cwd{TARNWICK_DATA_ROOT};
     MenuTestInput in;
     CSharedResources shared;
     CMainMenuScene scene;
@@ -79,12 +82,24 @@ TEST(MainMenuScreen, TheSaveButtonAnswersThree)
     EXPECT_EQ(scene.GetResult(), MAIN_MENU_SAVE);
 }
 
+TEST(MenuScene, InitFailsWithoutItsBass)
+{
+    // No data folder here: the bass cannot be loaded.
+    NullDeviceScope scope;
+    ScopedWorkDir cwd;
+    CSharedResources shared;
+    CMainMenuScene scene;
+    EXPECT_TRUE(FAILED(scene.Init(scope.Device(), nullptr, &shared, nullptr)));
+    EXPECT_EQ(shared.m_ModelLibrary.m_PackName[0], '\0');
+}
+
 TEST(MenuScene, InitFailsWhenTheScreenCannotBeMade)
 {
     const char* calls[] = {"CreateVertexBuffer", "CreateDepthStencilSurface"};
     for (const char* call : calls) {
         SCOPED_TRACE(call);
         NullDeviceScope scope;
+        ScopedWorkDir cwd{TARNWICK_DATA_ROOT};
         CSharedResources shared;
         NullGfxFailCall(call, 1, E_OUTOFMEMORY, 100);
         CMainMenuScene scene;

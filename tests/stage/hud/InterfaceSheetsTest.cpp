@@ -184,3 +184,14 @@ TEST_F(InterfaceSheetsTest, DemoLogoIsInTheCommonFolder)
     EXPECT_EQ(logo.height, 64u);
     EXPECT_GT(logo.Inked(0, 0, 255, 63), 255 * 63 / 3);
 }
+
+TEST_F(InterfaceSheetsTest, FontSheetHoldsThePanelColonAndSeparator)
+{
+    // The five-cell panel read-outs take them from the digit row, after the 9.
+    Sheet moji = Packed("moji.tpk", "moji.dds");
+    ASSERT_EQ(moji.width, 512u);
+    ASSERT_EQ(moji.height, 128u);
+    EXPECT_GT(moji.Inked(180, 66, 198, 88), 6) << "colon";
+    EXPECT_GT(moji.Inked(198, 66, 216, 88), 4) << "separator";
+    EXPECT_NE(moji.Cell(180, 66, 198, 88), moji.Cell(198, 66, 216, 88));
+}

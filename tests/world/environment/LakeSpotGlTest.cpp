@@ -463,8 +463,13 @@ TEST_P(LakeSpotGlTest, DrawsTheSpotFromThePathTheBoatAndUnderWater)
     scene.Look(D3DXVECTOR3(bx, 1.98f, bz - 1.22f), D3DXVECTOR3(bx, 1.6f, bz + 3));
     scene.DrawAbove();
     std::vector<uint32_t> boat = Capture("boat_start");
-    scene.DrawReflectionTexture();
-    Capture("reflection");
+    if (spot == 1) {
+        // The river's falls in the north-east, seen across the water.
+        const float a = 0.75f, r = 30;
+        scene.Look(D3DXVECTOR3(r * std::sin(a), 2.5f, r * std::cos(a)), D3DXVECTOR3(52 * std::sin(a), 3, 52 * std::cos(a)));
+        scene.DrawAbove();
+        Capture("falls");
+    }
 
     // Under water, looking at the spot's first boulder or stump from a few
     // steps away, as the camera follows a lure along the bed.

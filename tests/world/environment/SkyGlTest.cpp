@@ -12,6 +12,7 @@
 #include "engine/render/ModelLibrary.h"
 #include "engine/render/PosList.h"
 #include "engine/render/TextureLibrary.h"
+#include "host/dx/D3DXRenderToSurface.h"
 #include "support/GlTestDevice.h"
 #include "support/PngWrite.h"
 #include "world/environment/BaitSchool.h"
@@ -275,6 +276,46 @@ TEST(SkyGl, RainStreaksShowOverTheWater)
     EXPECT_GT(brighterLow, brighterHigh);
 }
 
+// The occlusion probe as the stage renders it: the view drawn black-cleared
+// into the 16 by 16 target, read back at the sun's texel.
+TEST(SkyGl, ProbeFindsTheSunCoveredOnlyBehindTheShore)
+{
+    ScopedWorkDir cwd;
+    ASSERT_TRUE(cwd.Ok());
+    ASSERT_TRUE(envfixture::WriteFlarePack());
+    GlTestDevice gl;
+    if (!gl.Create(640, 480))
+        GTEST_SKIP() << "no headless GL here";
+    ScreenMetricsScope metrics(640, 480);
+    IDirect3DDevice8* dev = gl.Device();
+    SetGameDefaults(dev, 640, 480);
+    CTextureLibrary textures;
+    textures.SetFolder("data\\Cmn\\");
+    CLensFlare flare;
+    ASSERT_EQ(flare.Load(dev, &textures), 0);
+    // A bright shore over the left third of the probe's view.
+    ASSERT_NE(flare.ProbeRenderer(), nullptr);
+    ASSERT_EQ(flare.ProbeRenderer()->BeginScene(flare.ProbeSurface(), nullptr), D3D_OK);
+    dev->Clear(0, nullptr, D3DCLEAR_TARGET, 0, 1.0f, 0);
+    dev->SetRenderState(D3DRS_LIGHTING, 0);
+    dev->SetRenderState(D3DRS_ZENABLE, 0);
+    dev->SetTexture(0, nullptr);
+    DrawRhwQuad(dev, 0, 0, 5, 16, 0xFFC0C0A0, 0.5f);
+    ASSERT_EQ(flare.ProbeRenderer()->EndScene(), D3D_OK);
+    struct Case {
+        float x, y;
+        int32_t clear;
+    };
+    for (const Case c : {Case{40, 240, 0}, Case{150, 100, 0}, Case{320, 240, 1}, Case{630, 20, 1}}) {
+        flare.m_SunX = c.x;
+        flare.m_SunY = c.y;
+        flare.ReadProbe();
+        EXPECT_EQ(flare.m_SunClear, c.clear) << c.x << ", " << c.y;
+    }
+    flare.Release();
+    textures.ReleaseAll();
+}
+
 // ---- the generated sky over open water -------------------------------------------------
 
 namespace {
@@ -366,8 +407,8 @@ TEST(SkyGl, EveryTimeOfDayAndWeatherOverTheWater)
 
         // From the boat, 1.7 up, looking toward the sun when it shows.
         float heading = o.heading;
-        if (o.sun)
-            heading = std::atan2(sun.Position.x, sun.Position.z);
+        if (o.sun) // the sun off to the left, so the ghosts string out across the view
+            heading = std::atan2(sun.Position.x, sun.Position.z) + 0.3f;
         D3DXVECTOR3 eye(0, 1.7f, 0);
         D3DXVECTOR3 at(std::sin(heading) * 10, 1.7f + (o.sun ? 1.2f : 1.8f), std::cos(heading) * 10);
         D3DXMATRIX view = LookFrom(eye, at);
@@ -403,6 +444,12 @@ TEST(SkyGl, EveryTimeOfDayAndWeatherOverTheWater)
             dev->SetRenderState(D3DRS_CULLMODE, D3DCULL_CW);
             dev->SetRenderState(D3DRS_DESTBLEND, D3DBLEND_ONE);
             flare.DrawSun(dev);
+            // Nothing covers the sun over open water: the ghosts too, after
+            // the depth clear that ends the day pass.
+            dev->Clear(0, nullptr, D3DCLEAR_ZBUFFER, 0, 1.0f, 0);
+            flare.m_SunClear = 1;
+            dev->SetRenderState(D3DRS_CULLMODE, D3DCULL_CCW);
+            flare.DrawGhosts(dev);
             dev->SetRenderState(D3DRS_DESTBLEND, D3DBLEND_INVSRCALPHA);
         }
         if (o.skyState == 4) {
