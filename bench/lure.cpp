@@ -7,41 +7,18 @@
 
 #include <cmath>
 
+#include "BenchDevice.h"
 #include "engine/render/ModelLibrary.h"
 #include "engine/render/TextureLibrary.h"
-#include "host/gfx/D3D8.h"
 #include "world/environment/WaterEffects.h"
 #include "world/tackle/Lure.h"
 #include "world/tackle/LureSet.h"
 
 namespace {
 
-struct Device {
-    IDirect3D8* d3d = nullptr;
-    IDirect3DDevice8* device = nullptr;
-    Device()
-    {
-        GfxSelectBackend(GfxBackend::Null);
-        d3d = Direct3DCreate8(D3D_SDK_VERSION);
-        D3DPRESENT_PARAMETERS p;
-        p.Windowed = 1;
-        p.BackBufferWidth = 64;
-        p.BackBufferHeight = 64;
-        p.BackBufferFormat = D3DFMT_X8R8G8B8;
-        if (d3d) {
-            d3d->CreateDevice(0, D3DDEVTYPE_HAL, nullptr, D3DCREATE_HARDWARE_VERTEXPROCESSING, &p, &device);
-        }
-    }
-    ~Device()
-    {
-        SafeRelease(device);
-        SafeRelease(d3d);
-    }
-};
-
 void LureFrameStep(benchmark::State& state, int32_t category, bool draw)
 {
-    Device gfx;
+    BenchDevice gfx;
     CModelLibrary models;
     CTextureLibrary textures;
     CLureSet set;

@@ -7,7 +7,7 @@
 # area does not start at the desktop's corner, and the cursor is moved to two
 # client positions in turn. Its dark outline must lie where its tip was put
 # and nowhere else; the back buffer of the same frame holds no cursor. The
-# flow starts in name entry, whose dark screen holds no cursor colours.
+# flow starts in the closing picture, which holds no cursor colours.
 # Arguments: driver, game, build directory.
 set -euo pipefail
 driver=$1
@@ -20,14 +20,14 @@ unset SDL_VIDEODRIVER
 
 fail() { cat "$out/log"; echo "$1"; exit 1; }
 if ! timeout -s KILL 240 xvfb-run -a -s "-screen 0 1280x1024x24" \
-    "$driver" --backend gl --window real --frames 100 --trace --start FLOW_NAME_ENTRY \
+    "$driver" --backend gl --window real --frames 100 --trace --start FLOW_CLOSING_PICTURE \
     --at "10 cursor 200 150" --at "15 shot-window $out/full.ppm" \
     --at "20 command 40003" --at "60 cursor 200 150" \
     --at "70 shot-window $out/window.ppm" --at "70 shot $out/back.ppm" \
     --at "80 cursor 417 301" --at "90 shot-window $out/moved.ppm" >"$out/log" 2>&1; then
     fail "the driver did not end cleanly"
 fi
-grep -q "^frame 70 flow FLOW_NAME_ENTRY$" "$out/log" || fail "the flow did not start in name entry"
+grep -q "^frame 70 flow FLOW_CLOSING_PICTURE$" "$out/log" || fail "the flow did not start in the closing picture"
 grep -q "driver: box" "$out/log" && fail "an error box was shown"
 
 # A PPM picture as the driver writes it: "P6", "width height", "255", then

@@ -2,9 +2,9 @@
 # The driver starts the flow in a chosen state and holds a script at a wait
 # until the state is reached: the frames of the actions after the wait count
 # from there. Here the title takes Return on its prompt at frame 60 and on its
-# first item at 100, the wait holds the script until name entry shows, and the
-# next Return comes 38 script frames after the wait was met, whatever the
-# fade in between took.
+# first item at 100, the wait holds the script until name entry shows, and Z
+# goes down 58 script frames after the wait was met, whatever the fade in
+# between took: held, it enters eight letters and then confirms the name.
 # Arguments: driver, game, build directory.
 set -euo pipefail
 driver=$1
@@ -13,8 +13,9 @@ cd "$build"
 export SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy
 log=$(mktemp)
 trap 'rm -f "$log"' EXIT
-if ! timeout -s KILL 120 "$driver" --backend null --frames 300 --trace --start FLOW_TITLE \
-    --at "60 tap RETURN" --at "100 tap RETURN" --at "102 wait flow FLOW_NAME_ENTRY" --at "140 tap RETURN" >"$log" 2>&1; then
+if ! timeout -s KILL 120 "$driver" --backend null --frames 400 --trace --start FLOW_TITLE \
+    --at "60 tap RETURN" --at "100 tap RETURN" --at "102 wait flow FLOW_NAME_ENTRY" \
+    --at "160 key Z down" --at "260 key Z up" >"$log" 2>&1; then
     cat "$log"
     echo "the driver did not end cleanly"
     exit 1
@@ -24,11 +25,12 @@ grep -q "^frame 0 flow FLOW_TITLE$" "$log" || fail "the flow did not start at th
 first=$(grep -m1 -n "flow FLOW_NAME_ENTRY$" "$log" | sed 's/.*frame \([0-9]*\) .*/\1/')
 [ -n "$first" ] || fail "name entry was not reached"
 # awk reads to the end: leaving early would kill grep with SIGPIPE, which pipefail reports.
-back=$(grep "flow FLOW_TITLE$" "$log" | awk -v f="$first" '!done && $2 > f { print $2; done = 1 }')
-[ -n "$back" ] || fail "the second Return did not lead back to the title"
-# The second Return fell 38 frames after the wait was met; the title follows
-# a 32-step fade and one step to advance.
-[ $((back - first)) -eq 72 ] || fail "the script did not resume from the wait (name entry at $first, title at $back)"
+menu=$(grep "flow FLOW_MAIN_MENU$" "$log" | awk -v f="$first" '!done && $2 > f { print $2; done = 1 }')
+[ -n "$menu" ] || fail "the held Z did not confirm a name"
+# Z went down 58 frames after the wait was met, past name entry's 43-step
+# fade and its 150 ms guard, so it counts at once: eight letters and the
+# confirm ten frame steps apart, a 32-step fade and two steps to advance.
+[ $((menu - first)) -eq 172 ] || fail "the script did not resume from the wait (name entry at $first, main menu at $menu)"
 if "$driver" --backend null --frames 1 --start FLOW_NOWHERE >/dev/null 2>&1; then
     fail "an unknown start state was accepted"
 fi

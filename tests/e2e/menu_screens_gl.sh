@@ -86,7 +86,7 @@ fi
 grep -q "driver: box" "$log" && fail "an error box was shown"
 grep -q "^frame 200 flow FLOW_CONDITIONS$" "$log" || fail "free fishing did not lead to the conditions"
 grep -q "^frame 300 flow FLOW_SPOT_SELECT$" "$log" || fail "go on did not lead to the spot select"
-grep -q "^frame 415 flow FLOW_STAGE$" "$log" || fail "yes in the spot select did not start the outing"
+grep -q "^frame 415 flow FLOW_STAGE stage " "$log" || fail "yes in the spot select did not start the outing"
 check menu_spot_select.ppm 360 372 464 396 30 "the spot's caption"
 check menu_spot_select.ppm 432 440 528 480 40 "the OK button"
 check menu_spot_confirm.ppm 390 356 600 378 40 "the question"

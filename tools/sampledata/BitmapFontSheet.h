@@ -1,10 +1,10 @@
 // The glyph sheet of the bitmap font ("moji.dds"): 512 by 128 texels, each
-// character of the pixel font drawn three times enlarged, white with a black
-// outline, into the cell the font reads it from.
+// character drawn white with a black outline into the cell the font reads it
+// from, in the typeface of the menus.
 #pragma once
 
 #include "DdsWrite.h"
-#include "PixelFont.h"
+#include "TextRaster.h"
 
 struct GlyphCell {
     int x, y, width; // texels; every cell is 22 high
@@ -26,38 +26,28 @@ inline GlyphCell GlyphCellOf(int code)
     return {0, 0, 0};
 }
 
-constexpr int kGlyphScale = 3;
-
-// Where the glyph's enlarged pixels start inside its cell.
-inline int GlyphInsetX(const GlyphCell& cell) { return (cell.width - 5 * kGlyphScale) / 2; }
-
+// Each glyph is DejaVu Sans Bold, white with a black outline, centred in its
+// cell. Texels are either opaque or clear, so that glyphs keep crisp edges
+// however the font's quads are filtered and blended.
 inline SampleImage BuildGlyphSheet()
 {
     SampleImage sheet(512, 128, 0x00000000u);
-    for (const PixelGlyph& g : kPixelFont) {
-        GlyphCell cell = GlyphCellOf(static_cast<unsigned char>(g.code));
+    TextStyle style;
+    style.fill = 0xFFFFFFFFu;
+    style.outline = 0xFF000000u;
+    style.outlineWidth = 1.25f;
+    for (int code = '!'; code <= 'z'; ++code) {
+        GlyphCell cell = GlyphCellOf(code);
         if (cell.width == 0)
             continue;
-        const int inset = GlyphInsetX(cell);
-        auto lit = [&](int px, int py) {
-            int gx = px - inset, gy = py;
-            if (gx < 0 || gy < 0)
-                return false;
-            return PixelGlyphBit(g, gx / kGlyphScale, gy / kGlyphScale);
-        };
+        SampleImage glyph(static_cast<uint32_t>(cell.width), 22, 0x00000000u);
+        const char text[2] = {static_cast<char>(code), 0};
+        DrawTextInBox(glyph, TextFace::SansBold, 24.0f, TextBox{0, 0, cell.width, 22}, text, style);
         for (int py = 0; py < 22; ++py) {
             for (int px = 0; px < cell.width; ++px) {
-                uint32_t& texel = sheet.At(static_cast<uint32_t>(cell.x + px), static_cast<uint32_t>(cell.y + py));
-                if (lit(px, py)) {
-                    texel = 0xFFFFFFFFu;
-                    continue;
-                }
-                bool edge = false;
-                for (int dy = -1; dy <= 1 && !edge; ++dy)
-                    for (int dx = -1; dx <= 1 && !edge; ++dx)
-                        edge = lit(px + dx, py + dy);
-                if (edge)
-                    texel = 0xFF000000u;
+                const uint32_t texel = glyph.At(static_cast<uint32_t>(px), static_cast<uint32_t>(py));
+                sheet.At(static_cast<uint32_t>(cell.x + px), static_cast<uint32_t>(cell.y + py)) =
+                    (texel >> 24) >= 0x60 ? (texel | 0xFF000000u) : 0x00000000u;
             }
         }
     }

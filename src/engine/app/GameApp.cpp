@@ -8,7 +8,9 @@
 #include "frontend/scenes/ClosingPictureScene.h"
 #include "frontend/scenes/LogoMovieScene.h"
 #include "frontend/scenes/MenuScenes.h"
+#include "frontend/scenes/NameEntryScene.h"
 #include "frontend/scenes/PlaceholderScene.h"
+#include "frontend/scenes/SaveSlotScene.h"
 #include "frontend/scenes/TitleScene.h"
 #include "host/dx/DxMath.h"
 #include "host/os/HostClock.h"
@@ -35,15 +37,15 @@ CScene* NewFlowScene(FlowState state)
     case FLOW_LOGO_MOVIE: return new CLogoMovieScene;
     case FLOW_TITLE: return new CTitleScene;
     case FLOW_MAIN_MENU: return new CMainMenuScene;
-    case FLOW_NAME_ENTRY: return new CPlaceholderScene("CNameEntryScene", 1, kMenuMusic);
+    case FLOW_NAME_ENTRY: return new CNameEntryScene;
     case FLOW_DISPLAY_SETTINGS: return new CDisplaySettingsScene;
     case FLOW_PICTURE_MENU: return new CPictureMenuScene;
     case FLOW_CONDITIONS: return new CConditionsScene;
     case FLOW_RANK_SELECT: return new CRankSelectScene;
     case FLOW_SPOT_SELECT: return new CSpotSelectScene;
     case FLOW_SAVE_THEN_MENU:
-    case FLOW_SAVE_THEN_TITLE: return new CPlaceholderScene("CSaveGameScene", 1, kMenuMusic);
-    case FLOW_LOAD: return new CPlaceholderScene("CLoadGameScene", 1, kMenuMusic);
+    case FLOW_SAVE_THEN_TITLE: return new CSaveGameScene;
+    case FLOW_LOAD: return new CLoadGameScene;
     case FLOW_ENDING: return new CPlaceholderScene("CEndingScene", 0, kMenuMusic);
     case FLOW_CLOSING_PICTURE: return new CClosingPictureScene;
     case FLOW_DEMO_STAGE:

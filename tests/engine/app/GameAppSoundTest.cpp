@@ -19,6 +19,7 @@ const std::string kFadedIn = "data\\sound\\se00.wav";
 const std::string kSpotMusic = "data\\sound\\bgm04.wav";
 // Its waterfall.
 const std::string kWaterfall = "data\\sound\\se32.wav";
+const std::string kNameEntryMusic = "data\\sound\\bgm01.wav";
 const std::string kDecision = "data\\sound\\se02.wav";
 
 // The game on the null device and the null audio output, recording what it
@@ -84,7 +85,7 @@ TEST_F(GameAppSoundTest, MenusPlayTheirMusicAndInterfaceSoundsTheMovieAndTheStag
 
     // The title: the menu music once it has faded in; Return on the prompt
     // gives the decision sound, Return on the first item the decided sound,
-    // which stops the music on the way to name entry.
+    // which stops the music on the way to name entry, whose own tune plays once.
     Enter(FLOW_TITLE);
     Steps(60);
     EXPECT_TRUE(MusicPlaying());
@@ -100,8 +101,7 @@ TEST_F(GameAppSoundTest, MenusPlayTheirMusicAndInterfaceSoundsTheMovieAndTheStag
     EXPECT_EQ(TakeRecord(), (std::vector<Played>{{FLOW_TITLE, kMenuMusic},
                                                   {FLOW_TITLE, kDecision},
                                                   {FLOW_TITLE, kDecided},
-                                                  {FLOW_NAME_ENTRY, kMenuMusic},
-                                                  {FLOW_NAME_ENTRY, kFadedIn}}));
+                                                  {FLOW_NAME_ENTRY, kNameEntryMusic}}));
 
     // The demo outing stops the menu music and plays the first spot's own;
     // back in the title the menu music starts again.

@@ -9,40 +9,10 @@
 #include "frontend/scenes/ClosingPictureScene.h"
 #include "frontend/scenes/QuitOverlay.h"
 #include "frontend/scenes/TitleScene.h"
+#include "frontend/scenes/SceneTestSupport.h"
 #include "frontend/screens/MenuTestSupport.h"
 #include "host/audio/HostAudio.h"
 #include "support/NullDeviceScope.h"
-
-namespace {
-
-// The sound device and the shared music player on the null output.
-class SceneSound {
-public:
-    SceneSound()
-    {
-        HostAudioSelectOutput(HostAudioOutput::Null);
-        m_Ok = m_Device.Init(nullptr, DSSCL_PRIORITY, 2, 22050, 16) == S_OK &&
-               SUCCEEDED(m_Shared.m_MusicPlayer.Bind(&m_Device, &m_Profile));
-    }
-    ~SceneSound() { HostAudioSelectOutput(HostAudioOutput::Sdl); }
-    bool m_Ok = false;
-    CSoundDevice m_Device;
-    CPlayerProfile m_Profile;
-    CSharedResources m_Shared;
-};
-
-template <typename Step, typename Pred>
-int32_t StepsUntil(Step step, Pred pred, int32_t limit = 5000)
-{
-    int32_t n = 0;
-    while (!pred() && n < limit) {
-        step();
-        ++n;
-    }
-    return n;
-}
-
-} // namespace
 
 TEST(QuitOverlayTest, AnswersByVariantChoiceAndGuard)
 {

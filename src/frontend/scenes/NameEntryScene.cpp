@@ -1,0 +1,709 @@
+#include "frontend/scenes/NameEntryScene.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+#include "engine/app/SharedResources.h"
+#include "engine/platform/KeyMouseInput.h"
+#include "engine/platform/MusicPlayer.h"
+#include "engine/platform/PlayerProfile.h"
+#include "engine/platform/SoundBank.h"
+#include "engine/render/Model.h"
+#include "engine/ui/BitmapFont.h"
+#include "frontend/screens/MenuInput.h"
+
+namespace {
+
+// Eight rows of fourteen characters, each of rows 0 to 6 followed by a line
+// feed, so that the text drawn as it stands lines up with the grid's cells.
+constexpr char kGrid[] = "ABCDEFGHIJKLMN\n"
+                         "OPQRSTUVWXYZ  \n"
+                         "abcdefghijklmn\n"
+                         "opqrstuvwxyz  \n"
+                         "0123456789    \n"
+                         "!\"#$%,-./:;<=>\n"
+                         "&'()*+        \n"
+                         "              ";
+static_assert(sizeof(kGrid) == 8 * 15);
+
+constexpr int32_t kNameEntryMusic = 1;
+constexpr D3DCOLOR kWhite = 0xFFFFFFFFu;
+constexpr D3DCOLOR kGrey = 0xFF7F7F7Fu;
+constexpr D3DCOLOR kDimLabel = 0x7FFFFFFFu;
+constexpr uint32_t kBandBytes = 32 * sizeof(SpriteVertex);
+constexpr uint32_t kQuadBytes = 4 * sizeof(SpriteVertex);
+constexpr uint32_t kShadowFvf = D3DFVF_XYZRHW | D3DFVF_DIFFUSE;
+
+struct Cell {
+    float width, height, x0, y0, x1, y1, x, y;
+    D3DCOLOR colour;
+};
+
+// Sprites 1 to 9 and 18 to 26 (the slots, 10 to 17, and the background are made apart).
+constexpr Cell kPanel = {232, 104, 0, 264, 232, 368, 0, 9, kWhite};
+constexpr Cell kFieldLeft = {40, 56, 232, 240, 272, 296, 24, 112, kWhite};
+constexpr Cell kFieldMiddle = {40, 56, 272, 240, 312, 296, 63, 112, kWhite};
+constexpr Cell kFieldRight = {40, 56, 312, 240, 352, 296, 297, 112, kWhite};
+constexpr Cell kSlot = {40, 40, 232, 296, 272, 336, 47, 119, kGrey};
+constexpr Cell kCaptionFrame = {368, 80, 0, 40, 368, 120, 230, 21, kWhite};
+constexpr Cell kCaption = {296, 48, 144, 64, 440, 112, 213, 29, kWhite};
+constexpr Cell kBottomStrip = {480, 64, 0, 424, 480, 488, 394, 431, kWhite};
+constexpr Cell kButton = {96, 40, 384, 96, 480, 136, 432, 442, kWhite};
+constexpr float kButtonPressedY0 = 136, kButtonPressedY1 = 176;
+constexpr Cell kConfirmLabel = {96, 40, 311, 295, 407, 335, 432, 440, kDimLabel};
+constexpr Cell kClearLabel = {96, 40, 288, 336, 384, 376, 536, 440, kDimLabel};
+constexpr Cell kCursor = {40, 40, 272, 296, 312, 336, 140, 180, kWhite};
+
+void Make(CSprite2D& s, IDirect3DDevice8* device, const Cell& c, float dx = 0)
+{
+    MakeCellSprite(s, device, c.width, c.height, c.x0, c.y0, c.x1, c.y1, c.x + dx, c.y, c.colour);
+}
+
+void SetButtonCell(CSprite2D& s, bool pressed)
+{
+    const float y0 = pressed ? kButtonPressedY0 : kButton.y0;
+    const float y1 = pressed ? kButtonPressedY1 : kButton.y1;
+    s.SetUV(kButton.x0 * kSheetTexel, y0 * kSheetTexel, kButton.x1 * kSheetTexel, y1 * kSheetTexel);
+    s.Upload();
+}
+
+bool AllSpaces(const char* name, int32_t length)
+{
+    for (int32_t i = 0; i < length; ++i) {
+        if (name[i] != ' ') {
+            return false;
+        }
+    }
+    return true;
+}
+
+} // namespace
+
+char CNameEntryScene::GridChar(int32_t row, int32_t column)
+{
+    if (row < 0 || row > 7 || column < 0 || column >= NAME_GRID_COLUMNS) {
+        return ' ';
+    }
+    return kGrid[row * 15 + column];
+}
+
+CNameEntryScene::~CNameEntryScene()
+{
+    DeleteDeviceObjects();
+}
+
+void CNameEntryScene::Play(int32_t sound)
+{
+    if (m_Sounds) {
+        m_Sounds->Play(sound, 0);
+    }
+}
+
+void CNameEntryScene::ReadScale(IDirect3DDevice8* device)
+{
+    D3DVIEWPORT8 vp{};
+    device->GetViewport(&vp);
+    m_ScaleX = static_cast<float>(vp.Width) * 0.0015625f;
+    m_ScaleY = static_cast<float>(vp.Height) * 0.0020833334f;
+}
+
+void CNameEntryScene::LayoutHitRects()
+{
+    m_GridRect = ScaledRect(140, 180, 586, 403, m_ScaleX, m_ScaleY);
+    for (int32_t i = 0; i < 2; ++i) {
+        const float left = 432.0f + 104.0f * float(i);
+        m_ButtonRects[i] = ScaledRect(left, 440, left + 96.0f, 480, m_ScaleX, m_ScaleY);
+    }
+}
+
+void CNameEntryScene::CellUnder(int32_t px, int32_t py, int32_t* column, int32_t* row) const
+{
+    // A zero-sized viewport still gives cells of one pixel.
+    const int32_t w = std::max(1, static_cast<int32_t>(32.0f * m_ScaleX));
+    const int32_t h = std::max(1, static_cast<int32_t>(32.0f * m_ScaleY));
+    const int32_t c = (px + static_cast<int32_t>(-140.0f * m_ScaleX)) / w;
+    const int32_t r = (py - static_cast<int32_t>(180.0f * m_ScaleY)) / h;
+    *column = std::clamp(c, 0, NAME_GRID_COLUMNS - 1);
+    *row = std::clamp(r, 0, NAME_GRID_ROWS - 1);
+}
+
+HRESULT CNameEntryScene::CreateRowBands(IDirect3DDevice8* device)
+{
+    HRESULT hr = device->CreateVertexBuffer(kBandBytes, D3DUSAGE_WRITEONLY, SPRITE_FVF, D3DPOOL_MANAGED, &m_RowBands);
+    if (FAILED(hr)) {
+        m_RowBands = nullptr;
+        return hr;
+    }
+    uint8_t* data = nullptr;
+    if (FAILED(m_RowBands->Lock(0, kBandBytes, &data, 0)) || !data) {
+        return E_FAIL;
+    }
+    auto* v = reinterpret_cast<SpriteVertex*>(data);
+    for (int32_t i = 0; i < 8; ++i) {
+        const float top = 175.5f + 30.0f * float(i);
+        const float bottom = 205.5f + 30.0f * float(i);
+        v[4 * i + 0] = {127.5f, top, 0, 1, kWhite, 0.330078125f, 0};
+        v[4 * i + 1] = {607.5f, top, 0, 1, kWhite, 0.3515625f, 0};
+        v[4 * i + 2] = {127.5f, bottom, 0, 1, kWhite, 0.330078125f, 0.05859375f};
+        v[4 * i + 3] = {607.5f, bottom, 0, 1, kWhite, 0.3515625f, 0.05859375f};
+    }
+    m_RowBands->Unlock();
+    return 0;
+}
+
+HRESULT CNameEntryScene::CreateScreenQuad(IDirect3DDevice8* device)
+{
+    SafeRelease(m_ScreenQuad);
+    HRESULT hr = device->CreateVertexBuffer(kQuadBytes, D3DUSAGE_WRITEONLY, SPRITE_FVF, D3DPOOL_DEFAULT, &m_ScreenQuad);
+    if (FAILED(hr) || !m_ScreenQuad) {
+        m_ScreenQuad = nullptr;
+        return FAILED(hr) ? hr : E_FAIL;
+    }
+    D3DVIEWPORT8 vp{};
+    device->GetViewport(&vp);
+    const float w = static_cast<float>(vp.Width) - 0.5f;
+    const float h = static_cast<float>(vp.Height) - 0.5f;
+    // The 640 by 480 corner of the target, whatever size its texture has.
+    const float u = m_RenderTarget.m_Width ? 640.0f / float(m_RenderTarget.m_Width) : 0.625f;
+    const float v = m_RenderTarget.m_Height ? 480.0f / float(m_RenderTarget.m_Height) : 0.9375f;
+    const SpriteVertex quad[4] = {
+        {-0.5f, -0.5f, 0, 1, kWhite, 0, 0},
+        {w, -0.5f, 0, 1, kWhite, u, 0},
+        {-0.5f, h, 0, 1, kWhite, 0, v},
+        {w, h, 0, 1, kWhite, u, v},
+    };
+    uint8_t* data = nullptr;
+    if (FAILED(m_ScreenQuad->Lock(0, kQuadBytes, &data, 0)) || !data) {
+        return E_FAIL;
+    }
+    std::memcpy(data, quad, kQuadBytes);
+    m_ScreenQuad->Unlock();
+    return 0;
+}
+
+HRESULT CNameEntryScene::Init(IDirect3DDevice8* device, CSoundDevice* sound, CSharedResources* shared,
+                              CPlayerProfile* profile)
+{
+    if (!device || !shared) {
+        return E_FAIL;
+    }
+    ReadScale(device);
+    LayoutHitRects();
+    m_Profile = profile;
+    CTextureLibrary& textures = shared->m_TextureLibrary;
+    CModelLibrary& models = shared->m_ModelLibrary;
+    m_Font = new CBitmapFont(12, 0);
+    m_Font->InitDeviceObjects(device, &textures);
+
+    textures.SetFolder("data\\shuhen\\");
+    models.SetFolder("data\\shuhen\\");
+    models.SetPackName("rot.mpk");
+    textures.SetPackName("rot.tpk");
+    m_Emblem = models.GetXop(device, "kaiten.xop", D3DUSAGE_WRITEONLY, D3DPOOL_MANAGED, &textures, 1);
+    models.SetPackName("");
+    textures.SetPackName("bg01.tpk");
+    m_Textures[TEX_BACKGROUND] = textures.GetTexture(device, "bg01.dds", 1);
+    textures.SetPackName("pbm.tpk");
+    m_Textures[TEX_PB00] = textures.GetTexture(device, "pb00.dds", 1);
+    m_Textures[TEX_PB01] = textures.GetTexture(device, "pb01.dds", 1);
+    textures.SetPackName("");
+
+    // Every field a later step reads is set before anything can fail.
+    m_State = FADING_IN;
+    m_Column = m_Row = 0;
+    m_GridFocus = 1;
+    m_Full = m_Length = m_Button = m_Result = 0;
+    std::memset(m_Name, 0, sizeof(m_Name));
+    m_BlinkFalling = 1;
+    m_BlinkAlpha = 255;
+    m_Pressed[0] = m_Pressed[1] = m_PressFrames[0] = m_PressFrames[1] = 0;
+    m_LastInput = MenuNow();
+
+    m_Sprites[SPRITE_BACKGROUND].Create(device, 640, 480, 0, 0, 1, 0.9375f);
+    m_Sprites[SPRITE_BACKGROUND].SetPosition(0, 0, 0, 0);
+    m_Sprites[SPRITE_BACKGROUND].Upload();
+    Make(m_Sprites[SPRITE_PANEL], device, kPanel);
+    Make(m_Sprites[2], device, kFieldLeft);
+    for (int32_t i = 0; i < 6; ++i) {
+        Make(m_Sprites[3 + i], device, kFieldMiddle, 39.0f * float(i));
+    }
+    Make(m_Sprites[9], device, kFieldRight);
+    for (int32_t i = 0; i < NAME_ENTRY_LENGTH; ++i) {
+        Make(m_Sprites[SPRITE_FIRST_SLOT + i], device, kSlot, 33.0f * float(i));
+    }
+    Make(m_Sprites[SPRITE_CAPTION_FRAME], device, kCaptionFrame);
+    Make(m_Sprites[SPRITE_CAPTION], device, kCaption);
+    HRESULT hr = CreateRowBands(device);
+    if (FAILED(hr)) {
+        return hr;
+    }
+    Make(m_Sprites[SPRITE_BOTTOM_STRIP], device, kBottomStrip);
+    for (int32_t i = 0; i < 2; ++i) {
+        Make(m_Sprites[SPRITE_FIRST_BUTTON + i], device, kButton, 104.0f * float(i));
+    }
+    Make(m_Sprites[SPRITE_CONFIRM_LABEL], device, kConfirmLabel);
+    Make(m_Sprites[SPRITE_CLEAR_LABEL], device, kClearLabel);
+    Make(m_Sprites[SPRITE_GRID_CURSOR], device, kCursor);
+    Make(m_Sprites[SPRITE_SLOT_CURSOR], device, kCursor);
+    PlaceSprite(m_Sprites[SPRITE_SLOT_CURSOR], 47, 119, kWhite);
+    m_TitleStrip.Load(device, 0);
+
+    static constexpr ShadowVertex kShadow[8] = {
+        {608, 184, 0, 1, 0x7F000000u}, {616, 184, 0, 1, 0x5F000000u}, {608, 416, 0, 1, 0x3F000000u},
+        {616, 424, 0, 1, 0x1F000000u}, {136, 416, 0, 1, 0x7F000000u}, {608, 416, 0, 1, 0x3F000000u},
+        {136, 424, 0, 1, 0x5F000000u}, {616, 424, 0, 1, 0x1F000000u},
+    };
+    std::memcpy(m_Shadow, kShadow, sizeof(m_Shadow));
+
+    // The screen starts black. Unlike a bare success, a quad, target, fader
+    // or music that cannot be made fails the scene, so nothing draws through
+    // objects that were never made.
+    if (!m_Fader.Create(device, 0xFF000000u)) {
+        return E_FAIL;
+    }
+    if (FAILED(m_RenderTarget.Create(device, 1024, 512, 0))) {
+        return E_FAIL;
+    }
+    if (FAILED(CreateScreenQuad(device))) {
+        return E_FAIL;
+    }
+
+    m_Sounds = &shared->m_SoundBank;
+    if (FAILED(m_Sounds->LoadAll(sound, profile))) {
+        m_Sounds = nullptr; // the screen runs silent
+    } else {
+        m_Sounds->ApplyVolume(profile);
+    }
+    m_Music = &shared->m_MusicPlayer;
+    hr = m_Music->Select(kNameEntryMusic);
+    if (FAILED(hr)) {
+        return hr;
+    }
+    m_Music->ApplyVolume();
+    m_Music->Stop();
+
+    D3DXMATRIX tilt, scale, move;
+    D3DXMatrixRotationX(&tilt, -std::atan(0.0694444444444444f));
+    D3DXMatrixScaling(&scale, 0.09f, 0.09f, 0.09f);
+    D3DXMatrixTranslation(&move, -40.0f, 20.0f, 288.0f);
+    D3DXMatrixMultiply(&m_EmblemMatrix, &tilt, &scale);
+    D3DXMatrixMultiply(&m_EmblemMatrix, &m_EmblemMatrix, &move);
+    m_EmblemCamera.Reset();
+    m_EmblemCamera.SetViewFromWorld();
+    device->SetTransform(D3DTS_VIEW, &m_EmblemCamera.m_View);
+
+    m_LastInput = MenuNow();
+    m_Music->Play(0);
+    return 1;
+}
+
+void CNameEntryScene::Enter(char c)
+{
+    m_Name[m_Length] = c;
+    ++m_Length;
+    m_BlinkFalling = 1;
+    m_BlinkAlpha = 255;
+    if (m_Length >= NAME_ENTRY_LENGTH) {
+        if (AllSpaces(m_Name, NAME_ENTRY_LENGTH)) {
+            // The last space is taken back; the cursor stays on the grid.
+            m_Length = NAME_ENTRY_LENGTH - 1;
+            m_Name[m_Length] = 0;
+        } else {
+            m_Full = 1;
+            m_Row = 7;
+            m_Button = 0;
+            m_GridFocus = 0;
+        }
+    }
+    Play(MENU_SOUND_DECISION);
+}
+
+void CNameEntryScene::Back()
+{
+    if (m_Full) {
+        m_Name[8] = 0;
+        m_Length = 7;
+        m_Name[7] = 0;
+        m_Full = 0;
+    } else {
+        if (m_Length < NAME_ENTRY_LENGTH) {
+            ColourSprite(m_Sprites[SPRITE_FIRST_SLOT + m_Length], kGrey);
+        }
+        m_Name[m_Length] = 0;
+        m_Length = std::max(0, m_Length - 1);
+        m_Name[m_Length] = 0;
+    }
+    m_BlinkFalling = 1;
+    m_BlinkAlpha = 255;
+    m_Button = 0;
+    Play(MENU_SOUND_DECISION);
+}
+
+void CNameEntryScene::PressButton()
+{
+    if (m_Button == 0) {
+        if (m_Length > 0 && !AllSpaces(m_Name, m_Length)) {
+            Play(MENU_SOUND_DECIDED);
+            if (m_Profile) {
+                std::memset(m_Profile->m_Name, 0, sizeof(m_Profile->m_Name));
+                std::memcpy(m_Profile->m_Name, m_Name, static_cast<size_t>(std::min(m_Length, NAME_ENTRY_LENGTH)));
+            }
+            m_Result = 1;
+            m_State = FADING_OUT;
+        }
+    } else {
+        std::memset(m_Name, 0, sizeof(m_Name));
+        m_Full = 0;
+        m_Length = 0;
+        for (int32_t i = 0; i < NAME_ENTRY_LENGTH; ++i) {
+            ColourSprite(m_Sprites[SPRITE_FIRST_SLOT + i], kGrey);
+        }
+        Play(MENU_SOUND_DECISION);
+        m_BlinkFalling = 1;
+        m_BlinkAlpha = 255;
+    }
+    m_Pressed[m_Button] = 1;
+    m_PressFrames[m_Button] = 0;
+    SetButtonCell(m_Sprites[SPRITE_FIRST_BUTTON + m_Button], true);
+}
+
+HRESULT CNameEntryScene::Update(CKeyMouseInput* input)
+{
+    switch (m_State) {
+    case FADING_IN:
+        m_Fader.FadeIn(6);
+        if (m_Fader.m_Done) {
+            m_Fader.SetColor(0);
+            m_State = ENTERING;
+            m_LastInput = MenuNow();
+        }
+        break;
+    case ENTERING:
+        if (input) {
+            UpdateEntering(input);
+        }
+        break;
+    default:
+        m_Fader.FadeOut(8);
+        if (m_Fader.m_Done) {
+            m_Done = 1;
+        }
+        break;
+    }
+    return 1;
+}
+
+void CNameEntryScene::UpdateEntering(CKeyMouseInput* input)
+{
+    auto counts = [this] { return MenuGuardPassed(m_LastInput, MENU_GUARD_MS); };
+    const bool back = input->PadButtonCancel(0) || MenuBackspace(input) || input->RightDown();
+    if (MenuDecide(input) && counts()) {
+        if (m_GridFocus) {
+            if (m_Length < NAME_ENTRY_LENGTH) {
+                Enter(GridChar(m_Row, m_Column));
+            }
+        } else {
+            PressButton();
+        }
+        m_LastInput = MenuNow();
+    } else if (back && counts()) {
+        Back();
+        m_LastInput = MenuNow();
+    }
+    if (m_Length < NAME_ENTRY_LENGTH) {
+        ColourSprite(m_Sprites[SPRITE_FIRST_SLOT + m_Length], kWhite);
+    }
+
+    if (m_Length < NAME_ENTRY_LENGTH && input->ClickedIn(m_GridRect)) {
+        POINT p{};
+        input->GetCursorClientPos(&p);
+        CellUnder(p.x, p.y, &m_Column, &m_Row);
+        Enter(GridChar(m_Row, m_Column));
+    } else {
+        for (int32_t i = 0; i < 2; ++i) {
+            if (input->ClickedIn(m_ButtonRects[i])) {
+                // The column is kept a grid column so that, back on the
+                // grid, only the grid's characters can be entered.
+                m_GridFocus = 0;
+                m_Column = NAME_GRID_COLUMNS - 1;
+                m_Button = i;
+                PressButton();
+            }
+        }
+    }
+
+    if (MenuLeft(input) && counts()) {
+        Play(MENU_SOUND_MOVE);
+        if (m_GridFocus) {
+            m_Column = m_Column > 0 ? m_Column - 1 : NAME_GRID_COLUMNS - 1;
+        } else {
+            m_Button = m_Button > 0 ? m_Button - 1 : 1;
+        }
+        m_LastInput = MenuNow();
+    }
+    if (MenuRight(input) && counts()) {
+        Play(MENU_SOUND_MOVE);
+        if (m_GridFocus) {
+            m_Column = (m_Column + 1) % NAME_GRID_COLUMNS;
+        } else {
+            m_Button = (m_Button + 1) % 2;
+        }
+        m_LastInput = MenuNow();
+    }
+    if (MenuUp(input) && counts()) {
+        if (m_GridFocus) {
+            if (--m_Row < 0) {
+                m_Row = 7;
+                m_Button = 0;
+                m_GridFocus = 0;
+            }
+        } else if (!m_Full) {
+            m_Row = NAME_GRID_ROWS - 1;
+            m_Name[m_Length] = 0;
+            m_GridFocus = 1;
+        }
+        Play(MENU_SOUND_MOVE);
+        m_LastInput = MenuNow();
+    }
+    if (MenuDown(input) && counts()) {
+        if (m_GridFocus) {
+            if (++m_Row > NAME_GRID_ROWS - 1) {
+                m_Row = 7;
+                m_Button = 0;
+                m_GridFocus = 0;
+            }
+        } else if (!m_Full) {
+            m_Row = 0;
+            m_Name[m_Length] = 0;
+            m_GridFocus = 1;
+        }
+        Play(MENU_SOUND_MOVE);
+        m_LastInput = MenuNow();
+    }
+
+    if (input->MouseMoved()) {
+        POINT p{};
+        input->GetCursorClientPos(&p);
+        if (m_GridRect.Contains(p.x, p.y) && !m_Full) {
+            if (!m_GridFocus) {
+                m_Name[m_Length] = 0;
+            }
+            int32_t column = 0, row = 0;
+            CellUnder(p.x, p.y, &column, &row);
+            if (column != m_Column) {
+                m_Column = column;
+                Play(MENU_SOUND_MOVE);
+            }
+            if (row != m_Row) {
+                m_Row = row;
+                Play(MENU_SOUND_MOVE);
+            }
+            m_GridFocus = 1;
+        } else {
+            for (int32_t i = 0; i < 2; ++i) {
+                if (m_ButtonRects[i].Contains(p.x, p.y)) {
+                    m_GridFocus = 0;
+                    if (m_Button != i) {
+                        Play(MENU_SOUND_MOVE);
+                    }
+                    m_Button = i;
+                }
+            }
+        }
+    }
+
+    for (int32_t i = 0; i < 2; ++i) {
+        if (m_Pressed[i] && ++m_PressFrames[i] > 8) {
+            SetButtonCell(m_Sprites[SPRITE_FIRST_BUTTON + i], false);
+            m_Pressed[i] = 0;
+        }
+    }
+    ColourSprite(m_Sprites[SPRITE_CONFIRM_LABEL], !m_GridFocus && m_Button == 0 ? kWhite : kDimLabel);
+    ColourSprite(m_Sprites[SPRITE_CLEAR_LABEL], !m_GridFocus && m_Button == 1 ? kWhite : kDimLabel);
+
+    if (!m_BlinkFalling) {
+        m_BlinkAlpha += 8;
+        if (m_BlinkAlpha > 224) {
+            m_BlinkAlpha = 224;
+            m_BlinkFalling = 1;
+        }
+    } else {
+        m_BlinkAlpha -= 8;
+        if (m_BlinkAlpha < 32) {
+            m_BlinkAlpha = 32;
+            m_BlinkFalling = 0;
+        }
+    }
+    PlaceSprite(m_Sprites[SPRITE_GRID_CURSOR], 140.0f + 32.0f * float(m_Column), 180.0f + 32.0f * float(m_Row),
+                FadeWhite(m_BlinkAlpha));
+    PlaceSprite(m_Sprites[SPRITE_SLOT_CURSOR], 47.0f + 33.0f * float(m_Length), 119, FadeWhite(m_BlinkAlpha));
+
+    m_TitleStrip.Update();
+    D3DXMATRIX turn;
+    D3DXMatrixRotationY(&turn, 0.0125f);
+    D3DXMatrixMultiply(&m_EmblemMatrix, &turn, &m_EmblemMatrix);
+}
+
+HRESULT CNameEntryScene::Render(IDirect3DDevice8* device)
+{
+    device->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, 0, 1.0f, 0);
+    if (!m_ScreenQuad || !m_RenderTarget.m_Surface) {
+        return 0;
+    }
+    device->SetRenderState(D3DRS_CULLMODE, D3DCULL_CCW);
+    device->SetRenderState(D3DRS_ALPHATESTENABLE, 0);
+    device->SetRenderState(D3DRS_ALPHABLENDENABLE, 1);
+    device->SetRenderState(D3DRS_ZENABLE, D3DZB_FALSE);
+    device->SetRenderState(D3DRS_LIGHTING, 0);
+    device->SetRenderState(D3DRS_FOGENABLE, 0);
+
+    IDirect3DSurface8* keptTarget = nullptr;
+    IDirect3DSurface8* keptDepth = nullptr;
+    device->GetRenderTarget(&keptTarget);
+    device->GetDepthStencilSurface(&keptDepth);
+    device->SetRenderTarget(m_RenderTarget.m_Surface, nullptr);
+    device->Clear(0, nullptr, D3DCLEAR_TARGET, 0, 1.0f, 0);
+
+    device->SetTexture(0, m_Textures[TEX_BACKGROUND]);
+    m_Sprites[SPRITE_BACKGROUND].Draw(device);
+    device->SetTexture(0, m_Textures[TEX_PB00]);
+    for (int32_t i = SPRITE_PANEL; i <= SPRITE_CAPTION_FRAME; ++i) {
+        m_Sprites[i].Draw(device);
+    }
+    device->SetTexture(0, m_Textures[TEX_PB01]);
+    m_Sprites[SPRITE_CAPTION].Draw(device);
+    m_TitleStrip.Render(device);
+
+    device->SetRenderState(D3DRS_CULLMODE, D3DCULL_NONE);
+    device->SetTexture(0, m_Textures[TEX_PB00]);
+    if (m_RowBands) {
+        device->SetVertexShader(SPRITE_FVF);
+        device->SetStreamSource(0, m_RowBands, sizeof(SpriteVertex));
+        for (uint32_t i = 0; i < 8; ++i) {
+            device->DrawPrimitive(D3DPT_TRIANGLESTRIP, 4 * i, 2);
+        }
+    }
+    device->SetVertexShader(kShadowFvf);
+    device->SetTexture(0, nullptr);
+    device->DrawPrimitiveUP(D3DPT_TRIANGLESTRIP, 2, &m_Shadow[0], sizeof(ShadowVertex));
+    device->DrawPrimitiveUP(D3DPT_TRIANGLESTRIP, 2, &m_Shadow[4], sizeof(ShadowVertex));
+
+    device->SetTexture(0, m_Textures[TEX_PB00]);
+    m_Sprites[SPRITE_BOTTOM_STRIP].Draw(device);
+    m_Sprites[SPRITE_FIRST_BUTTON].Draw(device);
+    m_Sprites[SPRITE_CONFIRM_LABEL].Draw(device);
+    m_Sprites[SPRITE_FIRST_BUTTON + 1].Draw(device);
+    m_Sprites[SPRITE_CLEAR_LABEL].Draw(device);
+    if (m_Length < NAME_ENTRY_LENGTH) {
+        m_Sprites[SPRITE_SLOT_CURSOR].Draw(device);
+        if (m_GridFocus) {
+            m_Sprites[SPRITE_GRID_CURSOR].Draw(device);
+        }
+    }
+
+    if (m_Font) {
+        m_Font->DrawText(146, 186, 0xFF000000u, kGrid, 32, 0);
+        m_Font->DrawText(53, 125, 0xFF000000u, m_Name, 33, 0);
+        if (m_Length < NAME_ENTRY_LENGTH && m_GridFocus) {
+            const char preview[2] = {GridChar(m_Row, m_Column), 0};
+            m_Font->DrawText(53.0f + 33.0f * float(m_Length), 125, 0xFF000000u, preview, 33, 0);
+        }
+    }
+
+    // The target has no depth surface, so the emblem draws with z off.
+    if (m_Emblem) {
+        device->SetRenderState(D3DRS_CULLMODE, D3DCULL_CW);
+        m_EmblemCamera.SetProjection(1024, 512, 0.17453294f);
+        device->SetTransform(D3DTS_PROJECTION, &m_EmblemCamera.m_Projection);
+        device->SetTransform(D3DTS_VIEW, &m_EmblemCamera.m_View);
+        device->SetTransform(D3DTS_WORLD, &m_EmblemMatrix);
+        m_Emblem->Draw(device);
+    }
+    m_Fader.Draw(device);
+
+    device->SetRenderState(D3DRS_LIGHTING, 1);
+    device->SetRenderState(D3DRS_FOGENABLE, 1);
+    device->SetRenderState(D3DRS_ALPHATESTENABLE, 1);
+    device->SetRenderState(D3DRS_ALPHABLENDENABLE, 0);
+    device->SetRenderState(D3DRS_CULLMODE, D3DCULL_CCW);
+    device->SetRenderTarget(keptTarget, keptDepth);
+    SafeRelease(keptTarget);
+    SafeRelease(keptDepth);
+
+    device->SetRenderState(D3DRS_LIGHTING, 0);
+    device->SetRenderState(D3DRS_FOGENABLE, 0);
+    device->SetVertexShader(SPRITE_FVF);
+    device->SetStreamSource(0, m_ScreenQuad, sizeof(SpriteVertex));
+    device->SetTexture(0, m_RenderTarget.m_Texture);
+    device->DrawPrimitive(D3DPT_TRIANGLESTRIP, 0, 2);
+    device->SetTexture(0, nullptr);
+    return 0;
+}
+
+HRESULT CNameEntryScene::RestoreDeviceObjects(IDirect3DDevice8* device)
+{
+    if (m_Font) {
+        HRESULT hr = m_Font->RestoreDeviceObjects();
+        if (FAILED(hr)) {
+            return hr;
+        }
+    }
+    HRESULT hr = m_Fader.RestoreDeviceObjects(device);
+    if (FAILED(hr)) {
+        return hr;
+    }
+    hr = m_RenderTarget.Restore(device);
+    if (FAILED(hr)) {
+        return hr;
+    }
+    HRESULT first = 0;
+    for (CSprite2D& s : m_Sprites) {
+        MenuRestore(s, device, &first);
+    }
+    if (FAILED(first)) {
+        return first;
+    }
+    hr = CreateScreenQuad(device);
+    if (FAILED(hr)) {
+        return hr;
+    }
+    ReadScale(device);
+    LayoutHitRects();
+    return 0;
+}
+
+HRESULT CNameEntryScene::InvalidateDeviceObjects()
+{
+    if (m_Font) {
+        m_Font->InvalidateDeviceObjects();
+    }
+    for (CSprite2D& s : m_Sprites) {
+        s.InvalidateDeviceObjects();
+    }
+    m_Fader.InvalidateDeviceObjects();
+    m_RenderTarget.Release();
+    SafeRelease(m_ScreenQuad);
+    return 0;
+}
+
+HRESULT CNameEntryScene::DeleteDeviceObjects()
+{
+    if (m_Font) {
+        m_Font->DeleteDeviceObjects();
+        m_Font->DetachDevice();
+        delete m_Font;
+        m_Font = nullptr;
+    }
+    for (IDirect3DTexture8*& t : m_Textures) {
+        t = nullptr;
+    }
+    for (CSprite2D& s : m_Sprites) {
+        s.Release();
+    }
+    SafeRelease(m_RowBands);
+    SafeRelease(m_ScreenQuad);
+    m_Fader.Release();
+    m_RenderTarget.Release();
+    return 0;
+}

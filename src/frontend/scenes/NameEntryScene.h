@@ -1,0 +1,113 @@
+// Name entry: the player spells a name of up to eight characters on a grid of
+// letters, digits and signs, with the keys or the mouse, and confirms it. The
+// name goes into the profile, the screen fades to black and the scene answers
+// 1. There is no way back. The screen looks like a menu screen and, like
+// one, is drawn in layout units into a render target shown over the viewport.
+#pragma once
+
+#include <cstdint>
+
+#include "engine/app/Scene.h"
+#include "engine/render/Camera.h"
+#include "engine/render/RenderTarget.h"
+#include "engine/render/Sprite2D.h"
+#include "engine/ui/IntRect.h"
+#include "engine/ui/ScreenFader.h"
+#include "frontend/screens/TitleStrip.h"
+#include "host/dx/DxMath.h"
+
+class CBitmapFont;
+class CModel;
+class CMusicPlayer;
+class CSoundBank;
+
+constexpr int32_t NAME_ENTRY_LENGTH = 8;
+constexpr int32_t NAME_GRID_COLUMNS = 14;
+constexpr int32_t NAME_GRID_ROWS = 7; // rows the cursor can stand on; row 7 is blank
+
+class CNameEntryScene : public CScene {
+public:
+    CNameEntryScene() = default;
+    ~CNameEntryScene() override;
+
+    HRESULT Init(IDirect3DDevice8* device, CSoundDevice* sound, CSharedResources* shared,
+                 CPlayerProfile* profile) override;
+    HRESULT Update(CKeyMouseInput* input) override;
+    HRESULT Render(IDirect3DDevice8* device) override;
+    HRESULT DeleteDeviceObjects() override;
+    HRESULT RestoreDeviceObjects(IDirect3DDevice8* device) override;
+    HRESULT InvalidateDeviceObjects() override;
+    int32_t GetResult() override { return m_Result; }
+
+    void LayoutHitRects();
+    void PressButton();
+
+    // The grid's character at a row (0 to 7) and column (0 to 13).
+    static char GridChar(int32_t row, int32_t column);
+
+    enum State : int32_t { FADING_IN = 0, ENTERING = 1, FADING_OUT = 2 };
+    enum Sprite : int32_t {
+        SPRITE_BACKGROUND = 0,
+        SPRITE_PANEL = 1,
+        SPRITE_FIRST_SLOT = 10,
+        SPRITE_CAPTION_FRAME = 18,
+        SPRITE_CAPTION = 19,
+        SPRITE_BOTTOM_STRIP = 20,
+        SPRITE_FIRST_BUTTON = 21,
+        SPRITE_CONFIRM_LABEL = 23,
+        SPRITE_CLEAR_LABEL = 24,
+        SPRITE_GRID_CURSOR = 25,
+        SPRITE_SLOT_CURSOR = 26,
+        SPRITE_COUNT = 27,
+    };
+    enum Texture : int32_t { TEX_BACKGROUND = 0, TEX_PB00 = 1, TEX_PB01 = 2, TEX_COUNT = 3 };
+
+    struct ShadowVertex {
+        float x, y, z, rhw;
+        D3DCOLOR colour;
+    };
+
+    CModel* m_Emblem = nullptr;                  // the shared model library's
+    IDirect3DTexture8* m_Textures[TEX_COUNT] = {}; // the shared texture library's
+    CBitmapFont* m_Font = nullptr;
+    CScreenFader m_Fader;
+    CSprite2D m_Sprites[SPRITE_COUNT];
+    ShadowVertex m_Shadow[8] = {};
+    CTitleStrip m_TitleStrip;
+    IDirect3DVertexBuffer8* m_RowBands = nullptr;
+    IDirect3DVertexBuffer8* m_ScreenQuad = nullptr;
+    CRenderTarget m_RenderTarget;
+    CSoundBank* m_Sounds = nullptr;
+    CMusicPlayer* m_Music = nullptr;
+    D3DXMATRIX m_EmblemMatrix;
+    CCamera m_EmblemCamera;
+    int32_t m_State = FADING_IN;
+    CIntRect m_GridRect;
+    CIntRect m_ButtonRects[2];
+    CPlayerProfile* m_Profile = nullptr;
+    int32_t m_Column = 0;
+    int32_t m_Row = 0;
+    int32_t m_GridFocus = 1;
+    int32_t m_Full = 0;
+    int32_t m_Length = 0;
+    int32_t m_Button = 0;
+    char m_Name[10] = {};
+    int32_t m_BlinkFalling = 1;
+    int32_t m_BlinkAlpha = 255;
+    int32_t m_Pressed[2] = {};
+    int32_t m_PressFrames[2] = {};
+    uint32_t m_LastInput = 0;
+    int32_t m_Result = 0;
+    float m_ScaleX = 1.0f;
+    float m_ScaleY = 1.0f;
+
+private:
+    void ReadScale(IDirect3DDevice8* device);
+    HRESULT CreateScreenQuad(IDirect3DDevice8* device);
+    HRESULT CreateRowBands(IDirect3DDevice8* device);
+    void Enter(char c);
+    void Back();
+    void CellUnder(int32_t px, int32_t py, int32_t* column, int32_t* row) const;
+    void Play(int32_t sound);
+    void UpdateEntering(CKeyMouseInput* input);
+};

@@ -1,0 +1,853 @@
+#include "frontend/scenes/SaveSlotScene.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+#include "engine/app/SharedResources.h"
+#include "engine/platform/KeyMouseInput.h"
+#include "engine/platform/MusicPlayer.h"
+#include "engine/platform/PlayerProfile.h"
+#include "engine/platform/SaveData.h"
+#include "engine/platform/SoundBank.h"
+#include "engine/render/Model.h"
+#include "frontend/screens/MenuInput.h"
+
+namespace {
+
+constexpr int32_t kSlotMusic = 1;
+constexpr int32_t kTitleLoad = 7;
+constexpr int32_t kTitleSave = 8;
+constexpr int32_t kBackButton = 2;
+constexpr int32_t kTimedFrames = 20;
+constexpr uint32_t kQuadBytes = 4 * sizeof(SpriteVertex);
+constexpr D3DCOLOR kWhite = 0xFFFFFFFFu;
+constexpr float kYesX = 414.0f, kNoX = 528.0f, kHighlightY = 379.0f;
+
+struct SpriteRow {
+    float width, height, x0, y0, x1, y1, x, y;
+    D3DCOLOR colour;
+};
+
+constexpr SpriteRow kPanel = {232, 104, 0, 264, 232, 368, 0, 9, kWhite};
+constexpr SpriteRow kCaptionFrame = {368, 80, 0, 40, 368, 120, 230, 21, kWhite};
+constexpr SpriteRow kLoadCaption = {232, 48, 216, 48, 448, 96, 213, 29, kWhite};
+constexpr SpriteRow kSaveCaption = {232, 48, 160, 0, 392, 48, 213, 29, kWhite};
+constexpr SpriteRow kQuestion = {184, 24, 328, 0, 512, 24, 216, 384, 0};
+constexpr SpriteRow kMessage = {184, 24, 328, 24, 512, 48, 216, 384, 0};
+constexpr SpriteRow kYes = {56, 24, 176, 296, 232, 320, 432, 384, 0};
+constexpr SpriteRow kNo = {56, 24, 232, 296, 288, 320, 548, 384, 0};
+constexpr SpriteRow kHighlight = {96, 32, 384, 216, 480, 248, 414, 379, 0};
+
+void Make(CSprite2D& s, IDirect3DDevice8* device, const SpriteRow& r)
+{
+    MakeCellSprite(s, device, r.width, r.height, r.x0, r.y0, r.x1, r.y1, r.x, r.y, r.colour);
+}
+
+} // namespace
+
+CSaveSlotScene::~CSaveSlotScene()
+{
+    DeleteDeviceObjects();
+}
+
+void CSaveSlotScene::Play(int32_t sound)
+{
+    if (m_Sounds) {
+        m_Sounds->Play(sound, 0);
+    }
+}
+
+void CSaveSlotScene::ReadScale(IDirect3DDevice8* device)
+{
+    D3DVIEWPORT8 vp{};
+    device->GetViewport(&vp);
+    m_ScaleX = static_cast<float>(vp.Width) * 0.0015625f;
+    m_ScaleY = static_cast<float>(vp.Height) * 0.0020833334f;
+}
+
+void CSaveSlotScene::LayOutRects()
+{
+    for (int32_t i = 0; i < SAVE_SCENE_SLOTS; ++i) {
+        m_SlotRects[i] = ScaledRect(0, 112.0f + 88.0f * float(i), 640, 192.0f + 88.0f * float(i), m_ScaleX, m_ScaleY);
+    }
+    m_YesRect = ScaledRect(kYesX, 379, 510, 411, m_ScaleX, m_ScaleY);
+    m_NoRect = ScaledRect(kNoX, 379, 624, 411, m_ScaleX, m_ScaleY);
+}
+
+HRESULT CSaveSlotScene::CreateScreenQuad(IDirect3DDevice8* device)
+{
+    SafeRelease(m_ScreenQuad);
+    HRESULT hr = device->CreateVertexBuffer(kQuadBytes, D3DUSAGE_WRITEONLY, SPRITE_FVF, D3DPOOL_DEFAULT, &m_ScreenQuad);
+    if (FAILED(hr) || !m_ScreenQuad) {
+        m_ScreenQuad = nullptr;
+        return FAILED(hr) ? hr : E_FAIL;
+    }
+    D3DVIEWPORT8 vp{};
+    device->GetViewport(&vp);
+    const float w = static_cast<float>(vp.Width) - 0.5f;
+    const float h = static_cast<float>(vp.Height) - 0.5f;
+    // The 640 by 480 corner of the target, whatever size its texture has.
+    const float u = m_RenderTarget.m_Width ? 640.0f / float(m_RenderTarget.m_Width) : 0.625f;
+    const float v = m_RenderTarget.m_Height ? 480.0f / float(m_RenderTarget.m_Height) : 0.9375f;
+    const SpriteVertex quad[4] = {
+        {-0.5f, -0.5f, 0, 1, kWhite, 0, 0},
+        {w, -0.5f, 0, 1, kWhite, u, 0},
+        {-0.5f, h, 0, 1, kWhite, 0, v},
+        {w, h, 0, 1, kWhite, u, v},
+    };
+    uint8_t* data = nullptr;
+    if (FAILED(m_ScreenQuad->Lock(0, kQuadBytes, &data, 0)) || !data) {
+        return E_FAIL;
+    }
+    std::memcpy(data, quad, kQuadBytes);
+    m_ScreenQuad->Unlock();
+    return 0;
+}
+
+bool CSaveSlotScene::SlotInUse(int32_t slot) const
+{
+    return m_SaveImage && slot >= 0 && slot < SAVE_SCENE_SLOTS && m_SaveImage->GetSlot(slot).inUse != 0;
+}
+
+void CSaveSlotScene::ShowRecord(int32_t slot)
+{
+    if (!m_SaveImage) {
+        return;
+    }
+    const CSaveSlot& record = m_SaveImage->GetSlot(slot);
+    m_Panels[slot].SetSlot(record.name, record.points, record.playTime);
+}
+
+HRESULT CSaveSlotScene::Init(IDirect3DDevice8* device, CSoundDevice* sound, CSharedResources* shared,
+                             CPlayerProfile* profile)
+{
+    if (!device || !shared) {
+        return E_FAIL;
+    }
+    m_Profile = profile;
+    // Every field a later step reads is set before anything can fail.
+    m_Phase = FADE_IN;
+    m_Step = SLOT_SELECTION;
+    m_Frames = 0;
+    m_Cursor = 0;
+    m_DialogChoice = 1;
+    m_Action = ACTION_LOAD_OR_SAVE;
+    m_Pulse = 127;
+    m_DialogLevel = 0;
+    m_Result = 0;
+    m_LastInput = MenuNow();
+    m_PulseRising = 1;
+    m_CursorOnSlot = 1;
+    ReadScale(device);
+    LayOutRects();
+
+    CTextureLibrary& textures = shared->m_TextureLibrary;
+    CModelLibrary& models = shared->m_ModelLibrary;
+    textures.SetFolder("data\\shuhen\\");
+    models.SetFolder("data\\shuhen\\");
+    models.SetPackName("rot.mpk");
+    textures.SetPackName("rot.tpk");
+    m_Emblem = models.GetXop(device, "kaiten.xop", D3DUSAGE_WRITEONLY, D3DPOOL_MANAGED, &textures, 1);
+    models.SetPackName("");
+    textures.SetPackName("bg01.tpk");
+    m_Background = textures.GetTexture(device, "bg01.dds", 1);
+    textures.SetPackName("pbm.tpk");
+    m_Sheet0 = textures.GetTexture(device, "pb00.dds", 1);
+    m_Sheet2 = textures.GetTexture(device, "pb02.dds", 1);
+    m_Sheet3 = textures.GetTexture(device, "pb03.dds", 1);
+    textures.SetPackName("");
+
+    m_Sprites[SPRITE_BACKGROUND].Create(device, 640, 480, 0, 0, 1, 0.9375f);
+    m_Sprites[SPRITE_BACKGROUND].SetPosition(0, 0, 0, 0);
+    m_Sprites[SPRITE_BACKGROUND].Upload();
+    Make(m_Sprites[SPRITE_PANEL], device, kPanel);
+    Make(m_Sprites[SPRITE_CAPTION_FRAME], device, kCaptionFrame);
+    Make(m_Sprites[SPRITE_CAPTION], device, m_Loads ? kLoadCaption : kSaveCaption);
+    Make(m_Sprites[SPRITE_QUESTION], device, kQuestion);
+    Make(m_Sprites[SPRITE_MESSAGE], device, kMessage);
+    Make(m_Sprites[SPRITE_YES], device, kYes);
+    Make(m_Sprites[SPRITE_NO], device, kNo);
+    Make(m_Sprites[SPRITE_HIGHLIGHT], device, kHighlight);
+
+    m_Sounds = &shared->m_SoundBank;
+    m_Music = &shared->m_MusicPlayer;
+    m_TitleStrip.Load(device, m_Loads ? kTitleLoad : kTitleSave);
+    m_Bar.Load(device, m_Sounds);
+    m_Bar.SetMode(BUTTON_BAR_OK_CLEAR_BACK);
+    // The scene starts black. Unlike a bare success, a fader, quad, target
+    // or music that cannot be made fails the scene.
+    if (!m_Fader.Create(device, 0xFF000000u)) {
+        return E_FAIL;
+    }
+    for (int32_t i = 0; i < SAVE_SCENE_SLOTS; ++i) {
+        m_Panels[i].Load(device, &textures, i);
+        SetPanelBrightness(i, 127);
+        m_Panels[i].SetColour(0x7F7F7F7Fu);
+        m_Panels[i].SetTextColour(0xFF727272u);
+        m_InUse[i] = 0;
+        if (SlotInUse(i)) {
+            m_InUse[i] = m_Loads ? 1 : 0;
+            ShowRecord(i);
+            m_Panels[i].m_Filled = 1;
+        }
+    }
+    if (FAILED(m_RenderTarget.Create(device, 1024, 512, 0))) {
+        return E_FAIL;
+    }
+    if (FAILED(CreateScreenQuad(device))) {
+        return E_FAIL;
+    }
+    if (FAILED(m_Sounds->LoadAll(sound, profile))) {
+        m_Sounds = nullptr; // the scene runs silent
+        m_Bar.m_Sounds = nullptr;
+    }
+    HRESULT hr = m_Music->Select(kSlotMusic);
+    if (FAILED(hr)) {
+        return hr;
+    }
+    m_Music->ApplyVolume();
+
+    D3DXMATRIX tilt, scale, move;
+    D3DXMatrixRotationX(&tilt, -std::atan(0.0694444444444444f));
+    D3DXMatrixScaling(&scale, 0.09f, 0.09f, 0.09f);
+    D3DXMatrixTranslation(&move, -40.0f, 20.0f, 288.0f);
+    D3DXMatrixMultiply(&m_EmblemMatrix, &tilt, &scale);
+    D3DXMatrixMultiply(&m_EmblemMatrix, &m_EmblemMatrix, &move);
+    m_EmblemCamera.Reset();
+    m_EmblemCamera.SetViewFromWorld();
+    device->SetTransform(D3DTS_VIEW, &m_EmblemCamera.m_View);
+
+    if (m_Loads && !m_InUse[0] && !m_InUse[1] && !m_InUse[2]) {
+        m_Step = NO_SAVED_DATA;
+        TakeCell(m_Sprites[SPRITE_MESSAGE], CELL_NO_DATA);
+        ColourSprite(m_Sprites[SPRITE_MESSAGE], kWhite);
+    }
+    m_Music->Play(1);
+    return 1;
+}
+
+void CSaveSlotScene::TakeCell(CSprite2D& s, int32_t cell)
+{
+    const float x0 = cell == CELL_NO_DATA ? 176.0f : 328.0f;
+    const float y0 = cell == CELL_NO_DATA ? 248.0f : float(cell);
+    if (&s == &m_Sprites[SPRITE_MESSAGE]) {
+        m_MessageCell = cell;
+    }
+    s.SetUV(x0 * kSheetTexel, y0 * kSheetTexel, (x0 + 184.0f) * kSheetTexel, (y0 + 24.0f) * kSheetTexel);
+    s.Upload();
+}
+
+void CSaveSlotScene::PlaceHighlight(int32_t choice)
+{
+    m_Sprites[SPRITE_HIGHLIGHT].SetPosition(choice == 0 ? kYesX : kNoX, kHighlightY, 0, 0);
+    m_Sprites[SPRITE_HIGHLIGHT].Upload();
+}
+
+void CSaveSlotScene::SetDialogColours()
+{
+    for (int32_t s : {SPRITE_QUESTION, SPRITE_YES, SPRITE_NO, SPRITE_HIGHLIGHT}) {
+        ColourSprite(m_Sprites[s], FadeWhite(m_DialogLevel));
+    }
+}
+
+void CSaveSlotScene::SetMessageLevel(int32_t level)
+{
+    ColourSprite(m_Sprites[SPRITE_MESSAGE], FadeWhite(level));
+}
+
+void CSaveSlotScene::SetPanelBrightness(int32_t slot, int32_t brightness)
+{
+    m_Brightness[slot] = brightness;
+    const uint32_t b = static_cast<uint32_t>(brightness);
+    const uint32_t t = static_cast<uint32_t>(float(brightness) * 0.9f);
+    m_Panels[slot].SetColour(b * 0x01010101u);
+    m_Panels[slot].SetTextColour(0xFF000000u | t * 0x010101u);
+}
+
+bool CSaveSlotScene::TimedStepEnds()
+{
+    if (++m_Frames > kTimedFrames) {
+        m_Frames = 0;
+        return true;
+    }
+    return false;
+}
+
+bool CSaveSlotScene::DecideWithGuard(CKeyMouseInput* input) const
+{
+    return MenuDecide(input) && MenuGuardPassed(m_LastInput, MENU_GUARD_MS);
+}
+
+HRESULT CSaveSlotScene::Update(CKeyMouseInput* input)
+{
+    switch (m_Phase) {
+    case FADE_IN:
+        m_Fader.FadeIn(6);
+        if (m_Fader.m_Done) {
+            m_Fader.SetColor(0);
+            m_Phase = RUNNING;
+            m_LastInput = MenuNow();
+        }
+        break;
+    case RUNNING: {
+        if (input) {
+            StepRunning(input);
+        }
+        m_TitleStrip.Update();
+        D3DXMATRIX turn;
+        D3DXMatrixRotationY(&turn, 0.0125f);
+        D3DXMatrixMultiply(&m_EmblemMatrix, &turn, &m_EmblemMatrix);
+        break;
+    }
+    default:
+        m_Fader.FadeOut(8);
+        if (m_Fader.m_Done) {
+            m_Done = 1;
+        }
+        break;
+    }
+    return 0;
+}
+
+void CSaveSlotScene::StepRunning(CKeyMouseInput* input)
+{
+    switch (m_Step) {
+    case SLOT_SELECTION: StepSlotSelection(input); break;
+    case BLINK: StepBlink(input); break;
+    case ACTION_SELECTION: StepActionSelection(input); break;
+    case DIALOG_OPENING:
+        m_DialogLevel = std::min(255, m_DialogLevel + 16);
+        SetDialogColours();
+        if (TimedStepEnds()) {
+            m_Step = ASKING;
+        }
+        break;
+    case ASKING: StepAsking(input); break;
+    case CLOSING_AFTER_CLEAR:
+    case CLOSING_AFTER_NO:
+        m_DialogLevel = std::max(0, m_DialogLevel - 16);
+        SetDialogColours();
+        if (m_Step == CLOSING_AFTER_CLEAR) {
+            m_Bar.Update();
+        }
+        if (TimedStepEnds()) {
+            m_Step = SLOT_SELECTION;
+            m_Bar.m_Highlight = 0;
+        }
+        break;
+    case DIALOG_TO_MESSAGE:
+        m_DialogLevel = std::max(0, m_DialogLevel - 16);
+        SetDialogColours();
+        SetMessageLevel(255 - m_DialogLevel);
+        if (TimedStepEnds()) {
+            m_Step = MESSAGE;
+        }
+        break;
+    case MESSAGE_OPENING:
+        m_DialogLevel = std::min(255, m_DialogLevel + 16);
+        SetMessageLevel(m_DialogLevel);
+        if (TimedStepEnds()) {
+            m_Step = MESSAGE;
+        }
+        break;
+    case MESSAGE: {
+        const bool pressed = DecideWithGuard(input) || (input->LeftDown() && !input->LeftWasDown());
+        if (m_Loads) {
+            if (pressed || ++m_Frames > 60) {
+                m_DialogLevel = 255;
+                m_Frames = 0;
+                if (m_Result == 1) {
+                    m_Phase = FADE_OUT;
+                } else {
+                    m_Step = MESSAGE_CLOSING;
+                }
+            }
+        } else if (pressed) {
+            m_DialogLevel = 255;
+            m_Frames = 0;
+            m_Step = MESSAGE_CLOSING;
+            Play(MENU_SOUND_DECISION);
+        }
+        break;
+    }
+    case MESSAGE_CLOSING:
+        m_DialogLevel = std::max(0, m_DialogLevel - 16);
+        SetMessageLevel(m_DialogLevel);
+        m_Bar.Update();
+        if (TimedStepEnds()) {
+            m_Step = SLOT_SELECTION;
+            m_Bar.m_Highlight = 0;
+        }
+        break;
+    case NO_SAVED_DATA:
+        if ((MenuDecide(input) || input->LeftDown() || input->RightDown()) &&
+            MenuGuardPassed(m_LastInput, MENU_GUARD_MS)) {
+            m_Bar.Press(kBackButton);
+            m_Phase = FADE_OUT;
+            m_Result = 0;
+            Play(MENU_SOUND_DECIDED);
+        }
+        m_Bar.m_Choice = kBackButton;
+        m_Bar.Update();
+        break;
+    default:
+        break;
+    }
+}
+
+void CSaveSlotScene::StepSlotSelection(CKeyMouseInput* input)
+{
+    const bool guard = MenuGuardPassed(m_LastInput, MENU_GUARD_MS);
+    if (MenuDown(input) && guard) {
+        ++m_Cursor;
+        m_CursorOnSlot = 1;
+        if (m_Cursor == kBackRow) {
+            m_CursorOnSlot = 0;
+        } else if (m_Cursor > kBackRow) {
+            m_Cursor = 0;
+        } else {
+            while (m_Cursor < kBackRow && !Selectable(m_Cursor)) {
+                ++m_Cursor;
+            }
+            if (m_Cursor == kBackRow) {
+                m_CursorOnSlot = 0;
+            }
+        }
+        Play(MENU_SOUND_MOVE);
+        m_LastInput = MenuNow();
+    }
+    if (MenuUp(input) && MenuGuardPassed(m_LastInput, MENU_GUARD_MS)) {
+        --m_Cursor;
+        m_CursorOnSlot = 1;
+        if (m_Cursor < 0) {
+            m_Cursor = kBackRow;
+            m_CursorOnSlot = 0;
+        } else {
+            while (!Selectable(m_Cursor)) {
+                if (--m_Cursor < 0) {
+                    m_Cursor = kBackRow;
+                    m_CursorOnSlot = 0;
+                    break;
+                }
+            }
+        }
+        Play(MENU_SOUND_MOVE);
+        m_LastInput = MenuNow();
+    }
+    if (DecideWithGuard(input)) {
+        if (m_Cursor == kBackRow) {
+            Leave();
+        } else {
+            ChooseSlot();
+        }
+        return;
+    }
+    if (input->MouseMoved()) {
+        for (int32_t i = 0; i < SAVE_SCENE_SLOTS; ++i) {
+            if (MenuCursorIn(input, m_SlotRects[i]) && Selectable(i)) {
+                if (!m_CursorOnSlot) {
+                    Play(MENU_SOUND_MOVE);
+                }
+                m_CursorOnSlot = 1;
+                if (i != m_Cursor) {
+                    m_Cursor = i;
+                    Play(MENU_SOUND_MOVE);
+                    break;
+                }
+            }
+        }
+    }
+    for (int32_t i = 0; i < SAVE_SCENE_SLOTS; ++i) {
+        if (input->ClickedIn(m_SlotRects[i]) && Selectable(i)) {
+            m_Cursor = i;
+            m_CursorOnSlot = 1;
+            ChooseSlot();
+            return;
+        }
+    }
+    if (m_PulseRising) {
+        m_Pulse += 6;
+        if (m_Pulse > 224) {
+            m_Pulse = 224;
+            m_PulseRising = 0;
+        }
+    } else {
+        m_Pulse -= 6;
+        if (m_Pulse < 32) {
+            m_Pulse = 32;
+            m_PulseRising = 1;
+        }
+    }
+    for (int32_t i = 0; i < SAVE_SCENE_SLOTS; ++i) {
+        const bool lit = i == m_Cursor && m_CursorOnSlot;
+        SetPanelBrightness(i, lit ? std::min(255, m_Brightness[i] + 8) : std::max(127, m_Brightness[i] - 4));
+    }
+    if (m_Cursor < kBackRow) {
+        m_Panels[m_Cursor].SetTabColour(FadeWhite(m_Pulse));
+    }
+    m_Bar.HandleMouseButton(input, kBackButton);
+    if (m_Bar.m_Hovered) {
+        if (m_CursorOnSlot) {
+            Play(MENU_SOUND_MOVE);
+        }
+        m_Bar.m_Highlight = 1;
+        m_CursorOnSlot = 0;
+    }
+    if (m_CursorOnSlot) {
+        m_Bar.m_Highlight = 0;
+    } else {
+        m_Bar.m_Choice = kBackButton;
+        m_Bar.m_Highlight = 1;
+        if (m_Bar.m_Clicked) {
+            Leave();
+            return;
+        }
+    }
+    m_Bar.Update();
+}
+
+void CSaveSlotScene::ChooseSlot()
+{
+    for (int32_t i = 0; i < SAVE_SCENE_SLOTS; ++i) {
+        const bool chosen = i == m_Cursor;
+        m_Brightness[i] = chosen ? 255 : 127;
+        m_Panels[i].SetColour(chosen ? 0xFFFFFFFFu : 0x7F7F7F7Fu);
+        m_Panels[i].SetTextColour(chosen ? 0xFFE6E6E6u : 0xFF727272u);
+    }
+    Play(MENU_SOUND_DECISION);
+    m_Frames = 0;
+    m_Step = BLINK;
+}
+
+void CSaveSlotScene::Leave()
+{
+    m_Bar.Press(kBackButton);
+    m_Bar.Update();
+    m_Phase = FADE_OUT;
+    m_Result = 0;
+    Play(MENU_SOUND_DECIDED);
+}
+
+void CSaveSlotScene::StepBlink(CKeyMouseInput* input)
+{
+    if (m_PulseRising) {
+        m_Pulse += 32;
+        if (m_Pulse > 224) {
+            m_Pulse = 224;
+            m_PulseRising = 0;
+            ++m_Frames;
+        }
+    } else {
+        m_Pulse -= 32;
+        if (m_Pulse < 32) {
+            m_Pulse = 32;
+            m_PulseRising = 1;
+        }
+    }
+    if (m_Cursor < kBackRow) {
+        m_Panels[m_Cursor].SetTabColour(FadeWhite(m_Pulse));
+    }
+    if (m_Frames > 2) {
+        m_Bar.m_Highlight = 1;
+        m_Bar.m_Choice = 0;
+        // The system cursor goes over the first bar button.
+        input->MoveCursorTo(static_cast<int32_t>(404.0f * m_ScaleX), static_cast<int32_t>(458.0f * m_ScaleY));
+        m_Frames = 0;
+        m_Step = ACTION_SELECTION;
+    }
+}
+
+void CSaveSlotScene::StepActionSelection(CKeyMouseInput* input)
+{
+    if (DecideWithGuard(input) || m_Bar.m_Clicked) {
+        DecideAction();
+        if (m_Step != ACTION_SELECTION || m_Phase != RUNNING) {
+            return;
+        }
+    }
+    const bool cancel = (input->PadButtonCancel(0) || (!m_Loads && MenuBackspace(input))) &&
+                        MenuGuardPassed(m_LastInput, MENU_GUARD_MS);
+    if (cancel || MenuRightPressed(input)) {
+        m_Bar.m_Highlight = 0;
+        m_Step = SLOT_SELECTION;
+        Play(MENU_SOUND_BACK);
+        return;
+    }
+    m_Bar.HandleKeys(input);
+    m_Bar.HandleMouse(input);
+    m_Bar.Update();
+}
+
+void CSaveSlotScene::DecideAction()
+{
+    m_Bar.m_Clicked = 0;
+    const bool inUse = SlotInUse(m_Cursor);
+    switch (m_Bar.m_Choice) {
+    case kBackButton:
+        m_Phase = FADE_OUT;
+        m_Result = 0;
+        Play(MENU_SOUND_DECIDED);
+        return;
+    case 0:
+        m_Action = ACTION_LOAD_OR_SAVE;
+        m_DialogChoice = 1;
+        m_DialogLevel = 0;
+        m_Frames = 0;
+        if (m_Loads && !inUse) {
+            m_Step = DIALOG_TO_MESSAGE;
+            TakeCell(m_Sprites[SPRITE_MESSAGE], CELL_NO_DATA);
+        } else {
+            m_Step = DIALOG_OPENING;
+            TakeCell(m_Sprites[SPRITE_QUESTION],
+                     m_Loads ? CELL_LOAD : (inUse ? CELL_SAVE_IN_USE : CELL_SAVE_EMPTY));
+        }
+        PlaceHighlight(1);
+        Play(MENU_SOUND_DECISION);
+        return;
+    default:
+        if (!m_Loads && !inUse) {
+            m_Frames = 0;
+            m_DialogLevel = 0;
+            m_Step = MESSAGE_OPENING;
+            TakeCell(m_Sprites[SPRITE_MESSAGE], CELL_NO_DATA);
+            ColourSprite(m_Sprites[SPRITE_MESSAGE], 0);
+            Play(MENU_SOUND_CONFIRM);
+            return;
+        }
+        m_DialogLevel = 0;
+        m_Action = ACTION_CLEAR;
+        m_DialogChoice = 1;
+        m_Frames = 0;
+        m_Step = DIALOG_OPENING;
+        TakeCell(m_Sprites[SPRITE_QUESTION], CELL_CLEAR);
+        PlaceHighlight(1);
+        Play(MENU_SOUND_DECISION);
+        return;
+    }
+}
+
+void CSaveSlotScene::StepAsking(CKeyMouseInput* input)
+{
+    if (DecideWithGuard(input)) {
+        m_DialogLevel = 255;
+        m_Frames = 0;
+        if (m_DialogChoice == 0) {
+            m_Step = DIALOG_TO_MESSAGE;
+            PerformAction();
+        } else {
+            m_Step = CLOSING_AFTER_NO;
+            Play(MENU_SOUND_CONFIRM);
+        }
+    } else if (input->ClickedIn(m_YesRect)) {
+        m_DialogChoice = 0;
+        m_DialogLevel = 255;
+        m_Frames = 0;
+        m_Step = DIALOG_TO_MESSAGE;
+        PerformAction();
+        PlaceHighlight(0);
+    } else if (input->ClickedIn(m_NoRect)) {
+        m_DialogChoice = 1;
+        m_DialogLevel = 255;
+        m_Frames = 0;
+        m_Step = CLOSING_AFTER_NO;
+        PlaceHighlight(1);
+        Play(MENU_SOUND_CONFIRM);
+    }
+    // The moves have no guard; the time they stamp holds off the decide.
+    if (MenuLeft(input)) {
+        if (m_DialogChoice != 0) {
+            Play(MENU_SOUND_MOVE);
+        }
+        m_DialogChoice = 0;
+        m_LastInput = MenuNow();
+    }
+    if (MenuRight(input)) {
+        if (m_DialogChoice != 1) {
+            Play(MENU_SOUND_MOVE);
+        }
+        m_DialogChoice = 1;
+        m_LastInput = MenuNow();
+    }
+    if (input->MouseMoved()) {
+        if (MenuCursorIn(input, m_YesRect) && m_DialogChoice != 0) {
+            m_DialogChoice = 0;
+            Play(MENU_SOUND_MOVE);
+        }
+        if (MenuCursorIn(input, m_NoRect) && m_DialogChoice != 1) {
+            m_DialogChoice = 1;
+            Play(MENU_SOUND_MOVE);
+        }
+    }
+    PlaceHighlight(m_DialogChoice);
+}
+
+void CSaveSlotScene::PerformAction()
+{
+    if (!m_SaveImage || !m_Profile) {
+        return;
+    }
+    if (m_Action == ACTION_CLEAR) {
+        if (m_SaveImage->ClearSlot(m_Cursor)) {
+            ShowRecord(m_Cursor);
+            m_Panels[m_Cursor].m_Filled = 0;
+            if (m_Loads) {
+                m_InUse[m_Cursor] = 0;
+            }
+            m_Cursor = kBackRow;
+            m_CursorOnSlot = 0;
+            Play(MENU_SOUND_BACK);
+        }
+        m_Step = CLOSING_AFTER_CLEAR;
+        return;
+    }
+    if (m_Loads) {
+        m_SaveImage->LoadSlot(m_Profile, m_Cursor);
+        m_Result = 1;
+        TakeCell(m_Sprites[SPRITE_MESSAGE], CELL_LOADED);
+        Play(MENU_SOUND_DECIDED);
+    } else if (m_SaveImage->WriteSlot(m_Profile, m_Cursor)) {
+        TakeCell(m_Sprites[SPRITE_MESSAGE], CELL_SAVED);
+        ShowRecord(m_Cursor);
+        m_Panels[m_Cursor].m_Filled = 1;
+        Play(MENU_SOUND_DECIDED);
+    } else {
+        // The panel keeps what it showed before.
+        TakeCell(m_Sprites[SPRITE_MESSAGE], CELL_SAVE_FAILED);
+        Play(MENU_SOUND_BACK);
+    }
+}
+
+HRESULT CSaveSlotScene::Render(IDirect3DDevice8* device)
+{
+    device->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, 0, 1.0f, 0);
+    if (!m_ScreenQuad || !m_RenderTarget.m_Surface) {
+        return 0;
+    }
+    device->SetRenderState(D3DRS_CULLMODE, D3DCULL_CCW);
+    device->SetRenderState(D3DRS_ALPHATESTENABLE, 0);
+    device->SetRenderState(D3DRS_ALPHABLENDENABLE, 1);
+    device->SetRenderState(D3DRS_ZENABLE, D3DZB_FALSE);
+    device->SetRenderState(D3DRS_LIGHTING, 0);
+    device->SetRenderState(D3DRS_FOGENABLE, 0);
+
+    IDirect3DSurface8* keptTarget = nullptr;
+    IDirect3DSurface8* keptDepth = nullptr;
+    device->GetRenderTarget(&keptTarget);
+    device->GetDepthStencilSurface(&keptDepth);
+    device->SetRenderTarget(m_RenderTarget.m_Surface, nullptr);
+    device->Clear(0, nullptr, D3DCLEAR_TARGET, 0, 1.0f, 0);
+
+    device->SetTexture(0, m_Background);
+    m_Sprites[SPRITE_BACKGROUND].Draw(device);
+    device->SetTexture(0, m_Sheet0);
+    m_Sprites[SPRITE_PANEL].Draw(device);
+    m_Sprites[SPRITE_CAPTION_FRAME].Draw(device);
+    device->SetTexture(0, m_Sheet3);
+    m_Sprites[SPRITE_CAPTION].Draw(device);
+    m_TitleStrip.Render(device);
+    device->SetTexture(0, m_Sheet0);
+    m_Bar.Render(device);
+    m_Sprites[SPRITE_HIGHLIGHT].Draw(device);
+    device->SetTexture(0, m_Sheet2);
+    for (int32_t s : {SPRITE_QUESTION, SPRITE_YES, SPRITE_NO, SPRITE_MESSAGE}) {
+        m_Sprites[s].Draw(device);
+    }
+    for (CRecordPanel& panel : m_Panels) {
+        panel.Render(device);
+    }
+
+    // The target has no depth surface, so the emblem draws with z off.
+    if (m_Emblem) {
+        device->SetRenderState(D3DRS_CULLMODE, D3DCULL_CW);
+        m_EmblemCamera.SetProjection(1024, 512, 0.17453294f);
+        device->SetTransform(D3DTS_PROJECTION, &m_EmblemCamera.m_Projection);
+        device->SetTransform(D3DTS_VIEW, &m_EmblemCamera.m_View);
+        device->SetTransform(D3DTS_WORLD, &m_EmblemMatrix);
+        m_Emblem->Draw(device);
+    }
+    m_Fader.Draw(device);
+
+    device->SetRenderState(D3DRS_LIGHTING, 1);
+    device->SetRenderState(D3DRS_FOGENABLE, 1);
+    device->SetRenderState(D3DRS_ALPHATESTENABLE, 1);
+    device->SetRenderState(D3DRS_ALPHABLENDENABLE, 0);
+    device->SetRenderState(D3DRS_CULLMODE, D3DCULL_CCW);
+    device->SetRenderTarget(keptTarget, keptDepth);
+    SafeRelease(keptTarget);
+    SafeRelease(keptDepth);
+    device->SetRenderState(D3DRS_LIGHTING, 0);
+    device->SetRenderState(D3DRS_FOGENABLE, 0);
+
+    device->SetVertexShader(SPRITE_FVF);
+    device->SetStreamSource(0, m_ScreenQuad, sizeof(SpriteVertex));
+    device->SetTexture(0, m_RenderTarget.m_Texture);
+    HRESULT hr = device->DrawPrimitive(D3DPT_TRIANGLESTRIP, 0, 2);
+    device->SetTexture(0, nullptr);
+    return hr;
+}
+
+HRESULT CSaveSlotScene::RestoreDeviceObjects(IDirect3DDevice8* device)
+{
+    HRESULT hr = m_RenderTarget.Restore(device);
+    if (FAILED(hr)) {
+        return hr;
+    }
+    HRESULT first = 0;
+    for (CSprite2D& s : m_Sprites) {
+        MenuRestore(s, device, &first);
+    }
+    if (FAILED(first)) {
+        return first;
+    }
+    hr = m_Bar.Restore(device);
+    if (FAILED(hr)) {
+        return hr;
+    }
+    for (CRecordPanel& panel : m_Panels) {
+        hr = panel.Restore(device);
+        if (FAILED(hr)) {
+            return hr;
+        }
+    }
+    hr = m_Fader.RestoreDeviceObjects(device);
+    if (FAILED(hr)) {
+        return hr;
+    }
+    hr = CreateScreenQuad(device);
+    if (FAILED(hr)) {
+        return hr;
+    }
+    ReadScale(device);
+    LayOutRects();
+    return 0;
+}
+
+HRESULT CSaveSlotScene::InvalidateDeviceObjects()
+{
+    m_RenderTarget.Release();
+    for (CSprite2D& s : m_Sprites) {
+        s.InvalidateDeviceObjects();
+    }
+    m_Bar.Invalidate();
+    for (CRecordPanel& panel : m_Panels) {
+        panel.Invalidate();
+    }
+    m_Fader.InvalidateDeviceObjects();
+    SafeRelease(m_ScreenQuad);
+    return 0;
+}
+
+HRESULT CSaveSlotScene::DeleteDeviceObjects()
+{
+    for (CSprite2D& s : m_Sprites) {
+        s.Release();
+    }
+    m_Bar.Delete();
+    for (CRecordPanel& panel : m_Panels) {
+        panel.Delete();
+    }
+    m_Fader.Release();
+    SafeRelease(m_ScreenQuad);
+    return m_RenderTarget.Release();
+}

@@ -1,0 +1,158 @@
+// The load and save scenes: the save image's three slots as record panels,
+// a slot chosen with the keys or the mouse, then an action from a button bar
+// (load or save, clear, back), confirmed in a small yes/no dialog and
+// reported by a one-line message. The two scenes are twins: this base runs
+// both, and CLoadGameScene and CSaveGameScene name which one it is.
+#pragma once
+
+#include <cstdint>
+
+#include "engine/app/Scene.h"
+#include "engine/render/Camera.h"
+#include "engine/render/RenderTarget.h"
+#include "engine/render/Sprite2D.h"
+#include "engine/ui/IntRect.h"
+#include "engine/ui/ScreenFader.h"
+#include "frontend/screens/ButtonBar.h"
+#include "frontend/screens/RecordPanel.h"
+#include "frontend/screens/TitleStrip.h"
+#include "host/dx/DxMath.h"
+
+class CModel;
+class CMusicPlayer;
+class CSaveData;
+class CSoundBank;
+
+constexpr int32_t SAVE_SCENE_SLOTS = 3;
+
+class CSaveSlotScene : public CScene {
+public:
+    explicit CSaveSlotScene(bool loads) : m_Loads(loads) {}
+    ~CSaveSlotScene() override;
+
+    HRESULT Init(IDirect3DDevice8* device, CSoundDevice* sound, CSharedResources* shared,
+                 CPlayerProfile* profile) override;
+    HRESULT Update(CKeyMouseInput* input) override;
+    HRESULT Render(IDirect3DDevice8* device) override;
+    HRESULT DeleteDeviceObjects() override;
+    HRESULT RestoreDeviceObjects(IDirect3DDevice8* device) override;
+    HRESULT InvalidateDeviceObjects() override;
+    int32_t GetResult() override { return m_Result; }
+    void SetSaveImage(CSaveData* image) override { m_SaveImage = image; }
+
+    enum Phase : int32_t { FADE_IN = 0, RUNNING = 1, FADE_OUT = 2 };
+    enum Step : int32_t {
+        SLOT_SELECTION,
+        BLINK,
+        ACTION_SELECTION,
+        DIALOG_OPENING,
+        ASKING,
+        CLOSING_AFTER_CLEAR,
+        CLOSING_AFTER_NO,
+        DIALOG_TO_MESSAGE,
+        MESSAGE_OPENING,
+        MESSAGE,
+        MESSAGE_CLOSING,
+        NO_SAVED_DATA,
+    };
+    enum Action : int32_t { ACTION_LOAD_OR_SAVE = 0, ACTION_CLEAR = 1 };
+    enum Sprite : int32_t {
+        SPRITE_BACKGROUND,
+        SPRITE_PANEL,
+        SPRITE_CAPTION_FRAME,
+        SPRITE_CAPTION,
+        SPRITE_QUESTION,
+        SPRITE_MESSAGE,
+        SPRITE_YES,
+        SPRITE_NO,
+        SPRITE_HIGHLIGHT,
+        SPRITE_COUNT,
+    };
+    // The question and message cells of "pb02.dds", by their top edge.
+    enum Cell : int32_t {
+        CELL_SAVE_EMPTY = 0,
+        CELL_SAVED = 24,
+        CELL_LOAD = 48,
+        CELL_LOADED = 72,
+        CELL_SAVE_FAILED = 96,
+        CELL_SAVE_IN_USE = 144,
+        CELL_CLEAR = 168,
+        CELL_NO_DATA = -1,
+    };
+    static constexpr int32_t kBackRow = SAVE_SCENE_SLOTS;
+
+    const bool m_Loads;
+    CModel* m_Emblem = nullptr;
+    IDirect3DTexture8* m_Background = nullptr; // all four the shared texture library's
+    IDirect3DTexture8* m_Sheet0 = nullptr;
+    IDirect3DTexture8* m_Sheet2 = nullptr;
+    IDirect3DTexture8* m_Sheet3 = nullptr;
+    CSprite2D m_Sprites[SPRITE_COUNT];
+    CTitleStrip m_TitleStrip;
+    CButtonBar m_Bar;
+    CRecordPanel m_Panels[SAVE_SCENE_SLOTS];
+    CScreenFader m_Fader;
+    IDirect3DVertexBuffer8* m_ScreenQuad = nullptr;
+    CRenderTarget m_RenderTarget;
+    CSoundBank* m_Sounds = nullptr;
+    CMusicPlayer* m_Music = nullptr;
+    D3DXMATRIX m_EmblemMatrix;
+    CCamera m_EmblemCamera;
+    CPlayerProfile* m_Profile = nullptr;
+    CSaveData* m_SaveImage = nullptr;
+    int32_t m_Phase = FADE_IN;
+    int32_t m_Step = SLOT_SELECTION;
+    int32_t m_Frames = 0;
+    int32_t m_Cursor = 0;
+    int32_t m_DialogChoice = 1;
+    int32_t m_Action = ACTION_LOAD_OR_SAVE;
+    int32_t m_Brightness[SAVE_SCENE_SLOTS] = {127, 127, 127};
+    int32_t m_Pulse = 127;
+    int32_t m_DialogLevel = 0;
+    int32_t m_Result = 0;
+    float m_ScaleX = 1.0f;
+    float m_ScaleY = 1.0f;
+    int32_t m_PulseRising = 1;
+    int32_t m_CursorOnSlot = 1;
+    int32_t m_InUse[SAVE_SCENE_SLOTS] = {}; // the load scene's
+    CIntRect m_SlotRects[SAVE_SCENE_SLOTS];
+    CIntRect m_YesRect;
+    CIntRect m_NoRect;
+    uint32_t m_LastInput = 0;
+    int32_t m_MessageCell = CELL_SAVED; // the cell the message sprite shows
+
+private:
+    void ReadScale(IDirect3DDevice8* device);
+    void LayOutRects();
+    HRESULT CreateScreenQuad(IDirect3DDevice8* device);
+    bool SlotInUse(int32_t slot) const;
+    bool Selectable(int32_t slot) const { return !m_Loads || m_InUse[slot]; }
+    void Play(int32_t sound);
+    void TakeCell(CSprite2D& s, int32_t cell);
+    void PlaceHighlight(int32_t choice);
+    void SetDialogColours();
+    void SetMessageLevel(int32_t level);
+    void SetPanelBrightness(int32_t slot, int32_t brightness);
+    void ShowRecord(int32_t slot);
+    bool TimedStepEnds();
+    bool DecideWithGuard(CKeyMouseInput* input) const;
+    void StepSlotSelection(CKeyMouseInput* input);
+    void ChooseSlot();
+    void Leave();
+    void StepBlink(CKeyMouseInput* input);
+    void StepActionSelection(CKeyMouseInput* input);
+    void DecideAction();
+    void StepAsking(CKeyMouseInput* input);
+    void PerformAction();
+    void StepRunning(CKeyMouseInput* input);
+};
+
+class CLoadGameScene : public CSaveSlotScene {
+public:
+    CLoadGameScene() : CSaveSlotScene(true) {}
+};
+
+class CSaveGameScene : public CSaveSlotScene {
+public:
+    CSaveGameScene() : CSaveSlotScene(false) {}
+};
