@@ -26,9 +26,18 @@ public:
 protected:
     // Spot 1's waterfall is drawn by the passes when present.
     virtual void DrawSpotObjects(IDirect3DDevice8* device, int32_t nearOnly) {}
+    void DrawSeeThrough(IDirect3DDevice8* device);
     void DrawDayPass(IDirect3DDevice8* device);
+    void DrawNightPass(IDirect3DDevice8* device);
     void DrawUnderwaterPass(IDirect3DDevice8* device);
-    void DrawLake(IDirect3DDevice8* device, int32_t forReflection);
+    // The current lure, when the set draws it and it is above (1) or at or
+    // below (0) the surface line.
+    void DrawLureIf(IDirect3DDevice8* device, int32_t above);
+    // The line over everything: lighting, fog and z test off; z test back on
+    // after it, lighting and fog too when asked.
+    void DrawLineOnTop(IDirect3DDevice8* device, int32_t restoreLightAndFog);
+    int32_t CastTargetShown() const;
+    int32_t CastDialShown() const;
 
     int32_t m_Spot;
 };
