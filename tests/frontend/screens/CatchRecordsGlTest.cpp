@@ -3,11 +3,10 @@
 // the lettering at its cells and the lit fish beside the read-outs.
 #include <gtest/gtest.h>
 
-#include "engine/app/ScreenMetrics.h"
 #include "engine/app/SharedResources.h"
-#include "engine/render/Light.h"
 #include "frontend/scenes/MenuScenes.h"
 #include "frontend/screens/MenuTestSupport.h"
+#include "support/GlSceneStates.h"
 #include "support/GlTestDevice.h"
 #include "support/PngWrite.h"
 #include "support/ScopedWorkDir.h"
@@ -35,18 +34,7 @@ TEST(CatchRecordsGl, ShowsTheRecordsLettersAndTheFish)
     }
     ScopedWorkDir cwd{TARNWICK_DATA_ROOT};
     IDirect3DDevice8* device = gl.Device();
-    const D3DVIEWPORT8 savedViewport = g_ScreenViewport;
-    g_ScreenViewport = D3DVIEWPORT8{0, 0, 640, 480, 0.0f, 1.0f};
-    g_ScreenScaleX = g_ScreenScaleY = 1.0f;
-    CLight light;
-    light.Init();
-    device->SetLight(0, &light);
-    device->LightEnable(0, 1);
-    device->SetRenderState(D3DRS_ALPHAREF, 8);
-    device->SetRenderState(D3DRS_ALPHAFUNC, D3DCMP_GREATEREQUAL);
-    device->SetRenderState(D3DRS_SRCBLEND, D3DBLEND_SRCALPHA);
-    device->SetRenderState(D3DRS_DESTBLEND, D3DBLEND_INVSRCALPHA);
-    device->SetTextureStageState(0, D3DTSS_ALPHAOP, D3DTOP_MODULATE);
+    const GlSceneStates states(device);
 
     MenuTestInput in;
     CSharedResources shared;
@@ -82,5 +70,4 @@ TEST(CatchRecordsGl, ShowsTheRecordsLettersAndTheFish)
         scene.DeleteDeviceObjects();
     }
     shared.DeleteDeviceObjects();
-    g_ScreenViewport = savedViewport;
 }
