@@ -6,7 +6,7 @@
 //          [--script FILE] [--at "FRAME ACTION ARGS"]... [--trace]
 //          [--start FLOW_STATE] [--mode tournament|event|free|demo] [--spot 1-5]
 //          [--rank 0-4] [--difficulty 0-2] [--time 0-2] [--fish 0-2] [--weather 0-2]
-//          [--goal 0-4] [--entry 0|1] [--points N] [--audio sdl|null]
+//          [--goal 0-4] [--entry 0|1] [--points N] [--prizes 0-31] [--audio sdl|null]
 //
 // The actions are those of DriverScript.h; the frame numbers of a script
 // count frame steps, except that a wait holds the script's count until its
@@ -199,6 +199,8 @@ bool SetProfileOption(const std::string& option, const std::string& value, CPlay
         p->m_EntryPaid = static_cast<int32_t>(v);
     } else if (option == "--points" && in(0, PROFILE_MAX_POINTS)) {
         p->m_Points = static_cast<int32_t>(v);
+    } else if (option == "--prizes" && in(0, 31)) {
+        p->m_PrizeMask = static_cast<uint16_t>(v); // bit r: a prize won at rank r
     } else {
         return false;
     }
@@ -208,7 +210,8 @@ bool SetProfileOption(const std::string& option, const std::string& value, CPlay
 bool IsProfileOption(const std::string& arg)
 {
     static const char* const OPTIONS[] = {"--mode", "--spot",   "--rank",  "--difficulty", "--time",
-                                          "--fish", "--weather", "--goal", "--entry",      "--points"};
+                                          "--fish", "--weather", "--goal", "--entry",      "--points",
+                                          "--prizes"};
     for (const char* o : OPTIONS) {
         if (arg == o) {
             return true;
@@ -234,7 +237,7 @@ int Usage()
                  "              [--script FILE] [--at \"FRAME ACTION ARGS\"]... [--trace]\n"
                  "              [--start FLOW_STATE] [--mode tournament|event|free|demo] [--spot 1-5]\n"
                  "              [--rank 0-4] [--difficulty 0-2] [--time 0-2] [--fish 0-2] [--weather 0-2]\n"
-                 "              [--goal 0-4] [--entry 0|1] [--points N] [--audio sdl|null]\n");
+                 "              [--goal 0-4] [--entry 0|1] [--points N] [--prizes 0-31] [--audio sdl|null]\n");
     return 1;
 }
 
