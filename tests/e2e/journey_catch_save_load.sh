@@ -57,7 +57,7 @@ test -s korvo.dat || fail "no save file was written"
 echo "first run (route $caught): $first"
 
 # A second run that only loads: the main menu holds the saved profile.
-records() { echo "$1" | sed 's/.* records \([0-9 ]*\) goal.*/\1/'; }
+records() { echo "$1" | sed 's/.* records \([0-9]* [0-9]* [0-9]* [0-9]*\) .*/\1/'; }
 journey_begin "$work/load.txt"
 journey_wait flow FLOW_TITLE
 journey_load

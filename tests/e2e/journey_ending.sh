@@ -33,5 +33,6 @@ day 31 27500 FLOW_LOGO_MOVIE
 # 128-step fade-out and 121 more.
 steps=$(grep -c "flow FLOW_ENDING$" "$out/log")
 [ "$steps" -eq 8435 ] || fail "the ending took $steps frame steps"
+grep -q "^driver: profile .* prizes 0x1f special 1 " "$out/log" || fail "the special-bass flag was not raised"
 
 echo "ok"
