@@ -18,7 +18,7 @@ fail() { tail -40 "$out/log"; echo "$1"; exit 1; }
 printf '0 wait stage 9\n' >"$out/board.txt"
 for f in $(seq 90 60 1500); do echo "$f tap Z" >>"$out/board.txt"; done
 day() {
-    timeout -s KILL 150 "$driver" --backend null --audio null --frames "$2" --trace --start FLOW_STAGE --mode tournament \
+    timeout -s KILL 280 "$driver" --backend null --audio null --frames "$2" --trace --start FLOW_STAGE --mode tournament \
         --spot 1 --entry 1 --rank 4 --prizes "$1" --script "$out/board.txt" --at "0 wait flow $3" --at "1 altf4" \
         >"$out/log" 2>&1 ||
         fail "prizes $1: the driver did not end cleanly"

@@ -1,12 +1,11 @@
 #!/usr/bin/env bash
-# The player's journey on the GL backend in a headless window, with a
+# The player's journey on the GL backend, drawn off screen, with a
 # picture of every scene it passes left in the build folder
 # (journey_pictures/): the logo movie, the title, name entry, the main
 # menu, the conditions, spot select, an outing at the first spot and its
-# quit overlay, the closing picture, the save scene; a second run's load
-# scene; and the ending's roll at two moments. Each
-# picture must show more than a black screen, the overlay and the ending
-# their lettering.
+# quit overlay, the closing picture; the save scene; the load scene; and
+# the ending's roll at two moments. Each picture must show more than a
+# black screen, the overlay and the ending their lettering.
 # Arguments: driver, game, build directory.
 set -euo pipefail
 driver=$1
@@ -25,14 +24,14 @@ fail() { tail -40 "$work/log"; echo "$1"; exit 1; }
 run() {
     local frames=$1
     shift
-    timeout -s KILL 200 "$driver" --backend gl --audio null --frames "$frames" --trace "$@" >"$work/log" 2>&1 ||
+    timeout -s KILL 200 "$driver" --backend gl --window virtual --audio null --frames "$frames" --trace "$@" >"$work/log" 2>&1 ||
         fail "the driver did not end cleanly"
     if grep -q "driver: box" "$work/log"; then fail "an error box was shown"; fi
     return 0
 }
 p="$pictures/"
 
-# Through the menus into an outing and out again, then a save.
+# Through the menus into an outing and out again to the title.
 journey_begin "$work/first.txt"
 journey_logo "${p}logo_movie.png"
 journey_new_game "$p"
@@ -49,19 +48,22 @@ journey_wait flow FLOW_CLOSING_PICTURE
 journey_at 70 shot "${p}closing_picture.png"
 journey_at 80 tap RETURN
 journey_wait flow FLOW_TITLE
-journey_new_game
-journey_save "$p"
-journey_at 60 altf4
-run 4000 --script "$work/first.txt"
-test -s korvo.dat || fail "no save file was written"
+journey_at 1 altf4
+run 3000 --script "$work/first.txt"
 
-# The load scene of a second run.
-journey_begin "$work/second.txt"
+# The save scene writing slot 1, then a load of it from the title.
+journey_begin "$work/save.txt"
+journey_wait flow FLOW_SAVE_THEN_MENU
+journey_save_slot "$p"
+journey_at 1 altf4
+run 1000 --start FLOW_SAVE_THEN_MENU --script "$work/save.txt"
+test -s korvo.dat || fail "no save file was written"
+journey_begin "$work/load.txt"
 journey_wait flow FLOW_TITLE
 journey_load "$p"
 journey_at 40 shot "${p}main_menu_loaded.png"
 journey_at 41 altf4
-run 2000 --script "$work/second.txt"
+run 1000 --start FLOW_TITLE --script "$work/load.txt"
 
 run 1410 --start FLOW_ENDING --at "700 shot ${p}ending_name.png" --at "1400 shot ${p}ending_credits.png"
 

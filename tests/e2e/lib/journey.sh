@@ -88,10 +88,16 @@ journey_leave_outing() {
 
 # From the main menu, the save scene writing slot 1, back to the main menu.
 journey_save() {
-    local shots=${1:-}
     journey_at 50 tap UP
     journey_at 62 tap RETURN
     journey_wait flow FLOW_SAVE_THEN_MENU
+    journey_save_slot "${1:-}"
+}
+
+# In the save scene: slot 1, the save button, yes; the message closed, the
+# back row; the flow returns to the main menu.
+journey_save_slot() {
+    local shots=${1:-}
     journey_at 80 tap RETURN
     journey_at 130 tap RETURN
     [ -z "$shots" ] || journey_at 160 shot "${shots}save.png"
