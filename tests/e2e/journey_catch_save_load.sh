@@ -30,23 +30,31 @@ run() {
     if grep -q "driver: box" "$work/log"; then fail "an error box was shown"; fi
     grep -q "stage 1 phase 17$" "$work/log"
 }
-routes="0,250 100,250 0,350 100,450"
+# Writes the script of a run with a writer for each route (turn steps,
+# drive steps) in turn and runs it, until its outing lands a fish; leaves
+# the route that did in caught.
+until_landed() {
+    local writer=$1
+    for caught in 0,250 100,250 0,350 100,450; do
+        journey_begin "$work/run.txt"
+        "$writer" "${caught%,*}" "${caught#*,}"
+        if run "$work/run.txt"; then return 0; fi
+    done
+    fail "no route landed a fish in the outing of the $writer run"
+}
 
 # The first run: a catch, then a save.
-for route in $routes; do
-    journey_begin "$work/first.txt"
+first_run() {
     journey_logo
     journey_new_game
     journey_free_fishing
-    journey_fish "${route%,*}" "${route#*,}" 5400
+    journey_fish "$1" "$2" 5400
     journey_leave_outing
     journey_new_game
     journey_save
     journey_at 60 altf4
-    if run "$work/first.txt"; then caught=$route; break; fi
-    caught=""
-done
-[ -n "$caught" ] || fail "no route landed a fish in the first outing"
+}
+until_landed first_run
 want="FLOW_LOGO_MOVIE FLOW_TITLE FLOW_NAME_ENTRY FLOW_MAIN_MENU FLOW_CONDITIONS FLOW_SPOT_SELECT FLOW_STAGE"
 want="$want FLOW_CLOSING_PICTURE FLOW_TITLE FLOW_NAME_ENTRY FLOW_MAIN_MENU FLOW_SAVE_THEN_MENU FLOW_MAIN_MENU "
 [ "$(flows)" = "$want" ] || fail "the first run went $(flows)"
@@ -68,18 +76,15 @@ run "$work/load.txt" || true
     fail "the loaded records are not the saved ones"
 
 # A third run: the title's load, then another outing.
-for route in $routes; do
-    journey_begin "$work/second.txt"
+third_run() {
     journey_wait flow FLOW_TITLE
     journey_load
     journey_free_fishing
-    journey_fish "${route%,*}" "${route#*,}" 5400
+    journey_fish "$1" "$2" 5400
     journey_leave_outing
     journey_at 60 altf4
-    if run "$work/second.txt"; then caught=$route; break; fi
-    caught=""
-done
-[ -n "$caught" ] || fail "no route landed a fish in the third run's outing"
+}
+until_landed third_run
 want="FLOW_LOGO_MOVIE FLOW_TITLE FLOW_LOAD FLOW_MAIN_MENU FLOW_CONDITIONS FLOW_SPOT_SELECT FLOW_STAGE"
 want="$want FLOW_CLOSING_PICTURE FLOW_TITLE "
 [ "$(flows)" = "$want" ] || fail "the third run went $(flows)"

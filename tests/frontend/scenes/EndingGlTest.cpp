@@ -13,6 +13,7 @@
 #include "support/GlTestDevice.h"
 #include "support/PngWrite.h"
 #include "support/ScopedWorkDir.h"
+#include "support/TexelCount.h"
 
 namespace {
 
@@ -20,28 +21,8 @@ struct Box {
     int x0, y0, x1, y1;
 };
 
-// Texels of the lettering's warm or white fills inside a box.
-int32_t LetterTexels(const std::vector<uint32_t>& argb, uint32_t w, const Box& b)
-{
-    int32_t n = 0;
-    for (int y = b.y0; y < b.y1; ++y)
-        for (int x = b.x0; x < b.x1; ++x) {
-            const uint32_t c = argb[size_t(y) * w + size_t(x)];
-            n += ((c >> 16) & 0xFF) > 180 && ((c >> 8) & 0xFF) > 150;
-        }
-    return n;
-}
-
-// Texels of the bass's olive and green body (green above blue, not black).
-int32_t FishTexels(const std::vector<uint32_t>& argb)
-{
-    int32_t n = 0;
-    for (uint32_t c : argb) {
-        const int r = (c >> 16) & 0xFF, g = (c >> 8) & 0xFF, b = c & 0xFF;
-        n += g > 40 && g > b + 10 && r < 230;
-    }
-    return n;
-}
+// The lettering's warm or white fills.
+bool LetterTexel(uint32_t c) { return ((c >> 16) & 0xFF) > 180 && ((c >> 8) & 0xFF) > 150; }
 
 } // namespace
 
@@ -91,8 +72,9 @@ TEST(EndingGl, TheRollRisesOverTheSwimmingBass)
             ASSERT_TRUE(GfxCaptureRenderTarget(device, &argb, &w, &h));
             ASSERT_EQ(w, 640u);
             EXPECT_TRUE(WritePngPicture(shot.file, argb, w, h));
-            EXPECT_GT(LetterTexels(argb, w, shot.letters), 150);
-            EXPECT_GT(FishTexels(argb), 300) << "the bass and its trail";
+            const Box& b = shot.letters;
+            EXPECT_GT(CountTexels(argb, w, b.x0, b.y0, b.x1, b.y1, LetterTexel), 150);
+            EXPECT_GT(CountTexels(argb, w, 0, 0, 640, 480, FishBodyTexel), 300) << "the bass and its trail";
         }
         scene.DeleteDeviceObjects();
     }
