@@ -91,6 +91,50 @@ public:
         return StepUntil([phase](CStage& s) { return s.m_PlayPhase == phase; }, limit);
     }
 
+    // Into the aiming phase and the pause menu opened from there.
+    bool OpenPauseMenu()
+    {
+        if (!UntilPhase(PHASE_BOAT_AND_AIM, 200)) {
+            return false;
+        }
+        Stage()->m_PauseRequest = 1;
+        return StepUntil([](CStage& s) { return s.m_StageState == STAGE_PAUSE_MENU; }, 3);
+    }
+
+    // The open pause menu decides the item at once.
+    void ChoosePauseItem(int32_t choice)
+    {
+        CStage& s = *Stage();
+        ASSERT_NE(s.m_PauseMenu, nullptr);
+        s.m_PauseMenu->m_Cursor = choice;
+        s.m_PauseMenu->m_Done = 1;
+        Step();
+    }
+
+    // The open spot select gives way to one that answers at its next update.
+    void AnswerSpotSelect(int32_t answer)
+    {
+        struct Answering : CScene {
+            int32_t answer = 0;
+            HRESULT Init(IDirect3DDevice8*, CSoundDevice*, CSharedResources*, CPlayerProfile*) override { return 0; }
+            HRESULT Update(CKeyMouseInput*) override
+            {
+                m_Done = 1;
+                return 0;
+            }
+            HRESULT Render(IDirect3DDevice8*) override { return 0; }
+            HRESULT DeleteDeviceObjects() override { return 0; }
+            int32_t GetResult() override { return answer; }
+        };
+        CStage& s = *Stage();
+        ASSERT_NE(s.m_SpotSelect, nullptr);
+        s.m_SpotSelect->DeleteDeviceObjects();
+        delete s.m_SpotSelect;
+        auto* scene = new Answering;
+        scene->answer = answer;
+        s.m_SpotSelect = scene;
+    }
+
     void Key(uint8_t dik, bool down) { HostInputSetKey(dik, down); }
 
     // Down for two steps, then up for two.

@@ -140,30 +140,6 @@ TEST(Stage, PauseMenuQuitEndsFreeFishingAtOnce)
     EXPECT_EQ(outing.App().m_FlowState, FLOW_CLOSING_PICTURE);
 }
 
-TEST(Stage, DeviceResetInEveryReachedStateRestoresTheOuting)
-{
-    StageOuting outing;
-    ASSERT_TRUE(outing.Start(FreeFishing));
-    CStage& s = *outing.Stage();
-    auto reset = [&] {
-        EXPECT_EQ(s.InvalidateDeviceObjects(), 0);
-        EXPECT_EQ(s.RestoreDeviceObjects(outing.App().m_Device), 0);
-    };
-    reset();
-    ASSERT_TRUE(outing.UntilPhase(PHASE_BOAT_AND_AIM, 200));
-    reset();
-    outing.Steps(40);
-    outing.Tap(DIK_ESCAPE);
-    ASSERT_TRUE(outing.StepUntil([](CStage& st) { return st.m_StageState == STAGE_PAUSE_MENU; }, 10));
-    reset();
-    outing.Steps(40);
-    outing.Tap(DIK_ESCAPE);
-    ASSERT_TRUE(outing.StepUntil([](CStage& st) { return st.m_StageState == STAGE_FREE_PLAY; }, 40));
-    reset();
-    outing.Steps(5);
-    EXPECT_EQ(s.m_StageState, STAGE_FREE_PLAY);
-}
-
 TEST(Stage, EventGoalOnePlacesTheBoatAndHoldsIt)
 {
     StageOuting outing;

@@ -1,0 +1,279 @@
+// A device reset in every stage state: the application's whole reset (every
+// object invalidated, the device reset, every object restored) leaves the
+// state as it was, and the frames after it draw exactly what the same outing
+// draws without the reset, so nothing was lost, left released or drawn
+// through a released object.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "stage/play/StageOuting.h"
+
+namespace {
+
+// What one frame drew: the flow and stage state, then each draw as its call,
+// vertex bytes, stride, shader, which stages had a texture, and whether the
+// device issued it.
+std::vector<std::string> FrameMarks(StageOuting& outing, NullDevice& device)
+{
+    std::vector<std::string> marks;
+    const CStage* stage = outing.Stage();
+    marks.push_back("flow " + std::to_string(outing.App().m_FlowState) + " state " +
+                    std::to_string(stage ? stage->m_StageState : -1) + " phase " +
+                    std::to_string(stage ? stage->m_PlayPhase : -1));
+    for (const NullGfxCall& call : device.Calls()) {
+        if (!call.IsDraw()) {
+            continue;
+        }
+        marks.push_back(call.name + " " + std::to_string(call.vertices.size()) + " " + std::to_string(call.stride) +
+                        " " + std::to_string(call.vertexShader) + " " + (call.textures[0] ? "t" : "-") +
+                        (call.textures[1] ? "t" : "-") + (call.drawn ? " drawn" : " refused"));
+    }
+    return marks;
+}
+
+constexpr int kFramesAfter = 12;
+
+struct ResetRun {
+    int32_t state = -1;
+    int32_t phase = -1;
+    HRESULT reset = S_OK;
+    int32_t stateAfterReset = -1;
+    int32_t phaseAfterReset = -1;
+    std::vector<std::vector<std::string>> frames;
+};
+
+// Starts the outing, brings it to its state, resets the device there when
+// asked, then records the frames that follow.
+ResetRun RunOuting(const std::function<void(CPlayerProfile&)>& prepare, FlowState flow,
+             const std::function<bool(StageOuting&)>& reach, bool withReset)
+{
+    ResetRun run;
+    StageOuting outing;
+    if (!outing.Start(prepare, flow) || !reach(outing)) {
+        ADD_FAILURE() << "the state was not reached";
+        return run;
+    }
+    run.state = outing.Stage()->m_StageState;
+    run.phase = outing.Stage()->m_PlayPhase;
+    if (withReset) {
+        run.reset = outing.App().ResetDevice();
+    }
+    run.stateAfterReset = outing.Stage()->m_StageState;
+    run.phaseAfterReset = outing.Stage()->m_PlayPhase;
+    auto* device = static_cast<NullDevice*>(outing.App().m_Device);
+    device->SetLogLimit(200000);
+    for (int frame = 0; frame < kFramesAfter; ++frame) {
+        device->ClearCalls();
+        if (!outing.Step()) {
+            break;
+        }
+        run.frames.push_back(FrameMarks(outing, *device));
+    }
+    device->SetLogLimit(0);
+    return run;
+}
+
+void Tournament(CPlayerProfile& p, int32_t entryPaid)
+{
+    p.m_GameMode = GAME_MODE_TOURNAMENT;
+    p.m_EntryPaid = entryPaid;
+    p.m_LakeSpot = 0;
+}
+
+bool UntilState(StageOuting& outing, int32_t state, int limit)
+{
+    return outing.StepUntil([state](CStage& s) { return s.m_StageState == state; }, limit);
+}
+
+// The day's end, from one countdown step before it.
+bool UntilDayEnds(StageOuting& outing, int32_t state)
+{
+    outing.Stage()->m_Countdown.SetValue(1);
+    return UntilState(outing, state, 3000);
+}
+
+// Decides now and then until the board or panel has gone on to the state.
+bool DecideUntil(StageOuting& outing, int32_t state)
+{
+    for (int i = 0; i < 40; ++i) {
+        if (outing.Stage()->m_StageState == state) {
+            return true;
+        }
+        outing.Steps(40);
+        outing.Tap(DIK_Z);
+    }
+    return outing.Stage()->m_StageState == state;
+}
+
+// The pause menu's quit item, answered yes once the dialog has faded in.
+bool QuitFromPause(StageOuting& outing, int32_t stateAfter)
+{
+    if (!outing.OpenPauseMenu()) {
+        return false;
+    }
+    outing.ChoosePauseItem(4);
+    outing.Steps(25);
+    outing.Stage()->m_ConfirmDialog->m_Choice = 0;
+    outing.Tap(DIK_Z);
+    return UntilState(outing, stateAfter, 60);
+}
+
+} // namespace
+
+TEST(StageDeviceReset, EveryStateKeepsTheOutingGoing)
+{
+    const auto freeFishing = [](CPlayerProfile& p) {
+        p.m_GameMode = GAME_MODE_FREE_FISHING;
+        p.m_LakeSpot = 0;
+    };
+    const auto paidTournament = [](CPlayerProfile& p) { Tournament(p, 1); };
+    const auto event = [](CPlayerProfile& p) {
+        p.m_GameMode = GAME_MODE_EVENT;
+        p.m_EventChoice = 0;
+        p.m_EventPicked = 1;
+        p.m_LakeSpot = 0;
+    };
+    const auto pauseItem = [](int32_t choice, int32_t state) {
+        return [choice, state](StageOuting& o) {
+            if (!o.OpenPauseMenu()) {
+                return false;
+            }
+            o.ChoosePauseItem(choice);
+            o.Steps(10);
+            return o.Stage()->m_StageState == state;
+        };
+    };
+    struct Case {
+        int32_t state;
+        std::function<void(CPlayerProfile&)> prepare;
+        FlowState flow;
+        std::function<bool(StageOuting&)> reach;
+    };
+    const Case cases[] = {
+        {STAGE_TIMED_PLAY, [](CPlayerProfile& p) { Tournament(p, 0); }, FLOW_STAGE,
+         [](StageOuting& o) { return o.UntilPhase(PHASE_BOAT_AND_AIM, 200); }},
+        {STAGE_FREE_PLAY, freeFishing, FLOW_STAGE,
+         [](StageOuting& o) { return o.UntilPhase(PHASE_BOAT_AND_AIM, 200); }},
+        // The lure out on the water, the line paid out.
+        {STAGE_FREE_PLAY, freeFishing, FLOW_STAGE,
+         [](StageOuting& o) {
+             if (!o.UntilPhase(PHASE_BOAT_AND_AIM, 200)) {
+                 return false;
+             }
+             o.Steps(40);
+             o.Tap(DIK_Z);
+             if (!o.StepUntil([](CStage& s) { return s.m_AimCameraSettled != 0; }, 400)) {
+                 return false;
+             }
+             o.Steps(20);
+             o.Tap(DIK_Z);
+             return o.UntilPhase(PHASE_RETRIEVE, 600);
+         }},
+        {STAGE_DEMO, [](CPlayerProfile&) {}, FLOW_DEMO_STAGE, [](StageOuting& o) {
+             o.Steps(5);
+             return true;
+         }},
+        {STAGE_LURE_SELECT, freeFishing, FLOW_STAGE,
+         [](StageOuting& o) {
+             if (!o.UntilPhase(PHASE_BOAT_AND_AIM, 200)) {
+                 return false;
+             }
+             o.Stage()->m_LureSelectRequest = 1;
+             const bool open = UntilState(o, STAGE_LURE_SELECT, 3);
+             o.Steps(10);
+             return open;
+         }},
+        {STAGE_TIME_UP, paidTournament, FLOW_STAGE,
+         [](StageOuting& o) {
+             const bool up = UntilDayEnds(o, STAGE_TIME_UP);
+             o.Steps(5);
+             return up;
+         }},
+        {STAGE_QUIT_TO_RESULTS, paidTournament, FLOW_STAGE,
+         [](StageOuting& o) {
+             o.Stage()->m_PlayPhase = PHASE_FADE_IN_AT_BOAT;
+             return QuitFromPause(o, STAGE_QUIT_TO_RESULTS);
+         }},
+        {STAGE_RESULTS_AFTER_TIME_UP, paidTournament, FLOW_STAGE,
+         [](StageOuting& o) { return UntilDayEnds(o, STAGE_RESULTS_AFTER_TIME_UP); }},
+        {STAGE_RESULTS_BOARD, paidTournament, FLOW_STAGE,
+         [](StageOuting& o) {
+             const bool shown = UntilDayEnds(o, STAGE_RESULTS_BOARD);
+             o.Steps(10);
+             return shown;
+         }},
+        {STAGE_RESULT_PANEL, event, FLOW_STAGE,
+         [](StageOuting& o) {
+             const bool shown = UntilDayEnds(o, STAGE_RESULT_PANEL);
+             o.Steps(10);
+             return shown;
+         }},
+        {STAGE_PAUSE_MENU, freeFishing, FLOW_STAGE,
+         [](StageOuting& o) {
+             const bool open = o.OpenPauseMenu();
+             o.Steps(10);
+             return open;
+         }},
+        {STAGE_SPOT_SELECT, freeFishing, FLOW_STAGE, pauseItem(2, STAGE_SPOT_SELECT)},
+        {STAGE_DISPLAY_SETTINGS, freeFishing, FLOW_STAGE, pauseItem(3, STAGE_DISPLAY_SETTINGS)},
+        {STAGE_CATCH_RECORDS, freeFishing, FLOW_STAGE, pauseItem(1, STAGE_CATCH_RECORDS)},
+        {STAGE_PAUSE_CONFIRM, freeFishing, FLOW_STAGE, pauseItem(4, STAGE_PAUSE_CONFIRM)},
+        {STAGE_AFTER_BOARD, paidTournament, FLOW_STAGE,
+         [](StageOuting& o) {
+             const bool after = UntilDayEnds(o, STAGE_RESULTS_BOARD) && DecideUntil(o, STAGE_AFTER_BOARD);
+             o.Steps(3);
+             return after;
+         }},
+        {STAGE_AFTER_PANEL, event, FLOW_STAGE,
+         [](StageOuting& o) {
+             o.Stage()->m_Goal.m_Counter = 1; // a largemouth bass was landed
+             const bool after = UntilDayEnds(o, STAGE_RESULT_PANEL) && DecideUntil(o, STAGE_AFTER_PANEL);
+             o.Steps(3);
+             return after;
+         }},
+        {STAGE_LEAVING_FOR_SPOT, freeFishing, FLOW_STAGE,
+         [](StageOuting& o) {
+             if (!o.OpenPauseMenu()) {
+                 return false;
+             }
+             o.ChoosePauseItem(2);
+             o.AnswerSpotSelect(3);
+             o.Steps(3);
+             return o.Stage()->m_StageState == STAGE_LEAVING_FOR_SPOT;
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(StageStateName(c.state));
+        const ResetRun plain = RunOuting(c.prepare, c.flow, c.reach, false);
+        SCOPED_TRACE(PlayPhaseName(plain.phase));
+        const ResetRun reset = RunOuting(c.prepare, c.flow, c.reach, true);
+        ASSERT_EQ(plain.state, c.state);
+        ASSERT_EQ(reset.state, c.state);
+        EXPECT_EQ(reset.reset, S_OK);
+        EXPECT_EQ(reset.stateAfterReset, reset.state);
+        EXPECT_EQ(reset.phaseAfterReset, reset.phase);
+        ASSERT_EQ(reset.frames.size(), plain.frames.size());
+        for (size_t frame = 0; frame < plain.frames.size(); ++frame) {
+            const auto& got = reset.frames[frame];
+            const auto& want = plain.frames[frame];
+            size_t at = 0;
+            while (at < got.size() && at < want.size() && got[at] == want[at]) {
+                ++at;
+            }
+            if (at < got.size() || at < want.size()) {
+                ADD_FAILURE() << "frame " << frame << " after the reset, mark " << at << ": "
+                              << (at < got.size() ? got[at] : "(none)") << " where the outing without a reset had "
+                              << (at < want.size() ? want[at] : "(none)");
+                break;
+            }
+        }
+        bool drew = false;
+        for (const auto& frame : reset.frames) {
+            drew = drew || frame.size() > 1;
+        }
+        EXPECT_TRUE(drew);
+    }
+}
