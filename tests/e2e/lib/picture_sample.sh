@@ -52,6 +52,16 @@ check() {
     [ "$n" -ge "$6" ] || fail "$1: only $n texels in ($2,$3)-($4,$5), wanted $6: $7"
 }
 
+# Fails when a box holds more than so many light texels (or texels that
+# hold the condition given after the description).
+# Arguments: the picture, x0 y0 x1 y1, the most, what must not show there,
+# the condition (optional).
+none() {
+    local n
+    n=$(bright "$1" "$2" "$3" "$4" "$5" ${8:+"$8"})
+    [ "$n" -le "$6" ] || fail "$1: $n texels in ($2,$3)-($4,$5), wanted at most $6: $7"
+}
+
 # Fails unless the python condition on r, g, b (a box's mean) holds.
 # Arguments: the picture, "x0 y0 x1 y1", the condition, what the box shows.
 expect() {

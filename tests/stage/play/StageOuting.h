@@ -1,6 +1,8 @@
-// An outing for the tests: the game application started on the null device
-// and the virtual clock straight into the fishing stage, with the profile
-// the test prepares; frame steps one at a time with keys held or tapped.
+// An outing for the tests: the game application started on the null device,
+// the virtual clock and the null sound output (which plays sounds out in the
+// virtual time, so that an outing repeats exactly) straight into the fishing
+// stage, with the profile the test prepares; frame steps one at a time with
+// keys held or tapped.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -9,6 +11,7 @@
 #include <memory>
 
 #include "engine/app/AppTestSupport.h"
+#include "host/audio/HostAudio.h"
 #include "host/input/DInputKeys.h"
 #include "stage/play/Stage.h"
 
@@ -24,6 +27,7 @@ public:
         start.day = 1;
         start.hour = 10;
         HostClockSetLocalTime(start);
+        HostAudioSelectOutput(HostAudioOutput::Null);
         m_App = std::make_unique<CGameApp>();
         m_App->m_VirtualWindow = true;
         m_App->m_StartFlowState = state;
@@ -42,6 +46,7 @@ public:
         }
         m_App.reset();
         HostInputReset();
+        HostAudioSelectOutput(HostAudioOutput::Sdl);
     }
 
     CStage* Stage() const { return m_App ? dynamic_cast<CStage*>(m_App->m_Scene) : nullptr; }

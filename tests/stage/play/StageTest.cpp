@@ -60,8 +60,17 @@ TEST(Stage, DemoOutingShowsItsViewAndEndsOnDecide)
     EXPECT_EQ(s.m_PlayPhase, PHASE_GLIDE_TO_BOAT);
     EXPECT_EQ(s.m_Params.boatSpeed, 0.03f);
     EXPECT_EQ(s.m_LureSet->m_CurrentSlot, 8);
+    // The view from behind the boat, the angler on its deck.
     const D3DXVECTOR3 camera = s.m_Camera.m_Position;
+    const D3DXVECTOR3 toBoat = s.BoatPosition() - camera;
+    EXPECT_NEAR(D3DXVec3Length(&toBoat), 2.33f, 0.05f);
+    const D3DXVECTOR3 toAngler = s.m_Angler.m_Transform.m_Position - s.DeckPosition();
+    EXPECT_LT(D3DXVec3Length(&toAngler), 0.01f);
+    // It fades in from black and stays.
     outing.Steps(10);
+    EXPECT_EQ(s.m_Fader.Alpha(), 255 - 10 * 6);
+    outing.Steps(40);
+    EXPECT_EQ(s.m_Fader.Alpha(), 0);
     EXPECT_EQ(outing.App().m_FlowState, FLOW_DEMO_STAGE);
     EXPECT_EQ(outing.Stage()->m_Camera.m_Position.x, camera.x);
     outing.Key(DIK_Z, true);
