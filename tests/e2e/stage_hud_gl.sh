@@ -18,11 +18,7 @@ out=$(mktemp -d)
 trap 'rm -rf "$out"' EXIT
 fail() { tail -30 "$out/log"; echo "$1"; exit 1; }
 
-# Each picture as PPM (to sample) and as PNG (to look at).
-shots() {
-    echo "$1 shot $out/$2.ppm"
-    echo "$1 shot $build/hud-$2.png"
-}
+shots_prefix=hud
 # One outing with the script on standard input and the options given.
 outing() {
     local name=$1
