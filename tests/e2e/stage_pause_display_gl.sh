@@ -12,6 +12,7 @@ driver=$1
 build=$3
 here=$(cd "$(dirname "$0")" && pwd)
 source "$here/lib/picture_sample.sh"
+source "$here/lib/gl_outing.sh"
 cd "$build"
 export SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy
 out=$(mktemp -d)

@@ -1,14 +1,6 @@
 # Samples boxes of binary PPM pictures the driver writes.
 # Sourced by the GL e2e tests; they define fail() before calling these.
 
-# The driver's script lines that take one picture twice: as PPM into $out
-# (to sample) and as PNG into $build as $shots_prefix-<name>.png (to look at).
-# Arguments: the frame, the name.
-shots() {
-    echo "$1 shot $out/$2.ppm"
-    echo "$1 shot $build/$shots_prefix-$2.png"
-}
-
 # The number of texels of a box that hold a python condition on r, g, b;
 # by default light lettering, white and pale gold (red and green above 200,
 # blue above 120).

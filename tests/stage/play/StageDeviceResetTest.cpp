@@ -45,10 +45,11 @@ struct ResetRun {
     std::vector<std::vector<std::string>> frames;
 };
 
-// Starts the outing, brings it to its state, resets the device there when
-// asked, then records the frames that follow.
+// Starts the outing, brings it to its state and lets it run on there for
+// a few steps, resets the device when asked, then records the frames that
+// follow.
 ResetRun RunOuting(const std::function<void(CPlayerProfile&)>& prepare, FlowState flow,
-             const std::function<bool(StageOuting&)>& reach, bool withReset)
+                   const std::function<bool(StageOuting&)>& reach, int settle, bool withReset)
 {
     ResetRun run;
     StageOuting outing;
@@ -56,6 +57,7 @@ ResetRun RunOuting(const std::function<void(CPlayerProfile&)>& prepare, FlowStat
         ADD_FAILURE() << "the state was not reached";
         return run;
     }
+    outing.Steps(settle);
     run.state = outing.Stage()->m_StageState;
     run.phase = outing.Stage()->m_PlayPhase;
     if (withReset) {
@@ -142,7 +144,6 @@ TEST(StageDeviceReset, EveryStateKeepsTheOutingGoing)
                 return false;
             }
             o.ChoosePauseItem(choice);
-            o.Steps(10);
             return o.Stage()->m_StageState == state;
         };
     };
@@ -151,12 +152,13 @@ TEST(StageDeviceReset, EveryStateKeepsTheOutingGoing)
         std::function<void(CPlayerProfile&)> prepare;
         FlowState flow;
         std::function<bool(StageOuting&)> reach;
+        int settle; // steps in the state before the reset
     };
     const Case cases[] = {
         {STAGE_TIMED_PLAY, [](CPlayerProfile& p) { Tournament(p, 0); }, FLOW_STAGE,
-         [](StageOuting& o) { return o.UntilPhase(PHASE_BOAT_AND_AIM, 200); }},
+         [](StageOuting& o) { return o.UntilPhase(PHASE_BOAT_AND_AIM, 200); }, 0},
         {STAGE_FREE_PLAY, freeFishing, FLOW_STAGE,
-         [](StageOuting& o) { return o.UntilPhase(PHASE_BOAT_AND_AIM, 200); }},
+         [](StageOuting& o) { return o.UntilPhase(PHASE_BOAT_AND_AIM, 200); }, 0},
         // The lure out on the water, the line paid out.
         {STAGE_FREE_PLAY, freeFishing, FLOW_STAGE,
          [](StageOuting& o) {
@@ -171,69 +173,44 @@ TEST(StageDeviceReset, EveryStateKeepsTheOutingGoing)
              o.Steps(20);
              o.Tap(DIK_Z);
              return o.UntilPhase(PHASE_RETRIEVE, 600);
-         }},
-        {STAGE_DEMO, [](CPlayerProfile&) {}, FLOW_DEMO_STAGE, [](StageOuting& o) {
-             o.Steps(5);
-             return true;
-         }},
+         },
+         0},
+        {STAGE_DEMO, [](CPlayerProfile&) {}, FLOW_DEMO_STAGE, [](StageOuting&) { return true; }, 5},
         {STAGE_LURE_SELECT, freeFishing, FLOW_STAGE,
          [](StageOuting& o) {
              if (!o.UntilPhase(PHASE_BOAT_AND_AIM, 200)) {
                  return false;
              }
              o.Stage()->m_LureSelectRequest = 1;
-             const bool open = UntilState(o, STAGE_LURE_SELECT, 3);
-             o.Steps(10);
-             return open;
-         }},
-        {STAGE_TIME_UP, paidTournament, FLOW_STAGE,
-         [](StageOuting& o) {
-             const bool up = UntilDayEnds(o, STAGE_TIME_UP);
-             o.Steps(5);
-             return up;
-         }},
+             return UntilState(o, STAGE_LURE_SELECT, 3);
+         },
+         10},
+        {STAGE_TIME_UP, paidTournament, FLOW_STAGE, [](StageOuting& o) { return UntilDayEnds(o, STAGE_TIME_UP); }, 5},
         {STAGE_QUIT_TO_RESULTS, paidTournament, FLOW_STAGE,
          [](StageOuting& o) {
              o.Stage()->m_PlayPhase = PHASE_FADE_IN_AT_BOAT;
              return QuitFromPause(o, STAGE_QUIT_TO_RESULTS);
-         }},
+         },
+         0},
         {STAGE_RESULTS_AFTER_TIME_UP, paidTournament, FLOW_STAGE,
-         [](StageOuting& o) { return UntilDayEnds(o, STAGE_RESULTS_AFTER_TIME_UP); }},
+         [](StageOuting& o) { return UntilDayEnds(o, STAGE_RESULTS_AFTER_TIME_UP); }, 0},
         {STAGE_RESULTS_BOARD, paidTournament, FLOW_STAGE,
-         [](StageOuting& o) {
-             const bool shown = UntilDayEnds(o, STAGE_RESULTS_BOARD);
-             o.Steps(10);
-             return shown;
-         }},
-        {STAGE_RESULT_PANEL, event, FLOW_STAGE,
-         [](StageOuting& o) {
-             const bool shown = UntilDayEnds(o, STAGE_RESULT_PANEL);
-             o.Steps(10);
-             return shown;
-         }},
-        {STAGE_PAUSE_MENU, freeFishing, FLOW_STAGE,
-         [](StageOuting& o) {
-             const bool open = o.OpenPauseMenu();
-             o.Steps(10);
-             return open;
-         }},
-        {STAGE_SPOT_SELECT, freeFishing, FLOW_STAGE, pauseItem(2, STAGE_SPOT_SELECT)},
-        {STAGE_DISPLAY_SETTINGS, freeFishing, FLOW_STAGE, pauseItem(3, STAGE_DISPLAY_SETTINGS)},
-        {STAGE_CATCH_RECORDS, freeFishing, FLOW_STAGE, pauseItem(1, STAGE_CATCH_RECORDS)},
-        {STAGE_PAUSE_CONFIRM, freeFishing, FLOW_STAGE, pauseItem(4, STAGE_PAUSE_CONFIRM)},
+         [](StageOuting& o) { return UntilDayEnds(o, STAGE_RESULTS_BOARD); }, 10},
+        {STAGE_RESULT_PANEL, event, FLOW_STAGE, [](StageOuting& o) { return UntilDayEnds(o, STAGE_RESULT_PANEL); },
+         10},
+        {STAGE_PAUSE_MENU, freeFishing, FLOW_STAGE, [](StageOuting& o) { return o.OpenPauseMenu(); }, 10},
+        {STAGE_SPOT_SELECT, freeFishing, FLOW_STAGE, pauseItem(2, STAGE_SPOT_SELECT), 10},
+        {STAGE_DISPLAY_SETTINGS, freeFishing, FLOW_STAGE, pauseItem(3, STAGE_DISPLAY_SETTINGS), 10},
+        {STAGE_CATCH_RECORDS, freeFishing, FLOW_STAGE, pauseItem(1, STAGE_CATCH_RECORDS), 10},
+        {STAGE_PAUSE_CONFIRM, freeFishing, FLOW_STAGE, pauseItem(4, STAGE_PAUSE_CONFIRM), 10},
         {STAGE_AFTER_BOARD, paidTournament, FLOW_STAGE,
-         [](StageOuting& o) {
-             const bool after = UntilDayEnds(o, STAGE_RESULTS_BOARD) && DecideUntil(o, STAGE_AFTER_BOARD);
-             o.Steps(3);
-             return after;
-         }},
+         [](StageOuting& o) { return UntilDayEnds(o, STAGE_RESULTS_BOARD) && DecideUntil(o, STAGE_AFTER_BOARD); }, 3},
         {STAGE_AFTER_PANEL, event, FLOW_STAGE,
          [](StageOuting& o) {
              o.Stage()->m_Goal.m_Counter = 1; // a largemouth bass was landed
-             const bool after = UntilDayEnds(o, STAGE_RESULT_PANEL) && DecideUntil(o, STAGE_AFTER_PANEL);
-             o.Steps(3);
-             return after;
-         }},
+             return UntilDayEnds(o, STAGE_RESULT_PANEL) && DecideUntil(o, STAGE_AFTER_PANEL);
+         },
+         3},
         {STAGE_LEAVING_FOR_SPOT, freeFishing, FLOW_STAGE,
          [](StageOuting& o) {
              if (!o.OpenPauseMenu()) {
@@ -241,15 +218,16 @@ TEST(StageDeviceReset, EveryStateKeepsTheOutingGoing)
              }
              o.ChoosePauseItem(2);
              o.AnswerSpotSelect(3);
-             o.Steps(3);
+             o.Step();
              return o.Stage()->m_StageState == STAGE_LEAVING_FOR_SPOT;
-         }},
+         },
+         2},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(StageStateName(c.state));
-        const ResetRun plain = RunOuting(c.prepare, c.flow, c.reach, false);
+        const ResetRun plain = RunOuting(c.prepare, c.flow, c.reach, c.settle, false);
         SCOPED_TRACE(PlayPhaseName(plain.phase));
-        const ResetRun reset = RunOuting(c.prepare, c.flow, c.reach, true);
+        const ResetRun reset = RunOuting(c.prepare, c.flow, c.reach, c.settle, true);
         ASSERT_EQ(plain.state, c.state);
         ASSERT_EQ(reset.state, c.state);
         EXPECT_EQ(reset.reset, S_OK);
