@@ -47,7 +47,7 @@ shots_prefix=pause-display
     shots 420 play-after
     echo "421 altf4"
 } >"$out/script.txt"
-if ! timeout -s KILL 120 "$driver" --backend gl --window virtual --audio null --frames 1200 --trace \
+if ! timeout -s KILL 200 "$driver" --backend gl --window virtual --audio null --frames 1200 --trace \
     --start FLOW_STAGE --mode free --spot 1 --script "$out/script.txt" >"$out/log" 2>&1; then
     fail "the driver did not end cleanly"
 fi

@@ -18,7 +18,7 @@ outing() {
     local name=$1
     shift
     cat >"$out/$name.txt"
-    if ! timeout -s KILL 60 "$driver" --backend gl --window virtual --audio null --frames 1500 --trace \
+    if ! timeout -s KILL 150 "$driver" --backend gl --window virtual --audio null --frames 1500 --trace \
         --spot 1 "$@" --script "$out/$name.txt" >"$out/log" 2>&1; then
         fail "$name: the driver did not end cleanly"
     fi

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -123,107 +124,46 @@ bool QuitFromPause(StageOuting& outing, int32_t stateAfter)
     return UntilState(outing, stateAfter, 60);
 }
 
-} // namespace
-
-TEST(StageDeviceReset, EveryStateKeepsTheOutingGoing)
+void FreeFishing(CPlayerProfile& p)
 {
-    const auto freeFishing = [](CPlayerProfile& p) {
-        p.m_GameMode = GAME_MODE_FREE_FISHING;
-        p.m_LakeSpot = 0;
+    p.m_GameMode = GAME_MODE_FREE_FISHING;
+    p.m_LakeSpot = 0;
+}
+
+void PaidTournament(CPlayerProfile& p) { Tournament(p, 1); }
+
+void Event(CPlayerProfile& p)
+{
+    p.m_GameMode = GAME_MODE_EVENT;
+    p.m_EventChoice = 0;
+    p.m_EventPicked = 1;
+    p.m_LakeSpot = 0;
+}
+
+// Into the pause menu and on to the item's state.
+std::function<bool(StageOuting&)> PauseItem(int32_t choice, int32_t state)
+{
+    return [choice, state](StageOuting& o) {
+        if (!o.OpenPauseMenu()) {
+            return false;
+        }
+        o.ChoosePauseItem(choice);
+        return o.Stage()->m_StageState == state;
     };
-    const auto paidTournament = [](CPlayerProfile& p) { Tournament(p, 1); };
-    const auto event = [](CPlayerProfile& p) {
-        p.m_GameMode = GAME_MODE_EVENT;
-        p.m_EventChoice = 0;
-        p.m_EventPicked = 1;
-        p.m_LakeSpot = 0;
-    };
-    const auto pauseItem = [](int32_t choice, int32_t state) {
-        return [choice, state](StageOuting& o) {
-            if (!o.OpenPauseMenu()) {
-                return false;
-            }
-            o.ChoosePauseItem(choice);
-            return o.Stage()->m_StageState == state;
-        };
-    };
-    struct Case {
-        int32_t state;
-        std::function<void(CPlayerProfile&)> prepare;
-        FlowState flow;
-        std::function<bool(StageOuting&)> reach;
-        int settle; // steps in the state before the reset
-    };
-    const Case cases[] = {
-        {STAGE_TIMED_PLAY, [](CPlayerProfile& p) { Tournament(p, 0); }, FLOW_STAGE,
-         [](StageOuting& o) { return o.UntilPhase(PHASE_BOAT_AND_AIM, 200); }, 0},
-        {STAGE_FREE_PLAY, freeFishing, FLOW_STAGE,
-         [](StageOuting& o) { return o.UntilPhase(PHASE_BOAT_AND_AIM, 200); }, 0},
-        // The lure out on the water, the line paid out.
-        {STAGE_FREE_PLAY, freeFishing, FLOW_STAGE,
-         [](StageOuting& o) {
-             if (!o.UntilPhase(PHASE_BOAT_AND_AIM, 200)) {
-                 return false;
-             }
-             o.Steps(40);
-             o.Tap(DIK_Z);
-             if (!o.StepUntil([](CStage& s) { return s.m_AimCameraSettled != 0; }, 400)) {
-                 return false;
-             }
-             o.Steps(20);
-             o.Tap(DIK_Z);
-             return o.UntilPhase(PHASE_RETRIEVE, 600);
-         },
-         0},
-        {STAGE_DEMO, [](CPlayerProfile&) {}, FLOW_DEMO_STAGE, [](StageOuting&) { return true; }, 5},
-        {STAGE_LURE_SELECT, freeFishing, FLOW_STAGE,
-         [](StageOuting& o) {
-             if (!o.UntilPhase(PHASE_BOAT_AND_AIM, 200)) {
-                 return false;
-             }
-             o.Stage()->m_LureSelectRequest = 1;
-             return UntilState(o, STAGE_LURE_SELECT, 3);
-         },
-         10},
-        {STAGE_TIME_UP, paidTournament, FLOW_STAGE, [](StageOuting& o) { return UntilDayEnds(o, STAGE_TIME_UP); }, 5},
-        {STAGE_QUIT_TO_RESULTS, paidTournament, FLOW_STAGE,
-         [](StageOuting& o) {
-             o.Stage()->m_PlayPhase = PHASE_FADE_IN_AT_BOAT;
-             return QuitFromPause(o, STAGE_QUIT_TO_RESULTS);
-         },
-         0},
-        {STAGE_RESULTS_AFTER_TIME_UP, paidTournament, FLOW_STAGE,
-         [](StageOuting& o) { return UntilDayEnds(o, STAGE_RESULTS_AFTER_TIME_UP); }, 0},
-        {STAGE_RESULTS_BOARD, paidTournament, FLOW_STAGE,
-         [](StageOuting& o) { return UntilDayEnds(o, STAGE_RESULTS_BOARD); }, 10},
-        {STAGE_RESULT_PANEL, event, FLOW_STAGE, [](StageOuting& o) { return UntilDayEnds(o, STAGE_RESULT_PANEL); },
-         10},
-        {STAGE_PAUSE_MENU, freeFishing, FLOW_STAGE, [](StageOuting& o) { return o.OpenPauseMenu(); }, 10},
-        {STAGE_SPOT_SELECT, freeFishing, FLOW_STAGE, pauseItem(2, STAGE_SPOT_SELECT), 10},
-        {STAGE_DISPLAY_SETTINGS, freeFishing, FLOW_STAGE, pauseItem(3, STAGE_DISPLAY_SETTINGS), 10},
-        {STAGE_CATCH_RECORDS, freeFishing, FLOW_STAGE, pauseItem(1, STAGE_CATCH_RECORDS), 10},
-        {STAGE_PAUSE_CONFIRM, freeFishing, FLOW_STAGE, pauseItem(4, STAGE_PAUSE_CONFIRM), 10},
-        {STAGE_AFTER_BOARD, paidTournament, FLOW_STAGE,
-         [](StageOuting& o) { return UntilDayEnds(o, STAGE_RESULTS_BOARD) && DecideUntil(o, STAGE_AFTER_BOARD); }, 3},
-        {STAGE_AFTER_PANEL, event, FLOW_STAGE,
-         [](StageOuting& o) {
-             o.Stage()->m_Goal.m_Counter = 1; // a largemouth bass was landed
-             return UntilDayEnds(o, STAGE_RESULT_PANEL) && DecideUntil(o, STAGE_AFTER_PANEL);
-         },
-         3},
-        {STAGE_LEAVING_FOR_SPOT, freeFishing, FLOW_STAGE,
-         [](StageOuting& o) {
-             if (!o.OpenPauseMenu()) {
-                 return false;
-             }
-             o.ChoosePauseItem(2);
-             o.AnswerSpotSelect(3);
-             o.Step();
-             return o.Stage()->m_StageState == STAGE_LEAVING_FOR_SPOT;
-         },
-         2},
-    };
-    for (const Case& c : cases) {
+}
+
+struct ResetCase {
+    int32_t state;
+    std::function<void(CPlayerProfile&)> prepare;
+    FlowState flow;
+    std::function<bool(StageOuting&)> reach;
+    int settle; // steps in the state before the reset
+};
+
+// Each case twice, without and with a reset, and the frames after compared.
+void ExpectResetsKeepTheOuting(std::initializer_list<ResetCase> cases)
+{
+    for (const ResetCase& c : cases) {
         SCOPED_TRACE(StageStateName(c.state));
         const ResetRun plain = RunOuting(c.prepare, c.flow, c.reach, c.settle, false);
         SCOPED_TRACE(PlayPhaseName(plain.phase));
@@ -254,4 +194,90 @@ TEST(StageDeviceReset, EveryStateKeepsTheOutingGoing)
         }
         EXPECT_TRUE(drew);
     }
+}
+
+} // namespace
+
+TEST(StageDeviceReset, PlayStatesKeepTheOutingGoing)
+{
+    ExpectResetsKeepTheOuting({
+        {STAGE_TIMED_PLAY, [](CPlayerProfile& p) { Tournament(p, 0); }, FLOW_STAGE,
+         [](StageOuting& o) { return o.UntilPhase(PHASE_BOAT_AND_AIM, 200); }, 0},
+        {STAGE_FREE_PLAY, FreeFishing, FLOW_STAGE, [](StageOuting& o) { return o.UntilPhase(PHASE_BOAT_AND_AIM, 200); },
+         0},
+        // The lure out on the water, the line paid out.
+        {STAGE_FREE_PLAY, FreeFishing, FLOW_STAGE,
+         [](StageOuting& o) {
+             if (!o.UntilPhase(PHASE_BOAT_AND_AIM, 200)) {
+                 return false;
+             }
+             o.Steps(40);
+             o.Tap(DIK_Z);
+             if (!o.StepUntil([](CStage& s) { return s.m_AimCameraSettled != 0; }, 400)) {
+                 return false;
+             }
+             o.Steps(20);
+             o.Tap(DIK_Z);
+             return o.UntilPhase(PHASE_RETRIEVE, 600);
+         },
+         0},
+        {STAGE_DEMO, [](CPlayerProfile&) {}, FLOW_DEMO_STAGE, [](StageOuting&) { return true; }, 5},
+        {STAGE_LURE_SELECT, FreeFishing, FLOW_STAGE,
+         [](StageOuting& o) {
+             if (!o.UntilPhase(PHASE_BOAT_AND_AIM, 200)) {
+                 return false;
+             }
+             o.Stage()->m_LureSelectRequest = 1;
+             return UntilState(o, STAGE_LURE_SELECT, 3);
+         },
+         10},
+        {STAGE_TIME_UP, PaidTournament, FLOW_STAGE, [](StageOuting& o) { return UntilDayEnds(o, STAGE_TIME_UP); }, 5},
+    });
+}
+
+TEST(StageDeviceReset, PauseMenuAndItsScenesKeepTheOutingGoing)
+{
+    ExpectResetsKeepTheOuting({
+        {STAGE_PAUSE_MENU, FreeFishing, FLOW_STAGE, [](StageOuting& o) { return o.OpenPauseMenu(); }, 10},
+        {STAGE_SPOT_SELECT, FreeFishing, FLOW_STAGE, PauseItem(2, STAGE_SPOT_SELECT), 10},
+        {STAGE_DISPLAY_SETTINGS, FreeFishing, FLOW_STAGE, PauseItem(3, STAGE_DISPLAY_SETTINGS), 10},
+        {STAGE_CATCH_RECORDS, FreeFishing, FLOW_STAGE, PauseItem(1, STAGE_CATCH_RECORDS), 10},
+        {STAGE_PAUSE_CONFIRM, FreeFishing, FLOW_STAGE, PauseItem(4, STAGE_PAUSE_CONFIRM), 10},
+        {STAGE_LEAVING_FOR_SPOT, FreeFishing, FLOW_STAGE,
+         [](StageOuting& o) {
+             if (!o.OpenPauseMenu()) {
+                 return false;
+             }
+             o.ChoosePauseItem(2);
+             o.AnswerSpotSelect(3);
+             o.Step();
+             return o.Stage()->m_StageState == STAGE_LEAVING_FOR_SPOT;
+         },
+         2},
+    });
+}
+
+TEST(StageDeviceReset, ResultStatesKeepTheOutingGoing)
+{
+    ExpectResetsKeepTheOuting({
+        {STAGE_QUIT_TO_RESULTS, PaidTournament, FLOW_STAGE,
+         [](StageOuting& o) {
+             o.Stage()->m_PlayPhase = PHASE_FADE_IN_AT_BOAT;
+             return QuitFromPause(o, STAGE_QUIT_TO_RESULTS);
+         },
+         0},
+        {STAGE_RESULTS_AFTER_TIME_UP, PaidTournament, FLOW_STAGE,
+         [](StageOuting& o) { return UntilDayEnds(o, STAGE_RESULTS_AFTER_TIME_UP); }, 0},
+        {STAGE_RESULTS_BOARD, PaidTournament, FLOW_STAGE,
+         [](StageOuting& o) { return UntilDayEnds(o, STAGE_RESULTS_BOARD); }, 10},
+        {STAGE_RESULT_PANEL, Event, FLOW_STAGE, [](StageOuting& o) { return UntilDayEnds(o, STAGE_RESULT_PANEL); }, 10},
+        {STAGE_AFTER_BOARD, PaidTournament, FLOW_STAGE,
+         [](StageOuting& o) { return UntilDayEnds(o, STAGE_RESULTS_BOARD) && DecideUntil(o, STAGE_AFTER_BOARD); }, 3},
+        {STAGE_AFTER_PANEL, Event, FLOW_STAGE,
+         [](StageOuting& o) {
+             o.Stage()->m_Goal.m_Counter = 1; // a largemouth bass was landed
+             return UntilDayEnds(o, STAGE_RESULT_PANEL) && DecideUntil(o, STAGE_AFTER_PANEL);
+         },
+         3},
+    });
 }
