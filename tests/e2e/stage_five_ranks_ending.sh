@@ -5,8 +5,12 @@
 # finishes each rank's day in the top ten and each board adds its rank's bit
 # to the prize mask; the fifth board, the one that completes the mask,
 # raises the special-bass flag on its first decide and the flow goes on to
-# the ending instead of the closing picture. This file runs the last two
-# ranks from the mask of the first three (stage_three_ranks.sh runs those).
+# the ending instead of the closing picture. Then, with the flag the run
+# ended with, the special bass is out at the fifth spot: an angler who takes
+# the boat north from the launch and casts a little to the right of ahead
+# hooks it, fights it and lands it. The first rank's day is
+# stage_tournament_results.sh's win; stage_middle_ranks.sh runs this file
+# for ranks 1 and 2, and it runs ranks 3 and 4 itself.
 # Arguments: driver, game, build directory.
 set -euo pipefail
 driver=$1
@@ -47,8 +51,25 @@ for rank in $(seq "$first" "$last"); do
         grep -q "flow FLOW_CLOSING_PICTURE$" "$out/log" || fail "rank $rank: the day did not end in the closing picture"
     fi
 done
-[ "$last" -lt 4 ] && { echo "ok"; exit 0; }
+if [ "$last" -lt 4 ]; then
+    echo "ok"
+    exit 0
+fi
 grep -q "^driver: profile .* prizes 0x1f special 1 " "$out/log" || fail "the fifth rank did not raise the special-bass flag"
 grep -q "flow FLOW_ENDING$" "$out/log" || fail "the fifth rank's board did not lead to the ending"
 grep -q "flow FLOW_CLOSING_PICTURE$" "$out/log" && fail "the fifth rank's day went to the closing picture"
+special=$(grep '^driver: profile' "$out/log" | sed 's/.* special \([0-9]*\) .*/\1/')
+
+# The special bass, fished for until the first catch has been shown.
+mkdir "$out/special"
+printf '0 wait phase 17\n1 altf4\n' >"$out/caught.txt"
+# shellcheck disable=SC2046
+timeout -s KILL 240 "$driver" --backend null --audio null --frames 12000 --trace --start FLOW_STAGE --mode free \
+    --spot 5 --fish 1 --special "$special" $(write_angler "$out/special" 0 362 10 8/10) --script "$out/caught.txt" \
+    >"$out/log" 2>&1 || fail "special bass: the driver did not end cleanly"
+grep -q "driver: box" "$out/log" && fail "special bass: an error box was shown"
+catch=$(grep -m1 '^driver: catch' "$out/log") || fail "special bass: nothing was landed"
+echo "special bass: $catch"
+[[ $catch =~ ^driver:\ catch\ species\ 0\ weight\ ([0-9]+)\ special\ 1$ ]] || fail "special bass: another fish was landed"
+[ "${BASH_REMATCH[1]}" -ge 6500 ] && [ "${BASH_REMATCH[1]}" -lt 10000 ] || fail "special bass: weighs ${BASH_REMATCH[1]}"
 echo "ok"

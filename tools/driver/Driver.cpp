@@ -23,6 +23,7 @@
 // asks the application to quit at once (command 40006) and waits for the
 // loop to end. Exit status: 0 clean, 1 usage, 2 start-up failed, 3 a fatal
 // error box was shown, 4 the application did not end.
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -356,27 +357,49 @@ int main(int argc, char** argv)
     uint64_t frame = 0;
     // Each script's frame count; it stands still while a wait of its own is not met.
     std::vector<uint64_t> scriptFrame(static_cast<size_t>(tracks), 0);
+    // Each script's actions by frame (a wait still holds those after it in
+    // its own frame), and the first of each not yet done: a step looks only
+    // at the actions of the frame each script stands at.
+    std::stable_sort(script.begin(), script.end(), [](const DriverAction& a, const DriverAction& b) {
+        return a.track != b.track ? a.track < b.track : a.frame < b.frame;
+    });
+    std::vector<size_t> next(static_cast<size_t>(tracks), 0);
+    std::vector<size_t> last(static_cast<size_t>(tracks), 0); // one past each script's last action
+    for (size_t k = script.size(); k-- > 0;) {
+        const size_t track = static_cast<size_t>(script[k].track);
+        next[track] = k;
+        if (last[track] == 0) {
+            last[track] = k + 1;
+        }
+    }
     std::vector<bool> done(script.size(), false);
     std::string lastShown;
     for (; frame < frames && !ended; ++frame) {
         std::vector<const DriverAction*> shots;
         std::vector<bool> waiting(static_cast<size_t>(tracks), false);
-        for (size_t k = 0; k < script.size(); ++k) {
-            const DriverAction& act = script[k];
-            const size_t track = static_cast<size_t>(act.track);
-            if (waiting[track] || act.frame != scriptFrame[track] || done[k]) {
-                continue;
+        for (size_t track = 0; track < next.size(); ++track) {
+            for (size_t k = next[track]; k < last[track] && script[k].frame <= scriptFrame[track]; ++k) {
+                const DriverAction& act = script[k];
+                if (done[k] || act.frame != scriptFrame[track]) {
+                    continue;
+                }
+                if (act.verb == "wait") {
+                    waiting[track] = !WaitMet(act);
+                    done[k] = !waiting[track];
+                    if (waiting[track]) {
+                        break;
+                    }
+                    continue;
+                }
+                done[k] = true;
+                if (act.verb == "shot" || act.verb == "shot-window") {
+                    shots.push_back(&act);
+                } else {
+                    Apply(act);
+                }
             }
-            if (act.verb == "wait") {
-                waiting[track] = !WaitMet(act);
-                done[k] = !waiting[track];
-                continue;
-            }
-            done[k] = true;
-            if (act.verb == "shot" || act.verb == "shot-window") {
-                shots.push_back(&act);
-            } else {
-                Apply(act);
+            while (next[track] < last[track] && done[next[track]]) {
+                ++next[track];
             }
         }
         for (const DriverAction* shot : shots) {
