@@ -11,6 +11,7 @@
 # hooks it, fights it and lands it. The first rank's day is
 # stage_tournament_results.sh's win; stage_middle_ranks.sh runs this file
 # for ranks 1 and 2, and it runs ranks 3 and 4 itself.
+# Whole days of fishing: the release build runs this (tests/CMakeLists.txt).
 # Arguments: driver, game, build directory.
 set -euo pipefail
 driver=$1
