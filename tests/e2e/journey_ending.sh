@@ -5,6 +5,7 @@
 # special-bass flag and the outing leads to the ending, which plays its
 # picture roll without input and gives way to the logo movie. (With a prize
 # missing the board leads to the closing picture: stage_timed_outings.sh.)
+# Whole days of fishing: the release build runs this (tests/CMakeLists.txt).
 # Arguments: driver, game, build directory.
 set -euo pipefail
 driver=$1
