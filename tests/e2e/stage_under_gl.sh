@@ -1,0 +1,48 @@
+#!/usr/bin/env bash
+# Under water at each lake spot on the GL backend, headless: a free-fishing
+# outing steered along a route and fished by the rhythm (lib/stage_policy.sh)
+# until a fish is hooked and the fight's camera follows it below the
+# surface. The pictures are written into the build folder (spot<N>-under.png)
+# to look at; a sampled box checks the underwater fog: green-blue at the
+# first two spots, blue at the others.
+# Arguments: driver, game, build directory.
+set -euo pipefail
+driver=$1
+build=$3
+here=$(cd "$(dirname "$0")" && pwd)
+source "$here/lib/stage_policy.sh"
+source "$here/lib/gl_pictures.sh"
+cd "$build"
+export LIBGL_ALWAYS_SOFTWARE=1 SDL_AUDIODRIVER=dummy SDL_VIDEODRIVER=offscreen
+out=$(mktemp -d)
+trap 'rm -rf "$out"' EXIT
+
+# Arguments: spot, fish count choice, turn steps, drive steps. The picture
+# is taken once the strike banner has gone.
+fight() {
+    local spot=$1 fish=$2 turn=$3 drive=$4 name="spot$1-under"
+    echo "0 wait phase 4" >"$out/$name-rhythm.txt"
+    write_route "$out/$name-rhythm.txt" 40 "$turn" "$drive"
+    write_policy "$out/$name-rhythm.txt" $((50 + turn + drive)) 3000
+    { printf '0 wait phase 13\n0 wait view 1\n'; gl_shot_lines "$name" 120; echo "122 altf4"; } >"$out/$name.txt"
+    gl_run "$name" 3100 --mode free --spot "$spot" --weather 0 --time 1 --fish "$fish" \
+        --script "$out/$name-rhythm.txt" --script "$out/$name.txt"
+}
+
+# The fish count and the route that hook a fish early at each spot on this
+# data, with the camera still under water 120 frames into the fight.
+fight 1 0 0 250
+fight 2 0 100 550
+fight 3 2 0 350
+fight 4 0 120 150
+fight 5 2 0 350
+gl_wait_all
+
+fog="560 120 630 200"
+for spot in 1 2; do
+    gl_expect "spot$spot-under" "$fog" "g > r + 10 and g >= b and r + g + b < 300" "the green-blue underwater fog"
+done
+for spot in 3 4 5; do
+    gl_expect "spot$spot-under" "$fog" "b > r and b >= g and r + g + b < 300" "the blue underwater fog"
+done
+echo "ok"
