@@ -9,11 +9,10 @@ set -euo pipefail
 driver=$1
 build=$3
 here=$(cd "$(dirname "$0")" && pwd)
+source "$here/lib/picture_sample.sh"
 source "$here/lib/gl_pictures.sh"
 cd "$build"
-export LIBGL_ALWAYS_SOFTWARE=1 SDL_AUDIODRIVER=dummy SDL_VIDEODRIVER=offscreen
-out=$(mktemp -d)
-trap 'rm -rf "$out"' EXIT
+gl_begin
 
 # One outing's picture, a number of frames after its play reaches the aiming
 # phase. Arguments: name, frames after, start options.
@@ -39,14 +38,14 @@ gl_wait_all
 sky="200 2 270 12"
 water="20 300 200 360"
 for spot in 1 2 3 4 5; do
-    gl_expect "spot$spot-fine" "$sky" "b > r and r + g + b > 300" "a bright blue midday sky"
-    gl_expect "spot$spot-cloudy" "$sky" "abs(r - b) < 40 and r + g + b < 600" "a grey cloudy sky"
-    gl_expect "spot$spot-rain" "$sky" "abs(r - b) < 40 and r + g + b < 450" "a dark grey rainy sky"
-    gl_expect "spot$spot-dusk" "$sky" "r > b + 30" "a red evening sky"
-    gl_expect "spot$spot-fine" "$water" "r + g + b < 450" "water darker than the sky"
+    expect "$out/spot$spot-fine.ppm" "$sky" "b > r and r + g + b > 300" "a bright blue midday sky"
+    expect "$out/spot$spot-cloudy.ppm" "$sky" "abs(r - b) < 40 and r + g + b < 600" "a grey cloudy sky"
+    expect "$out/spot$spot-rain.ppm" "$sky" "abs(r - b) < 40 and r + g + b < 450" "a dark grey rainy sky"
+    expect "$out/spot$spot-dusk.ppm" "$sky" "r > b + 30" "a red evening sky"
+    expect "$out/spot$spot-fine.ppm" "$water" "r + g + b < 450" "water darker than the sky"
     if [ "$spot" -ge 3 ]; then
-        gl_expect "spot$spot-night" "$sky" "r + g + b < 150" "a dark night sky"
-        gl_expect "spot$spot-night" "$water" "r + g + b < 150" "dark water at night"
+        expect "$out/spot$spot-night.ppm" "$sky" "r + g + b < 150" "a dark night sky"
+        expect "$out/spot$spot-night.ppm" "$water" "r + g + b < 150" "dark water at night"
     fi
 done
 echo "ok"

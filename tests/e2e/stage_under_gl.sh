@@ -11,11 +11,10 @@ driver=$1
 build=$3
 here=$(cd "$(dirname "$0")" && pwd)
 source "$here/lib/stage_policy.sh"
+source "$here/lib/picture_sample.sh"
 source "$here/lib/gl_pictures.sh"
 cd "$build"
-export LIBGL_ALWAYS_SOFTWARE=1 SDL_AUDIODRIVER=dummy SDL_VIDEODRIVER=offscreen
-out=$(mktemp -d)
-trap 'rm -rf "$out"' EXIT
+gl_begin
 
 # Arguments: spot, fish count choice, turn steps, drive steps. The picture
 # is taken once the strike banner has gone.
@@ -40,9 +39,9 @@ gl_wait_all
 
 fog="560 120 630 200"
 for spot in 1 2; do
-    gl_expect "spot$spot-under" "$fog" "g > r + 10 and g >= b and r + g + b < 300" "the green-blue underwater fog"
+    expect "$out/spot$spot-under.ppm" "$fog" "g > r + 10 and g >= b and r + g + b < 300" "the green-blue underwater fog"
 done
 for spot in 3 4 5; do
-    gl_expect "spot$spot-under" "$fog" "b > r and b >= g and r + g + b < 300" "the blue underwater fog"
+    expect "$out/spot$spot-under.ppm" "$fog" "b > r and b >= g and r + g + b < 300" "the blue underwater fog"
 done
 echo "ok"
