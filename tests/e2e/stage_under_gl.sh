@@ -16,25 +16,27 @@ source "$here/lib/gl_pictures.sh"
 cd "$build"
 gl_begin
 
-# Arguments: spot, fish count choice, turn steps, drive steps. The picture
-# is taken once the strike banner has gone.
+# Arguments: spot, fish count choice, turn steps, drive steps, the frame
+# the route starts at after the aiming phase is reached, more start
+# options. The picture is taken once the strike banner has gone.
 fight() {
-    local spot=$1 fish=$2 turn=$3 drive=$4 name="spot$1-under"
+    local spot=$1 fish=$2 turn=$3 drive=$4 first=$5 name="spot$1-under"
+    shift 5
     echo "0 wait phase 4" >"$out/$name-rhythm.txt"
-    write_route "$out/$name-rhythm.txt" 40 "$turn" "$drive"
-    write_policy "$out/$name-rhythm.txt" $((50 + turn + drive)) 3000
+    write_route "$out/$name-rhythm.txt" "$first" "$turn" "$drive"
+    write_policy "$out/$name-rhythm.txt" $((first + 10 + turn + drive)) 4000
     { printf '0 wait phase 13\n0 wait view 1\n'; gl_shot_lines "$name" 120; echo "122 altf4"; } >"$out/$name.txt"
-    gl_run "$name" 3100 --mode free --spot "$spot" --weather 0 --time 1 --fish "$fish" \
+    gl_run "$name" 4100 --mode free --spot "$spot" --fish "$fish" "$@" \
         --script "$out/$name-rhythm.txt" --script "$out/$name.txt"
 }
 
-# The fish count and the route that hook a fish early at each spot on this
-# data, with the camera still under water 120 frames into the fight.
-fight 1 0 0 250
-fight 2 0 100 550
-fight 3 2 0 350
-fight 4 0 120 150
-fight 5 2 0 350
+# The fish count, the route and the day that hook a fish early at each spot
+# on this data, with the camera still under water 120 frames into the fight.
+fight 1 0 0 250 10
+fight 2 0 100 550 10
+fight 3 0 150 200 10
+fight 4 0 100 100 40 --weather 0 --time 1
+fight 5 0 0 350 10
 gl_wait_all
 
 fog="560 120 630 200"
