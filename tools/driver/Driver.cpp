@@ -160,6 +160,9 @@ bool WaitMet(const DriverAction& act)
     if (!probe.isStage) {
         return false;
     }
+    if (act.text == "view") {
+        return probe.underWater == act.a;
+    }
     return act.text == "stage" ? probe.stageState == act.a : probe.playPhase == act.a;
 }
 

@@ -116,7 +116,7 @@ bool ParseDriverLine(const std::string& line, std::vector<DriverAction>* out, st
         ok = static_cast<bool>(in >> act.a);
     } else if (act.verb == "wait") {
         ok = static_cast<bool>(in >> act.text >> w1) &&
-             (act.text == "flow" || act.text == "stage" || act.text == "phase");
+             (act.text == "flow" || act.text == "stage" || act.text == "phase" || act.text == "view");
         if (ok && act.text == "flow") {
             act.a = FlowStateFromName(w1);
         } else if (ok) {

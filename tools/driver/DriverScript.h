@@ -13,7 +13,9 @@
 //                                       Either shot is written as binary PPM for a name ending in .ppm.
 //   <frame> wait flow <FLOW_NAME|number>   the script stops until the flow is in that state,
 //   <frame> wait stage <number>            the stage in that stage state,
-//   <frame> wait phase <number>            or the stage's play in that phase; the frames of the
+//   <frame> wait phase <number>            the stage's play in that phase,
+//   <frame> wait view <0|1>                or the stage's camera above (0) or under (1) the
+//                                       water; the frames of the
 //                                       actions after a wait count on from where it was met.
 //                                       Each --script file counts its frames on its own, so a
 //                                       wait holds only the file it stands in (the --at actions
@@ -28,7 +30,7 @@
 struct DriverAction {
     uint64_t frame = 0;
     std::string verb;
-    std::string text;  // key name, file name, what a wait waits for (flow, stage, phase)
+    std::string text;  // key name, file name, what a wait waits for (flow, stage, phase, view)
     int32_t a = 0;
     int32_t b = 0;
     int32_t track = 0; // the script the action came from; each counts its own frames

@@ -11,6 +11,7 @@ StageProbe ProbeStage(CScene* scene)
         probe.isStage = true;
         probe.stageState = stage->m_StageState;
         probe.playPhase = stage->m_PlayPhase;
+        probe.underWater = stage->m_ViewFlag;
     }
     return probe;
 }

@@ -11,6 +11,7 @@ struct StageProbe {
     bool isStage = false;
     int32_t stageState = -1;
     int32_t playPhase = -1;
+    int32_t underWater = -1; // the camera below the surface (the stage's view flag)
 };
 
 StageProbe ProbeStage(CScene* scene);

@@ -191,12 +191,14 @@ inline SampleImage RidgeTexture(int spot)
             double r = p.forest[0] * depth * (0.9 + 0.2 * n), g = p.forest[1] * depth * (0.9 + 0.2 * n),
                    b = p.forest[2] * depth * (0.9 + 0.3 * n);
             if (spot == 5 || spot == 3) {
-                // Rock above the tree line; snow on the peaks at the mountain lake.
+                // Rock above the tree line; at the mountain lake snow above a
+                // snow line, so only the high peaks wear caps (a band along
+                // the whole skyline reads as a bright rim in the evening).
                 double treeLine = 1.0 - 0.22 - 0.05 * n;
                 if (v < treeLine) {
                     double rock = 0.5 + 0.25 * n;
                     r = g = rock, b = rock * 1.05;
-                    if (spot == 5 && v < skyline + 0.08 + 0.05 * n) {
+                    if (spot == 5 && v < 0.56 + 0.06 * n) {
                         r = g = 0.93, b = 0.97;
                     }
                 }

@@ -16,6 +16,13 @@ bool GfxCaptureRenderTarget(IDirect3DDevice8* device, std::vector<uint32_t>* arg
     return true;
 }
 
+void GfxFinishDrawing(IDirect3DDevice8* device)
+{
+    if (auto* gl = dynamic_cast<GlDevice*>(device)) {
+        gl->FinishDrawing();
+    }
+}
+
 bool GfxRequestPresentedCapture(IDirect3DDevice8* device)
 {
     auto* gl = dynamic_cast<GlDevice*>(device);

@@ -9,6 +9,11 @@
 
 bool GfxCaptureRenderTarget(IDirect3DDevice8* device, std::vector<uint32_t>* argb, uint32_t* width, uint32_t* height);
 
+// Waits until the device has drawn everything it was given (for timing the
+// GL backend, whose rasteriser runs behind the calls); nothing on the null
+// backend.
+void GfxFinishDrawing(IDirect3DDevice8* device);
+
 // Asks the device to keep the window's picture of its next present: the back
 // buffer as scaled into the window, with the cursor on top. False for a
 // device that presents into no window (the null backend).

@@ -27,6 +27,10 @@ protected:
     // Spot 1's waterfall is drawn by the passes when present.
     virtual void DrawSpotObjects(IDirect3DDevice8* device, int32_t nearOnly) {}
     void DrawSeeThrough(IDirect3DDevice8* device);
+    void DrawSurfaceAndRod(IDirect3DDevice8* device, int32_t day);
+    void DrawSkyAndBackground(IDirect3DDevice8* device, int32_t sunGlow);
+    void BeginSurfaceEffects(IDirect3DDevice8* device);
+    void EndAbovePass(IDirect3DDevice8* device);
     void DrawDayPass(IDirect3DDevice8* device);
     void DrawNightPass(IDirect3DDevice8* device);
     void DrawUnderwaterPass(IDirect3DDevice8* device);

@@ -107,19 +107,26 @@ void CStagePoint::DrawSeeThrough(IDirect3DDevice8* device)
     Rs(device, D3DRS_LIGHTING, 1);
 }
 
-void CStagePoint::DrawDayPass(IDirect3DDevice8* device)
+// The start of both above-water passes: the world below the surface, then
+// the water grid with the reflection over it by half (by day with lighting
+// switched off and blending and fog switched on again first), then the rod
+// lit by the sun with z test on and blending off.
+void CStagePoint::DrawSurfaceAndRod(IDirect3DDevice8* device, int32_t day)
 {
     m_Fog.Apply(device);
     device->SetLight(0, &m_SunLight);
     device->SetTransform(D3DTS_VIEW, &m_Camera.m_View);
     DrawSeeThrough(device);
 
-    // The water grid, the reflection over the see-through picture by half.
-    Rs(device, D3DRS_LIGHTING, 0);
+    if (day) {
+        Rs(device, D3DRS_LIGHTING, 0);
+    }
     Rs(device, D3DRS_ZENABLE, 0);
     Rs(device, D3DRS_CULLMODE, D3DCULL_CCW);
-    Rs(device, D3DRS_ALPHABLENDENABLE, 1);
-    Rs(device, D3DRS_FOGENABLE, 1);
+    if (day) {
+        Rs(device, D3DRS_ALPHABLENDENABLE, 1);
+        Rs(device, D3DRS_FOGENABLE, 1);
+    }
     m_Fog.Apply(device);
     device->SetLight(0, &m_WhiteLight);
     m_WaterSurface.DrawGrid(device, m_ReflectionTexture.m_Texture);
@@ -130,6 +137,49 @@ void CStagePoint::DrawDayPass(IDirect3DDevice8* device)
     Rs(device, D3DRS_ALPHABLENDENABLE, 0);
     Rs(device, D3DRS_CULLMODE, D3DCULL_CW);
     m_Rod.Draw(device);
+}
+
+// The sky behind everything drawn so far (fog, lighting and z write off),
+// the sun's glow added by day, then the background blended, lit and fogged.
+void CStagePoint::DrawSkyAndBackground(IDirect3DDevice8* device, int32_t sunGlow)
+{
+    Rs(device, D3DRS_FOGENABLE, 0);
+    Rs(device, D3DRS_LIGHTING, 0);
+    Rs(device, D3DRS_ZWRITEENABLE, 0);
+    m_Sky.Draw(device);
+    Rs(device, D3DRS_ZWRITEENABLE, 1);
+    if (sunGlow) {
+        Rs(device, D3DRS_SRCBLEND, D3DBLEND_SRCALPHA);
+        Rs(device, D3DRS_DESTBLEND, D3DBLEND_ONE);
+        m_LensFlare.DrawSun(device);
+        Rs(device, D3DRS_DESTBLEND, D3DBLEND_INVSRCALPHA);
+    }
+    Rs(device, D3DRS_ALPHABLENDENABLE, 1);
+    Rs(device, D3DRS_LIGHTING, 1);
+    Rs(device, D3DRS_FOGENABLE, 1);
+    m_BackgroundModel.Draw(device);
+}
+
+// The surface effects with z write, lighting and fog off, in the sun's light.
+void CStagePoint::BeginSurfaceEffects(IDirect3DDevice8* device)
+{
+    Rs(device, D3DRS_ZWRITEENABLE, 0);
+    device->SetLight(0, &m_SunLight);
+    Rs(device, D3DRS_LIGHTING, 0);
+    Rs(device, D3DRS_FOGENABLE, 0);
+}
+
+// The end of every above-water pass: lighting and fog on, blending off.
+void CStagePoint::EndAbovePass(IDirect3DDevice8* device)
+{
+    Rs(device, D3DRS_LIGHTING, 1);
+    Rs(device, D3DRS_FOGENABLE, 1);
+    Rs(device, D3DRS_ALPHABLENDENABLE, 0);
+}
+
+void CStagePoint::DrawDayPass(IDirect3DDevice8* device)
+{
+    DrawSurfaceAndRod(device, 1);
     Rs(device, D3DRS_LIGHTING, 0);
     m_GroundModel.Draw(device);
     if (m_Spot <= 2) {
@@ -141,20 +191,7 @@ void CStagePoint::DrawDayPass(IDirect3DDevice8* device)
     Rs(device, D3DRS_LIGHTING, 1);
     m_LnModel.Draw(device);
     m_Birds.Draw(device);
-
-    Rs(device, D3DRS_FOGENABLE, 0);
-    Rs(device, D3DRS_LIGHTING, 0);
-    Rs(device, D3DRS_ZWRITEENABLE, 0);
-    m_Sky.Draw(device);
-    Rs(device, D3DRS_ZWRITEENABLE, 1);
-    Rs(device, D3DRS_SRCBLEND, D3DBLEND_SRCALPHA);
-    Rs(device, D3DRS_DESTBLEND, D3DBLEND_ONE);
-    m_LensFlare.DrawSun(device);
-    Rs(device, D3DRS_DESTBLEND, D3DBLEND_INVSRCALPHA);
-    Rs(device, D3DRS_ALPHABLENDENABLE, 1);
-    Rs(device, D3DRS_LIGHTING, 1);
-    Rs(device, D3DRS_FOGENABLE, 1);
-    m_BackgroundModel.Draw(device);
+    DrawSkyAndBackground(device, 1);
 
     // Until the catch is shown the line is drawn first, over everything;
     // from then on after the angler, the boat and the fish.
@@ -171,10 +208,7 @@ void CStagePoint::DrawDayPass(IDirect3DDevice8* device)
     }
     DrawLureIf(device, 1);
 
-    Rs(device, D3DRS_ZWRITEENABLE, 0);
-    device->SetLight(0, &m_SunLight);
-    Rs(device, D3DRS_LIGHTING, 0);
-    Rs(device, D3DRS_FOGENABLE, 0);
+    BeginSurfaceEffects(device);
     Rs(device, D3DRS_CULLMODE, D3DCULL_CCW);
     m_WaterEffects.DrawSurface(device);
     m_Rain.Draw(device);
@@ -199,44 +233,17 @@ void CStagePoint::DrawDayPass(IDirect3DDevice8* device)
     if (CastDialShown()) {
         m_CastDial.Draw(device);
     }
-    Rs(device, D3DRS_LIGHTING, 1);
-    Rs(device, D3DRS_FOGENABLE, 1);
-    Rs(device, D3DRS_ALPHABLENDENABLE, 0);
+    EndAbovePass(device);
 }
 
 void CStagePoint::DrawNightPass(IDirect3DDevice8* device)
 {
-    m_Fog.Apply(device);
-    device->SetLight(0, &m_SunLight);
-    device->SetTransform(D3DTS_VIEW, &m_Camera.m_View);
-    DrawSeeThrough(device);
-
-    Rs(device, D3DRS_ZENABLE, 0);
-    Rs(device, D3DRS_CULLMODE, D3DCULL_CCW);
-    m_Fog.Apply(device);
-    device->SetLight(0, &m_WhiteLight);
-    m_WaterSurface.DrawGrid(device, m_ReflectionTexture.m_Texture);
-
     // The shore lit by the night sun.
-    Rs(device, D3DRS_ZENABLE, 1);
-    Rs(device, D3DRS_LIGHTING, 1);
-    device->SetLight(0, &m_SunLight);
-    Rs(device, D3DRS_ALPHABLENDENABLE, 0);
-    Rs(device, D3DRS_CULLMODE, D3DCULL_CW);
-    m_Rod.Draw(device);
+    DrawSurfaceAndRod(device, 0);
     m_GroundModel.Draw(device);
     m_FxMeshes.DrawFirstTwo(device);
     m_LnModel.Draw(device);
-
-    Rs(device, D3DRS_LIGHTING, 0);
-    Rs(device, D3DRS_FOGENABLE, 0);
-    Rs(device, D3DRS_ZWRITEENABLE, 0);
-    m_Sky.Draw(device);
-    Rs(device, D3DRS_ZWRITEENABLE, 1);
-    Rs(device, D3DRS_ALPHABLENDENABLE, 1);
-    Rs(device, D3DRS_LIGHTING, 1);
-    Rs(device, D3DRS_FOGENABLE, 1);
-    m_BackgroundModel.Draw(device);
+    DrawSkyAndBackground(device, 0);
 
     Rs(device, D3DRS_CULLMODE, D3DCULL_CCW);
     m_FishSchool.Draw(device, 0);
@@ -260,10 +267,7 @@ void CStagePoint::DrawNightPass(IDirect3DDevice8* device)
         DrawLineOnTop(device, 0);
     }
 
-    Rs(device, D3DRS_ZWRITEENABLE, 0);
-    device->SetLight(0, &m_SunLight);
-    Rs(device, D3DRS_LIGHTING, 0);
-    Rs(device, D3DRS_FOGENABLE, 0);
+    BeginSurfaceEffects(device);
     m_WaterEffects.DrawSurface(device);
 
     ClearZ(device);
@@ -272,9 +276,7 @@ void CStagePoint::DrawNightPass(IDirect3DDevice8* device)
     if (CastDialShown()) {
         m_CastDial.Draw(device);
     }
-    Rs(device, D3DRS_LIGHTING, 1);
-    Rs(device, D3DRS_FOGENABLE, 1);
-    Rs(device, D3DRS_ALPHABLENDENABLE, 0);
+    EndAbovePass(device);
 }
 
 void CStagePoint::DrawUnderwaterPass(IDirect3DDevice8* device)

@@ -19,26 +19,21 @@ constexpr uint32_t kRingBufferBytes = RING_QUADS * 4 * sizeof(RingVertex); // 61
 
 float R() { return GameRandFraction(); }
 
-// The first free record; when none is free, the one with the highest frame
-// (the lowest index among equals).
-template <typename Records>
-SplashRecord& ChooseOldest(Records& records)
-{
-    size_t best = 0;
-    for (size_t i = 0; i < records.size(); ++i) {
-        if (!records[i].live)
-            return records[i];
-        if (records[i].frame > records[best].frame)
-            best = i;
-    }
-    return records[best];
-}
+// Which record a full pool gives up: the splash or puff furthest through
+// its frames, the ring with the least life left, the highest bubble.
+bool LaterFrame(const SplashRecord& a, const SplashRecord& b) { return a.frame > b.frame; }
+bool LessLife(const RingRecord& a, const RingRecord& b) { return a.life < b.life; }
+bool Higher(const BubbleRecord& a, const BubbleRecord& b) { return a.y > b.y; }
 
-template <typename Records>
-void ClearRecords(Records& records)
+// The strip's frame of every live splash or puff, standing upright.
+template <typename Strip, typename Records>
+void DrawUprightFrames(IDirect3DDevice8* device, Strip& strip, const Records& records)
 {
-    for (auto& r : records)
-        r.live = 0;
+    strip.SetStates(device);
+    for (const SplashRecord& r : records) {
+        if (r.live)
+            strip.DrawUprightFrame(device, r.x, r.y, r.z, r.size, r.frame);
+    }
 }
 
 D3DXMATRIX RingWorld(const D3DXVECTOR3& position, float size)
@@ -60,14 +55,13 @@ int CSplashSet::Load(IDirect3DDevice8* device, CTextureLibrary* textures)
     textures->SetFolder(kCommonFolder);
     if (!m_Billboard.LoadFrames(device, "spl.tpk", "spl%02d.dds", textures, SPLASH_FRAMES))
         return 0;
-    ClearRecords(m_Records);
+    Clear();
     return 1;
 }
 
 void CSplashSet::Spawn(float x, float y, float z, float size)
 {
-    SplashRecord& r = ChooseOldest(m_Records);
-    r = SplashRecord{1, x, y, z, size, 0, 0};
+    Choose(LaterFrame) = SplashRecord{1, x, y, z, size, 0, 0};
 }
 
 void CSplashSet::Update()
@@ -81,14 +75,7 @@ void CSplashSet::Update()
     }
 }
 
-void CSplashSet::Draw(IDirect3DDevice8* device)
-{
-    m_Billboard.SetStates(device);
-    for (const SplashRecord& r : m_Records) {
-        if (r.live)
-            m_Billboard.DrawUprightFrame(device, r.x, r.y, r.z, r.size, r.frame);
-    }
-}
+void CSplashSet::Draw(IDirect3DDevice8* device) { DrawUprightFrames(device, m_Billboard, m_Records); }
 
 void CSplashSet::Release() { m_Billboard.Release(); }
 
@@ -122,23 +109,13 @@ int CRippleRings::Load(IDirect3DDevice8* device, CTextureLibrary* textures)
     }
     std::memcpy(data, quads, kRingBufferBytes);
     m_VertexBuffer->Unlock();
-    ClearRecords(m_Records);
+    Clear();
     return 1;
 }
 
 void CRippleRings::Spawn(float x, float y, float z, float size, float turn)
 {
-    size_t chosen = 0;
-    bool found = false;
-    for (size_t i = 0; i < m_Records.size() && !found; ++i) {
-        if (!m_Records[i].live) {
-            chosen = i;
-            found = true;
-        } else if (m_Records[i].life < m_Records[chosen].life) {
-            chosen = i;
-        }
-    }
-    RingRecord& r = m_Records[chosen];
+    RingRecord& r = Choose(LessLife);
     r.live = 1;
     D3DXMatrixRotationY(&r.turn, turn);
     r.position = D3DXVECTOR3(x, y, z);
@@ -196,14 +173,13 @@ int CSandPuffs::Load(IDirect3DDevice8* device, CTextureLibrary* textures)
     if (!m_Strip.LoadFrames(device, "suna.tpk", "Suna_%02d.dds", textures, SAND_PUFF_FRAMES))
         return 0;
     m_Strip.SetColour(SAND_PUFF_COLOUR);
-    ClearRecords(m_Records);
+    Clear();
     return 1;
 }
 
 void CSandPuffs::Spawn(float x, float y, float z, float size)
 {
-    SplashRecord& r = ChooseOldest(m_Records);
-    r = SplashRecord{1, x, y, z, size, 0, 0};
+    Choose(LaterFrame) = SplashRecord{1, x, y, z, size, 0, 0};
 }
 
 void CSandPuffs::Update()
@@ -221,14 +197,7 @@ void CSandPuffs::Update()
     }
 }
 
-void CSandPuffs::Draw(IDirect3DDevice8* device)
-{
-    m_Strip.SetStates(device);
-    for (const SplashRecord& r : m_Records) {
-        if (r.live)
-            m_Strip.DrawUprightFrame(device, r.x, r.y, r.z, r.size, r.frame);
-    }
-}
+void CSandPuffs::Draw(IDirect3DDevice8* device) { DrawUprightFrames(device, m_Strip, m_Records); }
 
 void CSandPuffs::Release() { m_Strip.Release(); }
 
@@ -238,23 +207,13 @@ int CBubbleSet::Load(IDirect3DDevice8* device, CTextureLibrary* textures)
 {
     if (!m_Billboard.LoadTexture(device, 1, 1, "bub.dds", textures))
         return 0;
-    ClearRecords(m_Records);
+    Clear();
     return 1;
 }
 
 void CBubbleSet::Spawn(float x, float y, float z, float size)
 {
-    size_t chosen = 0;
-    bool found = false;
-    for (size_t i = 0; i < m_Records.size() && !found; ++i) {
-        if (!m_Records[i].live) {
-            chosen = i;
-            found = true;
-        } else if (m_Records[i].y > m_Records[chosen].y) {
-            chosen = i;
-        }
-    }
-    BubbleRecord& r = m_Records[chosen];
+    BubbleRecord& r = Choose(Higher);
     float grown = size + R() * size;
     float rise = R() * 0.0015f;
     r = BubbleRecord{1, x, y, z, grown, rise};

@@ -53,8 +53,38 @@ constexpr int32_t SAND_PUFF_FRAMES = 16;
 constexpr D3DCOLOR SAND_PUFF_COLOUR = 0xff283830;
 constexpr int32_t BUBBLE_RECORDS = 128;
 
+// The fixed array of one effect's records.
+template <typename Record, int32_t Count>
+class CEffectPool {
+public:
+    const std::array<Record, Count>& Records() const { return m_Records; }
+
+protected:
+    // The first free record; when none is free, the one that older ranks
+    // before the others (the lowest index among equals).
+    template <typename Older>
+    Record& Choose(Older older)
+    {
+        size_t best = 0;
+        for (size_t i = 0; i < m_Records.size(); ++i) {
+            if (!m_Records[i].live)
+                return m_Records[i];
+            if (older(m_Records[i], m_Records[best]))
+                best = i;
+        }
+        return m_Records[best];
+    }
+    void Clear()
+    {
+        for (Record& r : m_Records)
+            r.live = 0;
+    }
+
+    std::array<Record, Count> m_Records{};
+};
+
 // Upright splash billboards of 30 frames ("spl%02d.dds" in "spl.tpk").
-class CSplashSet {
+class CSplashSet : public CEffectPool<SplashRecord, SPLASH_RECORDS> {
 public:
     // Loads the frames from "data\cmn\" and clears every record; 1 or 0.
     int Load(IDirect3DDevice8* device, CTextureLibrary* textures);
@@ -65,17 +95,14 @@ public:
     void Draw(IDirect3DDevice8* device);
     void Release();
 
-    const std::array<SplashRecord, SPLASH_RECORDS>& Records() const { return m_Records; }
-
 private:
     CBillboardQuad m_Billboard;
-    std::array<SplashRecord, SPLASH_RECORDS> m_Records{};
 };
 
 // Flat rings on the water: one texture ("ring.dds" in "aso.tpk") and 64
 // prebuilt quads whose alpha rises from quad 0 to quad 63; a ring draws the
 // quad its remaining life picks, so it fades as it spreads.
-class CRippleRings {
+class CRippleRings : public CEffectPool<RingRecord, RING_RECORDS> {
 public:
     explicit CRippleRings(int32_t lifeOffset) : m_LifeOffset(lifeOffset) {}
     ~CRippleRings() { Release(); }
@@ -90,18 +117,15 @@ public:
     void Draw(IDirect3DDevice8* device);
     void Release();
 
-    const std::array<RingRecord, RING_RECORDS>& Records() const { return m_Records; }
-
 private:
     int32_t m_LifeOffset;
     IDirect3DTexture8* m_Texture = nullptr; // owned by the texture library
     IDirect3DVertexBuffer8* m_VertexBuffer = nullptr;
-    std::array<RingRecord, RING_RECORDS> m_Records{};
 };
 
 // Sand puffs: an upright strip of 16 frames ("Suna_%02d.dds" in "suna.tpk"),
 // tinted the colour of the bed, fading frame by frame.
-class CSandPuffs {
+class CSandPuffs : public CEffectPool<SplashRecord, SAND_PUFF_RECORDS> {
 public:
     int Load(IDirect3DDevice8* device, CTextureLibrary* textures);
     void Spawn(float x, float y, float z, float size);
@@ -109,16 +133,13 @@ public:
     void Draw(IDirect3DDevice8* device);
     void Release();
 
-    const std::array<SplashRecord, SAND_PUFF_RECORDS>& Records() const { return m_Records; }
-
 private:
     CBillboardStrip m_Strip;
-    std::array<SplashRecord, SAND_PUFF_RECORDS> m_Records{};
 };
 
 // Bubbles: camera-facing quads of "bub.dds" that wander, speed up and grow
 // as they rise, and end at the surface.
-class CBubbleSet {
+class CBubbleSet : public CEffectPool<BubbleRecord, BUBBLE_RECORDS> {
 public:
     int Load(IDirect3DDevice8* device, CTextureLibrary* textures);
     // A bubble of size to twice size, rising at a random speed.
@@ -127,11 +148,8 @@ public:
     void Draw(IDirect3DDevice8* device);
     void Release();
 
-    const std::array<BubbleRecord, BUBBLE_RECORDS>& Records() const { return m_Records; }
-
 private:
     CBillboardQuad m_Billboard;
-    std::array<BubbleRecord, BUBBLE_RECORDS> m_Records{};
 };
 
 // Spawns take world positions; r below is a fresh random fraction, drawn in

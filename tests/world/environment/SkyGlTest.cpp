@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <optional>
 #include <string>
 
 #include "engine/app/ScreenMetrics.h"
@@ -78,6 +79,68 @@ private:
     float m_ScaleX, m_ScaleY;
 };
 
+// A headless GL device with the game's defaults and its screen metrics;
+// Open is false when there is no headless GL here.
+class GameGlDevice : public GlTestDevice {
+public:
+    bool Open(uint32_t width, uint32_t height)
+    {
+        if (!Create(width, height)) {
+            return false;
+        }
+        m_Metrics.emplace(width, height);
+        SetGameDefaults(Device(), width, height);
+        return true;
+    }
+
+private:
+    std::optional<ScreenMetricsScope> m_Metrics;
+};
+
+// The shared libraries over the generated "data\cmn\" folder, models from
+// "cmn.mpk", emptied at the end (before the device goes).
+struct CommonLibraries {
+    CommonLibraries()
+    {
+        textures.SetFolder("data\\cmn\\");
+        models.SetFolder("data\\cmn\\");
+        models.SetPackName("cmn.mpk");
+    }
+    ~CommonLibraries()
+    {
+        models.ReleaseAll();
+        textures.ReleaseAll();
+    }
+    CModelLibrary models;
+    CTextureLibrary textures;
+};
+
+// The lens flare from a flare pack written into a fresh work folder, on a
+// 640 by 480 device; released at the end.
+struct FlareScene {
+    // 1 ready, 0 no headless GL here, -1 the pack or the flare failed.
+    int Open()
+    {
+        if (!cwd.Ok() || !envfixture::WriteFlarePack()) {
+            return -1;
+        }
+        if (!gl.Open(640, 480)) {
+            return 0;
+        }
+        textures.SetFolder("data\\Cmn\\");
+        return flare.Load(gl.Device(), &textures) == 0 ? 1 : -1;
+    }
+    ~FlareScene()
+    {
+        flare.Release();
+        textures.ReleaseAll();
+    }
+    ScopedWorkDir cwd;
+    GameGlDevice gl;
+    CTextureLibrary textures;
+    CLensFlare flare;
+};
+
 D3DXMATRIX LookFrom(const D3DXVECTOR3& eye, const D3DXVECTOR3& at)
 {
     D3DXMATRIX view;
@@ -104,11 +167,10 @@ TEST(SkyGl, CrossFadeBlendsTheTargetOverTheCurrentTexture)
     wall.materials = {material};
     ASSERT_TRUE(envfixture::WriteSkyData(wall));
 
-    GlTestDevice gl;
-    if (!gl.Create(64, 64))
+    GameGlDevice gl;
+    if (!gl.Open(64, 64))
         GTEST_SKIP() << "no headless GL here";
     IDirect3DDevice8* dev = gl.Device();
-    SetGameDefaults(dev, 64, 64);
     dev->SetRenderState(D3DRS_LIGHTING, 0);
     dev->SetRenderState(D3DRS_ZWRITEENABLE, 0);
     dev->SetTransform(D3DTS_VIEW, &g_IdentityMatrix);
@@ -151,19 +213,14 @@ TEST(SkyGl, CrossFadeBlendsTheTargetOverTheCurrentTexture)
 
 TEST(SkyGl, SunGlowShowsOnlyWhereDepthIsStillAtTheFarPlane)
 {
-    ScopedWorkDir cwd;
-    ASSERT_TRUE(cwd.Ok());
-    ASSERT_TRUE(envfixture::WriteFlarePack());
-    GlTestDevice gl;
-    if (!gl.Create(640, 480))
+    FlareScene scene;
+    const int open = scene.Open();
+    ASSERT_GE(open, 0) << "the flare pack or the flare";
+    if (!open)
         GTEST_SKIP() << "no headless GL here";
-    ScreenMetricsScope metrics(640, 480);
+    GameGlDevice& gl = scene.gl;
     IDirect3DDevice8* dev = gl.Device();
-    SetGameDefaults(dev, 640, 480);
-    CTextureLibrary textures;
-    textures.SetFolder("data\\Cmn\\");
-    CLensFlare flare;
-    ASSERT_EQ(flare.Load(dev, &textures), 0);
+    CLensFlare& flare = scene.flare;
     flare.SetPreset(1);
 
     // Looking level over the water from 1.7 up: the near water quad fills
@@ -217,18 +274,15 @@ TEST(SkyGl, SunGlowShowsOnlyWhereDepthIsStillAtTheFarPlane)
     SafeRelease(depth);
     SafeRelease(surface);
     SafeRelease(target);
-    flare.Release();
-    textures.ReleaseAll();
 }
 
 TEST(SkyGl, RainStreaksShowOverTheWater)
 {
-    GlTestDevice gl;
+    GameGlDevice gl;
     constexpr uint32_t kW = 160, kH = 120;
-    if (!gl.Create(kW, kH))
+    if (!gl.Open(kW, kH))
         GTEST_SKIP() << "no headless GL here";
     IDirect3DDevice8* dev = gl.Device();
-    SetGameDefaults(dev, kW, kH);
     D3DXMATRIX view = LookFrom(D3DXVECTOR3(0, 1.7f, 0), D3DXVECTOR3(0, 1.7f, 10));
     dev->SetTransform(D3DTS_VIEW, &view);
     CRain rain;
@@ -280,19 +334,14 @@ TEST(SkyGl, RainStreaksShowOverTheWater)
 // into the 16 by 16 target, read back at the sun's texel.
 TEST(SkyGl, ProbeFindsTheSunCoveredOnlyBehindTheShore)
 {
-    ScopedWorkDir cwd;
-    ASSERT_TRUE(cwd.Ok());
-    ASSERT_TRUE(envfixture::WriteFlarePack());
-    GlTestDevice gl;
-    if (!gl.Create(640, 480))
+    FlareScene scene;
+    const int open = scene.Open();
+    ASSERT_GE(open, 0) << "the flare pack or the flare";
+    if (!open)
         GTEST_SKIP() << "no headless GL here";
-    ScreenMetricsScope metrics(640, 480);
+    GameGlDevice& gl = scene.gl;
     IDirect3DDevice8* dev = gl.Device();
-    SetGameDefaults(dev, 640, 480);
-    CTextureLibrary textures;
-    textures.SetFolder("data\\Cmn\\");
-    CLensFlare flare;
-    ASSERT_EQ(flare.Load(dev, &textures), 0);
+    CLensFlare& flare = scene.flare;
     // A bright shore over the left third of the probe's view.
     ASSERT_NE(flare.ProbeRenderer(), nullptr);
     ASSERT_EQ(flare.ProbeRenderer()->BeginScene(flare.ProbeSurface(), nullptr), D3D_OK);
@@ -312,8 +361,6 @@ TEST(SkyGl, ProbeFindsTheSunCoveredOnlyBehindTheShore)
         flare.ReadProbe();
         EXPECT_EQ(flare.m_SunClear, c.clear) << c.x << ", " << c.y;
     }
-    flare.Release();
-    textures.ReleaseAll();
 }
 
 // ---- the generated sky over open water -------------------------------------------------
@@ -357,19 +404,15 @@ TEST(SkyGl, EveryTimeOfDayAndWeatherOverTheWater)
 {
     ScopedWorkDir cwd(TARNWICK_DATA_ROOT);
     ASSERT_TRUE(cwd.Ok());
-    GlTestDevice gl;
+    GameGlDevice gl;
     constexpr uint32_t kW = 640, kH = 480;
-    if (!gl.Create(kW, kH))
+    if (!gl.Open(kW, kH))
         GTEST_SKIP() << "no headless GL here";
-    ScreenMetricsScope metrics(kW, kH);
     IDirect3DDevice8* dev = gl.Device();
-    SetGameDefaults(dev, kW, kH);
 
-    CModelLibrary models;
-    CTextureLibrary textures;
-    textures.SetFolder("data\\Cmn\\");
-    models.SetFolder("Data\\Cmn\\");
-    models.SetPackName("cmn.mpk");
+    CommonLibraries libs;
+    CModelLibrary& models = libs.models;
+    CTextureLibrary& textures = libs.textures;
     CSky sky;
     ASSERT_EQ(sky.Load(dev, "sky.xop", &models, &textures), 1);
     models.SetPackName("");
@@ -524,8 +567,6 @@ TEST(SkyGl, EveryTimeOfDayAndWeatherOverTheWater)
     }
     flare.Release();
     sky.ReleaseShader();
-    models.ReleaseAll();
-    textures.ReleaseAll();
 }
 
 // The birds and a bait school up close, drawn under the passes' states: the
@@ -536,19 +577,15 @@ TEST(SkyGl, BirdsAndBaitFishUpClose)
 {
     ScopedWorkDir cwd(TARNWICK_DATA_ROOT);
     ASSERT_TRUE(cwd.Ok());
-    GlTestDevice gl;
+    GameGlDevice gl;
     constexpr uint32_t kW = 480, kH = 240;
-    if (!gl.Create(kW, kH))
+    if (!gl.Open(kW, kH))
         GTEST_SKIP() << "no headless GL here";
-    ScreenMetricsScope metrics(kW, kH);
     IDirect3DDevice8* dev = gl.Device();
-    SetGameDefaults(dev, kW, kH);
-    CModelLibrary models;
-    CTextureLibrary textures;
-    textures.SetFolder("data\\cmn\\");
+    CommonLibraries libs;
+    CModelLibrary& models = libs.models;
+    CTextureLibrary& textures = libs.textures;
     textures.SetPackName("aso.tpk");
-    models.SetFolder("data\\cmn\\");
-    models.SetPackName("cmn.mpk");
     CWaterBirds ducks, herons;
     ASSERT_EQ(ducks.Load(dev, &models, &textures, 0), 1);
     ASSERT_EQ(herons.Load(dev, &models, &textures, 3), 1);
@@ -625,6 +662,4 @@ TEST(SkyGl, BirdsAndBaitFishUpClose)
     for (uint32_t c : argb)
         fish += (c & 0xFFFFFF) != 0x103838u;
     EXPECT_GT(fish, 200) << "fifty small fish show";
-    models.ReleaseAll();
-    textures.ReleaseAll();
 }

@@ -771,6 +771,12 @@ HRESULT GlDevice::DoPresent()
     return D3D_OK;
 }
 
+void GlDevice::FinishDrawing()
+{
+    m_Context->MakeCurrent();
+    gl.Finish();
+}
+
 bool GlDevice::RequestWindowCapture()
 {
     m_WindowCaptureAsked = m_Context->Window() != nullptr;

@@ -24,6 +24,8 @@ public:
     bool RequestWindowCapture();
     // That picture as ARGB, rows top down; false while none has been kept.
     bool TakeWindowCapture(std::vector<uint32_t>* argb, uint32_t* width, uint32_t* height);
+    // Returns once GL has finished every draw given so far.
+    void FinishDrawing();
 
 protected:
     GfxTexture* NewTexture(uint32_t width, uint32_t height, uint32_t levels, uint32_t usage, D3DFORMAT format,

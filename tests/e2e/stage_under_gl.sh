@@ -1,0 +1,49 @@
+#!/usr/bin/env bash
+# Under water at each lake spot on the GL backend, headless: a free-fishing
+# outing steered along a route and fished by the rhythm (lib/stage_policy.sh)
+# until a fish is hooked and the fight's camera follows it below the
+# surface. The pictures are written into the build folder (spot<N>-under.png)
+# to look at; a sampled box checks the underwater fog: green-blue at the
+# first two spots, blue at the others.
+# Arguments: driver, game, build directory.
+set -euo pipefail
+driver=$1
+build=$3
+here=$(cd "$(dirname "$0")" && pwd)
+source "$here/lib/stage_policy.sh"
+source "$here/lib/picture_sample.sh"
+source "$here/lib/gl_pictures.sh"
+cd "$build"
+gl_begin
+
+# Arguments: spot, fish count choice, turn steps, drive steps, the frame
+# the route starts at after the aiming phase is reached, more start
+# options. The picture is taken once the strike banner has gone.
+fight() {
+    local spot=$1 fish=$2 turn=$3 drive=$4 first=$5 name="spot$1-under"
+    shift 5
+    echo "0 wait phase 4" >"$out/$name-rhythm.txt"
+    write_route "$out/$name-rhythm.txt" "$first" "$turn" "$drive"
+    write_policy "$out/$name-rhythm.txt" $((first + 10 + turn + drive)) 4000
+    { printf '0 wait phase 13\n0 wait view 1\n'; gl_shot_lines "$name" 120; echo "122 altf4"; } >"$out/$name.txt"
+    gl_run "$name" 4100 --mode free --spot "$spot" --fish "$fish" "$@" \
+        --script "$out/$name-rhythm.txt" --script "$out/$name.txt"
+}
+
+# The fish count, the route and the day that hook a fish early at each spot
+# on this data, with the camera still under water 120 frames into the fight.
+fight 1 0 0 250 10
+fight 2 0 100 550 10
+fight 3 0 150 200 10
+fight 4 0 100 100 40 --weather 0 --time 1
+fight 5 0 0 350 10
+gl_wait_all
+
+fog="560 120 630 200"
+for spot in 1 2; do
+    expect "$out/spot$spot-under.ppm" "$fog" "g > r + 10 and g >= b and r + g + b < 300" "the green-blue underwater fog"
+done
+for spot in 3 4 5; do
+    expect "$out/spot$spot-under.ppm" "$fog" "b > r and b >= g and r + g + b < 300" "the blue underwater fog"
+done
+echo "ok"
