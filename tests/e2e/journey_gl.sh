@@ -38,9 +38,16 @@ play() {
     grep -q "driver: box" "$work/log" && fail "$name: an error box was shown"
     return 0
 }
-wrong=0
-check() { python3 "$here/lib/picture_check.py" "$build/journey-$1.ppm" "${@:2}" || wrong=1; }
-checked() { [ "$wrong" = 0 ] || fail "a scene looks wrong"; echo "ok"; }
+source "$here/lib/picture_sample.sh"
+# Kinds of texel: light lettering is picture_sample.sh's default.
+ORANGE='r > 180 and 70 < g < 200 and b < 110' # the logo's and the banners' warm lettering
+BLUE='b > 140 and b > r + 40'                 # sky, and the cast's range strip
+DARK='r + g + b < 90'                         # black lettering
+LIGHT='r + g + b > 360'                       # light panels
+LIT='r + g + b > 90'                          # anything drawn
+# Arguments: the scene's picture name, x0 y0 x1 y1, the least count, what
+# the box shows, the kind (light lettering when left out).
+look() { check "$build/journey-$1.ppm" "$2" "$3" "$4" "$5" "$6" "$7" ${8:+"$8"}; }
 
 frames >"$work/tournament.txt" <<'SCRIPT'
 +0 wait flow FLOW_MAIN_MENU
@@ -99,17 +106,17 @@ play tournament 2000 --start FLOW_MAIN_MENU --points 3000
 grep -q "^frame [0-9]* flow FLOW_STAGE stage 9 " "$work/log" || fail "the quit tournament showed no results board"
 grep -q "flow FLOW_CLOSING_PICTURE$" "$work/log" || fail "the results board did not lead to the closing picture"
 test -s korvo.dat || fail "the save scene wrote no save file"
-check save bright 296 120 400 146 150 "the saved slot's name"
-check save bright 270 385 345 405 40 "the SAVED. message"
-check rank lit 0 0 640 480 100000 "the rank select under its question"
-check rank bright 420 356 600 378 60 "the entry's question"
-check fly-through lit 0 0 640 480 200000 "the fly-through draws the lake"
-check tournament-boat bright 0 0 640 60 300 "the tournament HUD's read-outs"
-check tournament-boat lit 0 240 640 480 60000 "the boat and the water"
-check pause bright 380 170 540 335 800 "the pause menu's items"
-check results orange 270 20 470 60 800 "the RESULTS banner"
-check results bright 60 75 520 105 300 "the winner's row"
-checked
+look save 296 120 400 146 150 "the saved slot's name"
+look save 270 385 345 405 40 "the SAVED. message"
+look rank 0 0 640 480 100000 "the rank select under its question" "$LIT"
+look rank 420 356 600 378 60 "the entry's question"
+look fly-through 0 0 640 480 200000 "the fly-through draws the lake" "$LIT"
+look tournament-boat 0 0 640 60 300 "the tournament HUD's read-outs"
+look tournament-boat 0 240 640 480 60000 "the boat and the water" "$LIT"
+look pause 380 170 540 335 800 "the pause menu's items"
+look results 270 20 470 60 800 "the RESULTS banner" "$ORANGE"
+look results 60 75 520 105 300 "the winner's row"
+echo "ok"
 
 frames >"$work/journey.txt" <<'SCRIPT'
 +80 shot @journey-logo.ppm
@@ -171,24 +178,24 @@ frames >"$work/journey.txt" <<'SCRIPT'
 SCRIPT
 play journey 2100
 grep -q "flow FLOW_LOAD$" "$work/log" || fail "the title's LOAD did not lead to the load scene"
-check logo orange 0 0 640 35 12000 "the logo movie's top band"
-check logo bright 40 190 600 290 3000 "the logo movie's lettering"
-check title orange 130 95 520 150 1500 "the title's logo"
-check title bright 250 312 390 332 150 "PRESS ENTER"
-check title-menu bright 270 245 370 265 150 "the lit NEW GAME"
-check name-entry dark 150 186 590 400 3000 "the grid's letters"
-check name-entry lit 140 180 600 410 80000 "the grid's light bands"
-check main-menu bright 213 29 400 54 150 "the MAIN MENU caption"
-check main-menu bright 44 123 188 147 60 "the lit TOURNAMENT row"
-check conditions bright 213 29 373 54 100 "the CONDITIONS caption"
-check spot-select bright 432 440 528 480 40 "the lit OK button"
-check spot-select blue 250 110 580 230 3000 "the spot's picture"
-check spot-confirm bright 390 356 600 378 40 "the question"
-check boat bright 430 10 630 40 150 "the LINE read-out"
-check boat lit 0 240 640 480 60000 "the boat and the water"
-check aim blue 300 150 640 400 200 "the cast's range strip"
-check cast lit 0 0 640 480 200000 "the lure's flight over the lake"
-check quit-overlay bright 0 0 640 480 300 "the quit overlay's question"
-check closing orange 30 55 610 95 2000 "THANKS FOR FISHING"
-check load bright 296 120 400 146 150 "the slot saved in the first run"
-checked
+look logo 0 0 640 35 12000 "the logo movie's top band" "$ORANGE"
+look logo 40 190 600 290 3000 "the logo movie's lettering"
+look title 130 95 520 150 1500 "the title's logo" "$ORANGE"
+look title 250 312 390 332 150 "PRESS ENTER"
+look title-menu 270 245 370 265 150 "the lit NEW GAME"
+look name-entry 150 186 590 400 3000 "the grid's letters" "$DARK"
+look name-entry 140 180 600 410 40000 "the grid's light bands" "$LIGHT"
+look main-menu 213 29 400 54 150 "the MAIN MENU caption"
+look main-menu 44 123 188 147 60 "the lit TOURNAMENT row"
+look conditions 213 29 373 54 100 "the CONDITIONS caption"
+look spot-select 432 440 528 480 40 "the lit OK button"
+look spot-select 250 110 580 230 3000 "the spot's picture" "$BLUE"
+look spot-confirm 390 356 600 378 40 "the question"
+look boat 430 10 630 40 150 "the LINE read-out"
+look boat 0 240 640 480 60000 "the boat and the water" "$LIT"
+look aim 300 150 640 400 200 "the cast's range strip" "$BLUE"
+look cast 0 0 640 480 200000 "the lure's flight over the lake" "$LIT"
+look quit-overlay 0 0 640 480 300 "the quit overlay's question"
+look closing 30 55 610 95 2000 "THANKS FOR FISHING" "$ORANGE"
+look load 296 120 400 146 150 "the slot saved in the first run"
+echo "ok"
