@@ -177,12 +177,12 @@ void PaintFrame(SampleImage& img, const MenuCell& c)
         Put(img, b.left, y, kRim), Put(img, b.left + 1, y, kRim);
 }
 
+// The record frame's right piece: the panels stretch this cell 298 wide, to
+// the screen's edge, so it carries no rim of its own across its width; it
+// goes on with the fill beside the frame.
 void PaintFrameRight(SampleImage& img, const MenuCell& c)
 {
-    TextBox b = BoxOf(c);
-    VerticalGradient(img, b, 0xC0143E4Au, 0xC00A2430u);
-    for (int y = b.top; y < b.bottom; ++y)
-        Put(img, b.right - 1, y, kRim), Put(img, b.right - 2, y, kRim);
+    VerticalGradient(img, BoxOf(c), 0xC0143E4Au, 0xC00A2430u);
 }
 
 void PaintHighlight(SampleImage& img, const MenuCell& c)
