@@ -48,13 +48,18 @@ std::vector<D3DXVECTOR3> Slice(const std::vector<D3DXVECTOR3>& ring, size_t from
     return std::vector<D3DXVECTOR3>(ring.begin() + static_cast<long>(from), ring.begin() + static_cast<long>(to) + 1);
 }
 
-SampleMesh Hull()
+std::vector<SampleMaterial> HullMaterials()
 {
-    SampleMesh m;
-    m.materials = {Material(1.0f, 1.0f, 1.0f, "bt_hull.dds", 0.6f, 30), Material(0.95f, 0.95f, 0.93f, "", 0.5f, 30),
-                   Material(1.0f, 1.0f, 1.0f, "bt_deck.dds"),           Material(0.7f, 0.72f, 0.75f, "", 0.7f, 30),
-                   Material(0.92f, 0.9f, 0.86f, "", 0.2f, 10),           Material(0.35f, 0.45f, 0.5f, "", 0.9f, 60, 0.6f),
-                   Material(0.12f, 0.12f, 0.13f, "", 0.3f, 10)};
+    return {Material(1.0f, 1.0f, 1.0f, "bt_hull.dds", 0.6f, 30), Material(0.95f, 0.95f, 0.93f, "", 0.5f, 30),
+            Material(1.0f, 1.0f, 1.0f, "bt_deck.dds"),           Material(0.7f, 0.72f, 0.75f, "", 0.7f, 30),
+            Material(0.92f, 0.9f, 0.86f, "", 0.2f, 10),           Material(0.35f, 0.45f, 0.5f, "", 0.9f, 60, 0.6f),
+            Material(0.12f, 0.12f, 0.13f, "", 0.3f, 10)};
+}
+
+// Built in the boat's frame, mirrored in z for the game's z mirror.
+MeshBuilder Hull()
+{
+    MeshBuilder m;
     std::vector<std::vector<D3DXVECTOR3>> rightBand, bottom, leftBand, rimRight, rimLeft;
     std::vector<D3DXVECTOR3> deckLeft, deckRight;
     for (const Section& s : kSections) {
@@ -92,15 +97,20 @@ SampleMesh Hull()
     Box(m, {-0.8f, DECK_Y, -2.95f}, {0.8f, 0.46f, -2.45f}, SEAT);
     Box(m, {-0.06f, 0.5f, 2.72f}, {0.06f, 0.6f, 2.9f}, DARK);
     Box(m, {-0.02f, 0.6f, 2.79f}, {0.02f, 0.95f, 2.83f}, TRIM);
-    MirrorZ(m);
+    MirrorZ(m, ZMirror::TurnRound);
     return m;
 }
 
-SampleMesh Engine()
+std::vector<SampleMaterial> EngineMaterials()
 {
-    SampleMesh m;
-    m.materials = {Material(0.22f, 0.23f, 0.25f, "en_1.dds", 0.6f, 30), Material(0.42f, 0.44f, 0.47f, "", 0.5f, 20),
-                   Material(0.7f, 0.7f, 0.72f, "", 0.9f, 50), Material(0.95f, 0.95f, 0.95f, "", 0.3f, 20)};
+    return {Material(0.22f, 0.23f, 0.25f, "en_1.dds", 0.6f, 30), Material(0.42f, 0.44f, 0.47f, "", 0.5f, 20),
+            Material(0.7f, 0.7f, 0.72f, "", 0.9f, 50), Material(0.95f, 0.95f, 0.95f, "", 0.3f, 20)};
+}
+
+// Built about its own origin, mirrored in z for the game's z mirror.
+MeshBuilder Engine()
+{
+    MeshBuilder m;
     // The powerhead under its cowl, the leg down into the water, the lower
     // unit with its skeg, and a three-bladed propeller.
     Box(m, {-0.2f, 0.62f, -0.95f}, {0.2f, 1.0f, -0.42f}, COWL);
@@ -109,7 +119,7 @@ SampleMesh Engine()
     Box(m, {-0.13f, 0.42f, -0.85f}, {0.13f, 0.62f, -0.5f}, LEG);
     Box(m, {-0.12f, 0.3f, -0.5f}, {0.12f, 0.55f, -0.4f}, METAL); // the transom bracket
     Box(m, {-0.06f, -0.5f, -0.82f}, {0.06f, 0.42f, -0.64f}, LEG);
-    uint32_t first = m.vertexCount;
+    uint32_t first = static_cast<uint32_t>(m.VertexCount());
     Lathe(m, {{0.0f, -0.2f}, {0.045f, -0.17f}, {0.065f, -0.08f}, {0.065f, 0.1f}, {0.04f, 0.18f}, {0.0f, 0.2f}}, 10,
           LEG);
     D3DXMATRIX turn, place;
@@ -118,7 +128,7 @@ SampleMesh Engine()
     Transform(m, first, turn * place);
     Box(m, {-0.012f, -0.78f, -0.86f}, {0.012f, -0.6f, -0.68f}, LEG);
     for (int blade = 0; blade < 3; ++blade) {
-        first = m.vertexCount;
+        first = static_cast<uint32_t>(m.VertexCount());
         Box(m, {-0.035f, 0.0f, -0.01f}, {0.035f, 0.17f, 0.01f}, METAL);
         D3DXMATRIX pitch, spin, at;
         D3DXMatrixRotationY(&pitch, 0.5f);
@@ -126,7 +136,7 @@ SampleMesh Engine()
         D3DXMatrixTranslation(&at, 0, -0.56f, -0.98f);
         Transform(m, first, pitch * spin * at);
     }
-    MirrorZ(m);
+    MirrorZ(m, ZMirror::TurnRound);
     return m;
 }
 
@@ -179,17 +189,17 @@ SampleImage EngineTexture()
 bool WriteBoat(DataFolder& folder)
 {
     const std::string dir = "data/Boat/";
-    SampleMesh hullUp, hullDown, engineUp, engineDown;
+    MeshBuilder hullUp, hullDown, engineUp, engineDown;
     SplitAtY(Hull(), 0.0f, hullUp, hullDown);
     SplitAtY(Engine(), 0.137f, engineUp, engineDown);
     using tackleart::WriteBoth;
     return WriteBoth(folder, dir, "boat.tpk", "bt_hull.dds", EncodeDds(HullTexture(), D3DFMT_R5G6B5, 0)) &&
            WriteBoth(folder, dir, "boat.tpk", "bt_deck.dds", EncodeDds(DeckTexture(), D3DFMT_R5G6B5, 0)) &&
            WriteBoth(folder, dir, "boat.tpk", "en_1.dds", EncodeDds(EngineTexture(), D3DFMT_R5G6B5, 0)) &&
-           WriteBoth(folder, dir, "boat.mpk", "bt_1u.xop", EncodeXop(hullUp, 4)) &&
-           WriteBoth(folder, dir, "boat.mpk", "bt_1d.xop", EncodeXop(hullDown, 4)) &&
-           WriteBoth(folder, dir, "boat.mpk", "en_1u.xop", EncodeXop(engineUp, 4)) &&
-           WriteBoth(folder, dir, "boat.mpk", "en_1d.xop", EncodeXop(engineDown, 4));
+           WriteBoth(folder, dir, "boat.mpk", "bt_1u.xop", EncodeXop(hullUp.ToMesh(false, HullMaterials()), 4)) &&
+           WriteBoth(folder, dir, "boat.mpk", "bt_1d.xop", EncodeXop(hullDown.ToMesh(false, HullMaterials()), 4)) &&
+           WriteBoth(folder, dir, "boat.mpk", "en_1u.xop", EncodeXop(engineUp.ToMesh(false, EngineMaterials()), 4)) &&
+           WriteBoth(folder, dir, "boat.mpk", "en_1d.xop", EncodeXop(engineDown.ToMesh(false, EngineMaterials()), 4));
 }
 
 } // namespace

@@ -19,8 +19,9 @@ enum LampMaterial { BEAM, POOL };
 // A cone from the lamp to the water, rings along its axis.
 SampleMesh Beam(float length, float radius, float poolLength)
 {
-    SampleMesh m;
-    m.materials = {tackleart::Material(1, 1, 1, "lp_beam.dds"), tackleart::Material(1, 1, 1, "lp_pool.dds")};
+    std::vector<SampleMaterial> materials = {tackleart::Material(1, 1, 1, "lp_beam.dds"),
+                                             tackleart::Material(1, 1, 1, "lp_pool.dds")};
+    MeshBuilder m;
     const D3DXVECTOR3 lamp(0, 0.72f, 2.98f);
     D3DXVECTOR3 axis(0, -0.72f, length);
     const float along = D3DXVec3Length(&axis);
@@ -44,14 +45,14 @@ SampleMesh Beam(float length, float radius, float poolLength)
     // The far end stops short of the texture's wrap back to the bright lamp row.
     Loft(m, rings, true, BEAM, 1, 0.94f);
     // The pool of light where the beam meets the water.
-    uint32_t first = m.vertexCount;
+    uint32_t first = static_cast<uint32_t>(m.VertexCount());
     Annulus(m, 0, 1, 0.02f, 24, POOL);
     D3DXMATRIX stretch, place;
     D3DXMatrixScaling(&stretch, radius * 1.1f, 1, poolLength);
     D3DXMatrixTranslation(&place, 0, 0, lamp.z + length * 0.92f);
     Transform(m, first, stretch * place);
-    MirrorZ(m);
-    return m;
+    MirrorZ(m, ZMirror::TurnRound);
+    return m.ToMesh(false, std::move(materials));
 }
 
 SampleImage BeamTexture()

@@ -17,9 +17,10 @@ using namespace meshbuild;
 
 SampleMesh Ring()
 {
-    SampleMesh m;
-    m.materials = {tackleart::Material(1, 1, 1, "cd_ring.dds", 0.8f, 30), tackleart::Material(0.2f, 0.22f, 0.26f, "", 0.5f, 20),
-                   tackleart::Material(1.0f, 0.78f, 0.2f, "", 0.8f, 30)};
+    std::vector<SampleMaterial> materials = {tackleart::Material(1, 1, 1, "cd_ring.dds", 0.8f, 30),
+                                             tackleart::Material(0.2f, 0.22f, 0.26f, "", 0.5f, 20),
+                                             tackleart::Material(1.0f, 0.78f, 0.2f, "", 0.8f, 30)};
+    MeshBuilder m;
     Annulus(m, 0.34f, 0.44f, 0.02f, 48, 0);
     // The bevels down to the dark base, inside and out.
     std::vector<std::vector<D3DXVECTOR3>> outer, inner;
@@ -38,29 +39,30 @@ SampleMesh Ring()
     Loft(m, inner, true, 1);
     // The arrow ahead, pointing where the boat goes.
     Polygon(m, {{-0.05f, 0.03f, 0.45f}, {0.0f, 0.03f, 0.54f}, {0.05f, 0.03f, 0.45f}}, 2);
-    MirrorZ(m);
-    return m;
+    MirrorZ(m, ZMirror::TurnRound);
+    return m.ToMesh(false, std::move(materials));
 }
 
 SampleMesh Badge()
 {
-    SampleMesh m;
-    m.materials = {tackleart::Material(1, 1, 1, "cd_cast.dds", 0.6f, 20), tackleart::Material(0.15f, 0.16f, 0.2f)};
+    std::vector<SampleMaterial> materials = {tackleart::Material(1, 1, 1, "cd_cast.dds", 0.6f, 20),
+                                             tackleart::Material(0.15f, 0.16f, 0.2f)};
+    MeshBuilder m;
     // A disc with its lettering, the coordinates taken across it.
     const int n = 32;
     const float r = 0.19f;
-    uint16_t centre = Add(m, D3DXVECTOR3(0, 0.03f, 0), D3DXVECTOR3(0, 1, 0), 0.5f, 0.5f);
+    uint16_t centre = m.Add(D3DXVECTOR3(0, 0.03f, 0), D3DXVECTOR3(0, 1, 0), 0.5f, 0.5f);
     for (int s = 0; s <= n; ++s) {
         float a = 2 * D3DX_PI * float(s) / float(n);
-        Add(m, D3DXVECTOR3(r * std::sin(a), 0.03f, r * std::cos(a)), D3DXVECTOR3(0, 1, 0), 0.5f + 0.5f * std::sin(a),
+        m.Add(D3DXVECTOR3(r * std::sin(a), 0.03f, r * std::cos(a)), D3DXVECTOR3(0, 1, 0), 0.5f + 0.5f * std::sin(a),
             0.5f - 0.5f * std::cos(a));
     }
     for (int s = 0; s < n; ++s) {
-        Triangle(m, centre, static_cast<uint16_t>(centre + 1 + s), static_cast<uint16_t>(centre + 2 + s), 0);
+        m.Triangle(centre, static_cast<uint16_t>(centre + 1 + s), static_cast<uint16_t>(centre + 2 + s), 0);
     }
     Lathe(m, {{r, -0.02f}, {r, 0.03f}}, n, 1);
-    MirrorZ(m);
-    return m;
+    MirrorZ(m, ZMirror::TurnRound);
+    return m.ToMesh(false, std::move(materials));
 }
 
 SampleImage RingTexture()

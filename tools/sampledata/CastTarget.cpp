@@ -17,44 +17,44 @@ using namespace meshbuild;
 
 SampleMesh Mark()
 {
-    SampleMesh m;
-    m.materials = {tackleart::Material(1, 1, 1, "tg_mark.dds")};
+    std::vector<SampleMaterial> materials = {tackleart::Material(1, 1, 1, "tg_mark.dds")};
+    MeshBuilder m;
     Annulus(m, 0.42f, 0.6f, 0.04f, 40, 0);
     // Four arrows pointing in at the centre.
     for (int k = 0; k < 4; ++k) {
-        uint32_t first = m.vertexCount;
+        uint32_t first = static_cast<uint32_t>(m.VertexCount());
         Polygon(m, {{0.12f, 0.04f, 0.95f}, {0.0f, 0.04f, 0.66f}, {-0.12f, 0.04f, 0.95f}}, 0, 0.0f);
         D3DXMATRIX turn;
         D3DXMatrixRotationY(&turn, D3DX_PI / 2 * float(k));
         Transform(m, first, turn);
     }
-    MirrorZ(m);
-    return m;
+    MirrorZ(m, ZMirror::TurnRound);
+    return m.ToMesh(false, std::move(materials));
 }
 
 SampleMesh Range()
 {
-    SampleMesh m;
-    m.materials = {tackleart::Material(1, 1, 1, "tg_range.dds")};
+    std::vector<SampleMaterial> materials = {tackleart::Material(1, 1, 1, "tg_range.dds")};
+    MeshBuilder m;
     const float half = 0.09f, length = 25.0f;
-    uint16_t a = Add(m, D3DXVECTOR3(-half, 0.03f, 0), D3DXVECTOR3(0, 1, 0), 0, 0);
-    uint16_t b = Add(m, D3DXVECTOR3(-half, 0.03f, length), D3DXVECTOR3(0, 1, 0), 0, 12);
-    uint16_t c = Add(m, D3DXVECTOR3(half, 0.03f, length), D3DXVECTOR3(0, 1, 0), 1, 12);
-    uint16_t d = Add(m, D3DXVECTOR3(half, 0.03f, 0), D3DXVECTOR3(0, 1, 0), 1, 0);
-    Quad(m, a, b, c, d, 0);
-    MirrorZ(m);
-    return m;
+    uint16_t a = m.Add(D3DXVECTOR3(-half, 0.03f, 0), D3DXVECTOR3(0, 1, 0), 0, 0);
+    uint16_t b = m.Add(D3DXVECTOR3(-half, 0.03f, length), D3DXVECTOR3(0, 1, 0), 0, 12);
+    uint16_t c = m.Add(D3DXVECTOR3(half, 0.03f, length), D3DXVECTOR3(0, 1, 0), 1, 12);
+    uint16_t d = m.Add(D3DXVECTOR3(half, 0.03f, 0), D3DXVECTOR3(0, 1, 0), 1, 0);
+    m.Quad(a, b, c, d, 0);
+    MirrorZ(m, ZMirror::TurnRound);
+    return m.ToMesh(false, std::move(materials));
 }
 
 SampleMesh Point()
 {
-    SampleMesh m;
-    m.materials = {tackleart::Material(1, 1, 1, "tg_point.dds")};
+    std::vector<SampleMaterial> materials = {tackleart::Material(1, 1, 1, "tg_point.dds")};
+    MeshBuilder m;
     // A cone, its tip down at the mark, with a cap on top.
     Lathe(m, {{0.0f, 0.1f}, {0.2f, 0.75f}}, 12, 0);
     Annulus(m, 0, 0.2f, 0.75f, 12, 0);
-    MirrorZ(m);
-    return m;
+    MirrorZ(m, ZMirror::TurnRound);
+    return m.ToMesh(false, std::move(materials));
 }
 
 SampleImage MarkTexture()

@@ -4,7 +4,6 @@
 // while reeling) and the reel's handle "kuru.xop". All are drawn through the
 // z mirror, so they are built in their own frames and mirrored; the rod and
 // the handle are drawn unlit, so their colours sit in the vertices.
-#include <cstring>
 
 #include "MeshBuild.h"
 #include "PackWrite.h"
@@ -31,42 +30,25 @@ uint32_t PackedColour(const SampleMaterial& m, float shade)
 // The mesh with a diffuse colour in every vertex: its material's, shaded by
 // the normal against a light from above and in front, so that it reads as
 // solid without lighting.
-SampleMesh Coloured(const SampleMesh& in)
+SampleMesh Coloured(MeshBuilder mesh, std::vector<SampleMaterial> materials)
 {
-    std::vector<uint32_t> colours(in.vertexCount, 0xFFFFFFFFu);
-    for (size_t t = 0; t < in.attributes.size(); ++t)
+    const std::vector<uint16_t>& indices = mesh.Indices();
+    const std::vector<uint32_t>& attributes = mesh.Attributes();
+    for (size_t t = 0; t < attributes.size(); ++t)
         for (int k = 0; k < 3; ++k) {
-            const uint16_t i = in.indices[3 * t + k];
-            const Vertex v = VertexAt(in, i);
-            const float light = 0.55f + 0.45f * std::fmax(0.0f, 0.6f * v.n.y - 0.8f * v.n.z);
-            colours[i] = PackedColour(in.materials[in.attributes[t]], light);
+            MeshVertex& v = mesh.Vertices()[indices[3 * t + k]];
+            const float light = 0.55f + 0.45f * std::fmax(0.0f, 0.6f * v.ny - 0.8f * v.nz);
+            v.colour = PackedColour(materials[attributes[t]], light);
         }
-    SampleMesh out;
-    out.fvf = SAMPLE_FVF_XYZ | SAMPLE_FVF_NORMAL | SAMPLE_FVF_DIFFUSE | SAMPLE_FVF_TEX1;
-    out.stride = 36;
-    for (uint32_t i = 0; i < in.vertexCount; ++i) {
-        const Vertex v = VertexAt(in, i);
-        const float f[6] = {v.p.x, v.p.y, v.p.z, v.n.x, v.n.y, v.n.z};
-        const float uv[2] = {v.u, v.v};
-        const size_t at = out.vertices.size();
-        out.vertices.resize(at + 36);
-        std::memcpy(out.vertices.data() + at, f, 24);
-        std::memcpy(out.vertices.data() + at + 24, &colours[i], 4);
-        std::memcpy(out.vertices.data() + at + 28, uv, 8);
-        ++out.vertexCount;
-    }
-    out.indices = in.indices;
-    out.attributes = in.attributes;
-    out.materials = in.materials;
-    return out;
+    return mesh.ToMesh(true, std::move(materials));
 }
 
 // The wind arrow: flat, pointing along +z, about 0.02 long, a red head on a
 // pale shaft.
 SampleMesh WindArrow()
 {
-    SampleMesh m;
-    m.materials = {Colour(0.92f, 0.92f, 0.86f), Colour(0.92f, 0.3f, 0.16f)};
+    std::vector<SampleMaterial> materials = {Colour(0.92f, 0.92f, 0.86f), Colour(0.92f, 0.3f, 0.16f)};
+    MeshBuilder m;
     Box(m, {-0.0011f, -0.0007f, -0.0095f}, {0.0011f, 0.0007f, 0.002f}, 0);
     Box(m, {-0.0032f, -0.0007f, -0.0105f}, {0.0032f, 0.0007f, -0.008f}, 0);
     // The head: a wedge from its base at z 0.002 to the tip at z 0.0105.
@@ -75,7 +57,7 @@ SampleMesh WindArrow()
     const D3DXVECTOR3 bottom[3] = {{-w, y0, base}, {w, y0, base}, {0, y0, tip}};
     auto face = [&](const D3DXVECTOR3& a, const D3DXVECTOR3& b, const D3DXVECTOR3& c) {
         const D3DXVECTOR3 n = FaceNormal(a, b, c);
-        Triangle(m, Add(m, a, n, 0, 0), Add(m, b, n, 0, 0), Add(m, c, n, 0, 0), 1);
+        m.Triangle(m.Add(a, n, 0, 0), m.Add(b, n, 0, 0), m.Add(c, n, 0, 0), 1);
     };
     face(top[0], top[1], top[2]);
     face(bottom[0], bottom[1], bottom[2]);
@@ -90,8 +72,8 @@ SampleMesh WindArrow()
     D3DXMATRIX smaller;
     D3DXMatrixScaling(&smaller, 0.7f, 0.7f, 0.7f);
     Transform(m, 0, smaller);
-    MirrorZ(m);
-    return m;
+    MirrorZ(m, ZMirror::TurnRound);
+    return m.ToMesh(false, std::move(materials));
 }
 
 // The rod from the angler's eyes: a cork grip under the pivot, a dark blank
@@ -99,13 +81,14 @@ SampleMesh WindArrow()
 // upper blank down as a fish pulls.
 SampleMesh RodAndReel(float bend)
 {
-    SampleMesh m;
-    m.materials = {Colour(0.78f, 0.6f, 0.4f), Colour(0.12f, 0.12f, 0.15f), Colour(0.32f, 0.33f, 0.36f),
-                   Colour(0.85f, 0.68f, 0.22f), Colour(0.8f, 0.8f, 0.84f)};
+    std::vector<SampleMaterial> materials = {Colour(0.78f, 0.6f, 0.4f), Colour(0.12f, 0.12f, 0.15f),
+                                             Colour(0.32f, 0.33f, 0.36f),
+                                             Colour(0.85f, 0.68f, 0.22f), Colour(0.8f, 0.8f, 0.84f)};
+    MeshBuilder m;
     enum { CORK, BLANK, REEL, SPOOL, GUIDE };
     const float lean = 0.75f; // radians from upright, away from the eye
     // Grip and blank along +y, then leaned; the blank in pieces so it can bend.
-    uint32_t first = m.vertexCount;
+    uint32_t first = static_cast<uint32_t>(m.VertexCount());
     Lathe(m, {{0.0f, -0.34f}, {0.03f, -0.34f}, {0.034f, -0.3f}, {0.034f, -0.08f}, {0.026f, -0.05f}}, 12, CORK);
     Lathe(m, {{0.026f, -0.05f}, {0.02f, 0.04f}}, 12, REEL);
     D3DXMATRIX tilt;
@@ -118,7 +101,7 @@ SampleMesh RodAndReel(float bend)
     for (int i = 0; i < pieces; ++i) {
         const float r0 = 0.018f - 0.0016f * float(i), r1 = 0.018f - 0.0016f * float(i + 1);
         const float step = length / float(pieces);
-        first = m.vertexCount;
+        first = static_cast<uint32_t>(m.VertexCount());
         Lathe(m, {{r0, 0.0f}, {r1, step}}, 8, BLANK);
         if (i % 2 == 1)
             Box(m, {-0.003f, step * 0.6f, r1}, {0.003f, step * 0.7f, r1 + 0.02f}, GUIDE);
@@ -131,7 +114,7 @@ SampleMesh RodAndReel(float bend)
         angle += bend / float(pieces);
     }
     // The reel below the rod at the pivot: a body, a spool facing forward.
-    first = m.vertexCount;
+    first = static_cast<uint32_t>(m.VertexCount());
     Lathe(m, {{0.0f, -0.05f}, {0.055f, -0.05f}, {0.06f, -0.03f}, {0.06f, 0.03f}, {0.0f, 0.04f}}, 16, REEL);
     Lathe(m, {{0.0f, 0.04f}, {0.066f, 0.045f}, {0.07f, 0.09f}, {0.0f, 0.1f}}, 16, SPOOL);
     D3DXMATRIX face, drop;
@@ -141,35 +124,35 @@ SampleMesh RodAndReel(float bend)
     D3DXMatrixMultiply(&reel, &face, &drop);
     Transform(m, first, reel);
     Box(m, {-0.012f, -0.09f, -0.02f}, {0.012f, -0.02f, 0.02f}, REEL);
-    MirrorZ(m);
-    return m;
+    MirrorZ(m, ZMirror::TurnRound);
+    return Coloured(std::move(m), std::move(materials));
 }
 
 // The reel's handle: an arm from its axle along +y with a knob, turning
 // about its own x axis.
 SampleMesh ReelHandle()
 {
-    SampleMesh m;
-    m.materials = {Colour(0.3f, 0.31f, 0.34f), Colour(0.9f, 0.88f, 0.8f)};
+    std::vector<SampleMaterial> materials = {Colour(0.3f, 0.31f, 0.34f), Colour(0.9f, 0.88f, 0.8f)};
+    MeshBuilder m;
     Box(m, {-0.008f, -0.012f, -0.012f}, {0.008f, 0.012f, 0.012f}, 0);
     Box(m, {-0.006f, 0.0f, -0.006f}, {0.006f, 0.11f, 0.006f}, 0);
-    uint32_t first = m.vertexCount;
+    uint32_t first = static_cast<uint32_t>(m.VertexCount());
     Lathe(m, {{0.0f, 0.0f}, {0.016f, 0.004f}, {0.018f, 0.03f}, {0.014f, 0.05f}, {0.0f, 0.052f}}, 10, 1);
     D3DXMATRIX out, move, place;
     D3DXMatrixRotationZ(&out, -1.5707964f);
     D3DXMatrixTranslation(&move, 0.006f, 0.11f, 0.0f);
     D3DXMatrixMultiply(&place, &out, &move);
     Transform(m, first, place);
-    MirrorZ(m);
-    return m;
+    MirrorZ(m, ZMirror::TurnRound);
+    return Coloured(std::move(m), std::move(materials));
 }
 
 bool WriteHudModels(DataFolder& folder)
 {
     return folder.Write("data/Cmn/arrow.xop", EncodeXop(WindArrow(), 4)) &&
-           folder.Write("data/Cmn/m_rd.xop", EncodeXop(Coloured(RodAndReel(0.0f)), 4)) &&
-           folder.Write("data/Cmn/m_rd_t.xop", EncodeXop(Coloured(RodAndReel(0.5f)), 4)) &&
-           folder.Write("data/Cmn/kuru.xop", EncodeXop(Coloured(ReelHandle()), 4));
+           folder.Write("data/Cmn/m_rd.xop", EncodeXop(RodAndReel(0.0f), 4)) &&
+           folder.Write("data/Cmn/m_rd_t.xop", EncodeXop(RodAndReel(0.5f), 4)) &&
+           folder.Write("data/Cmn/kuru.xop", EncodeXop(ReelHandle(), 4));
 }
 
 } // namespace

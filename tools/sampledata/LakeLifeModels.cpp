@@ -28,9 +28,9 @@ struct UvRect {
     float u0, v0, u1, v1;
 };
 
-void RemapUv(SampleMesh& m, uint32_t first, const UvRect& r)
+void RemapUv(MeshBuilder& m, uint32_t first, const UvRect& r)
 {
-    for (uint32_t i = first; i < m.vertexCount; ++i) {
+    for (uint32_t i = first; i < m.VertexCount(); ++i) {
         Vertex v = meshbuild::VertexAt(m, i);
         v.u = r.u0 + (r.u1 - r.u0) * v.u;
         v.v = r.v0 + (r.v1 - r.v0) * v.v;
@@ -40,10 +40,10 @@ void RemapUv(SampleMesh& m, uint32_t first, const UvRect& r)
 
 // A closed ellipsoid: a sphere turned about y, scaled to its radii, pitched
 // by `pitch` (nose down for positive) and moved to its centre.
-void Ellipsoid(SampleMesh& m, const D3DXVECTOR3& centre, const D3DXVECTOR3& radii, float pitch, const UvRect& uv,
+void Ellipsoid(MeshBuilder& m, const D3DXVECTOR3& centre, const D3DXVECTOR3& radii, float pitch, const UvRect& uv,
                int rings = 8, int segments = 12)
 {
-    uint32_t first = m.vertexCount;
+    uint32_t first = static_cast<uint32_t>(m.VertexCount());
     std::vector<D3DXVECTOR2> profile;
     for (int r = 0; r <= rings; ++r) {
         float a = -0.5f * D3DX_PI + D3DX_PI * float(r) / float(rings);
@@ -61,10 +61,10 @@ void Ellipsoid(SampleMesh& m, const D3DXVECTOR3& centre, const D3DXVECTOR3& radi
 }
 
 // A round tube from a to b, radius ra at a and rb at b, open at both ends.
-void Tube(SampleMesh& m, const D3DXVECTOR3& a, const D3DXVECTOR3& b, float ra, float rb, const UvRect& uv,
+void Tube(MeshBuilder& m, const D3DXVECTOR3& a, const D3DXVECTOR3& b, float ra, float rb, const UvRect& uv,
           int segments = 8)
 {
-    uint32_t first = m.vertexCount;
+    uint32_t first = static_cast<uint32_t>(m.VertexCount());
     D3DXVECTOR3 d = b - a;
     float length = D3DXVec3Length(&d);
     meshbuild::Lathe(m, {D3DXVECTOR2(ra, 0), D3DXVECTOR2(rb, length)}, segments, 0);
@@ -85,20 +85,20 @@ void Tube(SampleMesh& m, const D3DXVECTOR3& a, const D3DXVECTOR3& b, float ra, f
 }
 
 // A flat two-sided fin: the triangle fan of the corners, front and back.
-void Fin(SampleMesh& m, const std::vector<D3DXVECTOR3>& corners, const UvRect& uv)
+void Fin(MeshBuilder& m, const std::vector<D3DXVECTOR3>& corners, const UvRect& uv)
 {
     for (int side = 0; side < 2; ++side) {
         std::vector<D3DXVECTOR3> c = corners;
         if (side == 1)
             std::reverse(c.begin(), c.end());
         D3DXVECTOR3 n = meshbuild::FaceNormal(c[0], c[1], c[2]);
-        uint16_t start = static_cast<uint16_t>(m.vertexCount);
+        uint16_t start = static_cast<uint16_t>(m.VertexCount());
         for (size_t i = 0; i < c.size(); ++i) {
             float t = float(i) / float(c.size() - 1);
-            meshbuild::Add(m, c[i], n, uv.u0 + (uv.u1 - uv.u0) * t, uv.v0 + (uv.v1 - uv.v0) * (i % 2 ? 1.0f : 0.0f));
+            m.Add(c[i], n, uv.u0 + (uv.u1 - uv.u0) * t, uv.v0 + (uv.v1 - uv.v0) * (i % 2 ? 1.0f : 0.0f));
         }
         for (size_t i = 1; i + 1 < c.size(); ++i)
-            meshbuild::Triangle(m, start, static_cast<uint16_t>(start + i), static_cast<uint16_t>(start + i + 1), 0);
+            m.Triangle(start, static_cast<uint16_t>(start + i), static_cast<uint16_t>(start + i + 1), 0);
     }
 }
 
@@ -117,7 +117,7 @@ const UvRect kDuckBody{0, 0, 0.5f, 1}, kDuckHead{0.5f, 0, 0.75f, 0.5f}, kDuckBil
 
 SampleMesh Duck()
 {
-    SampleMesh m;
+    MeshBuilder m;
     // Built facing +z in the world, waterline at 0: the body sits a third deep.
     Ellipsoid(m, D3DXVECTOR3(0, 0.05f, -0.02f), D3DXVECTOR3(0.14f, 0.11f, 0.28f), 0.05f, kDuckBody);
     Tube(m, D3DXVECTOR3(0, 0.10f, 0.17f), D3DXVECTOR3(0, 0.26f, 0.22f), 0.06f, 0.045f, kDuckNeck);
@@ -125,9 +125,8 @@ SampleMesh Duck()
     Ellipsoid(m, D3DXVECTOR3(0, 0.27f, 0.34f), D3DXVECTOR3(0.032f, 0.014f, 0.055f), 0.1f, kDuckBill, 4, 8);
     // The tail turns up at the back.
     Tube(m, D3DXVECTOR3(0, 0.08f, -0.24f), D3DXVECTOR3(0, 0.14f, -0.36f), 0.06f, 0.005f, kDuckTail, 6);
-    meshbuild::MirrorZ(m);
-    m.materials = {BirdMaterial("kamo.dds")};
-    return m;
+    meshbuild::MirrorZ(m, meshbuild::ZMirror::TurnRound);
+    return m.ToMesh(false, {BirdMaterial("kamo.dds")});
 }
 
 SampleImage DuckTexture()
@@ -176,7 +175,7 @@ const UvRect kHeronBody{0, 0, 0.5f, 1}, kHeronNeck{0.5f, 0, 0.75f, 1}, kHeronHea
 
 SampleMesh Heron()
 {
-    SampleMesh m;
+    MeshBuilder m;
     // Standing in the shallows: legs from below the water up to a slim body,
     // an S of a neck and a long dagger of a bill, facing +z in the world.
     for (float side : {-0.04f, 0.04f})
@@ -188,9 +187,8 @@ SampleMesh Heron()
     Tube(m, D3DXVECTOR3(0, 0.955f, 0.30f), D3DXVECTOR3(0, 0.94f, 0.46f), 0.018f, 0.002f, kHeronBill, 6);
     // The back plumes hang over the tail.
     Tube(m, D3DXVECTOR3(0, 0.63f, -0.2f), D3DXVECTOR3(0, 0.55f, -0.36f), 0.05f, 0.004f, kHeronBody, 6);
-    meshbuild::MirrorZ(m);
-    m.materials = {BirdMaterial("woody.dds")};
-    return m;
+    meshbuild::MirrorZ(m, meshbuild::ZMirror::TurnRound);
+    return m.ToMesh(false, {BirdMaterial("woody.dds")});
 }
 
 SampleImage HeronTexture()
@@ -234,14 +232,13 @@ const UvRect kBaitBody{0, 0, 0.75f, 1}, kBaitFin{0.75f, 0, 1, 1};
 
 SampleMesh BaitFish()
 {
-    SampleMesh m;
+    MeshBuilder m;
     // 8 long, head along +z: a slender body and a forked tail.
     Ellipsoid(m, D3DXVECTOR3(0, 0, 0.005f), D3DXVECTOR3(0.008f, 0.014f, 0.04f), 0, kBaitBody, 6, 8);
     Fin(m, {D3DXVECTOR3(0, 0, -0.03f), D3DXVECTOR3(0, 0.014f, -0.052f), D3DXVECTOR3(0, 0, -0.045f),
             D3DXVECTOR3(0, -0.014f, -0.052f)},
         kBaitFin);
-    m.materials = {tackleart::Material(1, 1, 1, "bait.dds", 0.9f, 30)};
-    return m;
+    return m.ToMesh(false, {tackleart::Material(1, 1, 1, "bait.dds", 0.9f, 30)});
 }
 
 SampleImage BaitTexture()

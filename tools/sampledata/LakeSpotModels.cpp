@@ -12,7 +12,7 @@
 #include "DdsWrite.h"
 #include "LakeSpotScenery.h"
 #include "LakeSpots.h"
-#include "MeshBuilder.h"
+#include "MeshBuild.h"
 #include "PackWrite.h"
 #include "SampleData.h"
 
@@ -227,7 +227,7 @@ void AddModel(int spot, const char* name, const MeshBuilder& mesh, bool coloured
 {
     char pack[64];
     std::snprintf(pack, sizeof pack, "data/Point%d/point%d.mpk", spot, spot);
-    AddToPack(pack, name, EncodeXop(mesh.ToMesh(coloured, true, std::move(materials)), 4));
+    AddToPack(pack, name, EncodeXop(meshbuild::WorldMesh(mesh, coloured, std::move(materials)), 4));
 }
 
 bool WriteLakeSpots(DataFolder&)

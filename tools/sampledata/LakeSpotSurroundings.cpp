@@ -10,7 +10,7 @@
 
 #include "LakeSpotScenery.h"
 #include "LakeSpots.h"
-#include "MeshBuilder.h"
+#include "MeshBuild.h"
 #include "PackWrite.h"
 #include "SampleData.h"
 
@@ -24,7 +24,7 @@ void AddModel(int spot, const char* name, const MeshBuilder& mesh, bool coloured
 {
     char pack[64];
     std::snprintf(pack, sizeof pack, "data/Point%d/point%d.mpk", spot, spot);
-    AddToPack(pack, name, EncodeXop(mesh.ToMesh(coloured, true, std::move(materials)), 4));
+    AddToPack(pack, name, EncodeXop(meshbuild::WorldMesh(mesh, coloured, std::move(materials)), 4));
 }
 
 // Two crossed upright quads of width w and height h standing at (x, y, z)

@@ -80,14 +80,14 @@ void PaintTextPanel(SampleImage& img, const MenuCell& c)
 }
 
 // A question over its YES and NO answers: the answers lie under the
-// highlight's two places, 8 and 140 texels from the panel's left.
+// marker's two places, 8 and 140 texels from the panel's left.
 void PaintQuestion(SampleImage& img, const MenuCell& c)
 {
     TextBox b = BoxOf(c);
     Panel(img, b, 6, kPanelTop, kPanelBottom, kRim, 2);
     Letters(img, {c.x + 6, c.y + 2, c.x + c.w - 6, c.y + 28}, c.text, 17.0f, TextFace::SansBold, 0xFFFFFFFFu);
-    Letters(img, {c.x + 8, c.y + 28, c.x + 104, c.y + c.h}, "YES", 18.0f, TextFace::SansBold, kGold);
-    Letters(img, {c.x + 140, c.y + 28, std::min(c.x + 236, c.x + c.w), c.y + c.h}, "NO", 18.0f, TextFace::SansBold,
+    Letters(img, {c.x + 8, c.y + 28, c.x + 96, c.y + c.h}, "YES", 18.0f, TextFace::SansBold, kGold);
+    Letters(img, {c.x + 140, c.y + 28, std::min(c.x + 228, c.x + c.w), c.y + c.h}, "NO", 18.0f, TextFace::SansBold,
             kGold);
 }
 
@@ -177,17 +177,25 @@ void PaintFrame(SampleImage& img, const MenuCell& c)
         Put(img, b.left, y, kRim), Put(img, b.left + 1, y, kRim);
 }
 
+// The record frame's right piece: the panels stretch this cell 298 wide, to
+// the screen's edge, so it carries no rim of its own across its width; it
+// goes on with the fill beside the frame.
 void PaintFrameRight(SampleImage& img, const MenuCell& c)
 {
-    TextBox b = BoxOf(c);
-    VerticalGradient(img, b, 0xC0143E4Au, 0xC00A2430u);
-    for (int y = b.top; y < b.bottom; ++y)
-        Put(img, b.right - 1, y, kRim), Put(img, b.right - 2, y, kRim);
+    VerticalGradient(img, BoxOf(c), 0xC0143E4Au, 0xC00A2430u);
 }
 
 void PaintHighlight(SampleImage& img, const MenuCell& c)
 {
     Panel(img, BoxOf(c), 8, 0x50FFF0A0u, 0x30FFD060u, 0xFFFFE08Au, 2);
+}
+
+// The YES / NO marker: the dialogs place its cell on an answer's left edge,
+// and the quit dialogs' answer strips end less than a cell past NO's. The
+// frame keeps to the cell's first 84 columns, so that it stays on its strip.
+void PaintAnswerHighlight(SampleImage& img, const MenuCell& c)
+{
+    Panel(img, {c.x + 4, c.y, c.x + 84, c.y + c.h}, 8, 0x50FFF0A0u, 0x30FFD060u, 0xFFFFE08Au, 2);
 }
 
 void PaintTab(SampleImage& img, const MenuCell& c)
@@ -339,7 +347,7 @@ const std::map<MenuCellArt, Painter>& Painters()
         {MenuCellArt::Button, PaintButton},       {MenuCellArt::ButtonBase, PaintBase},
         {MenuCellArt::ButtonPressed, PaintPressed}, {MenuCellArt::Glow, PaintGlow},
         {MenuCellArt::Panel, PaintPanel},         {MenuCellArt::SolidPanel, PaintSolidPanel},
-        {MenuCellArt::EmblemPanel, PaintEmblemPanel},
+        {MenuCellArt::EmblemPanel, PaintEmblemPanel}, {MenuCellArt::AnswerHighlight, PaintAnswerHighlight},
         {MenuCellArt::Stripe, PaintStripe},       {MenuCellArt::Separator, PaintSeparator},
         {MenuCellArt::Header, PaintHeader},       {MenuCellArt::Frame, PaintFrame},
         {MenuCellArt::FrameRight, PaintFrameRight}, {MenuCellArt::Highlight, PaintHighlight},

@@ -28,6 +28,7 @@ enum class MenuCellArt {
     Frame,        // text "T", "M" or "B": a piece of the record frame and option box
     FrameRight,
     Highlight,
+    AnswerHighlight, // the YES / NO marker
     Tab,
     Bar,
     Arrow,
@@ -73,7 +74,7 @@ inline const std::vector<MenuCell>& MenuCells()
         {"pb00.dds", 0, 404, 288, 18, A::Frame, "M"},
         {"pb00.dds", 0, 424, 480, 64, A::Bar, ""},
         {"pb00.dds", 0, 480, 288, 32, A::Frame, "B"},
-        {"pb00.dds", 384, 216, 96, 32, A::Highlight, ""},
+        {"pb00.dds", 384, 216, 96, 32, A::AnswerHighlight, ""},
         {"pb00.dds", 384, 176, 96, 40, A::Button, "QUIT"},
         {"pb00.dds", 352, 248, 96, 40, A::Button, "BACK"},
         {"pb00.dds", 288, 336, 96, 40, A::Button, "CLEAR"},

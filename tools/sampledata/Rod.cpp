@@ -24,8 +24,8 @@ std::vector<SampleMaterial> RodMaterials()
 
 SampleMesh Handle()
 {
-    SampleMesh m;
-    m.materials = RodMaterials();
+    std::vector<SampleMaterial> materials = RodMaterials();
+    MeshBuilder m;
     // Butt cap, cork grip, seat, fore grip.
     Lathe(m, {{0.0f, 0.0f}, {0.011f, 0.0f}, {0.012f, 0.004f}}, 10, SEAT);
     Lathe(m, {{0.012f, 0.004f}, {0.0135f, 0.02f}, {0.0135f, 0.055f}, {0.012f, 0.07f}}, 10, CORK);
@@ -33,7 +33,7 @@ SampleMesh Handle()
     Lathe(m, {{0.0105f, 0.107f}, {0.0105f, 0.118f}, {0.0075f, 0.125f}}, 10, CORK);
     // The reel: a foot down from the seat, the body and spool, a crank.
     Box(m, {-0.003f, 0.082f, 0.009f}, {0.003f, 0.096f, 0.032f}, REEL);
-    uint32_t first = m.vertexCount;
+    uint32_t first = static_cast<uint32_t>(m.VertexCount());
     Lathe(m, {{0.0f, -0.016f}, {0.016f, -0.016f}, {0.018f, -0.01f}, {0.018f, 0.012f}, {0.0f, 0.014f}}, 12, REEL);
     Lathe(m, {{0.0f, 0.012f}, {0.02f, 0.013f}, {0.021f, 0.026f}, {0.0f, 0.03f}}, 12, SPOOL);
     D3DXMATRIX place;
@@ -41,14 +41,14 @@ SampleMesh Handle()
     Transform(m, first, place);
     Box(m, {0.017f, 0.085f, 0.04f}, {0.022f, 0.09f, 0.075f}, REEL);
     Box(m, {0.022f, 0.082f, 0.07f}, {0.034f, 0.093f, 0.078f}, SEAT);
-    MirrorZ(m);
-    return m;
+    MirrorZ(m, ZMirror::TurnRound);
+    return m.ToMesh(false, std::move(materials));
 }
 
 SampleMesh Segment()
 {
-    SampleMesh m;
-    m.materials = RodMaterials();
+    std::vector<SampleMaterial> materials = RodMaterials();
+    MeshBuilder m;
     // Thicker than a real blank, so that the rod reads at a distance.
     const float r = 0.0105f;
     Lathe(m, {{r, 0.0f}, {r * 0.96f, 0.075f}, {r * 0.92f, 0.15f}}, 8, BLANK);
@@ -59,8 +59,8 @@ SampleMesh Segment()
     Box(m, {-h, 0.131f, c + h - t}, {h, 0.133f, c + h}, GUIDE);
     Box(m, {-h, 0.131f, c - h}, {-h + t, 0.133f, c + h}, GUIDE);
     Box(m, {h - t, 0.131f, c - h}, {h, 0.133f, c + h}, GUIDE);
-    MirrorZ(m);
-    return m;
+    MirrorZ(m, ZMirror::TurnRound);
+    return m.ToMesh(false, std::move(materials));
 }
 
 SampleImage CorkTexture()

@@ -10,7 +10,7 @@
 
 #include "DdsWrite.h"
 #include "LakeSpotScenery.h"
-#include "MeshBuilder.h"
+#include "MeshBuild.h"
 #include "PackWrite.h"
 #include "SampleData.h"
 
@@ -215,7 +215,7 @@ bool WriteStructures(DataFolder&)
         {"st_08.xop", FallenTree(), "st_bark.dds"},
     };
     for (const auto& m : models) {
-        AddToPack(kModelPack, m.name, EncodeXop(m.mesh.ToMesh(true, false, {Material(1, 1, 1, m.texture)}), 4));
+        AddToPack(kModelPack, m.name, EncodeXop(m.mesh.ToMesh(true, {Material(1, 1, 1, m.texture)}), 4));
     }
     return true;
 }

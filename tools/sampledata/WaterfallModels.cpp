@@ -10,7 +10,7 @@
 
 #include "LakeSpotScenery.h"
 #include "LakeSpots.h"
-#include "MeshBuilder.h"
+#include "MeshBuild.h"
 #include "PackWrite.h"
 #include "SampleData.h"
 
@@ -126,9 +126,9 @@ SampleImage RiverTexture()
 
 bool WriteWaterfall(DataFolder& folder)
 {
-    const Bytes river = EncodeXop(River().ToMesh(true, true, {Material(1, 1, 1, "river.dds")}), 4);
-    const Bytes falls = EncodeXop(Falls().ToMesh(true, true, {Material(1, 1, 1, "river.dds")}), 4);
-    const Bytes spray = EncodeXop(SprayPoints().ToMesh(false, true, {Material(1, 1, 1, "")}), 4);
+    const Bytes river = EncodeXop(meshbuild::WorldMesh(River(), true, {Material(1, 1, 1, "river.dds")}), 4);
+    const Bytes falls = EncodeXop(meshbuild::WorldMesh(Falls(), true, {Material(1, 1, 1, "river.dds")}), 4);
+    const Bytes spray = EncodeXop(meshbuild::WorldMesh(SprayPoints(), false, {Material(1, 1, 1, "")}), 4);
     const Bytes texture = EncodeDds(RiverTexture(), D3DFMT_A8R8G8B8);
     AddToPack("data/Point1/point1.mpk", "wf_01.xop", river);
     AddToPack("data/Point1/point1.mpk", "wf_02.xop", falls);

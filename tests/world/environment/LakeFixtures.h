@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "sampledata/DdsWrite.h"
-#include "sampledata/MeshBuilder.h"
+#include "sampledata/MeshBuild.h"
 #include "sampledata/ModelWrite.h"
 #include "sampledata/PackWrite.h"
 #include "support/ScopedWorkDir.h"
@@ -45,11 +45,14 @@ inline std::vector<SampleMaterial> Materials(const std::vector<std::string>& tex
     return out;
 }
 
-// A kind-4 .xop of the mesh as it stands (no mirror), 32-byte vertices.
+// A kind-4 .xop of the mesh as it stands, or with mirrored as a world-space
+// mesh for the z mirror; 32-byte vertices unless coloured.
 inline Bytes Xop(const MeshBuilder& mesh, const std::vector<std::string>& textures = {""}, bool coloured = false,
                  bool mirrored = false)
 {
-    return EncodeXop(mesh.ToMesh(coloured, mirrored, Materials(textures)), 4);
+    return EncodeXop(mirrored ? meshbuild::WorldMesh(mesh, coloured, Materials(textures))
+                              : mesh.ToMesh(coloured, Materials(textures)),
+                     4);
 }
 
 // Vertices at the given heights, as a ribbon of triangles.
