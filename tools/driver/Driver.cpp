@@ -19,7 +19,8 @@
 // plays at its own pace, and the game asks whether sounds are still playing).
 // The
 // trace prints the flow state per frame step, and inside an outing the stage
-// state and the play phase. After the last frame the driver
+// state and the play phase; each results board is described once (rank,
+// place, the rows' weights). After the last frame the driver
 // asks the application to quit at once (command 40006) and waits for the
 // loop to end. Exit status: 0 clean, 1 usage, 2 start-up failed, 3 a fatal
 // error box was shown, 4 the application did not end.
@@ -415,6 +416,7 @@ int main(int argc, char** argv)
     // Each script's frame count; it stands still while a wait of its own is not met.
     std::vector<uint64_t> scriptFrame(static_cast<size_t>(tracks), 0);
     std::vector<bool> done(script.size(), false);
+    std::string lastBoard;
     for (; frame < frames && !ended; ++frame) {
         g_Recording.frame = frame;
         std::vector<const DriverAction*> shots;
@@ -446,6 +448,14 @@ int main(int argc, char** argv)
         if (trace && !ended) {
             PrintTraceLine(frame);
         }
+        if (!ended) {
+            // Each results board once, as soon as its standings stand.
+            std::string board = DescribeResultsBoard(g_GameApp.m_Scene);
+            if (!board.empty() && lastBoard.empty()) {
+                std::printf("driver: board %s\n", board.c_str());
+            }
+            lastBoard = board;
+        }
         for (const DriverAction* shot : shots) {
             if (!ended && WriteShot(shot->text, shot->verb == "shot-window")) {
                 std::printf("shot %s\n", shot->text.c_str());
@@ -467,9 +477,9 @@ int main(int argc, char** argv)
         }
     }
     const CPlayerProfile& p = g_GameApp.m_Profile;
-    std::printf("driver: profile points %d counted %d records %u %u %u %u goal met %d\n", p.m_Points,
-                p.m_CountedCatches, p.m_CatchRecords[0].count, p.m_CatchRecords[1].count, p.m_CatchRecords[2].count,
-                p.m_CatchRecords[3].count, p.m_EventGoalMet);
+    std::printf("driver: profile points %d counted %d records %u %u %u %u prizes 0x%02x special %u goal met %d\n",
+                p.m_Points, p.m_CountedCatches, p.m_CatchRecords[0].count, p.m_CatchRecords[1].count,
+                p.m_CatchRecords[2].count, p.m_CatchRecords[3].count, p.m_PrizeMask, p.m_SpecialBass, p.m_EventGoalMet);
     std::printf("driver: %llu frame steps, %s\n", static_cast<unsigned long long>(g_GameApp.m_FrameSteps),
                 ended ? "ended" : "still running");
     if (g_FatalBoxes > 0) {
