@@ -56,7 +56,7 @@ at_frame() {
     return 1
 }
 at_frame 1
-window=$(xdotool search --onlyvisible --class "D3D Window" | head -n 1)
+window=$(xdotool search --sync --onlyvisible --class "D3D Window" | head -n 1)
 xdotool windowfocus --sync "$window"
 at_frame 100 && xdotool key Return
 at_frame 160 && xdotool key Return

@@ -12,7 +12,8 @@
 // count frame steps, except that a wait holds the script's count until its
 // state is reached. --record writes every input the game received, from the
 // script and from a real window alike, into a script that --script plays
-// back to the same frame steps (with the same other options). --start runs the flow from that state with the profile
+// back to the same frame steps, in place of the scripts it recorded and with
+// the same other options. --start runs the flow from that state with the profile
 // the other options prepare (an outing at a lake spot in a game mode). The
 // local time stands at 10:00 on a fixed day; with --audio null the sound is
 // mixed on the virtual clock too, so that runs repeat exactly (SDL's output
@@ -373,7 +374,8 @@ int main(int argc, char** argv)
             }
             g_Recording.out << "# recorded by:";
             for (int k = 0; k < argc; ++k) {
-                g_Recording.out << " " << argv[k];
+                const bool spaced = std::strchr(argv[k], ' ') != nullptr;
+                g_Recording.out << (spaced ? " \"" : " ") << argv[k] << (spaced ? "\"" : "");
             }
             g_Recording.out << "\n";
         } else {
