@@ -104,8 +104,13 @@ TEST(HostMessagesTest, TheWindowsInputReachesTheRecorder)
     using K = HostInputRecordKind;
     const int32_t moved = static_cast<int32_t>(HostWindowEvent::Moved);
     HostClearMessages();
-    HostWindow* window = HostCreateWindow("test", "test", WS_VISIBLE | WS_CAPTION, RECT{10, 20, 650, 500}, false);
+    // A window of the display's own (the offscreen driver), without the GL
+    // context the game's window would carry.
+    ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0) << SDL_GetError();
+    HostWindow* window = HostCreateWindow("test", "test", WS_VISIBLE | WS_CAPTION, RECT{10, 20, 650, 500}, true);
     ASSERT_NE(window, nullptr);
+    window->sdl = SDL_CreateWindow("test", 10, 20, 640, 480, SDL_WINDOW_HIDDEN);
+    ASSERT_NE(window->sdl, nullptr) << SDL_GetError();
     const uint32_t id = SDL_GetWindowID(window->sdl);
     auto push = [&](SDL_Event ev) {
         SDL_PushEvent(&ev);
@@ -217,6 +222,7 @@ TEST(HostMessagesTest, TheWindowsInputReachesTheRecorder)
 
     HostSetPresentMapping(HostPresentMapping{});
     HostDestroyWindow(window);
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
     HostClearMessages();
     HostInputReset();
 }
