@@ -8,6 +8,8 @@
 set -euo pipefail
 driver=$1
 build=$3
+here=$(cd "$(dirname "$0")" && pwd)
+source "$here/lib/picture_sample.sh"
 cd "$build"
 export SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy
 log=$(mktemp)
@@ -22,29 +24,6 @@ fi
 fail() { cat "$log"; echo "$1"; exit 1; }
 grep -q "^frame 250 flow FLOW_CONDITIONS$" "$log" || fail "the main menu did not lead to the conditions"
 grep -q "driver: box" "$log" && fail "an error box was shown"
-# Counts the light texels of a box of a PPM picture: white and pale gold
-# lettering (red and green above 200, blue above 120).
-bright() {
-    python3 - "$@" <<'PY'
-import sys
-path, x0, y0, x1, y1 = sys.argv[1], *map(int, sys.argv[2:6])
-data = open(path, 'rb').read()
-parts = data.split(b'\n', 3)
-w, h = map(int, parts[1].split())
-px = parts[3]
-n = 0
-for y in range(y0, y1):
-    for x in range(x0, x1):
-        r, g, b = px[(y * w + x) * 3:(y * w + x) * 3 + 3]
-        n += r > 200 and g > 200 and b > 120
-print(n)
-PY
-}
-check() {
-    local n
-    n=$(bright "$1" "$2" "$3" "$4" "$5")
-    [ "$n" -ge "$6" ] || fail "$1: only $n bright texels in ($2,$3)-($4,$5), wanted $6: $7"
-}
 check menu_main.ppm 44 123 188 147 60 "the lit TOURNAMENT row"
 check menu_main.ppm 213 29 501 69 150 "the MAIN MENU caption"
 check menu_main.ppm 432 440 528 480 40 "the SAVE button"
@@ -101,17 +80,29 @@ grep -q "^frame 190 flow FLOW_PICTURE_MENU$" "$log" || fail "the event did not l
 check menu_picture.ppm 265 352 585 376 60 "the first event's goal"
 echo "ok"
 
-# The tournament: the rank select with 5200 points lists every rank; Down
-# twice shows rank 2's entry cost on its bar.
+# The tournament from the main menu: the rank select with 5200 points
+# lists every rank; Down to the rookie rank, its entry paid (yes), the spot
+# select (go on, yes) and the outing's start with the tournament's notice.
 rm -f "$log"
-if ! timeout -s KILL 200 "$driver" --backend gl --window virtual --frames 120 --trace --start FLOW_RANK_SELECT \
-    --mode tournament --points 5200 --at "60 tap DOWN" --at "75 tap DOWN" --at "110 shot menu_rank_select.ppm" >"$log" 2>&1; then
+if ! timeout -s KILL 200 "$driver" --backend gl --window virtual --frames 700 --trace --start FLOW_MAIN_MENU \
+    --points 5200 --at "50 tap RETURN" --at "51 wait flow FLOW_RANK_SELECT" --at "110 tap DOWN" \
+    --at "150 shot menu_rank_select.ppm" --at "151 tap RETURN" --at "185 shot menu_rank_pay.ppm" \
+    --at "186 tap LEFT" --at "200 tap RETURN" --at "201 wait flow FLOW_SPOT_SELECT" --at "260 tap DOWN" \
+    --at "272 tap DOWN" --at "284 tap RETURN" --at "320 tap LEFT" --at "335 tap RETURN" \
+    --at "336 wait flow FLOW_STAGE" --at "380 shot menu_tournament_start.ppm" --at "381 altf4" >"$log" 2>&1; then
     cat "$log"
     echo "the driver did not end cleanly"
     exit 1
 fi
 grep -q "driver: box" "$log" && fail "an error box was shown"
-check menu_rank_select.ppm 44 191 188 215 60 "the lit rank 2 row"
+route=$(awk '/^frame/ { print $4 }' "$log" | uniq | tr '\n' ' ')
+[ "$route" = "FLOW_MAIN_MENU FLOW_RANK_SELECT FLOW_SPOT_SELECT FLOW_STAGE " ] || fail "the tournament went $route"
+grep -q "stage 0 phase 0$" "$log" || fail "the paid tournament did not open with the fly-through"
+grep -q "^driver: profile points 4200 " "$log" || fail "the rookie entry of 1000 was not paid"
+check menu_rank_select.ppm 44 157 188 181 100 "the lit ROOKIE row"
 check menu_rank_select.ppm 16 370 152 394 60 "the POINTS caption"
 check menu_rank_select.ppm 408 162 528 194 400 "the grown cost bar"
+check menu_rank_pay.ppm 420 356 600 378 200 "the question PAY THE ENTRY?"
+check menu_tournament_start.ppm 172 234 420 254 900 "the notice RANK 1 TOURNAMENT in gold" \
+    "r > 150 and g > 130 and b < 110 and r > b + 60"
 echo "ok"

@@ -1,14 +1,16 @@
 #!/usr/bin/env bash
 # A free-fishing outing at the first spot on the GL backend in a headless
 # window, fished by the rhythm of lib/stage_policy.sh, with screenshots of the
-# aim, the lure's flight, the retrieve, the fight and the landing written into
-# the build folder (stage-*.png) to look at.
+# aim, the lure's flight, the retrieve, the fight, the landing and the catch
+# panel written into the build folder (stage-*.png) to look at; sampled
+# boxes check the catch panel.
 # Arguments: driver, game, build directory.
 set -euo pipefail
 driver=$1
 build=$3
 here=$(cd "$(dirname "$0")" && pwd)
 source "$here/lib/stage_policy.sh"
+source "$here/lib/picture_sample.sh"
 cd "$build"
 export LIBGL_ALWAYS_SOFTWARE=1 SDL_AUDIODRIVER=dummy
 unset SDL_VIDEODRIVER
@@ -31,7 +33,9 @@ cat >"$script" <<SCRIPT
 300 shot $build/stage-landing.png
 301 wait phase 16
 420 shot $build/stage-catch.png
-430 altf4
+590 shot $out/catch-panel.ppm
+591 shot $build/stage-catch-panel.png
+600 altf4
 SCRIPT
 # The route and the rhythm are a script of their own: their frames count
 # apart from the shots' waits. The route is the one the null outing takes.
@@ -44,7 +48,14 @@ if ! timeout -s KILL 280 xvfb-run -a -s "-screen 0 1280x1024x24" \
     fail "the driver did not end cleanly"
 fi
 grep -q "driver: box" "$out/log" && fail "an error box was shown"
-for shot in boat aim cast retrieve fight landing catch; do
+for shot in boat aim cast retrieve fight landing catch catch-panel; do
     test -s "$build/stage-$shot.png" || fail "no screenshot $shot"
 done
+# The catch panel, counted up: the kind's banner, the species and the
+# weight and length rows.
+panel="$out/catch-panel.ppm"
+check "$panel" 230 55 410 90 800 "the catch kind's banner" "r > 150 and g > 90 and b < 110 and r > b + 60"
+check "$panel" 205 270 435 298 500 "the species"
+check "$panel" 205 330 445 356 500 "the weight row"
+check "$panel" 205 362 445 388 500 "the length row"
 echo "ok"

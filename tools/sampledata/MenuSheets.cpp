@@ -38,10 +38,12 @@ void PaintValue(SampleImage& img, const MenuCell& c)
     Letters(img, BoxOf(c), c.text, 17.0f, TextFace::SansBold, 0xFFFFF4C8u, TextAlign::Centre);
 }
 
+// The screens put a caption at y 29 and run their title strip through y 54
+// to 78 under it: the lettering keeps to the cell's top 25 rows.
 void PaintCaption(SampleImage& img, const MenuCell& c)
 {
-    Letters(img, BoxOf(c), c.text, static_cast<float>(c.h) * 0.72f, TextFace::SansBold, 0xFFFFFFFFu,
-            TextAlign::Left, 0xFFBFE6F0u);
+    Letters(img, {c.x, c.y, c.x + c.w, c.y + 25}, c.text, 23.0f, TextFace::SansBold, 0xFFFFFFFFu, TextAlign::Left,
+            0xFFBFE6F0u);
 }
 
 void PaintTitle(SampleImage& img, const MenuCell& c)
@@ -119,19 +121,31 @@ void PaintGlow(SampleImage& img, const MenuCell& c)
 
 void PaintPanel(SampleImage& img, const MenuCell& c) { Panel(img, BoxOf(c), 8, kPanelTop, kPanelBottom, kRim, 2); }
 
+// The screens draw this cell at y 8 and their lists from y 114 on: the
+// panel ends above the list, so that its rim does not cut the first row.
+void PaintEmblemPanel(SampleImage& img, const MenuCell& c)
+{
+    Panel(img, {c.x, c.y, c.x + c.w, c.y + 104}, 8, kPanelTop, kPanelBottom, kRim, 2);
+}
+
 void PaintSolidPanel(SampleImage& img, const MenuCell& c)
 {
     Panel(img, BoxOf(c), 0, 0xE0163C48u, 0xE00C2832u, 0xFF9ED2C8u, 2);
 }
 
+// The name entry's row bands, under the grid's black lettering: light
+// cards with a darker foot, so that the rows read apart.
 void PaintStripe(SampleImage& img, const MenuCell& c)
 {
-    VerticalGradient(img, BoxOf(c), 0x40CFF6FFu, 0x10CFF6FFu);
+    VerticalGradient(img, {c.x, c.y, c.x + c.w, c.y + c.h - 2}, 0x9CDCEAE6u, 0x84C0D4D0u);
+    VerticalGradient(img, {c.x, c.y + c.h - 2, c.x + c.w, c.y + c.h}, 0x80385A54u, 0x80385A54u);
 }
 
+// Placed 4 rows below a list row's foot and 6 above the next row's head:
+// the line lies at the cell's top, in the gap between the rows.
 void PaintSeparator(SampleImage& img, const MenuCell& c)
 {
-    const int y = c.y + c.h / 2;
+    const int y = c.y + 2;
     for (int x = c.x; x < c.x + c.w; ++x) {
         float t = static_cast<float>(x - c.x) / static_cast<float>(c.w);
         float a = std::sin(t * 3.14159f);
@@ -325,6 +339,7 @@ const std::map<MenuCellArt, Painter>& Painters()
         {MenuCellArt::Button, PaintButton},       {MenuCellArt::ButtonBase, PaintBase},
         {MenuCellArt::ButtonPressed, PaintPressed}, {MenuCellArt::Glow, PaintGlow},
         {MenuCellArt::Panel, PaintPanel},         {MenuCellArt::SolidPanel, PaintSolidPanel},
+        {MenuCellArt::EmblemPanel, PaintEmblemPanel},
         {MenuCellArt::Stripe, PaintStripe},       {MenuCellArt::Separator, PaintSeparator},
         {MenuCellArt::Header, PaintHeader},       {MenuCellArt::Frame, PaintFrame},
         {MenuCellArt::FrameRight, PaintFrameRight}, {MenuCellArt::Highlight, PaintHighlight},

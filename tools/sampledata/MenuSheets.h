@@ -20,6 +20,7 @@ enum class MenuCellArt {
     ButtonPressed,
     Glow,         // the row and option cursor
     Panel,
+    EmblemPanel,  // the menu screens' emblem panel, open below the list's top
     SolidPanel,
     Stripe,
     Separator,
@@ -57,7 +58,7 @@ inline const std::vector<MenuCell>& MenuCells()
         {"pb00.dds", 416, 0, 88, 48, A::Header, "M"},
         {"pb00.dds", 432, 48, 72, 48, A::Header, "R"},
         {"pb00.dds", 0, 40, 368, 80, A::Panel, ""},
-        {"pb00.dds", 0, 120, 232, 144, A::Panel, ""},
+        {"pb00.dds", 0, 120, 232, 144, A::EmblemPanel, ""},
         {"pb00.dds", 0, 264, 232, 104, A::Panel, ""},
         {"pb00.dds", 384, 96, 96, 40, A::ButtonBase, ""},
         {"pb00.dds", 384, 136, 96, 40, A::ButtonPressed, ""},

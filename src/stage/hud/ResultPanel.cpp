@@ -27,15 +27,10 @@ int CResultPanel::Init(IDirect3DDevice8* device, CSharedResources* shared, CPlay
 {
     Release();
     m_Sounds = shared ? &shared->m_SoundBank : nullptr;
-    m_Sheets.Load(device);
-    m_Title.Create(device, 504, 56, 0.0f, 0.578125f, 0.984375f, 0.6875f);
-    m_Heading.Create(device, 168, 40, 0.578125f, 0.8125f, 0.90625f, 0.890625f);
-    PlaceSlide(-512);
+    m_Frame.Create(device, 168, 40, 0.578125f, 0.8125f, 0.90625f, 0.890625f);
     m_PrizeLabel.Create(device, 160, 24, 0.0f, 0.90625f, 0.3125f, 0.953125f);
     m_PrizeLabel.SetPosition(232, 300, 0, 1);
     m_Prize.Create(device, 264, 332);
-    m_Fade.Create(device, 640, 480, 0, 0, 0, 0);
-    m_Fade.SetPosition(0, 0, 0, 1);
     m_Success = profile && profile->m_EventGoalMet ? 1 : 0;
     m_GoalType = profile ? profile->m_EventChoice : 0;
     if (m_Success) {
@@ -46,7 +41,7 @@ int CResultPanel::Init(IDirect3DDevice8* device, CSharedResources* shared, CPlay
         m_Message.Create(device, 332, 48, 0.0f, 0.8671875f, 0.6484375f, 0.9609375f);
         m_Message.SetPosition(154, 216, 0, 1);
     }
-    for (CSprite2D* s : {&m_Message, &m_PrizeLabel, &m_Fade}) {
+    for (CSprite2D* s : {&m_Message, &m_PrizeLabel}) {
         s->SetColour(0);
         s->Upload();
     }
@@ -63,14 +58,6 @@ int CResultPanel::Init(IDirect3DDevice8* device, CSharedResources* shared, CPlay
     return 1;
 }
 
-void CResultPanel::PlaceSlide(float x)
-{
-    m_Title.SetPosition(x - 8, 12, 0, 1);
-    m_Title.Upload();
-    m_Heading.SetPosition(x + 260, 16, 0, 1);
-    m_Heading.Upload();
-}
-
 void CResultPanel::Play(int id)
 {
     if (m_Sounds)
@@ -85,10 +72,10 @@ void CResultPanel::Update(CKeyMouseInput* input)
     const int32_t prize = PrizeOf(m_GoalType);
     switch (m_State) {
     case SLIDE_IN:
-        PlaceSlide(m_Slide);
+        m_Frame.PlaceSlide(m_Slide);
         m_Slide *= 0.9f;
         if (m_Slide > -1.0f) {
-            PlaceSlide(m_Slide);
+            m_Frame.PlaceSlide(m_Slide);
             m_State = MESSAGE;
         }
         break;
@@ -98,8 +85,7 @@ void CResultPanel::Update(CKeyMouseInput* input)
             m_MessageAlpha = 255;
             m_State = m_Success ? PRIZE_IN : FAILURE_WAIT;
         }
-        m_Fade.SetColour(static_cast<uint32_t>(m_MessageAlpha / 2) << 24);
-        m_Fade.Upload();
+        m_Frame.SetShade(m_MessageAlpha);
         m_Message.SetColour(Faded(m_MessageAlpha));
         m_Message.Upload();
         break;
@@ -150,18 +136,12 @@ void CResultPanel::Render(IDirect3DDevice8* device)
 {
     if (!m_Loaded || !device)
         return;
-    device->SetRenderState(D3DRS_CULLMODE, D3DCULL_CCW);
-    device->SetRenderState(D3DRS_ALPHABLENDENABLE, 1);
-    device->SetTexture(0, m_Sheets.pt01);
-    m_Title.Draw(device);
-    device->SetTexture(0, m_Sheets.pt02);
-    m_Heading.Draw(device);
-    device->SetTexture(0, nullptr);
-    m_Fade.Draw(device);
-    device->SetTexture(0, m_Sheets.pt00);
+    m_Frame.DrawHeader(device);
+    m_Frame.DrawShade(device);
+    device->SetTexture(0, m_Frame.m_Sheets.pt00);
     m_Message.Draw(device);
     m_Prize.Render(device);
-    device->SetTexture(0, m_Sheets.pt02);
+    device->SetTexture(0, m_Frame.m_Sheets.pt02);
     m_PrizeLabel.Draw(device);
     device->SetRenderState(D3DRS_ALPHABLENDENABLE, 0);
 }
@@ -170,7 +150,9 @@ HRESULT CResultPanel::Restore(IDirect3DDevice8* device)
 {
     if (!m_Loaded)
         return 0;
-    HRESULT hr = RestoreSprites(device, {&m_Title, &m_Heading, &m_Message, &m_PrizeLabel, &m_Fade});
+    HRESULT hr = m_Frame.Restore(device);
+    if (SUCCEEDED(hr))
+        hr = RestoreSprites(device, {&m_Message, &m_PrizeLabel});
     if (FAILED(hr))
         return hr;
     return m_Prize.Restore(device);
@@ -180,7 +162,8 @@ HRESULT CResultPanel::Invalidate()
 {
     if (!m_Loaded)
         return 0;
-    InvalidateSprites({&m_Title, &m_Heading, &m_Message, &m_PrizeLabel, &m_Fade});
+    m_Frame.Invalidate();
+    InvalidateSprites({&m_Message, &m_PrizeLabel});
     m_Prize.InvalidateBuffers();
     return 0;
 }
@@ -189,8 +172,8 @@ void CResultPanel::Release()
 {
     if (!m_Loaded)
         return;
-    ReleaseSprites({&m_Title, &m_Heading, &m_Message, &m_PrizeLabel, &m_Fade});
+    ReleaseSprites({&m_Message, &m_PrizeLabel});
     m_Prize.Release();
-    m_Sheets.Release();
+    m_Frame.Release();
     m_Loaded = 0;
 }

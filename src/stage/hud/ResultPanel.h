@@ -6,7 +6,12 @@
 
 #include "engine/render/Sprite2D.h"
 #include "stage/hud/HudDigits.h"
-#include "stage/hud/ResultsBoard.h"
+#include "stage/hud/ResultsFrame.h"
+
+class CKeyMouseInput;
+class CPlayerProfile;
+class CSharedResources;
+class CSoundBank;
 
 enum ResultPanelResult { RESULT_PANEL_SUCCESS = 1, RESULT_PANEL_FAILURE = 2 };
 
@@ -33,12 +38,9 @@ public:
     int32_t IsDone() const { return m_Done; }
     int32_t Result() const { return m_Result; }
 
-    ResultsSheets m_Sheets;
-    CSprite2D m_Title;
-    CSprite2D m_Heading;
+    CResultsFrame m_Frame;
     CSprite2D m_Message;
     CSprite2D m_PrizeLabel;
-    CSprite2D m_Fade;
     CCountReadout m_Prize;
     CSoundBank* m_Sounds = nullptr;
     int32_t m_Success = 0;
@@ -56,6 +58,5 @@ public:
     int32_t m_Loaded = 0;
 
 private:
-    void PlaceSlide(float x);
     void Play(int id);
 };

@@ -86,21 +86,6 @@ bool Pressed(CKeyMouseInput* input)
 
 } // namespace
 
-void ResultsSheets::Load(IDirect3DDevice8* device)
-{
-    library.SetFolder("data\\shuhen\\");
-    library.SetPackName("");
-    pt00 = library.GetTexture(device, "pt00.dds", 1);
-    pt01 = library.GetTexture(device, "pt01.dds", 1);
-    pt02 = library.GetTexture(device, "pt02.dds", 1);
-}
-
-void ResultsSheets::Release()
-{
-    library.ReleaseAll();
-    pt00 = pt01 = pt02 = nullptr;
-}
-
 CResultsBoard::CResultsBoard() : m_Font(12, 0) {}
 
 CResultsBoard::~CResultsBoard() { Release(); }
@@ -150,9 +135,7 @@ int CResultsBoard::Init(IDirect3DDevice8* device, CSharedResources* shared, CPla
     m_Rank = profile ? profile->m_RankIndex : 0;
     if (profile)
         std::snprintf(m_PlayerName, sizeof m_PlayerName, "%s", profile->m_Name);
-    m_Sheets.Load(device);
-    m_Title.Create(device, 504, 56, 0.0f, 0.578125f, 0.984375f, 0.6875f);
-    m_Heading.Create(device, 216, 48, 0.0f, 0.0f, 0.419921875f, 0.09375f);
+    m_Frame.Create(device, 216, 48, 0.0f, 0.0f, 0.419921875f, 0.09375f);
     const int bannerCells[5][2] = {{0, 352}, {0, 392}, {0, 432}, {0, 472}, {256, 352}};
     const int* cell = bannerCells[m_Rank < 0 ? 0 : (m_Rank > 4 ? 4 : m_Rank)];
     m_RankBanner.Create(device, 256, 40, cell[0] / 512.0f, cell[1] / 512.0f, (cell[0] + 256) / 512.0f,
@@ -212,9 +195,7 @@ int CResultsBoard::Init(IDirect3DDevice8* device, CSharedResources* shared, CPla
     m_PrizeLabel.Create(device, 160, 24, 0.578125f, 0.890625f, 0.890625f, 0.9375f);
     m_PrizeLabel.SetPosition(232, 300, 0, 1);
     m_Prize.Create(device, 264, 332);
-    m_Fade.Create(device, 640, 480, 0, 0, 0, 0);
-    m_Fade.SetPosition(0, 0, 0, 1);
-    for (CSprite2D* s : {&m_Message, &m_SubMessage, &m_PrizeLabel, &m_HighlightName, &m_HighlightScore, &m_Fade}) {
+    for (CSprite2D* s : {&m_Message, &m_SubMessage, &m_PrizeLabel, &m_HighlightName, &m_HighlightScore}) {
         s->SetColour(0);
         s->Upload();
     }
@@ -234,15 +215,13 @@ int CResultsBoard::Init(IDirect3DDevice8* device, CSharedResources* shared, CPla
 
 void CResultsBoard::PlaceSlide(float x)
 {
-    Place(m_Title, x - 8, 12);
-    Place(m_Heading, x + 260, 16);
+    m_Frame.PlaceSlide(x);
     Place(m_RankBanner, x + 4, 20);
 }
 
 void CResultsBoard::FadeMessages(int32_t alpha)
 {
-    m_Fade.SetColour(static_cast<uint32_t>(alpha / 2) << 24);
-    m_Fade.Upload();
+    m_Frame.SetShade(alpha);
     m_Message.SetColour(Faded(alpha));
     m_Message.Upload();
     m_SubMessage.SetColour(Faded(alpha));
@@ -367,13 +346,7 @@ void CResultsBoard::Render(IDirect3DDevice8* device)
 {
     if (!m_Loaded || !device)
         return;
-    device->SetRenderState(D3DRS_CULLMODE, D3DCULL_CCW);
-    device->SetRenderState(D3DRS_ALPHABLENDENABLE, 1);
-    device->SetTexture(0, m_Sheets.pt01);
-    m_Title.Draw(device);
-    m_RankBanner.Draw(device);
-    device->SetTexture(0, m_Sheets.pt02);
-    m_Heading.Draw(device);
+    m_Frame.DrawHeader(device, {&m_RankBanner});
     if (m_PlayerPlace != RESULTS_OUT_OF_TOP_TEN) {
         m_HighlightName.Draw(device);
         m_HighlightScore.Draw(device);
@@ -387,17 +360,16 @@ void CResultsBoard::Render(IDirect3DDevice8* device)
         if (m_RowScale[i] > 0.0f)
             m_Font.DrawTextStretched(160, 80.0f + 40.0f * static_cast<float>(i), m_RowScale[i], 0xFFE6E6E6u, name, 14,
                                      FONT_SCALED);
-        device->SetTexture(0, m_Sheets.pt02);
+        device->SetTexture(0, m_Frame.m_Sheets.pt02);
     }
-    device->SetTexture(0, m_Sheets.pt00);
+    device->SetTexture(0, m_Frame.m_Sheets.pt00);
     for (CScoreReadout& s : m_Scores)
         s.Render(device);
-    device->SetTexture(0, nullptr);
-    m_Fade.Draw(device);
-    device->SetTexture(0, m_Sheets.pt00);
+    m_Frame.DrawShade(device);
+    device->SetTexture(0, m_Frame.m_Sheets.pt00);
     m_Message.Draw(device);
     m_Prize.Render(device);
-    device->SetTexture(0, m_Sheets.pt02);
+    device->SetTexture(0, m_Frame.m_Sheets.pt02);
     m_SubMessage.Draw(device);
     m_PrizeLabel.Draw(device);
     device->SetRenderState(D3DRS_ALPHABLENDENABLE, 0);
@@ -407,8 +379,11 @@ HRESULT CResultsBoard::Restore(IDirect3DDevice8* device)
 {
     if (!m_Loaded)
         return 0;
-    HRESULT hr = RestoreSprites(device, {&m_Title, &m_Heading, &m_RankBanner, &m_HighlightName, &m_HighlightScore,
-                                         &m_Message, &m_SubMessage, &m_PrizeLabel, &m_Fade});
+    HRESULT hr = m_Frame.Restore(device);
+    if (FAILED(hr))
+        return hr;
+    hr = RestoreSprites(device,
+                        {&m_RankBanner, &m_HighlightName, &m_HighlightScore, &m_Message, &m_SubMessage, &m_PrizeLabel});
     if (FAILED(hr))
         return hr;
     for (int i = 0; i < RESULTS_ROWS; ++i) {
@@ -433,8 +408,8 @@ HRESULT CResultsBoard::Invalidate()
 {
     if (!m_Loaded)
         return 0;
-    InvalidateSprites({&m_Title, &m_Heading, &m_RankBanner, &m_HighlightName, &m_HighlightScore, &m_Message,
-                       &m_SubMessage, &m_PrizeLabel, &m_Fade});
+    m_Frame.Invalidate();
+    InvalidateSprites({&m_RankBanner, &m_HighlightName, &m_HighlightScore, &m_Message, &m_SubMessage, &m_PrizeLabel});
     for (int i = 0; i < RESULTS_ROWS; ++i) {
         InvalidateSprites({&m_Places[i], &m_NameBars[i], &m_ScoreBars[i]});
         m_Scores[i].InvalidateBuffers();
@@ -448,14 +423,13 @@ void CResultsBoard::Release()
 {
     if (!m_Loaded)
         return;
-    ReleaseSprites({&m_Title, &m_Heading, &m_RankBanner, &m_HighlightName, &m_HighlightScore, &m_Message,
-                    &m_SubMessage, &m_PrizeLabel, &m_Fade});
+    ReleaseSprites({&m_RankBanner, &m_HighlightName, &m_HighlightScore, &m_Message, &m_SubMessage, &m_PrizeLabel});
     for (int i = 0; i < RESULTS_ROWS; ++i) {
         ReleaseSprites({&m_Places[i], &m_NameBars[i], &m_ScoreBars[i]});
         m_Scores[i].Release();
     }
     m_Prize.Release();
     m_Font.DeleteDeviceObjects();
-    m_Sheets.Release();
+    m_Frame.Release();
     m_Loaded = 0;
 }

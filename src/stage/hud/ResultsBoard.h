@@ -7,9 +7,9 @@
 #include <cstdint>
 
 #include "engine/render/Sprite2D.h"
-#include "engine/render/TextureLibrary.h"
 #include "engine/ui/BitmapFont.h"
 #include "stage/hud/HudDigits.h"
+#include "stage/hud/ResultsFrame.h"
 #include "stage/hud/ScoreReadout.h"
 
 class CCatchStats;
@@ -30,17 +30,6 @@ enum ResultsBoardResult { RESULTS_PLACED = 1, RESULTS_UNPLACED = 2, RESULTS_ALL_
 struct ResultsEntry {
     int32_t angler; // 0 to 14 a rival, 15 the player
     float weight;
-};
-
-// The sheets of "data\shuhen\" the results read loose, from a library of their own.
-struct ResultsSheets {
-    CTextureLibrary library;
-    IDirect3DTexture8* pt00 = nullptr;
-    IDirect3DTexture8* pt01 = nullptr;
-    IDirect3DTexture8* pt02 = nullptr;
-
-    void Load(IDirect3DDevice8* device);
-    void Release();
 };
 
 class CResultsBoard {
@@ -72,9 +61,7 @@ public:
     int32_t IsDone() const { return m_Done; }
     int32_t Result() const { return m_Result; }
 
-    ResultsSheets m_Sheets;
-    CSprite2D m_Title;
-    CSprite2D m_Heading;
+    CResultsFrame m_Frame;
     CSprite2D m_RankBanner;
     CSprite2D m_Places[RESULTS_ROWS];
     CSprite2D m_NameBars[RESULTS_ROWS];
@@ -87,7 +74,6 @@ public:
     CSprite2D m_SubMessage;
     CSprite2D m_PrizeLabel;
     CCountReadout m_Prize;
-    CSprite2D m_Fade;
     CBitmapFont m_Font;
     CSoundBank* m_Sounds = nullptr;
     CPlayerProfile* m_Profile = nullptr;

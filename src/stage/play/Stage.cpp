@@ -180,6 +180,17 @@ HRESULT CStage::Init(IDirect3DDevice8* device, CSoundDevice* sound, CSharedResou
     if (!SetupSpot()) {
         return E_FAIL;
     }
+    if (m_StageState == STAGE_DEMO) {
+        // No play phase runs in the demo outing: the angler, rod, lamp and
+        // lure are put on the boat once, and the camera behind it, as the
+        // fade-in at the boat leaves them.
+        AnglerOnDeck(0);
+        m_Angler.ApplyMotion();
+        LampOnBoat();
+        RodInHand(0, ROD_STRAIGHT);
+        LureOnTip();
+        PlaceCameraBehindBoat();
+    }
 
     m_GameSound.RewindBgm();
     m_GameSound.PlayBgm();

@@ -84,8 +84,10 @@ HRESULT CStage::Update(CKeyMouseInput* input)
     case STAGE_FREE_PLAY:
         return UpdatePlayState(input, 0);
     case STAGE_DEMO:
-        // The demo outing shows its view until the player decides or cancels,
-        // or a minute has passed.
+        // The demo outing fades in from the black the stage starts in (no
+        // play phase runs to do it) and shows its view until the player
+        // decides or cancels, or a minute has passed.
+        m_Fader.FadeIn(6);
         if (Decide(input) || input->PadButtonCancel(0) > 100 || ++m_DemoFrames >= STAGE_DEMO_FRAME_LIMIT) {
             m_Done = 1;
         }

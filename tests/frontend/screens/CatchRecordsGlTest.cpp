@@ -51,7 +51,8 @@ TEST(CatchRecordsGl, ShowsTheRecordsLettersAndTheFish)
     MenuTestInput in;
     CSharedResources shared;
     CPlayerProfile profile;
-    profile.m_CatchRecords[0] = CatchRecord{7, 0.4512f, 2345.0f};
+    // A 62 cm bass of 2.34 kg: sizes of real catches lie below 0.1 and read in metres.
+    profile.m_CatchRecords[0] = CatchRecord{7, 0.0625f, 2345.0f};
     {
         CCatchRecordsScene scene;
         ASSERT_EQ(scene.Init(device, nullptr, &shared, &profile), 0);

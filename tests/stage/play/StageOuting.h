@@ -1,6 +1,8 @@
-// An outing for the tests: the game application started on the null device
-// and the virtual clock straight into the fishing stage, with the profile
-// the test prepares; frame steps one at a time with keys held or tapped.
+// An outing for the tests: the game application started on the null device,
+// the virtual clock and the null sound output (which plays sounds out in the
+// virtual time, so that an outing repeats exactly) straight into the fishing
+// stage, with the profile the test prepares; frame steps one at a time with
+// keys held or tapped.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -9,6 +11,7 @@
 #include <memory>
 
 #include "engine/app/AppTestSupport.h"
+#include "host/audio/HostAudio.h"
 #include "host/input/DInputKeys.h"
 #include "stage/play/Stage.h"
 
@@ -24,6 +27,7 @@ public:
         start.day = 1;
         start.hour = 10;
         HostClockSetLocalTime(start);
+        HostAudioSelectOutput(HostAudioOutput::Null);
         m_App = std::make_unique<CGameApp>();
         m_App->m_VirtualWindow = true;
         m_App->m_StartFlowState = state;
@@ -42,6 +46,7 @@ public:
         }
         m_App.reset();
         HostInputReset();
+        HostAudioSelectOutput(HostAudioOutput::Sdl);
     }
 
     CStage* Stage() const { return m_App ? dynamic_cast<CStage*>(m_App->m_Scene) : nullptr; }
@@ -89,6 +94,50 @@ public:
     bool UntilPhase(int32_t phase, int limit)
     {
         return StepUntil([phase](CStage& s) { return s.m_PlayPhase == phase; }, limit);
+    }
+
+    // Into the aiming phase and the pause menu opened from there.
+    bool OpenPauseMenu()
+    {
+        if (!UntilPhase(PHASE_BOAT_AND_AIM, 200)) {
+            return false;
+        }
+        Stage()->m_PauseRequest = 1;
+        return StepUntil([](CStage& s) { return s.m_StageState == STAGE_PAUSE_MENU; }, 3);
+    }
+
+    // The open pause menu decides the item at once.
+    void ChoosePauseItem(int32_t choice)
+    {
+        CStage& s = *Stage();
+        ASSERT_NE(s.m_PauseMenu, nullptr);
+        s.m_PauseMenu->m_Cursor = choice;
+        s.m_PauseMenu->m_Done = 1;
+        Step();
+    }
+
+    // The open spot select gives way to one that answers at its next update.
+    void AnswerSpotSelect(int32_t answer)
+    {
+        struct Answering : CScene {
+            int32_t answer = 0;
+            HRESULT Init(IDirect3DDevice8*, CSoundDevice*, CSharedResources*, CPlayerProfile*) override { return 0; }
+            HRESULT Update(CKeyMouseInput*) override
+            {
+                m_Done = 1;
+                return 0;
+            }
+            HRESULT Render(IDirect3DDevice8*) override { return 0; }
+            HRESULT DeleteDeviceObjects() override { return 0; }
+            int32_t GetResult() override { return answer; }
+        };
+        CStage& s = *Stage();
+        ASSERT_NE(s.m_SpotSelect, nullptr);
+        s.m_SpotSelect->DeleteDeviceObjects();
+        delete s.m_SpotSelect;
+        auto* scene = new Answering;
+        scene->answer = answer;
+        s.m_SpotSelect = scene;
     }
 
     void Key(uint8_t dik, bool down) { HostInputSetKey(dik, down); }

@@ -12,25 +12,6 @@ void FreeFishingAtSpot1(CPlayerProfile& p)
     p.m_LakeSpot = 0;
 }
 
-// Into the aiming phase and the pause menu opened from there.
-bool OpenMenu(StageOuting& outing)
-{
-    if (!outing.UntilPhase(PHASE_BOAT_AND_AIM, 200)) {
-        return false;
-    }
-    outing.Stage()->m_PauseRequest = 1;
-    return outing.StepUntil([](CStage& s) { return s.m_StageState == STAGE_PAUSE_MENU; }, 3);
-}
-
-void Choose(StageOuting& outing, int32_t choice)
-{
-    CStage& s = *outing.Stage();
-    ASSERT_NE(s.m_PauseMenu, nullptr);
-    s.m_PauseMenu->m_Cursor = choice;
-    s.m_PauseMenu->m_Done = 1;
-    outing.Step();
-}
-
 } // namespace
 
 TEST(StageStates, PauseMenuChoicesLeadToTheirStates)
@@ -47,11 +28,11 @@ TEST(StageStates, PauseMenuChoicesLeadToTheirStates)
         SCOPED_TRACE(c.choice);
         StageOuting outing;
         ASSERT_TRUE(outing.Start(FreeFishingAtSpot1));
-        ASSERT_TRUE(OpenMenu(outing));
+        ASSERT_TRUE(outing.OpenPauseMenu());
         CStage& s = *outing.Stage();
         // The lure item is offered in the aiming phase of free fishing.
         EXPECT_EQ(s.m_PauseMenu->m_LureEnabled, 1);
-        Choose(outing, c.choice);
+        outing.ChoosePauseItem(c.choice);
         EXPECT_EQ(s.m_StageState, c.state);
         EXPECT_EQ(s.m_PauseMenu, nullptr);
         EXPECT_EQ(s.m_Profile->m_StageSpotSelect, c.choice == 2 ? 1 : 0);
@@ -73,8 +54,8 @@ TEST(StageStates, SubScenesReturnToThePauseMenu)
         SCOPED_TRACE(c.choice);
         StageOuting outing;
         ASSERT_TRUE(outing.Start(FreeFishingAtSpot1));
-        ASSERT_TRUE(OpenMenu(outing));
-        Choose(outing, c.choice);
+        ASSERT_TRUE(outing.OpenPauseMenu());
+        outing.ChoosePauseItem(c.choice);
         CStage& s = *outing.Stage();
         ASSERT_NE(s.*c.scene, nullptr);
         (s.*c.scene)->m_Done = 1;
@@ -90,8 +71,8 @@ TEST(StageStates, LureOverlayFromTheMenuComesBackToTheMenu)
 {
     StageOuting outing;
     ASSERT_TRUE(outing.Start(FreeFishingAtSpot1));
-    ASSERT_TRUE(OpenMenu(outing));
-    Choose(outing, 0);
+    ASSERT_TRUE(outing.OpenPauseMenu());
+    outing.ChoosePauseItem(0);
     CStage& s = *outing.Stage();
     ASSERT_NE(s.m_LureOverlay, nullptr);
     s.m_LureOverlay->m_Done = 1;
@@ -107,29 +88,12 @@ TEST(StageStates, SameSpotRestartsTheDayAnotherSpotLeaves)
         SCOPED_TRACE(answer);
         StageOuting outing;
         ASSERT_TRUE(outing.Start(FreeFishingAtSpot1));
-        ASSERT_TRUE(OpenMenu(outing));
-        Choose(outing, 2);
+        ASSERT_TRUE(outing.OpenPauseMenu());
+        outing.ChoosePauseItem(2);
         CStage& s = *outing.Stage();
         ASSERT_NE(s.m_SpotSelect, nullptr);
-        // The spot select answers the lake spot chosen (its stand-in always 0).
-        if (answer != 0) {
-            s.m_Profile->m_LakeSpot = 0;
-            struct Answering : CScene {
-                int32_t answer;
-                HRESULT Init(IDirect3DDevice8*, CSoundDevice*, CSharedResources*, CPlayerProfile*) override { return 0; }
-                HRESULT Update(CKeyMouseInput*) override { m_Done = 1; return 0; }
-                HRESULT Render(IDirect3DDevice8*) override { return 0; }
-                HRESULT DeleteDeviceObjects() override { return 0; }
-                int32_t GetResult() override { return answer; }
-            };
-            s.m_SpotSelect->DeleteDeviceObjects();
-            delete s.m_SpotSelect;
-            auto* scene = new Answering;
-            scene->answer = answer;
-            s.m_SpotSelect = scene;
-        } else {
-            s.m_SpotSelect->m_Done = 1;
-        }
+        // The spot select answers the lake spot chosen; the outing is at spot 0.
+        outing.AnswerSpotSelect(answer);
         outing.Step();
         EXPECT_EQ(s.m_Profile->m_StageSpotSelect, 0);
         if (answer == 0) {
@@ -176,8 +140,8 @@ TEST(StageStates, ConfirmDialogAnswers)
         if (s.m_PlayPhase == PHASE_FLY_THROUGH) {
             s.m_PlayPhase = PHASE_FADE_IN_AT_BOAT;
         }
-        ASSERT_TRUE(OpenMenu(outing));
-        Choose(outing, 4);
+        ASSERT_TRUE(outing.OpenPauseMenu());
+        outing.ChoosePauseItem(4);
         ASSERT_EQ(s.m_StageState, STAGE_PAUSE_CONFIRM);
         ASSERT_NE(s.m_ConfirmDialog, nullptr);
         // The dialog fades in, takes the answer and fades out.

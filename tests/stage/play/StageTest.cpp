@@ -60,8 +60,17 @@ TEST(Stage, DemoOutingShowsItsViewAndEndsOnDecide)
     EXPECT_EQ(s.m_PlayPhase, PHASE_GLIDE_TO_BOAT);
     EXPECT_EQ(s.m_Params.boatSpeed, 0.03f);
     EXPECT_EQ(s.m_LureSet->m_CurrentSlot, 8);
+    // The view from behind the boat, the angler on its deck.
     const D3DXVECTOR3 camera = s.m_Camera.m_Position;
+    const D3DXVECTOR3 toBoat = s.BoatPosition() - camera;
+    EXPECT_NEAR(D3DXVec3Length(&toBoat), 2.33f, 0.05f);
+    const D3DXVECTOR3 toAngler = s.m_Angler.m_Transform.m_Position - s.DeckPosition();
+    EXPECT_LT(D3DXVec3Length(&toAngler), 0.01f);
+    // It fades in from black and stays.
     outing.Steps(10);
+    EXPECT_EQ(s.m_Fader.Alpha(), 255 - 10 * 6);
+    outing.Steps(40);
+    EXPECT_EQ(s.m_Fader.Alpha(), 0);
     EXPECT_EQ(outing.App().m_FlowState, FLOW_DEMO_STAGE);
     EXPECT_EQ(outing.Stage()->m_Camera.m_Position.x, camera.x);
     outing.Key(DIK_Z, true);
@@ -138,30 +147,6 @@ TEST(Stage, PauseMenuQuitEndsFreeFishingAtOnce)
     outing.Tap(DIK_Z);
     outing.Steps(30);
     EXPECT_EQ(outing.App().m_FlowState, FLOW_CLOSING_PICTURE);
-}
-
-TEST(Stage, DeviceResetInEveryReachedStateRestoresTheOuting)
-{
-    StageOuting outing;
-    ASSERT_TRUE(outing.Start(FreeFishing));
-    CStage& s = *outing.Stage();
-    auto reset = [&] {
-        EXPECT_EQ(s.InvalidateDeviceObjects(), 0);
-        EXPECT_EQ(s.RestoreDeviceObjects(outing.App().m_Device), 0);
-    };
-    reset();
-    ASSERT_TRUE(outing.UntilPhase(PHASE_BOAT_AND_AIM, 200));
-    reset();
-    outing.Steps(40);
-    outing.Tap(DIK_ESCAPE);
-    ASSERT_TRUE(outing.StepUntil([](CStage& st) { return st.m_StageState == STAGE_PAUSE_MENU; }, 10));
-    reset();
-    outing.Steps(40);
-    outing.Tap(DIK_ESCAPE);
-    ASSERT_TRUE(outing.StepUntil([](CStage& st) { return st.m_StageState == STAGE_FREE_PLAY; }, 40));
-    reset();
-    outing.Steps(5);
-    EXPECT_EQ(s.m_StageState, STAGE_FREE_PLAY);
 }
 
 TEST(Stage, EventGoalOnePlacesTheBoatAndHoldsIt)

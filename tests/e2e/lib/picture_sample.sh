@@ -1,0 +1,78 @@
+# Samples boxes of binary PPM pictures the driver writes.
+# Sourced by the GL e2e tests; they define fail() before calling these.
+
+# The number of texels of a box that hold a python condition on r, g, b;
+# by default light lettering, white and pale gold (red and green above 200,
+# blue above 120).
+# Arguments: the picture, x0 y0 x1 y1, the condition (optional).
+bright() {
+    python3 - "$@" <<'PY'
+import sys
+path, x0, y0, x1, y1 = sys.argv[1], *map(int, sys.argv[2:6])
+condition = sys.argv[6] if len(sys.argv) > 6 else 'r > 200 and g > 200 and b > 120'
+test = eval('lambda r, g, b: ' + condition)
+parts = open(path, 'rb').read().split(b'\n', 3)
+w, h = map(int, parts[1].split())
+px = parts[3]
+n = 0
+for y in range(y0, y1):
+    for x in range(x0, x1):
+        r, g, b = px[(y * w + x) * 3:(y * w + x) * 3 + 3]
+        n += bool(test(r, g, b))
+print(n)
+PY
+}
+
+# The mean colour of a box, as "r g b".
+# Arguments: the picture, x0 y0 x1 y1.
+mean() {
+    python3 - "$@" <<'PY'
+import sys
+path, x0, y0, x1, y1 = sys.argv[1], *map(int, sys.argv[2:6])
+parts = open(path, 'rb').read().split(b'\n', 3)
+w, h = map(int, parts[1].split())
+px = parts[3]
+s = [0, 0, 0]
+for y in range(y0, y1):
+    for x in range(x0, x1):
+        for c in range(3):
+            s[c] += px[(y * w + x) * 3 + c]
+n = (x1 - x0) * (y1 - y0)
+print(*(v // n for v in s))
+PY
+}
+
+# Fails unless a box holds at least so many light texels (or texels that
+# hold the condition given after the description).
+# Arguments: the picture, x0 y0 x1 y1, the least count, what the box shows,
+# the condition (optional).
+check() {
+    local n
+    n=$(bright "$1" "$2" "$3" "$4" "$5" ${8:+"$8"})
+    [ "$n" -ge "$6" ] || fail "$1: only $n texels in ($2,$3)-($4,$5), wanted $6: $7"
+}
+
+# Fails when a box holds more than so many light texels (or texels that
+# hold the condition given after the description).
+# Arguments: the picture, x0 y0 x1 y1, the most, what must not show there,
+# the condition (optional).
+none() {
+    local n
+    n=$(bright "$1" "$2" "$3" "$4" "$5" ${8:+"$8"})
+    [ "$n" -le "$6" ] || fail "$1: $n texels in ($2,$3)-($4,$5), wanted at most $6: $7"
+}
+
+# Fails unless the python condition on r, g, b (a box's mean) holds.
+# Arguments: the picture, "x0 y0 x1 y1", the condition, what the box shows.
+expect() {
+    local rgb
+    # shellcheck disable=SC2086
+    rgb=$(mean "$1" $2)
+    python3 -c "r, g, b = map(int, '$rgb'.split()); import sys; sys.exit(0 if ($3) else 1)" ||
+        fail "$1: $4 (mean $rgb in $2)"
+}
+
+# The size of a picture, as "width height".
+size_of() {
+    head -2 "$1" | tail -1
+}

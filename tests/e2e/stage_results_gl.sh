@@ -1,0 +1,65 @@
+#!/usr/bin/env bash
+# The ends of a day through the driver on the GL backend in a headless
+# window, at the first spot: the paid tournament's notice over the
+# fly-through, then its results board, and an event's HUD with the
+# best-weight read-out, then its result panel; both days are ended by
+# quitting with the entry flag set. Each picture is kept in the build folder
+# (results-*.png) to look at; sampled boxes check what each must show.
+# Arguments: driver, game, build directory.
+set -euo pipefail
+driver=$1
+build=$3
+here=$(cd "$(dirname "$0")" && pwd)
+source "$here/lib/picture_sample.sh"
+source "$here/lib/gl_outing.sh"
+cd "$build"
+export SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy
+out=$(mktemp -d)
+trap 'rm -rf "$out"' EXIT
+fail() { tail -30 "$out/log"; echo "$1"; exit 1; }
+
+shots_prefix=results
+# A paid tournament: the notice over the fly-through; Z, then quitting with
+# yes leads to the results board.
+{
+    shots 60 notice
+    echo "61 tap Z"
+    echo "62 wait phase 4"
+    echo "100 tap ESCAPE"
+    echo "101 wait stage 11"
+    echo "140 tap UP"
+    echo "152 tap RETURN"
+    echo "153 wait stage 15"
+    echo "190 tap LEFT"
+    echo "202 tap RETURN"
+    echo "203 wait stage 9"
+    shots 400 board
+    echo "401 altf4"
+} | outing board --start FLOW_STAGE --mode tournament --entry 1
+check "$out/notice.ppm" 172 234 420 254 900 "the notice RANK 1 TOURNAMENT" "$gold"
+check "$out/board.ppm" 270 20 460 60 1500 "the RESULTS heading" "$gold"
+check "$out/board.ppm" 160 80 300 102 300 "the winner's name"
+check "$out/board.ppm" 380 80 480 102 300 "the winner's weight"
+
+# An event (goal 0) with its entry flag set, so that quitting shows the
+# result panel: the HUD with the best-weight read-out, then the panel.
+{
+    echo "0 wait phase 4"
+    shots 40 event
+    echo "41 tap ESCAPE"
+    echo "42 wait stage 11"
+    echo "80 tap UP"
+    echo "92 tap RETURN"
+    echo "93 wait stage 15"
+    echo "130 tap LEFT"
+    echo "142 tap RETURN"
+    echo "143 wait stage 10"
+    shots 240 panel
+    echo "241 altf4"
+} | outing event --start FLOW_STAGE --mode event --goal 0 --entry 1
+check "$out/event.ppm" 280 15 365 68 600 "the day's clock 60"
+check "$out/event.ppm" 440 43 492 66 100 "the BEST label"
+check "$out/panel.ppm" 275 20 410 52 800 "the EVENT heading" "r > 100 and r > b + 60"
+check "$out/panel.ppm" 175 228 465 252 1200 "GOAL NOT REACHED" "r > 180 and g > 150"
+
+echo "ok"
