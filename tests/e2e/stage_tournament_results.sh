@@ -6,6 +6,7 @@
 # the prize mask; at rank 4 an angler who never casts ends out of the top
 # ten, and the profile keeps its points and mask. Either board's decide
 # ends the outing through the closing picture.
+# Whole days of fishing: the release build runs this (tests/CMakeLists.txt).
 # Arguments: driver, game, build directory.
 set -euo pipefail
 driver=$1

@@ -6,7 +6,8 @@
 //          [--script FILE] [--at "FRAME ACTION ARGS"]... [--trace]
 //          [--start FLOW_STATE] [--mode tournament|event|free|demo] [--spot 1-5]
 //          [--rank 0-4] [--difficulty 0-2] [--time 0-2] [--fish 0-2] [--weather 0-2]
-//          [--goal 0-4] [--entry 0|1] [--points N] [--audio sdl|null] [--record FILE]
+//          [--goal 0-4] [--entry 0|1] [--points N] [--prizes MASK] [--special 0|1]
+//          [--audio sdl|null] [--record FILE]
 //
 // The actions are those of DriverScript.h; the frame numbers of a script
 // count frame steps, except that a wait holds the script's count until its
@@ -20,11 +21,12 @@
 // plays at its own pace, and the game asks whether sounds are still playing).
 // The
 // trace prints the flow state per frame step, and inside an outing the stage
-// state and the play phase; each results board is described once (rank,
-// place, the rows' weights). After the last frame the driver
+// state and the play phase; each landed fish shown, results board and
+// result panel is described once. After the last frame the driver
 // asks the application to quit at once (command 40006) and waits for the
 // loop to end. Exit status: 0 clean, 1 usage, 2 start-up failed, 3 a fatal
 // error box was shown, 4 the application did not end.
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -228,7 +230,7 @@ bool WaitMet(const DriverAction& act)
 bool SetProfileOption(const std::string& option, const std::string& value, CPlayerProfile* p)
 {
     char* end = nullptr;
-    long v = std::strtol(value.c_str(), &end, 10);
+    long v = std::strtol(value.c_str(), &end, 0);
     bool number = end && *end == '\0' && !value.empty();
     if (option == "--mode") {
         static const char* const MODES[4] = {"tournament", "event", "free", "demo"};
@@ -263,6 +265,10 @@ bool SetProfileOption(const std::string& option, const std::string& value, CPlay
         p->m_EntryPaid = static_cast<int32_t>(v);
     } else if (option == "--points" && in(0, PROFILE_MAX_POINTS)) {
         p->m_Points = static_cast<int32_t>(v);
+    } else if (option == "--prizes" && in(0, PRIZE_MASK_ALL_RANKS)) {
+        p->m_PrizeMask = static_cast<uint16_t>(v);
+    } else if (option == "--special" && in(0, 1)) {
+        p->m_SpecialBass = static_cast<uint32_t>(v);
     } else {
         return false;
     }
@@ -272,7 +278,8 @@ bool SetProfileOption(const std::string& option, const std::string& value, CPlay
 bool IsProfileOption(const std::string& arg)
 {
     static const char* const OPTIONS[] = {"--mode", "--spot",   "--rank",  "--difficulty", "--time",
-                                          "--fish", "--weather", "--goal", "--entry",      "--points"};
+                                          "--fish", "--weather", "--goal", "--entry",      "--points",
+                                          "--prizes", "--special"};
     for (const char* o : OPTIONS) {
         if (arg == o) {
             return true;
@@ -298,7 +305,8 @@ int Usage()
                  "              [--script FILE] [--at \"FRAME ACTION ARGS\"]... [--trace]\n"
                  "              [--start FLOW_STATE] [--mode tournament|event|free|demo] [--spot 1-5]\n"
                  "              [--rank 0-4] [--difficulty 0-2] [--time 0-2] [--fish 0-2] [--weather 0-2]\n"
-                 "              [--goal 0-4] [--entry 0|1] [--points N] [--audio sdl|null] [--record FILE]\n");
+                 "              [--goal 0-4] [--entry 0|1] [--points N] [--prizes MASK] [--special 0|1]\n"
+                 "              [--audio sdl|null] [--record FILE]\n");
     return 1;
 }
 
@@ -417,28 +425,50 @@ int main(int argc, char** argv)
     uint64_t frame = 0;
     // Each script's frame count; it stands still while a wait of its own is not met.
     std::vector<uint64_t> scriptFrame(static_cast<size_t>(tracks), 0);
+    // Each script's actions by frame (a wait still holds those after it in
+    // its own frame), and the first of each not yet done: a step looks only
+    // at the actions of the frame each script stands at.
+    std::stable_sort(script.begin(), script.end(), [](const DriverAction& a, const DriverAction& b) {
+        return a.track != b.track ? a.track < b.track : a.frame < b.frame;
+    });
+    std::vector<size_t> next(static_cast<size_t>(tracks), 0);
+    std::vector<size_t> last(static_cast<size_t>(tracks), 0); // one past each script's last action
+    for (size_t k = script.size(); k-- > 0;) {
+        const size_t track = static_cast<size_t>(script[k].track);
+        next[track] = k;
+        if (last[track] == 0) {
+            last[track] = k + 1;
+        }
+    }
     std::vector<bool> done(script.size(), false);
-    std::string lastBoard;
+    std::string lastShown;
     for (; frame < frames && !ended; ++frame) {
         g_Recording.frame = frame;
         std::vector<const DriverAction*> shots;
         std::vector<bool> waiting(static_cast<size_t>(tracks), false);
-        for (size_t k = 0; k < script.size(); ++k) {
-            const DriverAction& act = script[k];
-            const size_t track = static_cast<size_t>(act.track);
-            if (waiting[track] || act.frame != scriptFrame[track] || done[k]) {
-                continue;
+        for (size_t track = 0; track < next.size(); ++track) {
+            for (size_t k = next[track]; k < last[track] && script[k].frame <= scriptFrame[track]; ++k) {
+                const DriverAction& act = script[k];
+                if (done[k] || act.frame != scriptFrame[track]) {
+                    continue;
+                }
+                if (act.verb == "wait") {
+                    waiting[track] = !WaitMet(act);
+                    done[k] = !waiting[track];
+                    if (waiting[track]) {
+                        break;
+                    }
+                    continue;
+                }
+                done[k] = true;
+                if (act.verb == "shot" || act.verb == "shot-window") {
+                    shots.push_back(&act);
+                } else {
+                    Apply(act);
+                }
             }
-            if (act.verb == "wait") {
-                waiting[track] = !WaitMet(act);
-                done[k] = !waiting[track];
-                continue;
-            }
-            done[k] = true;
-            if (act.verb == "shot" || act.verb == "shot-window") {
-                shots.push_back(&act);
-            } else {
-                Apply(act);
+            while (next[track] < last[track] && done[next[track]]) {
+                ++next[track];
             }
         }
         for (const DriverAction* shot : shots) {
@@ -451,12 +481,12 @@ int main(int argc, char** argv)
             PrintTraceLine(frame);
         }
         if (!ended) {
-            // Each results board once, as soon as its standings stand.
-            std::string board = DescribeResultsBoard(g_GameApp.m_Scene);
-            if (!board.empty() && lastBoard.empty()) {
-                std::printf("driver: board %s\n", board.c_str());
+            // Each catch shown, results board and result panel, once.
+            std::string shown = DescribeShown(g_GameApp.m_Scene);
+            if (!shown.empty() && shown != lastShown) {
+                std::printf("driver: %s\n", shown.c_str());
             }
-            lastBoard = board;
+            lastShown = shown;
         }
         for (const DriverAction* shot : shots) {
             if (!ended && WriteShot(shot->text, shot->verb == "shot-window")) {

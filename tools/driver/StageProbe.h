@@ -1,5 +1,5 @@
 // What the driver reads of a running outing for its trace, its waits and its
-// account of the day's results.
+// account of what the player was shown.
 #pragma once
 
 #include <cstdint>
@@ -15,8 +15,11 @@ struct StageProbe {
 
 StageProbe ProbeStage(CScene* scene);
 
-// The results board as the player reads it, once its standings are made (the
-// stage in its board states): the rank, the player's place (1 to 10, or 0 out
-// of the top ten) and the ten rows' weights, the player's marked with a star.
-// Empty when the scene shows no board.
-std::string DescribeResultsBoard(CScene* scene);
+// What the outing shows the player at this step, in one line, or empty:
+//   "catch species S weight W special F"   while a landed fish is shown;
+//   "board rank R place P weights ..."     while the results board is up: the
+//                                          player's place (1 to 10, 0 out of
+//                                          the top ten) and the ten rows'
+//                                          weights, the player's starred;
+//   "panel goal G success S"               while the event's result panel is up.
+std::string DescribeShown(CScene* scene);

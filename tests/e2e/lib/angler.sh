@@ -10,7 +10,9 @@
 # Arguments: folder, turn steps (Left held; negative for Right), drive steps
 # (Up held), casts, the aims taken in turn (comma-separated steps of the
 # target's move before each cast: negative Left, positive Right, 0 straight
-# ahead), and the reel rhythm "on,off" (steps with V held, then released).
+# ahead, each optionally followed by "/" and steps nearer (negative, Down)
+# or farther (positive, Up)), and the reel rhythm "on,off" (steps with V
+# held, then released).
 write_angler() {
     local dir=$1 turn=$2 drive=$3 casts=$4 aims=${5:-0} rhythm=${6:-170,10}
     awk -v turn="$turn" -v drive="$drive" -v casts="$casts" -v aims="$aims" -v rhythm="$rhythm" -v dir="$dir" '
@@ -31,10 +33,14 @@ write_angler() {
         # The casts: each aimed in turn, then made once the aim has settled.
         n = split(aims, aim, ","); f = 0
         for (i = 0; i < casts; ++i) {
-            a = aim[i % n + 1] + 0
+            split(aim[i % n + 1], hv, "/"); a = hv[1] + 0; v = hv[2] + 0
             put(1, f " wait phase 5"); f += 1
             if (a != 0) {
                 key = a < 0 ? "LEFT" : "RIGHT"; m = a < 0 ? -a : a
+                put(1, (f + 5) " key " key " down"); put(1, (f + 5 + m) " key " key " up"); f += 5 + m
+            }
+            if (v != 0) {
+                key = v < 0 ? "DOWN" : "UP"; m = v < 0 ? -v : v
                 put(1, (f + 5) " key " key " down"); put(1, (f + 5 + m) " key " key " up"); f += 5 + m
             }
             put(1, (f + 90) " tap Z"); put(1, (f + 93) " wait phase 7"); f += 94

@@ -1,0 +1,7 @@
+#!/usr/bin/env bash
+# The event of goal 2, 3000 of bass with the one lure it allows, won and failed at the first spot (lib/event_goal.sh).
+# Whole days of fishing: the release build runs this (tests/CMakeLists.txt).
+# Arguments: driver, game, build directory.
+set -euo pipefail
+source "$(cd "$(dirname "$0")" && pwd)/lib/event_goal.sh"
+event_goal_test "$1" "$3" 2 1 0,250

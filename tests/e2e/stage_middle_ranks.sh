@@ -1,0 +1,8 @@
+#!/usr/bin/env bash
+# Tournament ranks 1 and 2, chained day by day through the prize mask from
+# the first rank's win, each day finished in the top ten
+# (stage_five_ranks_ending.sh).
+# Whole days of fishing: the release build runs this (tests/CMakeLists.txt).
+# Arguments: driver, game, build directory.
+set -euo pipefail
+RANKS_FIRST=1 RANKS_LAST=2 exec bash "$(cd "$(dirname "$0")" && pwd)/stage_five_ranks_ending.sh" "$@"
