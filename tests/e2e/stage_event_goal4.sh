@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
-# The night event, goal 4 (4000 of bass), won and failed at the fifth spot (lib/event_goal.sh).
+# The night event, goal 4 (4000 of bass), won and failed at the fourth spot (lib/event_goal.sh).
 # Whole days of fishing: the release build runs this (tests/CMakeLists.txt).
 # Arguments: driver, game, build directory.
 set -euo pipefail
 source "$(cd "$(dirname "$0")" && pwd)/lib/event_goal.sh"
-event_goal_test "$1" "$3" 4 5 0,350
+event_goal_test "$1" "$3" 4 4 0,250

@@ -29,7 +29,7 @@ for f in $(seq 90 60 900); do echo "$f tap Z" >>"$out/board.txt"; done
 printf '0 wait flow FLOW_CLOSING_PICTURE\n1 altf4\n' >"$out/closing.txt"
 printf '0 wait flow FLOW_ENDING\n120 altf4\n' >"$out/ending.txt"
 # shellcheck disable=SC2207
-angler=($(write_angler "$out" 0 250 30 0,-20,20))
+angler=($(write_angler "$out" -100 300 30 0/10,-20,20/10,-10,10))
 
 first=${RANKS_FIRST:-3}
 last=${RANKS_LAST:-4}

@@ -95,8 +95,8 @@ cat >"$script" <<SCRIPT
 82 altf4
 SCRIPT
 echo "0 wait phase 4" >"$out/rhythm.txt"
-write_route "$out/rhythm.txt" 10 0 200
-write_policy "$out/rhythm.txt" 220 6000
+write_route "$out/rhythm.txt" 10 0 250
+write_policy "$out/rhythm.txt" 270 6000
 if ! timeout -s KILL 200 xvfb-run -a -s "-screen 0 1280x1024x24" \
     "$driver" --backend gl --window real --audio null --frames 6500 --start FLOW_STAGE --mode free --fish 0 --spot 1 \
     --script "$script" --script "$out/rhythm.txt" >"$out/log" 2>&1; then

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Tournament days judged on the results board, through the driver on the
-# null backend: at rank 0 an angler who takes the boat out toward the
-# northern shallows and fishes the day (lib/angler.sh) wins first place and
+# null backend: at rank 0 an angler who takes the boat out to the
+# north-east and fishes the day (lib/angler.sh) wins first place and
 # the rank's first prize is paid into the profile with the rank's bit of
 # the prize mask; at rank 4 an angler who never casts ends out of the top
 # ten, and the profile keeps its points and mask. Either board's decide
@@ -42,7 +42,7 @@ tournament() {
 # Won: first place on the board with the day's catch, the player's row first.
 mkdir "$out/won"
 # shellcheck disable=SC2046
-tournament 0 0 $(write_angler "$out/won" 0 250 30 0,-20,20)
+tournament 0 0 $(write_angler "$out/won" -100 300 30 0/10,-20,20/10,-10,10)
 board=$(grep '^driver: board' "$out/log")
 [[ $board == "driver: board rank 0 place 1 weights "*"*"* ]] || fail "rank 0: the day's catch did not win"
 weight=$(echo "$board" | awk '{print $8}' | tr -d '*')

@@ -1,15 +1,19 @@
 // The fish spawn points of each lake spot, "data/Point%d/fs_pos.dat", and
 // the event's "fs_pos_m.dat" beside it: three groups (largemouth,
 // smallmouth, then bluegill at the first two spots and trout from the
-// third), 100, 50 and 40 records. Record 160, in the trout group, is where
-// the fifth spot's special bass spawns.
+// third), about 150, 50 and 40 records. Record 160 is where the fifth spot's
+// special bass spawns: off the drop-off straight ahead of the boat's start,
+// 2.6 down.
 //
 // Fish gather where a fisherman looks for them: largemouth round the
-// structures and in the weedy shallows, smallmouth along the drop-offs,
-// bluegill in loose bunches in the shallows, trout out over deep water. Every
-// record lies under water (0.6 down at least), 0.3 or more above the bed the
-// lake's writer builds, clear of the structures' reach and 0.3 from every
-// other record, and heads a random way.
+// structures and in the weedy shallows, and cruising over the open water at
+// the depths lures run (one to every 150 square units of lake, at most 100),
+// so that a boat set down anywhere has bass within a cast; smallmouth along
+// the drop-offs, bluegill in loose bunches in the shallows, trout out over
+// deep water. Every record lies under water (0.6 down at least), 0.3 or more
+// above the bed the lake's writer builds, clear of the structures' reach and
+// 0.3 from every other record, and heads a random way.
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <vector>
@@ -78,6 +82,26 @@ struct Placer {
             Place(st.x, st.z, st.radius + 0.35f, st.radius + 3.0f, depthTop, lift);
         }
     }
+    // count fish anywhere in the lake, 0.8 to 3 down.
+    void Cruisers(int count)
+    {
+        const lakespots::SpotShape& shape = Shape(spot);
+        for (int k = 0; k < count; ++k) {
+            for (int attempt = 0; attempt < 200; ++attempt) {
+                float x = (2.0f * rng.Next() - 1.0f) * shape.radiusX * 1.15f;
+                float z = (2.0f * rng.Next() - 1.0f) * shape.radiusZ * 1.15f;
+                if (!lakespots::InWater(spot, x, z)) continue;
+                float bed = lakespots::BedHeight(spot, x, z);
+                float top = -0.8f, bottom = std::fmax(-3.0f, bed + 0.3f);
+                if (bottom > top) continue;
+                float y = bottom + (top - bottom) * rng.Next();
+                if (!lakespots::ClearOfStructures(spot, x, y, z, 0.3f) || !Free(x, y, z)) continue;
+                placed.push_back({x, y, z, 0.0f, 6.2831853f * rng.Next() - 3.1415927f, 0.0f});
+                break;
+            }
+        }
+    }
+
     // count fish along the drop-off, spread over n stretches of it.
     void AlongDropOff(int n, float turn, int count, float spread, float depthTop, float lift)
     {
@@ -90,6 +114,16 @@ struct Placer {
         }
     }
 };
+
+// The record the school turns into the special bass at the fifth spot.
+constexpr size_t kSpecialRecord = 160;
+
+// The cruising largemouth of a spot: one to every 150 square units of lake, at most 100.
+int CruiserCount(int spot)
+{
+    const lakespots::SpotShape& shape = Shape(spot);
+    return std::min(100, static_cast<int>(lakespots::kPi * shape.radiusX * shape.radiusZ / 150.0f));
+}
 
 Bytes SpotFile(int spot)
 {
@@ -111,13 +145,23 @@ Bytes SpotFile(int spot)
         p.AlongDropOff(6, 2.0f, counts[2], 8.0f, -1.8f, 0.8f);
     }
     ends[2] = p.placed.size();
+    // The cruisers come last, so that the groups above keep their places,
+    // and join the largemouth in the file.
+    p.Cruisers(CruiserCount(spot));
+    const size_t cruisers = p.placed.size() - ends[2];
+    std::vector<Record> file(p.placed.begin(), p.placed.begin() + static_cast<long>(ends[0]));
+    file.insert(file.end(), p.placed.begin() + static_cast<long>(ends[2]), p.placed.end());
+    file.insert(file.end(), p.placed.begin() + static_cast<long>(ends[0]), p.placed.begin() + static_cast<long>(ends[2]));
+    // Record 160 keeps the place it had without them: the special bass's lair.
+    if (kSpecialRecord >= ends[0] && kSpecialRecord + cruisers < file.size()) {
+        std::swap(file[kSpecialRecord], file[kSpecialRecord + cruisers]);
+    }
     Bytes b;
     PutU16(b, 3);
-    PutU16(b, static_cast<uint32_t>(ends[0]));
+    PutU16(b, static_cast<uint32_t>(ends[0] + cruisers));
     PutU16(b, static_cast<uint32_t>(ends[1] - ends[0]));
     PutU16(b, static_cast<uint32_t>(ends[2] - ends[1]));
-    for (size_t k = 0; k < ends[2]; ++k) {
-        const Record& r = p.placed[k];
+    for (const Record& r : file) {
         for (float f : {r.x, r.y, r.z, r.pitch, r.yaw, r.roll}) PutF32(b, f);
     }
     return b;

@@ -29,7 +29,7 @@ event_goal_test() {
     }
     local prizes=(1000 1000 1500 1500 2000)
     # shellcheck disable=SC2046
-    run_day $(write_angler "$out" "${route%,*}" "${route#*,}" 30 0,-20,20)
+    run_day $(write_angler "$out" "${route%,*}" "${route#*,}" 30 0/10,-20,20/10,-10,10)
     grep -q "^driver: panel goal $goal success 1$" "$out/log" || fail "the goal was not met"
     local line points counted
     line=$(grep '^driver: profile' "$out/log")

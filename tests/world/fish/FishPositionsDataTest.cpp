@@ -1,8 +1,10 @@
 // The generated spawn points of every spot against the lake the generator
 // builds: under water, above the bed, clear of the structures, apart from
-// each other, and the largemouth gathered round the structures.
+// each other, the largemouth gathered round the structures, and bass within
+// a cast of every place the boat can be, at the depths lures run.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <string>
@@ -10,6 +12,8 @@
 #include "sampledata/LakeSpots.h"
 #include "support/ScopedWorkDir.h"
 #include "world/fish/FishPosFile.h"
+
+constexpr int kFewestWithinACast = 4;
 
 TEST(FishPositionsDataTest, EverySpotPlacesItsFishWhereTheyBelong)
 {
@@ -47,7 +51,27 @@ TEST(FishPositionsDataTest, EverySpotPlacesItsFishWhereTheyBelong)
                 all.push_back(r);
             }
         }
-        EXPECT_GE(nearStructure * 10, largemouth * 6);
+        EXPECT_GE(nearStructure * 3, largemouth);
+        // From every place of the boat area, largemouth within a cast
+        // (25 across the water) between 0.6 and 3.2 down.
+        int fewest = 1 << 30;
+        const lakespots::SpotShape& shape = lakespots::Shape(spot);
+        for (float x = -shape.radiusX; x <= shape.radiusX; x += 4.0f) {
+            for (float z = -shape.radiusZ; z <= shape.radiusZ; z += 4.0f) {
+                if (!lakespots::InBoatArea(spot, x, z)) {
+                    continue;
+                }
+                const FishPosRecord* records = nullptr;
+                uint32_t count = 0;
+                file.GetGroup(0, &records, &count);
+                int near = 0;
+                for (uint32_t i = 0; i < count; ++i) {
+                    near += std::hypot(records[i].x - x, records[i].z - z) < 25.0f && records[i].y > -3.2f;
+                }
+                fewest = std::min(fewest, near);
+            }
+        }
+        EXPECT_GE(fewest, kFewestWithinACast) << "fewest largemouth within a cast of the boat";
         for (size_t a = 0; a < all.size(); ++a) {
             for (size_t b = a + 1; b < all.size(); ++b) {
                 float d = std::sqrt((all[a].x - all[b].x) * (all[a].x - all[b].x) + (all[a].y - all[b].y) * (all[a].y - all[b].y) +
