@@ -183,13 +183,17 @@ HRESULT CStage::Init(IDirect3DDevice8* device, CSoundDevice* sound, CSharedResou
     if (m_StageState == STAGE_DEMO) {
         // No play phase runs in the demo outing: the angler, rod, lamp and
         // lure are put on the boat once, and the camera behind it, as the
-        // fade-in at the boat leaves them.
+        // fade-in at the boat leaves them; the water mirrors that view.
         AnglerOnDeck(0);
         m_Angler.ApplyMotion();
         LampOnBoat();
         RodInHand(0, ROD_STRAIGHT);
         LureOnTip();
         PlaceCameraBehindBoat();
+        m_Camera.SetViewFromWorld();
+        m_Fog.Apply(m_Device);
+        m_Device->SetLight(0, &m_SunLight);
+        RenderReflection(m_Device);
     }
 
     m_GameSound.RewindBgm();
