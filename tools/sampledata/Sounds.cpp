@@ -508,7 +508,7 @@ bool WriteMusic(DataFolder& folder)
         {"bgm09.wav", 64, true, 126.0f, 4, 10, false, true}, // tournaments
         {"bgm10.wav", 61, true, 132.0f, 4, 11, false, true},
         {"bgm11.wav", 69, false, 120.0f, 4, 12, false, true}, // events
-        {"bgm12.wav", 60, false, 84.0f, 6, 13, false, false}, // the ending, played once
+        {"bgm12.wav", 60, false, 84.0f, 8, 13, true, false},  // the ending, played once
         {"bgm13.wav", 67, false, 110.0f, 4, 14, false, true}, // results and the closing picture
         {"bgm14.wav", 72, false, 140.0f, 1, 15, false, true}, // jingles
         {"bgm15.wav", 65, true, 140.0f, 1, 16, false, true},

@@ -6,10 +6,10 @@
 #include "engine/platform/SoundClip.h"
 #include "engine/platform/SoundDevice.h"
 #include "frontend/scenes/ClosingPictureScene.h"
+#include "frontend/scenes/EndingScene.h"
 #include "frontend/scenes/LogoMovieScene.h"
 #include "frontend/scenes/MenuScenes.h"
 #include "frontend/scenes/NameEntryScene.h"
-#include "frontend/scenes/PlaceholderScene.h"
 #include "frontend/scenes/SaveSlotScene.h"
 #include "frontend/scenes/TitleScene.h"
 #include "host/dx/DxMath.h"
@@ -27,9 +27,6 @@ int32_t EntryRefund(int32_t rankIndex)
     return rankIndex >= 0 && rankIndex < 5 ? REFUNDS[rankIndex] : 0;
 }
 
-// The music of the front end's stand-ins.
-constexpr int32_t kMenuMusic = 0;
-
 // The scene of a flow state; the stage states are made by CGameApp::CreateStage.
 CScene* NewFlowScene(FlowState state)
 {
@@ -46,7 +43,7 @@ CScene* NewFlowScene(FlowState state)
     case FLOW_SAVE_THEN_MENU:
     case FLOW_SAVE_THEN_TITLE: return new CSaveGameScene;
     case FLOW_LOAD: return new CLoadGameScene;
-    case FLOW_ENDING: return new CPlaceholderScene("CEndingScene", 0, kMenuMusic);
+    case FLOW_ENDING: return new CEndingScene;
     case FLOW_CLOSING_PICTURE: return new CClosingPictureScene;
     case FLOW_DEMO_STAGE:
     case FLOW_STAGE: break;

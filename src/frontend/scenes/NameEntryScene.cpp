@@ -10,6 +10,7 @@
 #include "engine/platform/PlayerProfile.h"
 #include "engine/platform/SoundBank.h"
 #include "engine/render/Model.h"
+#include "engine/render/RenderTargetScope.h"
 #include "engine/ui/BitmapFont.h"
 #include "frontend/screens/MenuInput.h"
 
@@ -32,7 +33,6 @@ constexpr D3DCOLOR kWhite = 0xFFFFFFFFu;
 constexpr D3DCOLOR kGrey = 0xFF7F7F7Fu;
 constexpr D3DCOLOR kDimLabel = 0x7FFFFFFFu;
 constexpr uint32_t kBandBytes = 32 * sizeof(SpriteVertex);
-constexpr uint32_t kQuadBytes = 4 * sizeof(SpriteVertex);
 constexpr uint32_t kShadowFvf = D3DFVF_XYZRHW | D3DFVF_DIFFUSE;
 
 struct Cell {
@@ -152,36 +152,6 @@ HRESULT CNameEntryScene::CreateRowBands(IDirect3DDevice8* device)
     return 0;
 }
 
-HRESULT CNameEntryScene::CreateScreenQuad(IDirect3DDevice8* device)
-{
-    SafeRelease(m_ScreenQuad);
-    HRESULT hr = device->CreateVertexBuffer(kQuadBytes, D3DUSAGE_WRITEONLY, SPRITE_FVF, D3DPOOL_DEFAULT, &m_ScreenQuad);
-    if (FAILED(hr) || !m_ScreenQuad) {
-        m_ScreenQuad = nullptr;
-        return FAILED(hr) ? hr : E_FAIL;
-    }
-    D3DVIEWPORT8 vp{};
-    device->GetViewport(&vp);
-    const float w = static_cast<float>(vp.Width) - 0.5f;
-    const float h = static_cast<float>(vp.Height) - 0.5f;
-    // The 640 by 480 corner of the target, whatever size its texture has.
-    const float u = m_RenderTarget.m_Width ? 640.0f / float(m_RenderTarget.m_Width) : 0.625f;
-    const float v = m_RenderTarget.m_Height ? 480.0f / float(m_RenderTarget.m_Height) : 0.9375f;
-    const SpriteVertex quad[4] = {
-        {-0.5f, -0.5f, 0, 1, kWhite, 0, 0},
-        {w, -0.5f, 0, 1, kWhite, u, 0},
-        {-0.5f, h, 0, 1, kWhite, 0, v},
-        {w, h, 0, 1, kWhite, u, v},
-    };
-    uint8_t* data = nullptr;
-    if (FAILED(m_ScreenQuad->Lock(0, kQuadBytes, &data, 0)) || !data) {
-        return E_FAIL;
-    }
-    std::memcpy(data, quad, kQuadBytes);
-    m_ScreenQuad->Unlock();
-    return 0;
-}
-
 HRESULT CNameEntryScene::Init(IDirect3DDevice8* device, CSoundDevice* sound, CSharedResources* shared,
                               CPlayerProfile* profile)
 {
@@ -265,7 +235,7 @@ HRESULT CNameEntryScene::Init(IDirect3DDevice8* device, CSoundDevice* sound, CSh
     if (FAILED(m_RenderTarget.Create(device, 1024, 512, 0))) {
         return E_FAIL;
     }
-    if (FAILED(CreateScreenQuad(device))) {
+    if (FAILED(m_ScreenQuad.CreateForTarget(device, m_RenderTarget))) {
         return E_FAIL;
     }
 
@@ -548,7 +518,7 @@ void CNameEntryScene::UpdateEntering(CKeyMouseInput* input)
 HRESULT CNameEntryScene::Render(IDirect3DDevice8* device)
 {
     device->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, 0, 1.0f, 0);
-    if (!m_ScreenQuad || !m_RenderTarget.m_Surface) {
+    if (!m_ScreenQuad.m_Buffer || !m_RenderTarget.m_Surface) {
         return 0;
     }
     device->SetRenderState(D3DRS_CULLMODE, D3DCULL_CCW);
@@ -558,11 +528,7 @@ HRESULT CNameEntryScene::Render(IDirect3DDevice8* device)
     device->SetRenderState(D3DRS_LIGHTING, 0);
     device->SetRenderState(D3DRS_FOGENABLE, 0);
 
-    IDirect3DSurface8* keptTarget = nullptr;
-    IDirect3DSurface8* keptDepth = nullptr;
-    device->GetRenderTarget(&keptTarget);
-    device->GetDepthStencilSurface(&keptDepth);
-    device->SetRenderTarget(m_RenderTarget.m_Surface, nullptr);
+    CRenderTargetScope target(device, m_RenderTarget.m_Surface, nullptr);
     device->Clear(0, nullptr, D3DCLEAR_TARGET, 0, 1.0f, 0);
 
     device->SetTexture(0, m_Textures[TEX_BACKGROUND]);
@@ -627,17 +593,11 @@ HRESULT CNameEntryScene::Render(IDirect3DDevice8* device)
     device->SetRenderState(D3DRS_ALPHATESTENABLE, 1);
     device->SetRenderState(D3DRS_ALPHABLENDENABLE, 0);
     device->SetRenderState(D3DRS_CULLMODE, D3DCULL_CCW);
-    device->SetRenderTarget(keptTarget, keptDepth);
-    SafeRelease(keptTarget);
-    SafeRelease(keptDepth);
+    target.End();
 
     device->SetRenderState(D3DRS_LIGHTING, 0);
     device->SetRenderState(D3DRS_FOGENABLE, 0);
-    device->SetVertexShader(SPRITE_FVF);
-    device->SetStreamSource(0, m_ScreenQuad, sizeof(SpriteVertex));
-    device->SetTexture(0, m_RenderTarget.m_Texture);
-    device->DrawPrimitive(D3DPT_TRIANGLESTRIP, 0, 2);
-    device->SetTexture(0, nullptr);
+    m_ScreenQuad.Draw(device, m_RenderTarget.m_Texture);
     return 0;
 }
 
@@ -664,7 +624,7 @@ HRESULT CNameEntryScene::RestoreDeviceObjects(IDirect3DDevice8* device)
     if (FAILED(first)) {
         return first;
     }
-    hr = CreateScreenQuad(device);
+    hr = m_ScreenQuad.CreateForTarget(device, m_RenderTarget);
     if (FAILED(hr)) {
         return hr;
     }
@@ -683,7 +643,7 @@ HRESULT CNameEntryScene::InvalidateDeviceObjects()
     }
     m_Fader.InvalidateDeviceObjects();
     m_RenderTarget.Release();
-    SafeRelease(m_ScreenQuad);
+    m_ScreenQuad.Release();
     return 0;
 }
 
@@ -702,7 +662,7 @@ HRESULT CNameEntryScene::DeleteDeviceObjects()
         s.Release();
     }
     SafeRelease(m_RowBands);
-    SafeRelease(m_ScreenQuad);
+    m_ScreenQuad.Release();
     m_Fader.Release();
     m_RenderTarget.Release();
     return 0;

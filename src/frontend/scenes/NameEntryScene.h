@@ -13,6 +13,7 @@
 #include "engine/render/Sprite2D.h"
 #include "engine/ui/IntRect.h"
 #include "engine/ui/ScreenFader.h"
+#include "frontend/screens/ScreenQuad.h"
 #include "frontend/screens/TitleStrip.h"
 #include "host/dx/DxMath.h"
 
@@ -75,7 +76,7 @@ public:
     ShadowVertex m_Shadow[8] = {};
     CTitleStrip m_TitleStrip;
     IDirect3DVertexBuffer8* m_RowBands = nullptr;
-    IDirect3DVertexBuffer8* m_ScreenQuad = nullptr;
+    CScreenQuad m_ScreenQuad;
     CRenderTarget m_RenderTarget;
     CSoundBank* m_Sounds = nullptr;
     CMusicPlayer* m_Music = nullptr;
@@ -103,7 +104,6 @@ public:
 
 private:
     void ReadScale(IDirect3DDevice8* device);
-    HRESULT CreateScreenQuad(IDirect3DDevice8* device);
     HRESULT CreateRowBands(IDirect3DDevice8* device);
     void Enter(char c);
     void Back();

@@ -11,6 +11,7 @@
 #include "engine/platform/SaveData.h"
 #include "engine/platform/SoundBank.h"
 #include "engine/render/Model.h"
+#include "engine/render/RenderTargetScope.h"
 #include "frontend/screens/MenuInput.h"
 
 namespace {
@@ -20,7 +21,6 @@ constexpr int32_t kTitleLoad = 7;
 constexpr int32_t kTitleSave = 8;
 constexpr int32_t kBackButton = 2;
 constexpr int32_t kTimedFrames = 20;
-constexpr uint32_t kQuadBytes = 4 * sizeof(SpriteVertex);
 constexpr D3DCOLOR kWhite = 0xFFFFFFFFu;
 constexpr float kYesX = 414.0f, kNoX = 528.0f, kHighlightY = 379.0f;
 
@@ -73,36 +73,6 @@ void CSaveSlotScene::LayOutRects()
     }
     m_YesRect = ScaledRect(kYesX, 379, 510, 411, m_ScaleX, m_ScaleY);
     m_NoRect = ScaledRect(kNoX, 379, 624, 411, m_ScaleX, m_ScaleY);
-}
-
-HRESULT CSaveSlotScene::CreateScreenQuad(IDirect3DDevice8* device)
-{
-    SafeRelease(m_ScreenQuad);
-    HRESULT hr = device->CreateVertexBuffer(kQuadBytes, D3DUSAGE_WRITEONLY, SPRITE_FVF, D3DPOOL_DEFAULT, &m_ScreenQuad);
-    if (FAILED(hr) || !m_ScreenQuad) {
-        m_ScreenQuad = nullptr;
-        return FAILED(hr) ? hr : E_FAIL;
-    }
-    D3DVIEWPORT8 vp{};
-    device->GetViewport(&vp);
-    const float w = static_cast<float>(vp.Width) - 0.5f;
-    const float h = static_cast<float>(vp.Height) - 0.5f;
-    // The 640 by 480 corner of the target, whatever size its texture has.
-    const float u = m_RenderTarget.m_Width ? 640.0f / float(m_RenderTarget.m_Width) : 0.625f;
-    const float v = m_RenderTarget.m_Height ? 480.0f / float(m_RenderTarget.m_Height) : 0.9375f;
-    const SpriteVertex quad[4] = {
-        {-0.5f, -0.5f, 0, 1, kWhite, 0, 0},
-        {w, -0.5f, 0, 1, kWhite, u, 0},
-        {-0.5f, h, 0, 1, kWhite, 0, v},
-        {w, h, 0, 1, kWhite, u, v},
-    };
-    uint8_t* data = nullptr;
-    if (FAILED(m_ScreenQuad->Lock(0, kQuadBytes, &data, 0)) || !data) {
-        return E_FAIL;
-    }
-    std::memcpy(data, quad, kQuadBytes);
-    m_ScreenQuad->Unlock();
-    return 0;
 }
 
 bool CSaveSlotScene::SlotInUse(int32_t slot) const
@@ -195,7 +165,7 @@ HRESULT CSaveSlotScene::Init(IDirect3DDevice8* device, CSoundDevice* sound, CSha
     if (FAILED(m_RenderTarget.Create(device, 1024, 512, 0))) {
         return E_FAIL;
     }
-    if (FAILED(CreateScreenQuad(device))) {
+    if (FAILED(m_ScreenQuad.CreateForTarget(device, m_RenderTarget))) {
         return E_FAIL;
     }
     if (FAILED(m_Sounds->LoadAll(sound, profile))) {
@@ -721,7 +691,7 @@ void CSaveSlotScene::PerformAction()
 HRESULT CSaveSlotScene::Render(IDirect3DDevice8* device)
 {
     device->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, 0, 1.0f, 0);
-    if (!m_ScreenQuad || !m_RenderTarget.m_Surface) {
+    if (!m_ScreenQuad.m_Buffer || !m_RenderTarget.m_Surface) {
         return 0;
     }
     device->SetRenderState(D3DRS_CULLMODE, D3DCULL_CCW);
@@ -731,11 +701,7 @@ HRESULT CSaveSlotScene::Render(IDirect3DDevice8* device)
     device->SetRenderState(D3DRS_LIGHTING, 0);
     device->SetRenderState(D3DRS_FOGENABLE, 0);
 
-    IDirect3DSurface8* keptTarget = nullptr;
-    IDirect3DSurface8* keptDepth = nullptr;
-    device->GetRenderTarget(&keptTarget);
-    device->GetDepthStencilSurface(&keptDepth);
-    device->SetRenderTarget(m_RenderTarget.m_Surface, nullptr);
+    CRenderTargetScope target(device, m_RenderTarget.m_Surface, nullptr);
     device->Clear(0, nullptr, D3DCLEAR_TARGET, 0, 1.0f, 0);
 
     device->SetTexture(0, m_Background);
@@ -773,18 +739,12 @@ HRESULT CSaveSlotScene::Render(IDirect3DDevice8* device)
     device->SetRenderState(D3DRS_ALPHATESTENABLE, 1);
     device->SetRenderState(D3DRS_ALPHABLENDENABLE, 0);
     device->SetRenderState(D3DRS_CULLMODE, D3DCULL_CCW);
-    device->SetRenderTarget(keptTarget, keptDepth);
-    SafeRelease(keptTarget);
-    SafeRelease(keptDepth);
+    target.End();
     device->SetRenderState(D3DRS_LIGHTING, 0);
     device->SetRenderState(D3DRS_FOGENABLE, 0);
 
-    device->SetVertexShader(SPRITE_FVF);
-    device->SetStreamSource(0, m_ScreenQuad, sizeof(SpriteVertex));
-    device->SetTexture(0, m_RenderTarget.m_Texture);
-    HRESULT hr = device->DrawPrimitive(D3DPT_TRIANGLESTRIP, 0, 2);
-    device->SetTexture(0, nullptr);
-    return hr;
+    m_ScreenQuad.Draw(device, m_RenderTarget.m_Texture);
+    return 0;
 }
 
 HRESULT CSaveSlotScene::RestoreDeviceObjects(IDirect3DDevice8* device)
@@ -814,7 +774,7 @@ HRESULT CSaveSlotScene::RestoreDeviceObjects(IDirect3DDevice8* device)
     if (FAILED(hr)) {
         return hr;
     }
-    hr = CreateScreenQuad(device);
+    hr = m_ScreenQuad.CreateForTarget(device, m_RenderTarget);
     if (FAILED(hr)) {
         return hr;
     }
@@ -834,7 +794,7 @@ HRESULT CSaveSlotScene::InvalidateDeviceObjects()
         panel.Invalidate();
     }
     m_Fader.InvalidateDeviceObjects();
-    SafeRelease(m_ScreenQuad);
+    m_ScreenQuad.Release();
     return 0;
 }
 
@@ -848,6 +808,6 @@ HRESULT CSaveSlotScene::DeleteDeviceObjects()
         panel.Delete();
     }
     m_Fader.Release();
-    SafeRelease(m_ScreenQuad);
+    m_ScreenQuad.Release();
     return m_RenderTarget.Release();
 }

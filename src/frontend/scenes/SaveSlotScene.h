@@ -15,6 +15,7 @@
 #include "engine/ui/ScreenFader.h"
 #include "frontend/screens/ButtonBar.h"
 #include "frontend/screens/RecordPanel.h"
+#include "frontend/screens/ScreenQuad.h"
 #include "frontend/screens/TitleStrip.h"
 #include "host/dx/DxMath.h"
 
@@ -92,7 +93,7 @@ public:
     CButtonBar m_Bar;
     CRecordPanel m_Panels[SAVE_SCENE_SLOTS];
     CScreenFader m_Fader;
-    IDirect3DVertexBuffer8* m_ScreenQuad = nullptr;
+    CScreenQuad m_ScreenQuad;
     CRenderTarget m_RenderTarget;
     CSoundBank* m_Sounds = nullptr;
     CMusicPlayer* m_Music = nullptr;
@@ -124,7 +125,6 @@ public:
 private:
     void ReadScale(IDirect3DDevice8* device);
     void LayOutRects();
-    HRESULT CreateScreenQuad(IDirect3DDevice8* device);
     bool SlotInUse(int32_t slot) const;
     bool Selectable(int32_t slot) const { return !m_Loads || m_InUse[slot]; }
     void Play(int32_t sound);

@@ -8,19 +8,16 @@
 #include "engine/platform/MusicPlayer.h"
 #include "engine/platform/SoundBank.h"
 #include "engine/render/Model.h"
+#include "engine/render/RenderTargetScope.h"
 #include "frontend/screens/MenuInput.h"
 
 namespace {
 
 constexpr D3DCOLOR kCursorStart = 0x7F4A59A6u;
-constexpr uint32_t kQuadBytes = 4 * sizeof(SpriteVertex);
 
 } // namespace
 
-CMenuScreen::~CMenuScreen()
-{
-    SafeRelease(m_ScreenQuad);
-}
+CMenuScreen::~CMenuScreen() = default;
 
 void CMenuScreen::PlaySound(int32_t id)
 {
@@ -47,49 +44,10 @@ void CMenuScreen::ReadScale()
     m_ScaleY = static_cast<float>(vp.Height) * 0.0020833334f;
 }
 
-HRESULT CMenuScreen::CreateScreenQuad(D3DCOLOR colour)
-{
-    SafeRelease(m_ScreenQuad);
-    HRESULT hr = m_Device->CreateVertexBuffer(kQuadBytes, D3DUSAGE_WRITEONLY, SPRITE_FVF, D3DPOOL_DEFAULT,
-                                              &m_ScreenQuad);
-    if (FAILED(hr)) {
-        m_ScreenQuad = nullptr;
-        return hr;
-    }
-    D3DVIEWPORT8 vp{};
-    m_Device->GetViewport(&vp);
-    const float w = static_cast<float>(vp.Width) - 0.5f;
-    const float h = static_cast<float>(vp.Height) - 0.5f;
-    const SpriteVertex quad[4] = {
-        {-0.5f, -0.5f, 0, 1, colour, 0, 0},
-        {w, -0.5f, 0, 1, colour, 0.625f, 0},
-        {-0.5f, h, 0, 1, colour, 0, 0.9375f},
-        {w, h, 0, 1, colour, 0.625f, 0.9375f},
-    };
-    uint8_t* data = nullptr;
-    if (SUCCEEDED(m_ScreenQuad->Lock(0, kQuadBytes, &data, 0)) && data) {
-        std::memcpy(data, quad, kQuadBytes);
-        m_ScreenQuad->Unlock();
-    }
-    return 0;
-}
-
 void CMenuScreen::SetScreenQuadColour(int32_t level)
 {
-    if (!m_ScreenQuad) {
-        return;
-    }
-    uint8_t* data = nullptr;
-    if (FAILED(m_ScreenQuad->Lock(0, kQuadBytes, &data, 0)) || !data) {
-        return;
-    }
     const uint32_t l = static_cast<uint32_t>(level);
-    const D3DCOLOR colour = 0xFF000000u | (l << 16) | (l << 8) | l;
-    auto* v = reinterpret_cast<SpriteVertex*>(data);
-    for (int i = 0; i < 4; ++i) {
-        v[i].colour = colour;
-    }
-    m_ScreenQuad->Unlock();
+    m_ScreenQuad.SetColour(0xFF000000u | (l << 16) | (l << 8) | l);
 }
 
 HRESULT CMenuScreen::LoadCommon(IDirect3DDevice8* device, CSoundDevice* sound, CSharedResources* shared,
@@ -141,7 +99,7 @@ HRESULT CMenuScreen::LoadCommon(IDirect3DDevice8* device, CSoundDevice* sound, C
     m_LastInputTime = 0;
     m_Done = 0;
 
-    if (FAILED(CreateScreenQuad(0xFF000000u))) {
+    if (FAILED(m_ScreenQuad.CreateForTarget(m_Device, m_RenderTarget, 0xFF000000u))) {
         return E_FAIL;
     }
     if (FAILED(m_RenderTarget.Create(device, 1024, 512, 1))) {
@@ -375,7 +333,7 @@ void CMenuScreen::RenderOverlay(IDirect3DDevice8* device)
 
 HRESULT CMenuScreen::RenderCommon(IDirect3DDevice8* device)
 {
-    if (!m_ScreenQuad || !m_RenderTarget.m_Surface) {
+    if (!m_ScreenQuad.m_Buffer || !m_RenderTarget.m_Surface) {
         return 0;
     }
     device->SetRenderState(D3DRS_CULLMODE, D3DCULL_CCW);
@@ -386,11 +344,7 @@ HRESULT CMenuScreen::RenderCommon(IDirect3DDevice8* device)
     device->SetRenderState(D3DRS_ZENABLE, D3DZB_FALSE);
     device->SetRenderState(D3DRS_ZWRITEENABLE, 0);
 
-    IDirect3DSurface8* keptTarget = nullptr;
-    IDirect3DSurface8* keptDepth = nullptr;
-    device->GetRenderTarget(&keptTarget);
-    device->GetDepthStencilSurface(&keptDepth);
-    device->SetRenderTarget(m_RenderTarget.m_Surface, m_RenderTarget.m_DepthSurface);
+    CRenderTargetScope target(device, m_RenderTarget.m_Surface, m_RenderTarget.m_DepthSurface);
     device->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, 0, 1.0f, 0);
 
     RenderBackground(device);
@@ -424,15 +378,9 @@ HRESULT CMenuScreen::RenderCommon(IDirect3DDevice8* device)
     device->SetRenderState(D3DRS_ALPHATESTENABLE, 1);
     device->SetRenderState(D3DRS_ALPHABLENDENABLE, 0);
     device->SetRenderState(D3DRS_CULLMODE, D3DCULL_CCW);
-    device->SetRenderTarget(keptTarget, keptDepth);
-    SafeRelease(keptTarget);
-    SafeRelease(keptDepth);
+    target.End();
 
-    device->SetVertexShader(SPRITE_FVF);
-    device->SetStreamSource(0, m_ScreenQuad, sizeof(SpriteVertex));
-    device->SetTexture(0, m_RenderTarget.m_Texture);
-    device->DrawPrimitive(D3DPT_TRIANGLESTRIP, 0, 2);
-    device->SetTexture(0, nullptr);
+    m_ScreenQuad.Draw(device, m_RenderTarget.m_Texture);
     return 0;
 }
 
@@ -456,7 +404,7 @@ HRESULT CMenuScreen::RestoreCommon(IDirect3DDevice8* device)
     if (FAILED(first)) {
         return first;
     }
-    if (FAILED(CreateScreenQuad(0xFFFFFFFFu))) {
+    if (FAILED(m_ScreenQuad.CreateForTarget(m_Device, m_RenderTarget))) {
         return E_FAIL;
     }
     ReadScale();
@@ -479,7 +427,7 @@ HRESULT CMenuScreen::InvalidateCommon()
     m_CaptionFrame.InvalidateDeviceObjects();
     m_Caption.InvalidateDeviceObjects();
     m_RenderTarget.Release();
-    SafeRelease(m_ScreenQuad);
+    m_ScreenQuad.Release();
     InvalidateDeviceObjects();
     return 0;
 }
@@ -497,7 +445,7 @@ HRESULT CMenuScreen::DeleteCommon()
     m_List.Delete();
     m_Bar.Delete();
     m_RenderTarget.Release();
-    SafeRelease(m_ScreenQuad);
+    m_ScreenQuad.Release();
     DeleteDeviceObjects();
     return 0;
 }

@@ -17,6 +17,7 @@
 #include "engine/ui/IntRect.h"
 #include "frontend/screens/ButtonBar.h"
 #include "frontend/screens/MenuList.h"
+#include "frontend/screens/ScreenQuad.h"
 #include "frontend/screens/TitleStrip.h"
 #include "host/dx/DxMath.h"
 
@@ -110,7 +111,7 @@ public:
     CTitleStrip m_TitleStrip;
     CMenuList m_List;
     CButtonBar m_Bar;
-    IDirect3DVertexBuffer8* m_ScreenQuad = nullptr;
+    CScreenQuad m_ScreenQuad;
     CRenderTarget m_RenderTarget;
     CSoundBank* m_Sounds = nullptr;
     CMusicPlayer* m_Music = nullptr;
@@ -140,7 +141,6 @@ public:
     int32_t m_Loaded = 0;
 
 private:
-    HRESULT CreateScreenQuad(D3DCOLOR colour);
     void SetScreenQuadColour(int32_t level);
     void ReadScale();
 };

@@ -9,19 +9,15 @@
 
 #include "engine/app/GameApp.h"
 #include "engine/platform/GameRandom.h"
-#include "frontend/scenes/PlaceholderScene.h"
 #include "engine/app/AppTestSupport.h"
 
 namespace {
 
-// A stand-in's name, else the scene's class name.
+// The scene's class name.
 std::string SceneName(CScene* scene)
 {
     if (!scene) {
         return "?";
-    }
-    if (auto* placeholder = dynamic_cast<CPlaceholderScene*>(scene)) {
-        return placeholder->Name();
     }
     int status = 0;
     char* name = abi::__cxa_demangle(typeid(*scene).name(), nullptr, nullptr, &status);

@@ -133,11 +133,15 @@ TEST_F(GameAppSoundTest, MenusPlayTheirMusicAndInterfaceSoundsTheMovieAndTheStag
         EXPECT_NE(p.second, kMenuMusic);
     }
 
-    // The ending's stand-in plays the menu music and leads to the logo movie.
+    // The ending takes no input and plays its own theme once, after its
+    // wait; it leads to the logo movie.
     Enter(FLOW_ENDING);
     Steps(40);
     Return();
-    Steps(40);
+    Steps(100);
+    EXPECT_EQ(m_App->m_FlowState, FLOW_ENDING);
+    EXPECT_EQ(TakeRecord(), (std::vector<Played>{{FLOW_ENDING, "data\\sound\\bgm12.wav"}}));
+    m_App->m_Scene->m_Done = 1;
+    Steps(2);
     EXPECT_EQ(m_App->m_FlowState, FLOW_LOGO_MOVIE);
-    EXPECT_EQ(TakeRecord(), (std::vector<Played>{{FLOW_ENDING, kMenuMusic}, {FLOW_ENDING, kFadedIn}, {FLOW_ENDING, kDecision}}));
 }

@@ -3,26 +3,20 @@
 // the lettering at its cells and the lit fish beside the read-outs.
 #include <gtest/gtest.h>
 
-#include "engine/app/ScreenMetrics.h"
 #include "engine/app/SharedResources.h"
-#include "engine/render/Light.h"
 #include "frontend/scenes/MenuScenes.h"
 #include "frontend/screens/MenuTestSupport.h"
+#include "support/GlSceneStates.h"
 #include "support/GlTestDevice.h"
 #include "support/PngWrite.h"
 #include "support/ScopedWorkDir.h"
+#include "support/TexelCount.h"
 
 namespace {
 
 int32_t LightTexels(const std::vector<uint32_t>& argb, uint32_t w, int x0, int y0, int x1, int y1)
 {
-    int32_t n = 0;
-    for (int y = y0; y < y1; ++y)
-        for (int x = x0; x < x1; ++x) {
-            uint32_t c = argb[size_t(y) * w + size_t(x)];
-            n += ((c >> 16) & 0xFF) > 200 && ((c >> 8) & 0xFF) > 200 && (c & 0xFF) > 120;
-        }
-    return n;
+    return CountTexels(argb, w, x0, y0, x1, y1, LightTexel);
 }
 
 } // namespace
@@ -35,18 +29,7 @@ TEST(CatchRecordsGl, ShowsTheRecordsLettersAndTheFish)
     }
     ScopedWorkDir cwd{TARNWICK_DATA_ROOT};
     IDirect3DDevice8* device = gl.Device();
-    const D3DVIEWPORT8 savedViewport = g_ScreenViewport;
-    g_ScreenViewport = D3DVIEWPORT8{0, 0, 640, 480, 0.0f, 1.0f};
-    g_ScreenScaleX = g_ScreenScaleY = 1.0f;
-    CLight light;
-    light.Init();
-    device->SetLight(0, &light);
-    device->LightEnable(0, 1);
-    device->SetRenderState(D3DRS_ALPHAREF, 8);
-    device->SetRenderState(D3DRS_ALPHAFUNC, D3DCMP_GREATEREQUAL);
-    device->SetRenderState(D3DRS_SRCBLEND, D3DBLEND_SRCALPHA);
-    device->SetRenderState(D3DRS_DESTBLEND, D3DBLEND_INVSRCALPHA);
-    device->SetTextureStageState(0, D3DTSS_ALPHAOP, D3DTOP_MODULATE);
+    const GlSceneStates states(device);
 
     MenuTestInput in;
     CSharedResources shared;
@@ -72,16 +55,8 @@ TEST(CatchRecordsGl, ShowsTheRecordsLettersAndTheFish)
         EXPECT_GT(LightTexels(argb, w, 312, 280, 360, 304), 20) << "the COUNT caption";
         EXPECT_GT(LightTexels(argb, w, 336, 280, 472, 304), 20) << "the count read-out";
         // The fish: a band of body colours where it lies, none of the plain stripes' blue.
-        int32_t fish = 0;
-        for (int y = 150; y < 260; ++y)
-            for (int x = 260; x < 460; ++x) {
-                uint32_t c = argb[size_t(y) * w + size_t(x)];
-                int g = (c >> 8) & 0xFF, b = c & 0xFF;
-                fish += g > b + 20 && g > 60;
-            }
-        EXPECT_GT(fish, 500) << "the lit bass";
+        EXPECT_GT(CountTexels(argb, w, 260, 150, 460, 260, FishBodyTexel), 500) << "the lit bass";
         scene.DeleteDeviceObjects();
     }
     shared.DeleteDeviceObjects();
-    g_ScreenViewport = savedViewport;
 }

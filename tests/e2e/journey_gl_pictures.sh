@@ -1,0 +1,121 @@
+#!/usr/bin/env bash
+# The player's journey on the GL backend, drawn off screen, with a
+# picture of every scene it passes left in the build folder
+# (journey_pictures/): the logo movie, the title, name entry, the main
+# menu, the conditions, spot select, an outing at the first spot and its
+# quit overlay, the closing picture; the save scene; the load scene; and
+# the ending's roll at two moments. Each picture must show more than a
+# black screen, the overlay and the ending their lettering.
+# Arguments: driver, game, build directory.
+set -euo pipefail
+driver=$1
+build=$3
+here=$(cd "$(dirname "$0")" && pwd)
+source "$here/lib/journey.sh"
+pictures="$build/journey_pictures"
+rm -rf "$pictures"
+mkdir -p "$pictures"
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+ln -s "$build/data" "$work/data"
+cd "$work"
+export SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy
+fail() { tail -40 "$work/log"; echo "$1"; exit 1; }
+run() {
+    local frames=$1
+    shift
+    timeout -s KILL 200 "$driver" --backend gl --window virtual --audio null --frames "$frames" --trace "$@" >"$work/log" 2>&1 ||
+        fail "the driver did not end cleanly"
+    if grep -q "driver: box" "$work/log"; then fail "an error box was shown"; fi
+    return 0
+}
+p="$pictures/"
+
+# Through the menus into an outing and out again to the title.
+journey_begin "$work/first.txt"
+journey_logo "${p}logo_movie.png"
+journey_new_game "$p"
+journey_free_fishing "$p"
+journey_at 60 tap Z
+journey_wait phase 4
+journey_at 30 shot "${p}outing.png"
+journey_rebase
+journey_at 10 close
+journey_at 30 shot "${p}quit_overlay.png"
+journey_at 35 tap LEFT
+journey_at 50 tap RETURN
+journey_wait flow FLOW_CLOSING_PICTURE
+journey_at 70 shot "${p}closing_picture.png"
+journey_at 80 tap RETURN
+journey_wait flow FLOW_TITLE
+journey_at 1 altf4
+run 3000 --script "$work/first.txt"
+
+# The save scene writing slot 1, then a load of it from the title.
+journey_begin "$work/save.txt"
+journey_wait flow FLOW_SAVE_THEN_MENU
+journey_save_slot "$p"
+journey_at 1 altf4
+run 1000 --start FLOW_SAVE_THEN_MENU --script "$work/save.txt"
+test -s korvo.dat || fail "no save file was written"
+journey_begin "$work/load.txt"
+journey_wait flow FLOW_TITLE
+journey_load "$p"
+journey_at 40 shot "${p}main_menu_loaded.png"
+journey_at 41 altf4
+run 1000 --start FLOW_TITLE --script "$work/load.txt"
+
+run 1410 --start FLOW_ENDING --at "700 shot ${p}ending_name.png" --at "1400 shot ${p}ending_credits.png"
+
+# The share of lit texels in a box of a picture (all of it by default).
+lit() {
+    python3 - "$@" <<'PY'
+import sys, zlib, struct
+def read_png(path):
+    data = open(path, 'rb').read()
+    pos, idat, w, h = 8, b'', 0, 0
+    while pos < len(data):
+        n, kind = struct.unpack('>I4s', data[pos:pos + 8])
+        body = data[pos + 8:pos + 8 + n]
+        if kind == b'IHDR':
+            w, h = struct.unpack('>II', body[:8])
+        elif kind == b'IDAT':
+            idat += body
+        pos += 12 + n
+    raw, rows, prev = zlib.decompress(idat), [], bytearray(w * 3)
+    for y in range(h):
+        f, line = raw[y * (w * 3 + 1)], bytearray(raw[y * (w * 3 + 1) + 1:(y + 1) * (w * 3 + 1)])
+        for i in range(len(line)):
+            a = line[i - 3] if i >= 3 else 0
+            b, c = prev[i], prev[i - 3] if i >= 3 else 0
+            if f == 1: line[i] = (line[i] + a) & 255
+            elif f == 2: line[i] = (line[i] + b) & 255
+            elif f == 3: line[i] = (line[i] + (a + b) // 2) & 255
+            elif f == 4:
+                pa, pb, pc = abs(b - c), abs(a - c), abs(a + b - 2 * c)
+                line[i] = (line[i] + (a if pa <= pb and pa <= pc else b if pb <= pc else c)) & 255
+        rows.append(line)
+        prev = line
+    return w, h, rows
+w, h, rows = read_png(sys.argv[1])
+x0, y0, x1, y1 = (list(map(int, sys.argv[2:6])) if len(sys.argv) > 2 else [0, 0, w, h])
+n = sum(1 for y in range(y0, y1) for x in range(x0, x1) if max(rows[y][3 * x:3 * x + 3]) > 60)
+print(100 * n // ((x1 - x0) * (y1 - y0)))
+PY
+}
+for picture in logo_movie title name_entry main_menu conditions spot_select outing closing_picture save load \
+    main_menu_loaded; do
+    test -s "$pictures/$picture.png" || fail "no picture of $picture"
+    share=$(lit "$pictures/$picture.png")
+    [ "$share" -ge 20 ] || fail "$picture: only $share % of the picture is lit"
+done
+# The overlay darkens the outing but for its question and buttons; the
+# ending is black but for its lettering and the bass: the name rising
+# through the middle, then a credit line.
+for check in "quit_overlay 208 200 444 266" "ending_name 264 200 624 300" "ending_credits 320 50 560 320"; do
+    set -- $check
+    test -s "$pictures/$1.png" || fail "no picture of $1"
+    share=$(lit "$pictures/$1.png" "$2" "$3" "$4" "$5")
+    [ "$share" -ge 3 ] || fail "$1: only $share % lit in ($2,$3)-($4,$5)"
+done
+echo "ok"

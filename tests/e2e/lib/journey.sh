@@ -1,0 +1,142 @@
+# Writes driver scripts for journeys through the game's scenes: each step
+# waits for a flow state (or a stage state or play phase) and then acts at
+# frame steps counted from the moment the wait was met. Sourced by the
+# journey e2e tests.
+
+# Starts a script file.
+# Arguments: the script file.
+journey_begin() {
+    JOURNEY_FILE=$1
+    JOURNEY_FRAME=0
+    JOURNEY_BASE=0
+    : >"$JOURNEY_FILE"
+}
+
+# Waits for a state: flow FLOW_NAME, stage N or phase N.
+journey_wait() {
+    JOURNEY_FRAME=$((JOURNEY_FRAME + 1))
+    JOURNEY_BASE=$JOURNEY_FRAME
+    echo "$JOURNEY_FRAME wait $1 $2" >>"$JOURNEY_FILE"
+}
+
+# An action (tap RETURN, shot file.png, close, ...) at a frame step counted
+# from the last wait.
+journey_at() {
+    local offset=$1
+    shift
+    JOURNEY_FRAME=$((JOURNEY_BASE + offset))
+    echo "$JOURNEY_FRAME $*" >>"$JOURNEY_FILE"
+}
+
+# The logo movie, with a picture of it when a file name is given.
+journey_logo() {
+    journey_wait flow FLOW_LOGO_MOVIE
+    if [ -n "${1:-}" ]; then journey_at 90 shot "$1"; fi
+}
+
+# From the title to the main menu: the title's prompt and its first item
+# (new game), then name entry taking the letter under its cursor and
+# confirming. Takes a picture of each scene when a prefix is given.
+journey_new_game() {
+    local shots=${1:-}
+    journey_wait flow FLOW_TITLE
+    [ -z "$shots" ] || journey_at 50 shot "${shots}title.png"
+    journey_at 60 tap RETURN
+    journey_at 100 tap RETURN
+    journey_wait flow FLOW_NAME_ENTRY
+    journey_at 55 tap RETURN
+    journey_at 67 tap UP
+    [ -z "$shots" ] || journey_at 70 shot "${shots}name_entry.png"
+    journey_at 79 tap RETURN
+    journey_wait flow FLOW_MAIN_MENU
+}
+
+# From the main menu to an outing at the first spot: free fishing, the
+# conditions as they stand, the first spot.
+journey_free_fishing() {
+    local shots=${1:-}
+    [ -z "$shots" ] || journey_at 45 shot "${shots}main_menu.png"
+    journey_at 50 tap DOWN
+    journey_at 62 tap DOWN
+    journey_at 74 tap RETURN
+    journey_wait flow FLOW_CONDITIONS
+    [ -z "$shots" ] || journey_at 45 shot "${shots}conditions.png"
+    journey_at 50 tap UP
+    journey_at 62 tap RETURN
+    journey_wait flow FLOW_SPOT_SELECT
+    [ -z "$shots" ] || journey_at 40 shot "${shots}spot_select.png"
+    journey_at 45 tap DOWN
+    journey_at 57 tap DOWN
+    journey_at 69 tap RETURN
+    journey_at 95 tap LEFT
+    journey_at 107 tap RETURN
+    journey_wait flow FLOW_STAGE
+}
+
+# Leaves an outing through the quit overlay (a close request, Left to leave,
+# Return), then the closing picture with Return, into the title.
+journey_leave_outing() {
+    local shots=${1:-}
+    journey_at 10 close
+    journey_at 35 tap LEFT
+    journey_at 50 tap RETURN
+    journey_wait flow FLOW_CLOSING_PICTURE
+    [ -z "$shots" ] || journey_at 70 shot "${shots}closing_picture.png"
+    journey_at 80 tap RETURN
+    journey_wait flow FLOW_TITLE
+}
+
+# From the main menu, the save scene writing slot 1, back to the main menu.
+journey_save() {
+    journey_at 50 tap UP
+    journey_at 62 tap RETURN
+    journey_wait flow FLOW_SAVE_THEN_MENU
+    journey_save_slot "${1:-}"
+}
+
+# In the save scene: slot 1, the save button, yes; the message closed, the
+# back row; the flow returns to the main menu.
+journey_save_slot() {
+    local shots=${1:-}
+    journey_at 80 tap RETURN
+    journey_at 130 tap RETURN
+    [ -z "$shots" ] || journey_at 160 shot "${shots}save.png"
+    journey_at 170 tap LEFT
+    journey_at 185 tap RETURN
+    journey_at 230 tap RETURN
+    journey_at 280 tap UP
+    journey_at 300 tap RETURN
+    journey_wait flow FLOW_MAIN_MENU
+}
+
+# From the title, the load scene loading slot 1 into the main menu.
+journey_load() {
+    local shots=${1:-}
+    journey_at 60 tap RETURN
+    journey_at 90 tap DOWN
+    journey_at 105 tap RETURN
+    journey_wait flow FLOW_LOAD
+    journey_at 80 tap RETURN
+    journey_at 130 tap RETURN
+    [ -z "$shots" ] || journey_at 160 shot "${shots}load.png"
+    journey_at 170 tap LEFT
+    journey_at 185 tap RETURN
+    journey_wait flow FLOW_MAIN_MENU
+}
+
+# Frames from now on count from the last action.
+journey_rebase() {
+    JOURNEY_BASE=$JOURNEY_FRAME
+}
+
+# In an outing: waits for the aiming phase, steers along a route and fishes
+# by the rhythm of stage_policy.sh for a number of frame steps (a multiple
+# of 180, so that the reel key is let go at the end).
+# Arguments: turn steps, drive steps, frames.
+journey_fish() {
+    journey_wait phase 4
+    write_route "$JOURNEY_FILE" $((JOURNEY_BASE + 10)) "$1" "$2"
+    write_policy "$JOURNEY_FILE" $((JOURNEY_BASE + 20 + $1 + $2)) "$3"
+    JOURNEY_FRAME=$((JOURNEY_BASE + 20 + $1 + $2 + $3))
+    journey_rebase
+}
