@@ -7,11 +7,14 @@
 //          [--start FLOW_STATE] [--mode tournament|event|free|demo] [--spot 1-5]
 //          [--rank 0-4] [--difficulty 0-2] [--time 0-2] [--fish 0-2] [--weather 0-2]
 //          [--goal 0-4] [--entry 0|1] [--points N] [--prizes MASK] [--special 0|1]
-//          [--audio sdl|null]
+//          [--audio sdl|null] [--record FILE]
 //
 // The actions are those of DriverScript.h; the frame numbers of a script
 // count frame steps, except that a wait holds the script's count until its
-// state is reached. --start runs the flow from that state with the profile
+// state is reached. --record writes every input the game received, from the
+// script and from a real window alike, into a script that --script plays
+// back to the same frame steps, in place of the scripts it recorded and with
+// the same other options. --start runs the flow from that state with the profile
 // the other options prepare (an outing at a lake spot in a game mode). The
 // local time stands at 10:00 on a fixed day; with --audio null the sound is
 // mixed on the virtual clock too, so that runs repeat exactly (SDL's output
@@ -43,6 +46,7 @@
 #include "host/input/HostInput.h"
 #include "host/os/HostClock.h"
 #include "host/os/HostMessageBox.h"
+#include "host/os/HostMessages.h"
 
 namespace {
 
@@ -100,8 +104,73 @@ bool WriteShot(const std::string& path, bool window)
     return WritePicture(path, argb, width, height);
 }
 
+// The script's window events.
+struct WindowVerb {
+    const char* verb;
+    HostWindowEvent event;
+};
+const WindowVerb WINDOW_VERBS[] = {
+    {"close", HostWindowEvent::Close},         {"altf4", HostWindowEvent::AltF4},
+    {"focus-lost", HostWindowEvent::FocusLost}, {"focus-gained", HostWindowEvent::FocusGained},
+    {"minimize", HostWindowEvent::Minimized},  {"restore", HostWindowEvent::Restored},
+    {"move", HostWindowEvent::Moved},          {"expose", HostWindowEvent::Exposed},
+};
+
+// What the driver gave the game and what the window brought, as a script:
+// the frame of each line is the frame step the input came before.
+struct Recording {
+    std::ofstream out;
+    uint64_t frame = 0;
+    bool applying = false; // the driver's own actions are written as they stand
+};
+Recording g_Recording;
+
+void Record(const DriverAction& act)
+{
+    if (g_Recording.out.is_open()) {
+        DriverAction line = act;
+        line.frame = g_Recording.frame;
+        g_Recording.out << FormatDriverLine(line) << "\n";
+    }
+}
+
+// A report from the window's events, unless it is the echo of the driver's own action.
+void RecordWindowInput(const HostInputRecord& record)
+{
+    if (g_Recording.applying) {
+        return;
+    }
+    DriverAction act;
+    act.a = record.a;
+    act.b = record.b;
+    switch (record.kind) {
+    case HostInputRecordKind::Key: act.verb = "key"; break;
+    case HostInputRecordKind::Button: act.verb = "button"; break;
+    case HostInputRecordKind::Cursor: act.verb = "cursor"; break;
+    case HostInputRecordKind::Motion: act.verb = "mouse"; break;
+    case HostInputRecordKind::Wheel: act.verb = "wheel"; break;
+    case HostInputRecordKind::Command: act.verb = "command"; break;
+    case HostInputRecordKind::Window:
+        if (record.event == static_cast<int32_t>(HostWindowEvent::Moved)) {
+            act.verb = "move-to";
+            break;
+        }
+        for (const WindowVerb& w : WINDOW_VERBS) {
+            if (static_cast<int32_t>(w.event) == record.event) {
+                act.verb = w.verb;
+            }
+        }
+        break;
+    }
+    if (!act.verb.empty()) {
+        Record(act);
+    }
+}
+
 void Apply(const DriverAction& act)
 {
+    Record(act);
+    g_Recording.applying = true;
     HostWindow* window = g_GameApp.m_MainWindow;
     if (act.verb == "key") {
         HostInputSetKey(static_cast<uint8_t>(act.a), act.b != 0);
@@ -110,27 +179,21 @@ void Apply(const DriverAction& act)
     } else if (act.verb == "mouse") {
         HostInputMoveMouse(act.a, act.b);
     } else if (act.verb == "cursor") {
-        HostInputSetCursor(act.a, act.b);
         HostInjectMouseMotion(window, act.a, act.b);
     } else if (act.verb == "wheel") {
         HostInputWheel(act.a);
     } else if (act.verb == "command") {
         HostPostMessage(window, WM_COMMAND, static_cast<uintptr_t>(act.a), 0);
-    } else if (act.verb == "close") {
-        HostInjectWindowEvent(window, HostWindowEvent::Close);
-    } else if (act.verb == "altf4") {
-        HostInjectWindowEvent(window, HostWindowEvent::AltF4);
-    } else if (act.verb == "focus-lost") {
-        HostInjectWindowEvent(window, HostWindowEvent::FocusLost);
-    } else if (act.verb == "focus-gained") {
-        HostInjectWindowEvent(window, HostWindowEvent::FocusGained);
-    } else if (act.verb == "minimize") {
-        HostInjectWindowEvent(window, HostWindowEvent::Minimized);
-    } else if (act.verb == "restore") {
-        HostInjectWindowEvent(window, HostWindowEvent::Restored);
-    } else if (act.verb == "move") {
-        HostInjectWindowEvent(window, HostWindowEvent::Moved);
+    } else if (act.verb == "move-to") {
+        HostInjectWindowMove(window, act.a, act.b);
+    } else {
+        for (const WindowVerb& w : WINDOW_VERBS) {
+            if (act.verb == w.verb) {
+                HostInjectWindowEvent(window, w.event);
+            }
+        }
     }
+    g_Recording.applying = false;
 }
 
 // Runs loop passes, one virtual millisecond apart, until one frame step has
@@ -243,7 +306,7 @@ int Usage()
                  "              [--start FLOW_STATE] [--mode tournament|event|free|demo] [--spot 1-5]\n"
                  "              [--rank 0-4] [--difficulty 0-2] [--time 0-2] [--fish 0-2] [--weather 0-2]\n"
                  "              [--goal 0-4] [--entry 0|1] [--points N] [--prizes MASK] [--special 0|1]\n"
-                 "              [--audio sdl|null]\n");
+                 "              [--audio sdl|null] [--record FILE]\n");
     return 1;
 }
 
@@ -307,20 +370,22 @@ int main(int argc, char** argv)
                 std::fprintf(stderr, "driver: cannot read %s\n", argv[i]);
                 return 1;
             }
-            std::string line;
-            int number = 0;
-            const size_t first = script.size();
-            ++tracks;
-            while (std::getline(in, line)) {
-                ++number;
-                if (!ParseDriverLine(line, &script, &error)) {
-                    std::fprintf(stderr, "driver: %s:%d: %s\n", argv[i], number, error.c_str());
-                    return 1;
-                }
+            if (!ParseDriverScript(in, tracks++, &script, &error)) {
+                std::fprintf(stderr, "driver: %s: %s\n", argv[i], error.c_str());
+                return 1;
             }
-            for (size_t k = first; k < script.size(); ++k) {
-                script[k].track = tracks - 1;
+        } else if (arg == "--record" && hasValue) {
+            g_Recording.out.open(argv[++i]);
+            if (!g_Recording.out) {
+                std::fprintf(stderr, "driver: cannot write %s\n", argv[i]);
+                return 1;
             }
+            g_Recording.out << "# recorded by:";
+            for (int k = 0; k < argc; ++k) {
+                const bool spaced = std::strchr(argv[k], ' ') != nullptr;
+                g_Recording.out << (spaced ? " \"" : " ") << argv[k] << (spaced ? "\"" : "");
+            }
+            g_Recording.out << "\n";
         } else {
             return Usage();
         }
@@ -341,6 +406,9 @@ int main(int argc, char** argv)
     start.hour = 10;
     HostClockSetLocalTime(start);
     HostSetMessageBoxHook(PrintBox);
+    if (g_Recording.out.is_open()) {
+        HostInputSetRecorder(RecordWindowInput);
+    }
     GfxSelectBackend(backend);
     g_GameApp.m_VirtualWindow = virtualWindow;
 
@@ -375,6 +443,7 @@ int main(int argc, char** argv)
     std::vector<bool> done(script.size(), false);
     std::string lastShown;
     for (; frame < frames && !ended; ++frame) {
+        g_Recording.frame = frame;
         std::vector<const DriverAction*> shots;
         std::vector<bool> waiting(static_cast<size_t>(tracks), false);
         for (size_t track = 0; track < next.size(); ++track) {
@@ -431,6 +500,8 @@ int main(int argc, char** argv)
         }
     }
 
+    HostInputSetRecorder(nullptr);
+    g_Recording.out.close();
     if (!ended) {
         HostPostMessage(g_GameApp.m_MainWindow, WM_COMMAND, APP_COMMAND_QUIT_AT_ONCE, 0);
         for (int pass = 0; pass < 1000 && !ended; ++pass) {

@@ -46,6 +46,16 @@ bool KeyCode(const std::string& name, int32_t* dik)
     return false;
 }
 
+std::string KeyText(int32_t dik)
+{
+    for (const KeyName& k : KEY_NAMES) {
+        if (dik == k.dik) {
+            return k.name;
+        }
+    }
+    return std::to_string(dik);
+}
+
 bool DownUp(const std::string& word, int32_t* down)
 {
     if (word == "down" || word == "up") {
@@ -110,7 +120,7 @@ bool ParseDriverLine(const std::string& line, std::vector<DriverAction>* out, st
         }
     } else if (act.verb == "button") {
         ok = (in >> act.a >> w2) && act.a >= 0 && act.a < 4 && DownUp(w2, &act.b);
-    } else if (act.verb == "mouse" || act.verb == "cursor") {
+    } else if (act.verb == "mouse" || act.verb == "cursor" || act.verb == "move-to") {
         ok = static_cast<bool>(in >> act.a >> act.b);
     } else if (act.verb == "wheel" || act.verb == "command") {
         ok = static_cast<bool>(in >> act.a);
@@ -131,7 +141,7 @@ bool ParseDriverLine(const std::string& line, std::vector<DriverAction>* out, st
         ok = static_cast<bool>(in >> act.text);
     } else if (act.verb != "close" && act.verb != "altf4" && act.verb != "focus-lost" &&
                act.verb != "focus-gained" && act.verb != "minimize" && act.verb != "restore" &&
-               act.verb != "move") {
+               act.verb != "move" && act.verb != "expose") {
         *error = "unknown action: " + act.verb;
         return false;
     }
@@ -141,4 +151,51 @@ bool ParseDriverLine(const std::string& line, std::vector<DriverAction>* out, st
     }
     out->push_back(act);
     return true;
+}
+
+bool ParseDriverScript(std::istream& in, int32_t track, std::vector<DriverAction>* out, std::string* error)
+{
+    std::string line;
+    int number = 0;
+    const size_t first = out->size();
+    while (std::getline(in, line)) {
+        ++number;
+        std::string reason;
+        if (!ParseDriverLine(line, out, &reason)) {
+            std::ostringstream where;
+            where << "line " << number << ": " << reason;
+            *error = where.str();
+            return false;
+        }
+    }
+    for (size_t k = first; k < out->size(); ++k) {
+        (*out)[k].track = track;
+    }
+    return true;
+}
+
+std::string FormatDriverLine(const DriverAction& act)
+{
+    std::ostringstream line;
+    line << act.frame << ' ' << act.verb;
+    const char* downUp = act.b ? " down" : " up";
+    if (act.verb == "key") {
+        line << ' ' << KeyText(act.a) << downUp;
+    } else if (act.verb == "button") {
+        line << ' ' << act.a << downUp;
+    } else if (act.verb == "mouse" || act.verb == "cursor" || act.verb == "move-to") {
+        line << ' ' << act.a << ' ' << act.b;
+    } else if (act.verb == "wheel" || act.verb == "command") {
+        line << ' ' << act.a;
+    } else if (act.verb == "wait") {
+        line << ' ' << act.text << ' ';
+        if (act.text == "flow") {
+            line << FlowStateName(act.a);
+        } else {
+            line << act.a;
+        }
+    } else if (act.verb == "shot" || act.verb == "shot-window") {
+        line << ' ' << act.text;
+    }
+    return line.str();
 }

@@ -6,7 +6,8 @@
 //   <frame> cursor <x> <y>              the cursor to a client position
 //   <frame> wheel <delta>
 //   <frame> command <id>                a window command (40003, 40006, 40007, 40008)
-//   <frame> close | altf4 | focus-lost | focus-gained | minimize | restore | move
+//   <frame> close | altf4 | focus-lost | focus-gained | minimize | restore | move | expose
+//   <frame> move-to <x> <y>             the window moved to a place on the desktop
 //   <frame> shot <file.png>             a screenshot of the back buffer after the frame step
 //   <frame> shot-window <file.png>      what the frame step's present put into the window
 //                                       (the GL backend in a real window; the cursor shows)
@@ -19,9 +20,13 @@
 //                                       wait holds only the file it stands in (the --at actions
 //                                       form one more)
 // Blank lines and lines starting with # are skipped.
+// A recording (the driver's --record) is such a script, one line for each
+// input, without waits: played back, it gives the game the same input at the
+// same frame steps.
 #pragma once
 
 #include <cstdint>
+#include <istream>
 #include <string>
 #include <vector>
 
@@ -40,3 +45,9 @@ const char* FlowStateName(int32_t state);
 
 // Parses one line; false with a reason for a line that is not an action.
 bool ParseDriverLine(const std::string& line, std::vector<DriverAction>* out, std::string* error);
+// Parses a whole script into actions of one track; false with the line's
+// number and the reason at the first line that is not an action.
+bool ParseDriverScript(std::istream& in, int32_t track, std::vector<DriverAction>* out, std::string* error);
+// The line that ParseDriverLine reads back as the same action (keys by name
+// where they have one).
+std::string FormatDriverLine(const DriverAction& act);

@@ -21,7 +21,6 @@ void CSharedResources::DeleteDeviceObjects()
 {
     m_TextureLibrary.ReleaseAll();
     m_ModelLibrary.ReleaseAll();
-    m_LureSet.Release();
     m_MusicPlayer.Release();
 }
 

@@ -1,6 +1,6 @@
 // The engine resources that outlive scenes and are handed to every scene's
-// Init: the shared texture and model libraries, the lure set, the interface
-// sound bank and the menu music player. A member of the game application.
+// Init: the shared texture and model libraries, the interface sound bank and
+// the menu music player. A member of the game application.
 #pragma once
 
 #include "engine/platform/MusicPlayer.h"
@@ -8,7 +8,6 @@
 #include "engine/render/ModelLibrary.h"
 #include "engine/render/TextureLibrary.h"
 #include "host/os/HostTypes.h"
-#include "world/tackle/LureSet.h"
 
 class IDirect3DDevice8;
 
@@ -22,17 +21,16 @@ public:
     // The model library's restore; its failure is returned.
     HRESULT RestoreDeviceObjects(IDirect3DDevice8* device);
     HRESULT InvalidateDeviceObjects();
-    // Empties both libraries, releases the lure set and drops the menu music clip.
+    // Empties both libraries and drops the menu music clip.
     void DeleteDeviceObjects();
     // Stops and deletes the interface sounds; the bank can be loaded again.
     void ReleaseSoundBank();
-    // Before a fishing stage: empty libraries and no menu music; the lure set
-    // and the sound bank stay.
+    // Before a fishing stage: empty libraries and no menu music; the sound
+    // bank stays.
     void ReleaseForStage();
 
     CTextureLibrary m_TextureLibrary;
     CModelLibrary m_ModelLibrary;
-    CLureSet m_LureSet;
     CSoundBank m_SoundBank;
     CMusicPlayer m_MusicPlayer;
 };

@@ -18,6 +18,7 @@ struct HostInputState {
     bool warpPending = false;
     POINT warpTarget;
     std::vector<HostInputDevice*> devices;
+    HostInputRecorder recorder = nullptr;
 
     static void LoseAll()
     {
@@ -235,6 +236,27 @@ void HostInputReset()
     state.foreground = true;
 }
 
+void HostInputSetRecorder(HostInputRecorder recorder)
+{
+    S().recorder = recorder;
+}
+
+void HostInputReport(const HostInputRecord& record)
+{
+    if (S().recorder) {
+        S().recorder(record);
+    }
+}
+
+static void Report(HostInputRecordKind kind, int32_t a, int32_t b)
+{
+    HostInputRecord record;
+    record.kind = kind;
+    record.a = a;
+    record.b = b;
+    HostInputReport(record);
+}
+
 static int ButtonIndex(uint8_t sdlButton)
 {
     switch (sdlButton) {
@@ -255,9 +277,14 @@ void HostInputFeedSdlEvent(const void* sdlEvent)
     HostInputState& state = S();
     switch (event.type) {
     case SDL_KEYDOWN:
-    case SDL_KEYUP:
-        HostInputSetKey(HostInputDikFromScancode(event.key.keysym.scancode), event.type == SDL_KEYDOWN);
+    case SDL_KEYUP: {
+        uint8_t dik = HostInputDikFromScancode(event.key.keysym.scancode);
+        HostInputSetKey(dik, event.type == SDL_KEYDOWN);
+        if (dik != 0) {
+            Report(HostInputRecordKind::Key, dik, event.type == SDL_KEYDOWN);
+        }
         break;
+    }
     case SDL_MOUSEMOTION: {
         // Window pixels to back-buffer pixels.
         HostPresentMapping map = HostGetPresentMapping();
@@ -268,21 +295,33 @@ void HostInputFeedSdlEvent(const void* sdlEvent)
             y = std::clamp(y, 0, map.bufferHeight - 1);
         }
         HostInputSetCursor(x, y);
+        Report(HostInputRecordKind::Cursor, x, y);
         if (state.warpPending && event.motion.x == state.warpTarget.x && event.motion.y == state.warpTarget.y) {
             // The window reporting our own warp: the player did not move.
             state.warpPending = false;
             break;
         }
         HostInputMoveMouse(event.motion.xrel, event.motion.yrel);
+        if (event.motion.xrel != 0 || event.motion.yrel != 0) {
+            Report(HostInputRecordKind::Motion, event.motion.xrel, event.motion.yrel);
+        }
         break;
     }
     case SDL_MOUSEBUTTONDOWN:
-    case SDL_MOUSEBUTTONUP:
-        HostInputSetButton(ButtonIndex(event.button.button), event.type == SDL_MOUSEBUTTONDOWN);
+    case SDL_MOUSEBUTTONUP: {
+        int index = ButtonIndex(event.button.button);
+        HostInputSetButton(index, event.type == SDL_MOUSEBUTTONDOWN);
+        if (index >= 0) {
+            Report(HostInputRecordKind::Button, index, event.type == SDL_MOUSEBUTTONDOWN);
+        }
         break;
+    }
     case SDL_MOUSEWHEEL: {
         int32_t notches = event.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -event.wheel.y : event.wheel.y;
         HostInputWheel(notches * HOST_WHEEL_DELTA);
+        if (notches != 0) {
+            Report(HostInputRecordKind::Wheel, notches * HOST_WHEEL_DELTA, 0);
+        }
         break;
     }
     default:

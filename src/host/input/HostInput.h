@@ -111,3 +111,28 @@ void HostInputMoveCursorTo(HostWindow* window, int32_t x, int32_t y);
 // Back to the start-up state: no key, no button, no motion, cursor at 0, 0,
 // foreground. Existing devices stay but are unacquired. For tests.
 void HostInputReset();
+
+// ---- recording ---------------------------------------------------------------
+// What the window's events gave the game, one record per change, for a
+// recorder such as the driver's. Events injected through HostMessages.h come
+// the same way and are reported too; the direct calls above are not.
+enum class HostInputRecordKind {
+    Key,     // a: DirectInput code, b: 1 down, 0 up
+    Button,  // a: button 0-3, b: 1 down, 0 up
+    Cursor,  // a, b: the client position a motion put the cursor at
+    Motion,  // a, b: relative motion (not reported for the echo of a cursor move)
+    Wheel,   // a: lZ units
+    Window,  // event: the HostWindowEvent (HostMessages.h); a, b: a move's new place
+    Command, // a: a window command the window's own keys posted (Alt+F4)
+};
+struct HostInputRecord {
+    HostInputRecordKind kind = HostInputRecordKind::Key;
+    int32_t a = 0;
+    int32_t b = 0;
+    int32_t event = 0;
+};
+using HostInputRecorder = void (*)(const HostInputRecord& record);
+// Null stops the recording.
+void HostInputSetRecorder(HostInputRecorder recorder);
+// Hands a record to the recorder, if there is one (the window's event translation).
+void HostInputReport(const HostInputRecord& record);

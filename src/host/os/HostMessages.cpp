@@ -19,28 +19,48 @@ std::deque<HostMessage>& Queue()
     return queue;
 }
 
+void Report(HostInputRecordKind kind, int32_t event, int32_t a = 0, int32_t b = 0)
+{
+    HostInputRecord record;
+    record.kind = kind;
+    record.event = event;
+    record.a = a;
+    record.b = b;
+    HostInputReport(record);
+}
+
+void ReportWindow(HostWindowEvent event, int32_t x = 0, int32_t y = 0)
+{
+    Report(HostInputRecordKind::Window, static_cast<int32_t>(event), x, y);
+}
+
 void OnWindowEvent(HostWindow* window, const SDL_WindowEvent& ev)
 {
     switch (ev.event) {
     case SDL_WINDOWEVENT_CLOSE:
+        ReportWindow(HostWindowEvent::Close);
         HostPostMessage(window, WM_CLOSE, 0, 0);
         break;
     case SDL_WINDOWEVENT_FOCUS_GAINED:
+        ReportWindow(HostWindowEvent::FocusGained);
         HostInputSetForeground(true);
         HostPostMessage(window, WM_ACTIVATEAPP, 1, 0);
         HostPostMessage(window, WM_ACTIVATE, WA_ACTIVE, 0);
         break;
     case SDL_WINDOWEVENT_FOCUS_LOST:
+        ReportWindow(HostWindowEvent::FocusLost);
         HostInputSetForeground(false);
         HostPostMessage(window, WM_ACTIVATE, WA_INACTIVE, 0);
         HostPostMessage(window, WM_ACTIVATEAPP, 0, 0);
         break;
     case SDL_WINDOWEVENT_MINIMIZED:
+        ReportWindow(HostWindowEvent::Minimized);
         window->minimized = true;
         HostPostMessage(window, WM_SIZE, SIZE_MINIMIZED, 0);
         break;
     case SDL_WINDOWEVENT_RESTORED:
     case SDL_WINDOWEVENT_MAXIMIZED:
+        ReportWindow(HostWindowEvent::Restored);
         window->minimized = false;
         HostPostMessage(window, WM_SIZE, SIZE_RESTORED, 0);
         break;
@@ -48,6 +68,7 @@ void OnWindowEvent(HostWindow* window, const SDL_WindowEvent& ev)
         // The window cannot be resized by the player, only moved: a move is
         // a whole size-move loop that keeps the client size.
         if ((window->style & WS_POPUP) == 0) {
+            ReportWindow(HostWindowEvent::Moved, ev.data1, ev.data2);
             int32_t w = window->rect.right - window->rect.left;
             int32_t h = window->rect.bottom - window->rect.top;
             window->rect = RECT{ev.data1, ev.data2, ev.data1 + w, ev.data2 + h};
@@ -56,6 +77,7 @@ void OnWindowEvent(HostWindow* window, const SDL_WindowEvent& ev)
         }
         break;
     case SDL_WINDOWEVENT_EXPOSED:
+        ReportWindow(HostWindowEvent::Exposed);
         HostPostMessage(window, WM_PAINT, 0, 0);
         break;
     case SDL_WINDOWEVENT_ENTER:
@@ -64,6 +86,15 @@ void OnWindowEvent(HostWindow* window, const SDL_WindowEvent& ev)
     default:
         break;
     }
+}
+
+// What a motion over the window tells it: the cursor's client position, in
+// back-buffer pixels as the game reads it (HostInputGetCursor).
+void PostMotion(HostWindow* window)
+{
+    POINT cursor = HostInputGetCursor();
+    HostPostMessage(window, WM_SETCURSOR, 0, 0);
+    HostPostMessage(window, WM_MOUSEMOVE, 0, MakeMouseLParam(cursor.x, cursor.y));
 }
 
 // A window event names its window by SDL id; an injected event for a
@@ -81,6 +112,7 @@ void Translate(const SDL_Event& ev, HostWindow* known)
         // The desktop asks the program to end (or a signal did): a close
         // request to the main window, which the game may refuse.
         if (HostWindow* window = known ? known : HostFirstLiveWindow()) {
+            ReportWindow(HostWindowEvent::Close);
             HostPostMessage(window, WM_CLOSE, 0, 0);
         }
         break;
@@ -92,13 +124,13 @@ void Translate(const SDL_Event& ev, HostWindow* known)
         break;
     case SDL_MOUSEMOTION:
         if (HostWindow* window = WindowOf(ev.motion.windowID, known)) {
-            HostPostMessage(window, WM_SETCURSOR, 0, 0);
-            HostPostMessage(window, WM_MOUSEMOVE, 0, MakeMouseLParam(ev.motion.x, ev.motion.y));
+            PostMotion(window);
         }
         break;
     case SDL_KEYDOWN:
         if (ev.key.keysym.sym == SDLK_F4 && (ev.key.keysym.mod & KMOD_ALT) != 0 && ev.key.repeat == 0) {
             if (HostWindow* window = WindowOf(ev.key.windowID, known)) {
+                Report(HostInputRecordKind::Command, 0, static_cast<int32_t>(COMMAND_QUIT_AT_ONCE));
                 HostPostMessage(window, WM_COMMAND, COMMAND_QUIT_AT_ONCE, 0);
             }
         }
@@ -224,13 +256,25 @@ void HostInjectWindowEvent(HostWindow* window, HostWindowEvent event)
     case HostWindowEvent::Minimized: ev.window.event = SDL_WINDOWEVENT_MINIMIZED; break;
     case HostWindowEvent::Restored: ev.window.event = SDL_WINDOWEVENT_RESTORED; break;
     case HostWindowEvent::Moved:
-        ev.window.event = SDL_WINDOWEVENT_MOVED;
-        ev.window.data1 = window->rect.left + 8;
-        ev.window.data2 = window->rect.top + 8;
-        break;
+        HostInjectWindowMove(window, window->rect.left + 8, window->rect.top + 8);
+        return;
     case HostWindowEvent::Exposed: ev.window.event = SDL_WINDOWEVENT_EXPOSED; break;
     case HostWindowEvent::AltF4: break;
     }
+    Inject(window, ev);
+}
+
+void HostInjectWindowMove(HostWindow* window, int32_t x, int32_t y)
+{
+    if (!window) {
+        return;
+    }
+    SDL_Event ev{};
+    ev.type = SDL_WINDOWEVENT;
+    ev.window.windowID = window->sdl ? SDL_GetWindowID(window->sdl) : 0;
+    ev.window.event = SDL_WINDOWEVENT_MOVED;
+    ev.window.data1 = x;
+    ev.window.data2 = y;
     Inject(window, ev);
 }
 
@@ -239,10 +283,6 @@ void HostInjectMouseMotion(HostWindow* window, int32_t x, int32_t y)
     if (!window) {
         return;
     }
-    SDL_Event ev{};
-    ev.type = SDL_MOUSEMOTION;
-    ev.motion.windowID = window->sdl ? SDL_GetWindowID(window->sdl) : 0;
-    ev.motion.x = x;
-    ev.motion.y = y;
-    Inject(window, ev);
+    HostInputSetCursor(x, y);
+    PostMotion(window);
 }

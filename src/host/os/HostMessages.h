@@ -74,5 +74,8 @@ enum class HostWindowEvent {
     AltF4,
 };
 void HostInjectWindowEvent(HostWindow* window, HostWindowEvent event);
-// A mouse motion to a client position, as from the display.
+// A move of the window to a place on the desktop (Moved goes 8, 8 down and right).
+void HostInjectWindowMove(HostWindow* window, int32_t x, int32_t y);
+// A mouse motion to a client position (back-buffer pixels): the cursor goes
+// there and the window gets the messages of the display's own motion.
 void HostInjectMouseMotion(HostWindow* window, int32_t x, int32_t y);

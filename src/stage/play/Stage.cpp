@@ -124,7 +124,7 @@ HRESULT CStage::Init(IDirect3DDevice8* device, CSoundDevice* sound, CSharedResou
         return E_FAIL;
     }
 
-    m_LureSet = &shared->m_LureSet;
+    m_LureSet = &m_Lures;
     for (int32_t i = 0; i < LURE_CATEGORY_COUNT; ++i) {
         if (!m_LureSet->LoadLure(device, sharedModels, sharedTextures, i, i)) {
             return E_FAIL;

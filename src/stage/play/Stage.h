@@ -212,7 +212,8 @@ public:
     CBoatLamp m_BoatLamp;
     CAngler m_Angler;
     CFishingRod m_Rod;
-    CLureSet* m_LureSet = nullptr; // the shared one, during an outing
+    CLureSet m_Lures;              // the outing's ten lures
+    CLureSet* m_LureSet = nullptr; // m_Lures while they are loaded
     CFishingLine m_Line;
     CWaterEffects m_WaterEffects;
     CLensFlare m_LensFlare;

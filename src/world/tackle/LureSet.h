@@ -1,5 +1,5 @@
 // The ten lures of an outing, one per lure category, and the one in use; a
-// member of the shared resources, so it outlives the scenes. CreateLure turns
+// member of the outing's stage, which loads them all at its start. CreateLure turns
 // a category into an object of its class; the attach-point table gives every
 // lure model's line eye and hook, skirt, arm and clevis points.
 #pragma once
