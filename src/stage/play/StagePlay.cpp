@@ -8,8 +8,6 @@
 #include "host/input/DInputKeys.h"
 #include "host/os/HostClock.h"
 #include "world/tackle/Lure.h"
-#include <cstdio>
-#include <cstdlib>
 
 namespace {
 
@@ -363,8 +361,6 @@ void CStage::UpdatePlay(CKeyMouseInput* input)
         }
         ReelStep(input);
         Interplay(nullptr);
-        if (getenv("STAGEDBG") && m_FrameCounter == 320) { for (uint32_t i=0;i<m_FishSchool.m_Count;++i){CFish* f=m_FishSchool.FishAt(i); if(f->m_Active) fprintf(stderr,"fish %u sp %d at %.1f %.1f %.1f w %.0f\n", i, f->m_Species, f->m_Transform.m_Position.x,f->m_Transform.m_Position.y,f->m_Transform.m_Position.z, f->m_Weight);} fprintf(stderr, "boat %.1f %.1f\n", BoatPosition().x, BoatPosition().z); }
-        if (getenv("STAGEDBG") && m_FrameCounter % 20 == 0) { int nearest=-1; float best=1e9f; for (uint32_t i=0;i<m_FishSchool.m_Count;++i){CFish* f=m_FishSchool.FishAt(i); if(!f->m_Active) continue; D3DXVECTOR3 d=f->m_Transform.m_Position-lure->m_Transform.m_Position; float l=D3DXVec3Length(&d); if(l<best){best=l;nearest=(int)i;}} fprintf(stderr,"f%u lure %.2f %.2f %.2f appeal %d appr %d len %.2f nearest %d at %.2f count %u\n", m_FrameCounter, lure->m_Transform.m_Position.x, lure->m_Transform.m_Position.y, lure->m_Transform.m_Position.z, lure->m_Appeal, m_FishSchool.AnyApproaching(), m_Line.m_LineLength, nearest, best, m_FishSchool.m_Count); }
         if (TestBite() && m_FishSchool.BeginNibble(lure->m_Transform.m_Position, 0)) {
             StartPhase(PHASE_NIBBLE);
         }
