@@ -178,8 +178,9 @@ frames >"$work/journey.txt" <<'SCRIPT'
 SCRIPT
 play journey 2100
 grep -q "flow FLOW_LOAD$" "$work/log" || fail "the title's LOAD did not lead to the load scene"
-look logo 0 0 640 35 12000 "the logo movie's top band" "$ORANGE"
-look logo 40 190 600 290 3000 "the logo movie's lettering"
+look logo 0 0 640 20 10000 "the logo movie's sky" "$BLUE"
+look logo 24 84 616 208 4000 "the logo movie's name" "$ORANGE"
+look logo 120 212 520 256 1500 "the logo movie's subtitle"
 look title 130 95 520 150 1500 "the title's logo" "$ORANGE"
 look title 250 312 390 332 150 "PRESS ENTER"
 look title-menu 270 245 370 265 150 "the lit NEW GAME"

@@ -1,10 +1,14 @@
 // The opening logo movie, "data/mov/Vorthe_Logo_OP.mpg": an MPEG-1 system
 // stream with MPEG-1 video and MP2 audio, encoded with libavcodec from frames
-// drawn here. The game's name stands on a slowly rolling water background,
-// fading in from black and out again, with a two-note chime at the start.
+// drawn here. The title's lake at dawn fades in from black; the game's name
+// rises into place in the title's gold lettering with the subtitle below it,
+// the sun's path glitters on the water and a bass leaps and splashes back,
+// rings spreading; then all fades out to black. A two-note chime rings at
+// the start.
+#include "MenuArt.h"
 #include "Movie.h"
-#include "PixelFont.h"
 #include "SampleData.h"
+#include "TextRaster.h"
 
 #include <algorithm>
 #include <cmath>
@@ -22,62 +26,244 @@ using namespace logo_movie;
 
 namespace {
 
-// The title's glyphs, looked up once: every pixel of every frame asks.
-const PixelGlyph* TitleGlyph(int letter)
+constexpr uint32_t Argb(Rgb c)
 {
-    static const PixelGlyph* const glyphs[8] = {
-        FindPixelGlyph('T'), FindPixelGlyph('A'), FindPixelGlyph('R'), FindPixelGlyph('N'),
-        FindPixelGlyph('W'), FindPixelGlyph('I'), FindPixelGlyph('C'), FindPixelGlyph('K'),
-    };
-    return glyphs[letter];
+    return 0xFF000000u | uint32_t(c.r) << 16 | uint32_t(c.g) << 8 | c.b;
 }
 
-bool GlyphCovers(int x, int y)
+// Source over with the source's alpha scaled by a fade of 0 to 1.
+void Blend(uint32_t& dst, uint32_t src, float fade)
 {
-    int gx = x - kTextLeft;
-    int gy = y - kTextTop;
-    if (gx < 0 || gy < 0 || gy >= 7 * kGlyphScale) {
-        return false;
+    const uint32_t a = uint32_t(float(src >> 24) * std::clamp(fade, 0.0f, 1.0f) + 0.5f);
+    if (a) {
+        menuart::Over(dst, (a << 24) | (src & 0xFFFFFFu));
     }
-    int letter = gx / kGlyphAdvance;
-    if (letter >= 8) {
-        return false;
+}
+
+// 0 before the start frame, 1 from the end frame, linear between.
+float Progress(float frame, int start, int end)
+{
+    return std::clamp((frame - float(start)) / float(end - start), 0.0f, 1.0f);
+}
+
+// What stays the same from frame to frame, drawn once.
+struct MovieArt {
+    SampleImage backdrop{kWidth, kHeight, 0xFF000000u};
+    SampleImage name{kWidth, kHeight, 0};
+    SampleImage subtitle{kWidth, kHeight, 0};
+    SampleImage fish{64, 32, 0}; // facing left, centred
+};
+
+// The lake at dawn in the title's colours, the low sun rising behind the far
+// hills, its glow in the haze and a faint path on the water.
+void DrawBackdrop(SampleImage& img)
+{
+    using namespace menuart;
+    const menuart::Scene dawn = {Argb(kSkyTop), Argb(kSkyHorizon), 0xFF27402Eu, 0xFF6C7C86u, Argb(kWaterTop),
+                                 Argb(kWaterBottom), 5.3f};
+    const float horizon = float(kHorizon) / float(kHeight);
+    LakeScene(img, {0, 0, kWidth, kHeight}, dawn, horizon);
+    // The sun's disc shows only where the sky does: where a row still holds
+    // the plain sky gradient.
+    SampleImage sky(kWidth, kHeight, 0xFF000000u);
+    VerticalGradient(sky, {0, 0, kWidth, kHorizon}, dawn.skyTop, dawn.skyHorizon);
+    SampleImage sun(kWidth, kHeight, 0);
+    Ellipse(sun, float(kSunX), float(kSunY), 11.0f, 11.0f, 0xFFFFF4D0u);
+    for (int y = 0; y < kHorizon; ++y) {
+        for (int x = 0; x < kWidth; ++x) {
+            uint32_t& c = img.At(uint32_t(x), uint32_t(y));
+            if (c == sky.At(uint32_t(x), uint32_t(y))) {
+                Over(c, sun.At(uint32_t(x), uint32_t(y)));
+            }
+            const float d = std::hypot(float(x - kSunX), float(y - kSunY)) / 90.0f;
+            if (d < 1.0f) {
+                Over(c, (uint32_t(150.0f * (1.0f - d) * (1.0f - d)) << 24) | 0xFFE6A8u);
+            }
+        }
     }
-    const PixelGlyph* glyph = TitleGlyph(letter);
-    return glyph && PixelGlyphBit(*glyph, (gx % kGlyphAdvance) / kGlyphScale, gy / kGlyphScale);
+    for (int y = kHorizon; y < kHeight; ++y) {
+        const float t = float(y - kHorizon) / float(kHeight - kHorizon);
+        const float half = 3.0f + t * 30.0f;
+        for (int x = int(float(kSunX) - half); x <= int(float(kSunX) + half); ++x) {
+            const float u = (float(x) - float(kSunX)) / half;
+            Put(img, x, y, (uint32_t(60.0f * (1.0f - t) * std::max(0.0f, 1.0f - u * u)) << 24) | 0xFFEEC0u);
+        }
+    }
+}
+
+void DrawArt(MovieArt& art)
+{
+    DrawBackdrop(art.backdrop);
+    TextStyle name;
+    name.fill = 0xFFFFF2B0u;
+    name.fillBottom = 0xFFF08A2Au;
+    name.outline = 0xFF20140Au;
+    name.outlineWidth = 3.0f;
+    name.shadow = 0xA0000000u;
+    name.shadowDx = 3;
+    name.shadowDy = 3;
+    name.slant = 0.18f;
+    DrawTextInBox(art.name, TextFace::SansBoldOblique, kNamePixels,
+                  {kNameBox.left, kNameBox.top, kNameBox.right, kNameBox.bottom}, "TARNWICK", name);
+    TextStyle sub;
+    sub.fill = 0xFFDDF2FFu;
+    sub.outline = 0xFF0A1A28u;
+    sub.outlineWidth = 2.0f;
+    sub.shadow = 0x80000000u;
+    sub.shadowDx = 1;
+    sub.shadowDy = 1;
+    DrawTextInBox(art.subtitle, TextFace::SansBold, kSubtitlePixels,
+                  {kSubtitleBox.left, kSubtitleBox.top, kSubtitleBox.right, kSubtitleBox.bottom}, "BASS FISHING", sub);
+    // A largemouth: olive back, pale belly, the dark band along its side.
+    menuart::Fish(art.fish, 32.0f, 16.0f, kFishLength, 0xFF2E4A24u, 0xFFE0E4B8u, 0xD01C2C14u);
+}
+
+// A layer drawn over the frame, dy pixels lower, its alpha scaled by fade.
+void DrawLayer(SampleImage& frame, const SampleImage& layer, int dy, float fade)
+{
+    for (int y = std::max(0, dy); y < kHeight && y - dy < kHeight; ++y) {
+        for (int x = 0; x < kWidth; ++x) {
+            const uint32_t c = layer.At(uint32_t(x), uint32_t(y - dy));
+            if (c >> 24) {
+                Blend(frame.At(uint32_t(x), uint32_t(y)), c, fade);
+            }
+        }
+    }
+}
+
+// The sun's path breaks into moving glints.
+void DrawGlitter(SampleImage& frame, float seconds)
+{
+    for (int y = kHorizon + 1; y < kHeight; ++y) {
+        const float t = float(y - kHorizon) / float(kHeight - kHorizon);
+        const float half = 3.0f + t * 30.0f;
+        for (int x = int(float(kSunX) - half); x <= int(float(kSunX) + half); ++x) {
+            const float u = (float(x) - float(kSunX)) / half;
+            const float glint = std::sin(float(x) * 0.9f + float(y) * 1.7f - seconds * 5.0f) *
+                                std::sin(float(y) * 0.45f + seconds * 2.3f);
+            if (glint > 0.2f) {
+                const float a = (glint - 0.2f) * 1.25f * std::max(0.0f, 1.0f - u * u) * (1.0f - 0.6f * t);
+                Blend(frame.At(uint32_t(x), uint32_t(y)), 0xFFFFF2C8u, a * 0.85f);
+            }
+        }
+    }
+}
+
+// The bass on its arc: s runs from 0 (leaving the water) to 1 (back in).
+// It faces the way it goes, and whatever of it is below the line between
+// the two splashes is under the water.
+void DrawLeap(SampleImage& frame, const SampleImage& fish, float s)
+{
+    const float dx = kLeapToX - kLeapFromX, dy = kLeapToY - kLeapFromY;
+    const float cx = kLeapFromX + dx * s, cy = kLeapFromY + dy * s - 4.0f * kLeapHeight * s * (1.0f - s);
+    const float angle = std::atan2(dy - 4.0f * kLeapHeight * (1.0f - 2.0f * s), dx);
+    const float ca = std::cos(angle), sa = std::sin(angle);
+    const float half = float(fish.width) / 2.0f, halfH = float(fish.height) / 2.0f;
+    for (int y = int(cy - half); y <= int(cy + half); ++y) {
+        for (int x = int(cx - half); x <= int(cx + half); ++x) {
+            if (!menuart::Inside(frame, x, y) || float(y) > kLeapFromY + (float(x) - kLeapFromX) * dy / dx) {
+                continue;
+            }
+            // Into the picture's frame, turned back and mirrored (it faces left).
+            const float px = float(x) + 0.5f - cx, py = float(y) + 0.5f - cy;
+            const float u = half - (px * ca + py * sa) - 0.5f, v = halfH + (-px * sa + py * ca) - 0.5f;
+            const int u0 = int(std::floor(u)), v0 = int(std::floor(v));
+            const float fu = u - float(u0), fv = v - float(v0);
+            float sum[4] = {};
+            for (int k = 0; k < 4; ++k) {
+                const int su = u0 + k % 2, sv = v0 + k / 2;
+                if (!menuart::Inside(fish, su, sv)) {
+                    continue;
+                }
+                const float w = (k % 2 ? fu : 1.0f - fu) * (k / 2 ? fv : 1.0f - fv);
+                const uint32_t c = fish.At(uint32_t(su), uint32_t(sv));
+                const float a = float(c >> 24) * w;
+                sum[0] += a;
+                sum[1] += float((c >> 16) & 0xFF) * a;
+                sum[2] += float((c >> 8) & 0xFF) * a;
+                sum[3] += float(c & 0xFF) * a;
+            }
+            if (sum[0] > 0.5f) {
+                const uint32_t c = uint32_t(sum[0] + 0.5f) << 24 | uint32_t(sum[1] / sum[0] + 0.5f) << 16 |
+                                   uint32_t(sum[2] / sum[0] + 0.5f) << 8 | uint32_t(sum[3] / sum[0] + 0.5f);
+                menuart::Over(frame.At(uint32_t(x), uint32_t(y)), c);
+            }
+        }
+    }
+}
+
+// A splash age frames after the fish broke the surface at (cx, cy): spray
+// thrown up and falling back, then three rings spreading and fading.
+void DrawSplash(SampleImage& frame, float cx, float cy, float age)
+{
+    if (age < 0) {
+        return;
+    }
+    if (age < 10) {
+        for (int i = 0; i < 6; ++i) {
+            const float vx = (float(i) - 2.5f) * 0.9f, vy = -3.0f - float(i % 2) * 0.9f;
+            const float y = cy + vy * age + 0.38f * age * age;
+            if (y < cy) {
+                menuart::Ellipse(frame, cx + vx * age, y, 1.3f, 1.3f,
+                                 (uint32_t(230.0f * (1.0f - age / 10.0f)) << 24) | 0xF4F8FFu);
+            }
+        }
+        menuart::Ellipse(frame, cx, cy, 7.0f * (1.0f - age / 12.0f), 2.2f, 0xC0F4F8FFu);
+    }
+    for (int ring = 0; ring < 3; ++ring) {
+        const float ringAge = age - float(ring) * 4.0f;
+        if (ringAge < 0 || ringAge > 28) {
+            continue;
+        }
+        const float rx = 4.0f + ringAge * 1.5f, ry = rx * 0.28f;
+        const float strength = 0.6f * (1.0f - ringAge / 28.0f);
+        const float width = 1.1f / ry;
+        for (int y = int(cy - ry) - 2; y <= int(cy + ry) + 2; ++y) {
+            for (int x = int(cx - rx) - 2; x <= int(cx + rx) + 2; ++x) {
+                if (!menuart::Inside(frame, x, y)) {
+                    continue;
+                }
+                const float u = (float(x) + 0.5f - cx) / rx, v = (float(y) + 0.5f - cy) / ry;
+                const float cover = 1.0f - std::fabs(std::sqrt(u * u + v * v) - 1.0f) / width;
+                if (cover > 0) {
+                    Blend(frame.At(uint32_t(x), uint32_t(y)), 0xFFF0F4F0u, strength * cover);
+                }
+            }
+        }
+    }
 }
 
 // One picture of the movie as RGB bytes, top row first.
-void DrawFrame(int index, std::vector<uint8_t>& rgb)
+void DrawFrame(const MovieArt& art, int index, SampleImage& frame, std::vector<uint8_t>& rgb)
 {
+    const float f = float(index);
+    frame = art.backdrop;
+    DrawGlitter(frame, f / kFramesPerSecond);
+    const float leap = Progress(f, kLeapStartFrame, kLeapEndFrame);
+    DrawSplash(frame, kLeapFromX, kLeapFromY, f - kLeapStartFrame);
+    DrawSplash(frame, kLeapToX, kLeapToY, f - kLeapEndFrame);
+    if (leap > 0 && leap < 1) {
+        DrawLeap(frame, art.fish, leap);
+    }
+    // The name rises into place as it fades in, slowing to a stop.
+    const float name = Progress(f, kNameStartFrame, kNameInFrame);
+    if (name > 0) {
+        const float rest = 1.0f - name;
+        DrawLayer(frame, art.name, int(std::lround(kNameRise * rest * rest)), name);
+    }
+    const float subtitle = Progress(f, kSubtitleStartFrame, kSubtitleInFrame);
+    if (subtitle > 0) {
+        DrawLayer(frame, art.subtitle, 0, subtitle);
+    }
+
+    const int fade = std::min({kFadeFrames, index, kFrameCount - 1 - index});
+    const uint32_t light = uint32_t(256 * fade / kFadeFrames);
     rgb.resize(size_t(kWidth) * kHeight * 3);
-    int fade = std::min({kFadeFrames, index, kFrameCount - 1 - index});
-    float light = float(fade) / kFadeFrames;
-    float t = float(index) / kFramesPerSecond;
-    for (int y = 0; y < kHeight; ++y) {
-        for (int x = 0; x < kWidth; ++x) {
-            float r, g, b;
-            if (y < kBandRows) {
-                r = kTopBand.r, g = kTopBand.g, b = kTopBand.b;
-            } else if (y >= kHeight - kBandRows) {
-                r = kBottomBand.r, g = kBottomBand.g, b = kBottomBand.b;
-            } else if (GlyphCovers(x, y)) {
-                r = kText.r, g = kText.g, b = kText.b;
-            } else if (GlyphCovers(x - 2, y - 2)) {
-                r = 4, g = 12, b = 24; // the letters' shadow
-            } else {
-                float depth = float(y) / kHeight;
-                float wave = std::sin(6.2831853f * (float(x) / 90.0f + float(y) / 150.0f - t * 0.6f)) +
-                             0.5f * std::sin(6.2831853f * (float(x) / 37.0f - t * 1.3f));
-                r = 12 + 10 * wave;
-                g = 50 + 40 * depth + 14 * wave;
-                b = 90 + 30 * depth + 18 * wave;
-            }
-            uint8_t* p = &rgb[(size_t(y) * kWidth + x) * 3];
-            p[0] = uint8_t(std::clamp(r * light, 0.0f, 255.0f));
-            p[1] = uint8_t(std::clamp(g * light, 0.0f, 255.0f));
-            p[2] = uint8_t(std::clamp(b * light, 0.0f, 255.0f));
-        }
+    for (size_t i = 0; i < frame.argb.size(); ++i) {
+        const uint32_t c = frame.argb[i];
+        rgb[i * 3] = uint8_t((((c >> 16) & 0xFF) * light) >> 8);
+        rgb[i * 3 + 1] = uint8_t((((c >> 8) & 0xFF) * light) >> 8);
+        rgb[i * 3 + 2] = uint8_t(((c & 0xFF) * light) >> 8);
     }
 }
 
@@ -295,6 +481,9 @@ bool EncodeMovie(Bytes& out)
     const int64_t totalSamples = int64_t(kFrameCount) * kAudioRate / kFramesPerSecond;
     int videoIndex = 0;
     int64_t audioNext = 0;
+    MovieArt art;
+    DrawArt(art);
+    SampleImage frame;
     std::vector<uint8_t> rgb;
     while (ok && (videoIndex < kFrameCount || audioNext < totalSamples)) {
         bool videoFirst = audioNext >= totalSamples ||
@@ -303,7 +492,7 @@ bool EncodeMovie(Bytes& out)
         if (videoFirst) {
             ok = av_frame_make_writable(picture) >= 0;
             if (ok) {
-                DrawFrame(videoIndex, rgb);
+                DrawFrame(art, videoIndex, frame, rgb);
                 RgbToYuv420(rgb, picture);
                 picture->pts = videoIndex++;
                 ok = Encode(e, e.video, e.videoStream, picture);

@@ -95,20 +95,33 @@ TEST(LogoMovieSceneTest, ShowsThePictureUprightFullScreen)
         ASSERT_TRUE(GfxCaptureRenderTarget(device, &argb, &w, &h));
         ASSERT_EQ(w, 640u);
         using namespace logo_movie;
+        // The movie's boxes, scaled by two to the screen.
+        auto share = [&](Box box, bool (*kind)(int, int, int)) {
+            int n = 0;
+            for (int y = 2 * box.top; y < 2 * box.bottom; ++y) {
+                for (int x = 2 * box.left; x < 2 * box.right; ++x) {
+                    uint32_t px = argb[size_t(y) * w + size_t(x)];
+                    n += kind(int((px >> 16) & 0xFF), int((px >> 8) & 0xFF), int(px & 0xFF));
+                }
+            }
+            return 100 * n / (4 * (box.right - box.left) * (box.bottom - box.top));
+        };
         struct Case {
-            int x, y;
-            Rgb expected;
+            const char* what;
+            Box box;
+            bool (*kind)(int, int, int);
+            int least, most;
         } cases[] = {
-            {320, kBandRows, kTopBand},                    // the top band at the top of the screen
-            {100, 480 - kBandRows, kBottomBand},           // the bottom band at the bottom
-            {2 * kTStemX, 2 * kTStemY, kText},             // the T's stem, scaled by two
+            {"the sky at the top of the screen", {0, 0, kWidth, 10}, IsSky, 90, 100},
+            {"the deep water at the bottom", {0, kHeight - 10, 200, kHeight}, IsDeepWater, 90, 100},
+            {"no sky at the bottom", {0, kHeight - 10, 200, kHeight}, IsSky, 0, 0},
+            {"the name's gold", kNameBox, IsGold, 7, 40},
+            {"the subtitle", kSubtitleBox, IsLight, 6, 40},
         };
         for (const Case& c : cases) {
-            uint32_t px = argb[size_t(c.y) * w + c.x];
-            SCOPED_TRACE(::testing::Message() << c.x << "," << c.y << " is " << std::hex << px);
-            EXPECT_NEAR(int((px >> 16) & 0xFF), c.expected.r, 16);
-            EXPECT_NEAR(int((px >> 8) & 0xFF), c.expected.g, 16);
-            EXPECT_NEAR(int(px & 0xFF), c.expected.b, 16);
+            int got = share(c.box, c.kind);
+            EXPECT_GE(got, c.least) << c.what;
+            EXPECT_LE(got, c.most) << c.what;
         }
         scene.DeleteDeviceObjects();
     }

@@ -74,41 +74,67 @@ TEST_F(MovieDecoderLogo, DecodesEveryFrameInTimeOrder)
     EXPECT_EQ(m_Decoder.Decode(v, a), MovieDecodeResult::End);
 }
 
-TEST_F(MovieDecoderLogo, KnownFramesShowTheirColoursTheRightWayUp)
+namespace {
+
+// The share in hundredths of the pixels of a box of the picture that are of
+// a kind.
+int Share(const MovieVideoFrame& frame, const logo_movie::Box& box, bool (*kind)(int, int, int))
+{
+    int n = 0;
+    for (int y = box.top; y < box.bottom; ++y) {
+        for (int x = box.left; x < box.right; ++x) {
+            Bgr p = PictureAt(frame, 960, logo_movie::kHeight, x, y);
+            n += kind(p.r, p.g, p.b);
+        }
+    }
+    return 100 * n / ((box.right - box.left) * (box.bottom - box.top));
+}
+
+} // namespace
+
+TEST_F(MovieDecoderLogo, FramesShowTheLakeAndTheLetteringTheRightWayUp)
 {
     using namespace logo_movie;
+    const Box whole = {0, 0, kWidth, kHeight};
+    const Box skyStrip = {0, 0, kWidth, 10};
+    const Box bottomStrip = {0, kHeight - 10, 200, kHeight};
     struct Case {
-        int frame, x, y;
-        Rgb expected;
+        const char* what;
+        int frame;
+        Box box;
+        bool (*kind)(int, int, int);
+        int least, most; // hundredths of the box
     } cases[] = {
-        {0, 160, 120, {0, 0, 0}},                     // faded in from black
-        {kFrameCount - 1, 160, 120, {0, 0, 0}},       // and out to black
-        {37, 160, kBandRows / 2, kTopBand},           // the band at the top of the picture
-        {37, 160, kHeight - kBandRows / 2, kBottomBand},
-        {37, 40, kBandRows / 2, kTopBand},
-        {37, kTStemX, kTStemY, kText},                // the stem of the T
+        {"faded in from black", 0, whole, IsBlack, 99, 100},
+        {"and out to black", kFrameCount - 1, whole, IsBlack, 99, 100},
+        {"the sky at the top", 37, skyStrip, IsSky, 90, 100},
+        {"the deep water at the bottom", 37, bottomStrip, IsDeepWater, 90, 100},
+        {"no sky at the bottom", 37, bottomStrip, IsSky, 0, 0},
+        {"the name's gold once in place", kNameInFrame + 2, kNameBox, IsGold, 7, 40},
+        {"the name's gold", 37, kNameBox, IsGold, 7, 40},
+        {"the name's outline", 37, kNameBox, IsOutline, 5, 40},
+        {"the name's gold before the fade", kFrameCount - kFadeFrames - 2, kNameBox, IsGold, 7, 40},
+        {"the subtitle", 37, kSubtitleBox, IsLight, 6, 40},
+        {"no gold in the sky above the name", 37, skyStrip, IsGold, 0, 0},
     };
     ASSERT_EQ(m_Movie.frames.size(), size_t(kFrameCount));
     for (const Case& c : cases) {
-        Bgr p = PictureAt(m_Movie.frames[c.frame], 960, kHeight, c.x, c.y);
-        SCOPED_TRACE(::testing::Message() << "frame " << c.frame << " at " << c.x << "," << c.y);
-        EXPECT_NEAR(p.r, c.expected.r, 12);
-        EXPECT_NEAR(p.g, c.expected.g, 12);
-        EXPECT_NEAR(p.b, c.expected.b, 12);
+        int share = Share(m_Movie.frames[c.frame], c.box, c.kind);
+        EXPECT_GE(share, c.least) << c.what << " (frame " << c.frame << ")";
+        EXPECT_LE(share, c.most) << c.what << " (frame " << c.frame << ")";
     }
-    // Bottom row first: the first row of the buffer is the bottom band.
+    // Bottom row first: the first row of the buffer is the deep water.
     const uint8_t* first = m_Movie.frames[37].pixels.data();
-    EXPECT_NEAR(first[2], kBottomBand.r, 12);
-    EXPECT_NEAR(first[1], kBottomBand.g, 12);
-    EXPECT_NEAR(first[0], kBottomBand.b, 12);
+    EXPECT_TRUE(IsDeepWater(first[2], first[1], first[0]));
 }
 
-TEST_F(MovieDecoderLogo, BackgroundMovesBetweenFrames)
+TEST_F(MovieDecoderLogo, TheSunsPathGlittersBetweenFrames)
 {
-    ASSERT_EQ(m_Movie.frames.size(), size_t(logo_movie::kFrameCount));
-    Bgr a = PictureAt(m_Movie.frames[30], 960, 240, 60, 60);
-    Bgr b = PictureAt(m_Movie.frames[36], 960, 240, 60, 60);
-    EXPECT_GT(std::abs(a.b - b.b) + std::abs(a.g - b.g), 10);
+    using namespace logo_movie;
+    ASSERT_EQ(m_Movie.frames.size(), size_t(kFrameCount));
+    Bgr a = PictureAt(m_Movie.frames[30], 960, kHeight, kGlitterX, kGlitterY);
+    Bgr b = PictureAt(m_Movie.frames[36], 960, kHeight, kGlitterX, kGlitterY);
+    EXPECT_GT(std::abs(a.r - b.r) + std::abs(a.g - b.g) + std::abs(a.b - b.b), 30);
 }
 
 TEST_F(MovieDecoderLogo, SoundIsThreeSecondsOfStereoWithTheChimeAtTheStart)
