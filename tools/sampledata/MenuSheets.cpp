@@ -199,11 +199,15 @@ void PaintFrame(SampleImage& img, const MenuCell& c)
 }
 
 // The record frame's right piece: the panels stretch this cell 298 wide, to
-// the screen's edge, so it carries no rim of its own across its width; it
-// goes on with the fill beside the frame.
+// the screen's edge, so it carries no upright rim of its own (stretched, it
+// would be a bright bar); it goes on with the fill beside the frame, and
+// with the frame's top and bottom rims, which stay lines however wide.
 void PaintFrameRight(SampleImage& img, const MenuCell& c)
 {
     VerticalGradient(img, BoxOf(c), 0xC0143E4Au, 0xC00A2430u);
+    for (int x = c.x; x < c.x + c.w; ++x)
+        for (int y : {c.y, c.y + 1, c.y + c.h - 2, c.y + c.h - 1})
+            Put(img, x, y, kRim);
 }
 
 void PaintHighlight(SampleImage& img, const MenuCell& c)
