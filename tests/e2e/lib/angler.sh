@@ -12,10 +12,14 @@
 # target's move before each cast: negative Left, positive Right, 0 straight
 # ahead, each optionally followed by "/" and steps nearer (negative, Down)
 # or farther (positive, Up)), and the reel rhythm "on,off" (steps with V
-# held, then released).
+# held, then released), and optionally the number of steps the hands work,
+# counted from the first time the boat is ready to steer (by default they
+# work from the start of the run for 40000 steps; an angler sent out
+# through the menus gives a number, so that the hands touch no menu).
 write_angler() {
-    local dir=$1 turn=$2 drive=$3 casts=$4 aims=${5:-0} rhythm=${6:-170,10}
-    awk -v turn="$turn" -v drive="$drive" -v casts="$casts" -v aims="$aims" -v rhythm="$rhythm" -v dir="$dir" '
+    local dir=$1 turn=$2 drive=$3 casts=$4 aims=${5:-0} rhythm=${6:-170,10} hands=${7:-0}
+    awk -v turn="$turn" -v drive="$drive" -v casts="$casts" -v aims="$aims" -v rhythm="$rhythm" -v dir="$dir" \
+        -v hands="$hands" '
     function put(track, line) { print line > (dir "/angler" track ".txt") }
     BEGIN {
         # The boat: out along the route, then the first cast is readied;
@@ -52,7 +56,9 @@ write_angler() {
         }
         # The hands: reel in pulses, strike now and then, keep the rod moving.
         split(rhythm, r, ","); on = r[1] + 0; period = on + r[2]
-        for (k = 0; k < 40000; ++k) {
+        steps = 40000
+        if (hands > 0) { put(3, "0 wait phase 4"); steps = hands }
+        for (k = 0; k < steps; ++k) {
             if (k % period == 0) put(3, k " key V down")
             if (k % period == on) put(3, k " key V up")
             if (k % 21 == 5) put(3, k " tap C")
