@@ -86,9 +86,30 @@ void PaintQuestion(SampleImage& img, const MenuCell& c)
     TextBox b = BoxOf(c);
     Panel(img, b, 6, kPanelTop, kPanelBottom, kRim, 2);
     Letters(img, {c.x + 6, c.y + 2, c.x + c.w - 6, c.y + 28}, c.text, 17.0f, TextFace::SansBold, 0xFFFFFFFFu);
+    // The answer strip's top: the quit dialogs draw the strip under a question head of its own.
+    for (int x = c.x + 2; x < c.x + c.w - 2; ++x)
+        Put(img, x, c.y + 24, kRim), Put(img, x, c.y + 25, kRim);
     Letters(img, {c.x + 8, c.y + 28, c.x + 96, c.y + c.h}, "YES", 18.0f, TextFace::SansBold, kGold);
     Letters(img, {c.x + 140, c.y + 28, std::min(c.x + 228, c.x + c.w), c.y + c.h}, "NO", 18.0f, TextFace::SansBold,
             kGold);
+}
+
+// The quit dialogs draw a question at (208, 208) over their answer strip at
+// (208, 230), the lower rows of a question panel: the question sits on the
+// head of the same panel, rounded on top and closed below by the strip's
+// rim, its fill the panel's upper rows, so that question and answers read as
+// one dialog. The head keeps to the strip's 216 texels.
+void PaintQuestionHead(SampleImage& img, const MenuCell& c)
+{
+    constexpr int kStripWidth = 216, kPanelHeight = 56;
+    const int w = std::min(c.w, kStripWidth);
+    SampleImage head(static_cast<uint32_t>(w), kPanelHeight);
+    Panel(head, {0, 0, w, kPanelHeight}, 6, kPanelTop, kPanelBottom, kRim, 2);
+    for (int y = 0; y < c.h; ++y)
+        for (int x = 0; x < w; ++x)
+            img.At(static_cast<uint32_t>(c.x + x), static_cast<uint32_t>(c.y + y)) =
+                head.At(static_cast<uint32_t>(x), static_cast<uint32_t>(y));
+    Letters(img, {c.x + 4, c.y + 1, c.x + w - 4, c.y + c.h - 1}, c.text, 17.0f, TextFace::SansBold, 0xFFFFF4C8u);
 }
 
 void PaintButton(SampleImage& img, const MenuCell& c)
@@ -344,6 +365,7 @@ const std::map<MenuCellArt, Painter>& Painters()
         {MenuCellArt::Label, PaintLabel},         {MenuCellArt::Value, PaintValue},
         {MenuCellArt::Caption, PaintCaption},     {MenuCellArt::Title, PaintTitle},
         {MenuCellArt::TextPanel, PaintTextPanel}, {MenuCellArt::Question, PaintQuestion},
+        {MenuCellArt::QuestionHead, PaintQuestionHead},
         {MenuCellArt::Button, PaintButton},       {MenuCellArt::ButtonBase, PaintBase},
         {MenuCellArt::ButtonPressed, PaintPressed}, {MenuCellArt::Glow, PaintGlow},
         {MenuCellArt::Panel, PaintPanel},         {MenuCellArt::SolidPanel, PaintSolidPanel},

@@ -15,6 +15,7 @@ enum class MenuCellArt {
     Title,        // a title-strip title, slanted gold
     TextPanel,    // a framed panel with lines split at '|'
     Question,     // a question over YES and NO
+    QuestionHead, // a question drawn over a question panel's answer strip
     Button,       // a button face: its word
     ButtonBase,
     ButtonPressed,
@@ -144,9 +145,9 @@ inline const std::vector<MenuCell>& MenuCells()
         {"pb02.dds", 0, 440, 352, 32, A::Label, "SOUTH LAKE  -  3 SPOTS"},
         {"pb02.dds", 0, 472, 136, 24, A::Label, "POINTS"},
         {"pb02.dds", 136, 472, 40, 24, A::Label, "PT"},
-        {"pb02.dds", 176, 472, 216, 24, A::Value, "QUIT THE GAME?"},
-        {"pb02.dds", 288, 296, 120, 24, A::Value, "QUIT?"},
-        {"pb02.dds", 176, 192, 224, 24, A::Value, "SAVE BEFORE QUITTING?"},
+        {"pb02.dds", 176, 472, 216, 24, A::QuestionHead, "QUIT THE GAME?"},
+        {"pb02.dds", 288, 296, 120, 24, A::QuestionHead, "QUIT?"},
+        {"pb02.dds", 176, 192, 224, 24, A::QuestionHead, "SAVE BEFORE QUITTING?"},
         {"pb02.dds", 328, 0, 184, 24, A::Value, "SAVE HERE?"},
         {"pb02.dds", 328, 24, 184, 24, A::Value, "SAVED."},
         {"pb02.dds", 328, 48, 184, 24, A::Value, "LOAD THIS GAME?"},
