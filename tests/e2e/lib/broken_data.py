@@ -33,8 +33,17 @@ FRONT_END_STATES = [
     "FLOW_PICTURE_MENU", "FLOW_CONDITIONS", "FLOW_RANK_SELECT", "FLOW_SPOT_SELECT", "FLOW_SAVE_THEN_MENU",
     "FLOW_LOAD", "FLOW_ENDING", "FLOW_CLOSING_PICTURE", "FLOW_DEMO_STAGE",
 ]
-FRONT_END_FRAMES = 60
+FRONT_END_FRAMES = 180
 STAGE_FRAMES = 150
+PLAY_FRAMES = 3000
+
+# A player's keys in a front-end scene: moves that play the menus' sounds,
+# a decide into the next scene and a move and decide there, then a cancel.
+FRONT_END_TAPS = [(20, "DOWN"), (32, "UP"), (44, "RIGHT"), (56, "LEFT"), (68, "RETURN"), (110, "DOWN"),
+                  (122, "RETURN"), (160, "ESCAPE")]
+
+# The boat's way out to the fish by spot (Left held, then Up held, in steps).
+PLAY_WAYS = {1: (0, 250), 2: (100, 550), 3: (0, 400), 4: (0, 200), 5: (0, 350)}
 
 # An outing's set-up by the files it reads besides the spot's own: the
 # entry-paid tournaments play one of two themes by rank, the first event goal
@@ -57,13 +66,55 @@ class Route:
         self.reads = set()
 
 
-def make_routes():
-    routes = [Route(s, s, ["--start", s], FRONT_END_FRAMES) for s in FRONT_END_STATES]
+def write_play_script(path, spot):
+    """A free-fishing outing played: the lure changed, the catch records
+    opened from the pause menu and left, the boat out to the fish, then casts,
+    reeling, strikes and rod moves by a fixed rhythm (Z also closes a catch
+    display)."""
+    turn, drive = PLAY_WAYS[spot]
+    lines = ["0 wait phase 4", "10 tap SPACE", "11 wait stage 3", "60 tap RIGHT", "80 tap RIGHT", "100 tap RETURN",
+             "101 wait stage 1", "130 tap ESCAPE", "131 wait stage 11", "200 tap DOWN", "240 tap RETURN",
+             "241 wait stage 14", "300 tap DOWN", "330 tap RETURN", "380 tap UP", "400 tap UP", "420 tap RETURN",
+             "421 wait stage 11", "460 tap ESCAPE", "461 wait stage 1"]
+    f = 490
+    if turn:
+        lines += ["%d key LEFT down" % f, "%d key LEFT up" % (f + turn)]
+    f += turn + 2
+    lines += ["%d key UP down" % f, "%d key UP up" % (f + drive)]
+    first = f + drive + 10
+    for k in range(PLAY_FRAMES):
+        f = first + k
+        if k % 97 == 0:
+            lines.append("%d tap Z" % f)
+        if k % 180 == 0:
+            lines.append("%d key V down" % f)
+        if k % 180 == 170:
+            lines.append("%d key V up" % f)
+        if k % 21 == 5:
+            lines.append("%d tap C" % f)
+        if k % 30 == 11:
+            lines.append("%d mouse 1 0" % f)
+    with open(path, "w") as out:
+        out.write("\n".join(lines) + "\n")
+
+
+def make_routes(scripts):
+    taps = []
+    for frame, key in FRONT_END_TAPS:
+        taps += ["--at", "%d tap %s" % (frame, key)]
+    routes = [Route(s, s, ["--start", s] + taps, FRONT_END_FRAMES) for s in FRONT_END_STATES]
     for kind, args in STAGE_KINDS:
         for spot in range(1, 6):
             extra = ["--special", "1"] if spot == 5 and kind == "free" else []
             routes.append(Route("%s-spot%d" % (kind, spot), "stage-" + kind,
                                 ["--start", "FLOW_STAGE", "--spot", str(spot)] + args + extra, STAGE_FRAMES))
+    # The long outings (the fifth spot's lands a fish): run only with the files whose
+    # loss the short ones play on without.
+    for spot in range(1, 6):
+        script = os.path.join(scripts, "play%d.txt" % spot)
+        write_play_script(script, spot)
+        routes.append(Route("play-spot%d" % spot, "play", ["--start", "FLOW_STAGE", "--spot", str(spot), "--mode", "free",
+                                                           "--fish", "0", "--script", script], PLAY_FRAMES))
     return routes
 
 
@@ -246,7 +297,9 @@ def main():
             dirs.put(d)
 
         # What each route reads, over the intact folder.
-        routes = make_routes()
+        scripts = os.path.join(work, "scripts")
+        os.makedirs(scripts)
+        routes = make_routes(scripts)
         failures = []
 
         def trace(route):
@@ -282,7 +335,7 @@ def main():
         breaker = Breaker(tool, scratch)
         jobs = []
         for turn, rel in enumerate(read):
-            readers = [r for r in routes if rel in r.reads]
+            readers = [r for r in routes if rel in r.reads and r.group != "play"]
             picks = choose_routes(readers, per_file, turn)
             for name, broken in breaker.breaks(os.path.join(opts.build, rel)):
                 for route in picks:
@@ -315,6 +368,18 @@ def main():
 
         with concurrent.futures.ThreadPoolExecutor(opts.jobs) as pool:
             list(pool.map(broken_run, jobs))
+
+        # A piece the game plays on without at the start is still missing
+        # when the outing casts, fights and shows a catch, or opens its menus.
+        played = []
+        for turn, rel in enumerate(read):
+            seen = outcomes.get((rel, "missing"), [])
+            players = [r for r in routes if rel in r.reads and r.group == "play"]
+            if seen and all(v.endswith(" plays") for v in seen) and players:
+                played.append((rel, "missing", None, players[-1]))
+        with concurrent.futures.ThreadPoolExecutor(opts.jobs) as pool:
+            list(pool.map(broken_run, played))
+        jobs += played
     finally:
         shutil.rmtree(work, ignore_errors=True)
 
