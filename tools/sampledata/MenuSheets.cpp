@@ -199,11 +199,15 @@ void PaintFrame(SampleImage& img, const MenuCell& c)
 }
 
 // The record frame's right piece: the panels stretch this cell 298 wide, to
-// the screen's edge, so it carries no rim of its own across its width; it
-// goes on with the fill beside the frame.
+// the screen's edge, so it carries no upright rim of its own (stretched, it
+// would be a bright bar); it goes on with the fill beside the frame, and
+// with the frame's top and bottom rims, which stay lines however wide.
 void PaintFrameRight(SampleImage& img, const MenuCell& c)
 {
     VerticalGradient(img, BoxOf(c), 0xC0143E4Au, 0xC00A2430u);
+    for (int x = c.x; x < c.x + c.w; ++x)
+        for (int y : {c.y, c.y + 1, c.y + c.h - 2, c.y + c.h - 1})
+            Put(img, x, y, kRim);
 }
 
 void PaintHighlight(SampleImage& img, const MenuCell& c)
@@ -219,9 +223,23 @@ void PaintAnswerHighlight(SampleImage& img, const MenuCell& c)
     Panel(img, {c.x + 4, c.y, c.x + 84, c.y + c.h}, 8, 0x50FFF0A0u, 0x30FFD060u, 0xFFFFE08Au, 2);
 }
 
+// A save slot's record panel draws its frame from x 56, its tab at
+// (0, b + 117) over it, its slot label at (16, b + 120) and its name label
+// at (184, b + 120). The tab is the plate behind the slot's number that
+// pulses under the cursor: it lies inside the frame, clear of the frame's
+// left rim and of the name label, and the number is centred on it.
+constexpr int kSlotTabLeft = 62, kSlotTabRight = 166;
+
 void PaintTab(SampleImage& img, const MenuCell& c)
 {
-    Panel(img, BoxOf(c), 10, 0xF02A8C78u, 0xF00F4E44u, kRim, 2);
+    Panel(img, {c.x + kSlotTabLeft, c.y + 2, c.x + kSlotTabRight, c.y + 30}, 10, 0xF02A8C78u, 0xF00F4E44u, kRim, 2);
+}
+
+// The slot labels are drawn 16 to the right of the tab's left edge.
+void PaintSlotLabel(SampleImage& img, const MenuCell& c)
+{
+    Letters(img, {c.x + kSlotTabLeft - 16, c.y, c.x + kSlotTabRight - 16, c.y + c.h}, c.text, 17.0f,
+            TextFace::SansBold);
 }
 
 void PaintBar(SampleImage& img, const MenuCell& c)
@@ -373,7 +391,7 @@ const std::map<MenuCellArt, Painter>& Painters()
         {MenuCellArt::Stripe, PaintStripe},       {MenuCellArt::Separator, PaintSeparator},
         {MenuCellArt::Header, PaintHeader},       {MenuCellArt::Frame, PaintFrame},
         {MenuCellArt::FrameRight, PaintFrameRight}, {MenuCellArt::Highlight, PaintHighlight},
-        {MenuCellArt::Tab, PaintTab},             {MenuCellArt::Bar, PaintBar},
+        {MenuCellArt::Tab, PaintTab},             {MenuCellArt::SlotLabel, PaintSlotLabel},             {MenuCellArt::Bar, PaintBar},
         {MenuCellArt::Arrow, PaintArrow},         {MenuCellArt::FishIcon, PaintFishIcon},
         {MenuCellArt::NameField, PaintNameField}, {MenuCellArt::Slot, PaintSlot},
         {MenuCellArt::SpotPicture, PaintSpot},    {MenuCellArt::EventPicture, PaintEvent},

@@ -30,7 +30,8 @@ enum class MenuCellArt {
     FrameRight,
     Highlight,
     AnswerHighlight, // the YES / NO marker
-    Tab,
+    Tab,          // a save slot's tab, behind its slot label
+    SlotLabel,    // "SLOT n", centred on the tab
     Bar,
     Arrow,
     FishIcon,
@@ -126,7 +127,7 @@ inline const std::vector<MenuCell>& MenuCells()
         {"pb01.dds", 248, 480, 120, 24, A::Value, "800 x 600"},
         {"pb01.dds", 368, 480, 120, 24, A::Value, "640 x 480"},
         {"pb01.dds", 0, 480, 72, 24, A::Value, "WINDOW"},
-        {"pb01.dds", 72, 480, 88, 24, A::Value, "FULL SCREEN"},
+        {"pb01.dds", 72, 480, 88, 24, A::Value, "FULL"}, // the screen mode "full screen": its cell is 88 wide
         {"pb01.dds", 160, 480, 40, 24, A::Value, "ON"},
         {"pb01.dds", 200, 480, 48, 24, A::Value, "OFF"},
 
@@ -178,9 +179,9 @@ inline const std::vector<MenuCell>& MenuCells()
         {"pb03.dds", 0, 288, 96, 24, A::Value, "MORNING"},
         {"pb03.dds", 0, 312, 96, 24, A::Value, "MIDDAY"},
         {"pb03.dds", 0, 336, 96, 24, A::Value, "EVENING"},
-        {"pb03.dds", 368, 96, 144, 24, A::Label, "SLOT 1"},
-        {"pb03.dds", 368, 120, 144, 24, A::Label, "SLOT 2"},
-        {"pb03.dds", 368, 144, 144, 24, A::Label, "SLOT 3"},
+        {"pb03.dds", 368, 96, 144, 24, A::SlotLabel, "SLOT 1"},
+        {"pb03.dds", 368, 120, 144, 24, A::SlotLabel, "SLOT 2"},
+        {"pb03.dds", 368, 144, 144, 24, A::SlotLabel, "SLOT 3"},
         {"pb03.dds", 96, 144, 96, 24, A::Label, "POINTS"},
         {"pb03.dds", 96, 168, 96, 24, A::Label, "TIME"},
         {"pb03.dds", 96, 192, 96, 24, A::Label, "NAME"},
