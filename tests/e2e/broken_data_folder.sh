@@ -4,8 +4,10 @@
 # in what it expands to): each route of the game that reads the file ends in
 # the error box or plays on without it, never with a crash, a sanitizer
 # report, a run that does not end or an allocation past the memory limit.
-# The sanitizer build runs each broken file over one route, the release
-# build over two.
+# The release build runs each broken file over two routes and then plays
+# an outing (lure change, pause menu, catch records, casts, a fish landed at
+# the fifth spot) without each piece the game carries on without; the
+# sanitizer build runs each broken file over one route.
 # Arguments: driver, game, build directory.
 set -euo pipefail
 exec python3 "$(dirname "$0")/lib/broken_data.py" "$1" "$3"

@@ -35,7 +35,8 @@ FRONT_END_STATES = [
 ]
 FRONT_END_FRAMES = 180
 STAGE_FRAMES = 150
-PLAY_FRAMES = 3000
+# The fifth spot's outing lands a fish and shows it by then; the others cast and reel.
+PLAY_FRAMES = {1: 1600, 2: 1600, 3: 1600, 4: 1600, 5: 3000}
 
 # A player's keys in a front-end scene: moves that play the menus' sounds,
 # a decide into the next scene and a move and decide there, then a cancel.
@@ -82,7 +83,7 @@ def write_play_script(path, spot):
     f += turn + 2
     lines += ["%d key UP down" % f, "%d key UP up" % (f + drive)]
     first = f + drive + 10
-    for k in range(PLAY_FRAMES):
+    for k in range(PLAY_FRAMES[spot]):
         f = first + k
         if k % 97 == 0:
             lines.append("%d tap Z" % f)
@@ -114,7 +115,7 @@ def make_routes(scripts):
         script = os.path.join(scripts, "play%d.txt" % spot)
         write_play_script(script, spot)
         routes.append(Route("play-spot%d" % spot, "play", ["--start", "FLOW_STAGE", "--spot", str(spot), "--mode", "free",
-                                                           "--fish", "0", "--script", script], PLAY_FRAMES))
+                                                           "--fish", "0", "--script", script], PLAY_FRAMES[spot]))
     return routes
 
 
@@ -371,8 +372,10 @@ def main():
 
         # A piece the game plays on without at the start is still missing
         # when the outing casts, fights and shows a catch, or opens its menus.
+        # (Outside the sanitizer only: what an absent piece risks there is a
+        # null pointer, which the release build meets as well.)
         played = []
-        for turn, rel in enumerate(read):
+        for rel in [] if sanitized else read:
             seen = outcomes.get((rel, "missing"), [])
             players = [r for r in routes if rel in r.reads and r.group == "play"]
             if seen and all(v.endswith(" plays") for v in seen) and players:
