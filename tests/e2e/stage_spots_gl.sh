@@ -41,7 +41,7 @@ for spot in 1 2 3 4 5; do
     expect "$out/spot$spot-fine.ppm" "$sky" "b > r and r + g + b > 300" "a bright blue midday sky"
     expect "$out/spot$spot-cloudy.ppm" "$sky" "abs(r - b) < 40 and r + g + b < 600" "a grey cloudy sky"
     expect "$out/spot$spot-rain.ppm" "$sky" "abs(r - b) < 40 and r + g + b < 450" "a dark grey rainy sky"
-    expect "$out/spot$spot-dusk.ppm" "$sky" "r > b + 30" "a red evening sky"
+    expect "$out/spot$spot-dusk.ppm" "$sky" "r > g + 10 and b > g and r + g + b > 250" "a rose and lavender evening sky"
     expect "$out/spot$spot-fine.ppm" "$water" "r + g + b < 450" "water darker than the sky"
     if [ "$spot" -ge 3 ]; then
         expect "$out/spot$spot-night.ppm" "$sky" "r + g + b < 150" "a dark night sky"

@@ -92,8 +92,16 @@ float Cloud(uint32_t x, uint32_t y, int cells, uint32_t seed, float cover)
     return Smooth(1.0f - cover, 1.0f - cover + 0.18f, n);
 }
 
+// The colour of the open sky from the horizon up: colours at rising
+// elevations (degrees), blended evenly from one to the next.
+struct SkyStop {
+    float elevation;
+    Rgb colour;
+};
+
 struct ClearSky {
-    Rgb zenith, horizon, haze; // haze: below the horizon, near the fog's colour
+    SkyStop gradient[6]; // from 0 to 90 degrees
+    Rgb haze;            // below the horizon, near the fog's colour
     Rgb glow;                  // the sun-lit horizon and the halo
     float glowWidth;           // radians
     Rgb cloudLit, cloudShade;
@@ -101,6 +109,27 @@ struct ClearSky {
     float dayFraction; // when this picture shows
     uint32_t seed;
 };
+
+Rgb Gradient(const SkyStop (&stops)[6], float e)
+{
+    if (e <= stops[0].elevation)
+        return stops[0].colour;
+    for (int i = 1; i < 6; ++i)
+        if (e < stops[i].elevation)
+            return Mix(stops[i - 1].colour, stops[i].colour,
+                       (e - stops[i - 1].elevation) / (stops[i].elevation - stops[i - 1].elevation));
+    return stops[5].colour;
+}
+
+// The stops of a plain two-colour sky that turns from the horizon's colour
+// to the zenith's quickly near the horizon and slowly above.
+constexpr float kPlainStops[6] = {0.0f, 5.0f, 15.0f, 30.0f, 55.0f, 90.0f};
+
+void PlainGradient(SkyStop (&stops)[6], const Rgb& horizon, const Rgb& zenith)
+{
+    for (int i = 0; i < 6; ++i)
+        stops[i] = {kPlainStops[i], Mix(horizon, zenith, std::pow(kPlainStops[i] / 90.0f, 0.55f))};
+}
 
 SampleImage ClearSkyImage(const ClearSky& s)
 {
@@ -115,8 +144,7 @@ SampleImage ClearSkyImage(const ClearSky& s)
             D3DXVECTOR3 d = TexelDirection(u, v, turn);
             float cosAngle = D3DXVec3Dot(&d, &sun);
             float angle = std::acos(cosAngle < -1 ? -1 : cosAngle > 1 ? 1 : cosAngle);
-            float up = e > 0 ? e / 90.0f : 0.0f;
-            Rgb c = Mix(s.horizon, s.zenith, std::pow(up, 0.55f));
+            Rgb c = Gradient(s.gradient, e);
             // The sun's side of the sky is lit: a halo about the sun and a
             // warm band along the horizon below it.
             float halo = std::exp(-angle / s.glowWidth);
@@ -263,15 +291,29 @@ float HaloProfile(float r) { return 0.28f * std::exp(-std::pow((r - 0.6f) / 0.22
 
 bool WriteSky(DataFolder& folder)
 {
-    const ClearSky sunrise{
-        {0.30f, 0.45f, 0.72f}, {0.80f, 0.66f, 0.60f}, {0.52f, 0.47f, 0.46f}, {0.55f, 0.32f, 0.10f},
-        0.35f, {1.0f, 0.86f, 0.78f}, {0.55f, 0.50f, 0.58f}, 0.40f, 0.04f, 11};
-    const ClearSky fine{
-        {0.16f, 0.38f, 0.78f}, {0.70f, 0.80f, 0.92f}, {0.52f, 0.53f, 0.55f}, {0.30f, 0.28f, 0.22f},
-        0.25f, {1.0f, 1.0f, 1.0f}, {0.70f, 0.74f, 0.82f}, 0.55f, 0.5f, 23};
-    const ClearSky sunset{
-        {0.14f, 0.16f, 0.36f}, {0.72f, 0.32f, 0.20f}, {0.50f, 0.18f, 0.09f}, {0.60f, 0.30f, 0.06f},
-        0.30f, {1.0f, 0.62f, 0.38f}, {0.36f, 0.20f, 0.28f}, 0.35f, 0.92f, 37};
+    ClearSky sunrise{{}, {0.52f, 0.47f, 0.46f}, {0.55f, 0.32f, 0.10f}, 0.35f, {1.0f, 0.86f, 0.78f},
+                     {0.55f, 0.50f, 0.58f}, 0.40f, 0.04f, 11};
+    PlainGradient(sunrise.gradient, {0.80f, 0.66f, 0.60f}, {0.30f, 0.45f, 0.72f});
+    ClearSky fine{{}, {0.52f, 0.53f, 0.55f}, {0.30f, 0.28f, 0.22f}, 0.25f, {1.0f, 1.0f, 1.0f},
+                  {0.70f, 0.74f, 0.82f}, 0.55f, 0.5f, 23};
+    PlainGradient(fine.gradient, {0.70f, 0.80f, 0.92f}, {0.16f, 0.38f, 0.78f});
+    // A lake evening: warm orange low over the far shore, turning through a
+    // soft rose to lavender and a dusky blue overhead; the haze below the
+    // horizon is the evening fog's colour, so the far banks fade into it.
+    const ClearSky sunset{{{0.0f, {0.95f, 0.60f, 0.38f}},
+                           {4.0f, {0.93f, 0.60f, 0.48f}},
+                           {11.0f, {0.80f, 0.56f, 0.60f}},
+                           {22.0f, {0.52f, 0.48f, 0.66f}},
+                           {45.0f, {0.28f, 0.34f, 0.56f}},
+                           {90.0f, {0.15f, 0.20f, 0.40f}}},
+                          {0.50f, 0.17f, 0.08f},
+                          {0.55f, 0.32f, 0.08f},
+                          0.30f,
+                          {1.0f, 0.70f, 0.52f},
+                          {0.40f, 0.33f, 0.46f},
+                          0.35f,
+                          0.92f,
+                          37};
     const struct {
         const char* name;
         SampleImage image;

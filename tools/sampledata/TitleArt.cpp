@@ -1,8 +1,9 @@
-// The title's pictures ("data\shuhen\tl.tpk": "tl00.dds", a lake at dawn,
-// and "tl01.dds", the logo, the menu's labels, the highlight bar, the prompt
-// and the bottom line) and the closing picture ("data\shuhen\demo.tpk":
-// "demo.dds", the lake at dusk). Each sheet is 512 by 512 texels; the
-// full-screen pictures fill its top 480 rows.
+// The title's pictures ("data\shuhen\tl.tpk": "tl00.dds", a lake at dawn
+// with a bass leaping from it, and "tl01.dds", the logo, the menu's labels,
+// the highlight bar, the prompt and the bottom line) and the closing picture
+// ("data\shuhen\demo.tpk": "demo.dds", the lake at dusk). Each sheet is 512
+// by 512 texels; the full-screen pictures fill its top 480 rows.
+#include <algorithm>
 #include <cmath>
 
 #include "MenuArt.h"
@@ -44,6 +45,185 @@ void BoatSilhouette(SampleImage& img, float x, float y, float scale, uint32_t c)
     Line(img, x - 40 * scale, y - 44 * scale, x - 70 * scale, y + 2 * scale, 0.5f * scale, (c & 0xFFFFFFu) | 0x90000000u);
 }
 
+// ---- a largemouth bass leaping from the water ---------------------------------
+
+struct Colour {
+    float r, g, b, a;
+};
+
+Colour Blend(const Colour& x, const Colour& y, float t)
+{
+    t = std::clamp(t, 0.0f, 1.0f);
+    return {x.r + (y.r - x.r) * t, x.g + (y.g - x.g) * t, x.b + (y.b - x.b) * t, x.a + (y.a - x.a) * t};
+}
+
+// The leap, in the 640 by 480 frame the picture is shown in: the snout, the
+// heading from the snout to the tail, the length, the body's half depth and
+// how far the body arches.
+struct Leap {
+    float snoutX, snoutY, heading, length, depth, arch;
+};
+
+// The body's half depth along its length (0 at the snout, 1 at the tail's
+// tip) as a share of the deepest: a blunt head, a deep body, a narrow wrist.
+float BodyDepth(float s)
+{
+    constexpr float kHalfPi = 1.5707963f;
+    if (s < 0.3f)
+        return 0.45f + 0.55f * std::sin(kHalfPi * s / 0.3f);
+    if (s < 0.8f)
+        return 0.27f + 0.73f * std::cos(kHalfPi * (s - 0.3f) / 0.5f);
+    return 0.27f;
+}
+
+// Height of a fin's edge over a stretch of the body: a rounded lobe.
+float Lobe(float s, float from, float to, float height)
+{
+    if (s <= from || s >= to)
+        return 0.0f;
+    return height * std::sin(3.1415926f * (s - from) / (to - from));
+}
+
+// The bass's colour at a point of the frame (alpha 0 off the fish). Dark
+// olive back, green flanks with the dark blotched band of a largemouth, a
+// cream belly, the gaping mouth, a gold eye, translucent fins; the low sun
+// behind it lights the rim of its back.
+Colour BassAt(const Leap& f, float x, float y)
+{
+    const float dx = x - f.snoutX, dy = y - f.snoutY;
+    const float c = std::cos(f.heading), sn = std::sin(f.heading);
+    const float s = (dx * c + dy * sn) / f.length;
+    if (s < -0.02f || s > 1.02f)
+        return {0, 0, 0, 0};
+    // Across the body in depths, positive towards the belly; the middle of
+    // the body arches towards the back.
+    const float across = (-dx * sn + dy * c) / f.depth + f.arch * (1.0f - 4.0f * (s - 0.5f) * (s - 0.5f));
+    const Colour back{0.16f, 0.24f, 0.11f, 1}, flank{0.44f, 0.54f, 0.25f, 1}, belly{0.92f, 0.90f, 0.76f, 1};
+    const Colour fin{0.36f, 0.42f, 0.22f, 0.82f}, ray{0.20f, 0.25f, 0.12f, 0.9f}, rim{1.0f, 0.86f, 0.56f, 1};
+    const float half = BodyDepth(std::clamp(s, 0.0f, 1.0f));
+
+    // The tail: from the wrist it spreads into a fan with a shallow fork.
+    if (s > 0.82f) {
+        const float spread = 0.27f + 0.78f * (s - 0.82f) / 0.18f;
+        const float t = std::fabs(across) / spread;
+        if (t > 1.0f || s > 0.96f + 0.06f * t)
+            return {0, 0, 0, 0};
+        const bool onRay = std::fmod(std::fabs(across) * 9.0f + 0.5f, 1.0f) < 0.22f;
+        return Blend(onRay ? ray : fin, back, 1.0f - (s - 0.82f) / 0.1f);
+    }
+
+    const float t = across / half; // -1 at the back, 1 at the belly
+    if (std::fabs(t) > 1.0f) {
+        // The fins past the outline.
+        const float out = (std::fabs(t) - 1.0f) * half;
+        float height = 0;
+        if (t < 0)
+            height = std::max(Lobe(s, 0.27f, 0.52f, 0.5f), Lobe(s, 0.5f, 0.76f, 0.58f));
+        else
+            height = std::max(Lobe(s, 0.3f, 0.42f, 0.42f), Lobe(s, 0.6f, 0.77f, 0.4f));
+        if (out > height || s < 0.0f)
+            return {0, 0, 0, 0};
+        const bool onSpine = t < 0 && s < 0.52f && std::fmod(s * 70.0f, 1.0f) < 0.28f;
+        return onSpine ? ray : Blend(fin, ray, out / std::max(height, 0.01f) * 0.5f);
+    }
+    if (s < 0.0f)
+        return {0, 0, 0, 0};
+
+    // The mouth gapes from the snout back to the jaw's hinge.
+    const float gape = 0.6f * (1.0f - s / 0.17f);
+    if (gape > 0 && std::fabs(t - 0.18f) < gape * 0.5f)
+        return s < 0.025f ? Colour{0, 0, 0, 0} : Colour{0.36f, 0.1f, 0.08f, 1};
+
+    Colour col = t < 0.2f ? Blend(back, flank, (t + 1.0f) / 1.2f) : Blend(flank, belly, (t - 0.2f) / 0.45f);
+    // The dark band along the flank, ragged like a largemouth's.
+    if (s > 0.2f && s < 0.84f) {
+        const float ragged = 0.14f + 0.08f * std::sin(s * 61.0f) * std::sin(s * 23.0f + 1.3f);
+        if (std::fabs(t - 0.05f) < ragged)
+            col = Blend(col, {0.13f, 0.18f, 0.08f, 1}, 0.75f);
+    }
+    // The gill cover's edge and the jaw line.
+    if (std::fabs(s - (0.27f + 0.04f * t * t)) < 0.007f && std::fabs(t) < 0.85f)
+        col = Blend(col, {0.1f, 0.14f, 0.06f, 1}, 0.7f);
+    if (s < 0.22f && std::fabs(t - 0.18f) < 0.04f)
+        col = Blend(col, {0.1f, 0.1f, 0.05f, 1}, 0.8f);
+    // A wet sheen along the upper flank and the sun on the rim of the back.
+    col = Blend(col, {1, 1, 0.92f, 1}, 0.22f * std::exp(-std::pow((t + 0.45f) / 0.12f, 2.0f)));
+    if (t < -0.8f)
+        col = Blend(col, rim, (-0.8f - t) / 0.2f * 0.7f);
+    // The eye: gold with a black pupil.
+    const float ex = (s - 0.09f) * f.length, ey = (t + 0.3f) * half * f.depth;
+    const float eye = std::hypot(ex, ey) / (f.length * 0.028f);
+    if (eye < 1.0f)
+        col = eye < 0.55f ? Colour{0.04f, 0.03f, 0.02f, 1} : Colour{0.86f, 0.62f, 0.16f, 1};
+    return col;
+}
+
+// The bass over the picture, four by four samples a texel. The picture is
+// 512 texels wide and shown 640 wide, so texel x stands at 1.25 x.
+void LeapingBass(SampleImage& img, const Leap& f)
+{
+    const float reach = f.length * 0.6f + f.depth * 2;
+    const float midX = f.snoutX + std::cos(f.heading) * f.length * 0.5f;
+    const float midY = f.snoutY + std::sin(f.heading) * f.length * 0.5f;
+    for (int y = static_cast<int>(midY - reach); y <= static_cast<int>(midY + reach); ++y) {
+        for (int x = static_cast<int>((midX - reach) / 1.25f); x <= static_cast<int>((midX + reach) / 1.25f); ++x) {
+            float r = 0, g = 0, b = 0, a = 0;
+            for (int k = 0; k < 16; ++k) {
+                const Colour c = BassAt(f, (static_cast<float>(x) + (static_cast<float>(k % 4) + 0.5f) / 4) * 1.25f,
+                                        static_cast<float>(y) + (static_cast<float>(k / 4) + 0.5f) / 4);
+                r += c.r * c.a;
+                g += c.g * c.a;
+                b += c.b * c.a;
+                a += c.a;
+            }
+            if (a <= 0)
+                continue;
+            const auto channel = [&](float v) { return static_cast<uint32_t>(std::clamp(v / a, 0.0f, 1.0f) * 255.0f); };
+            Put(img, x, y, (static_cast<uint32_t>(a / 16 * 255.0f) << 24) | channel(r) << 16 | channel(g) << 8 | channel(b));
+        }
+    }
+}
+
+// Where the bass broke out: a crown of spray, a ring of foam and rings
+// spreading on the water, drawn in the 640 by 480 frame; drops fall from
+// the tail back to it.
+void Splash(SampleImage& img, float x, float y, float tailX, float tailY)
+{
+    const auto at = [](float fx) { return fx / 1.25f; };
+    for (int ring = 0; ring < 3; ++ring) {
+        const float rx = 40.0f + 26.0f * static_cast<float>(ring), ry = rx * 0.16f;
+        const uint32_t alpha = static_cast<uint32_t>(110 - 30 * ring) << 24;
+        for (int k = 0; k < 240; ++k) {
+            const float a = 6.2831853f * static_cast<float>(k) / 240.0f;
+            Ellipse(img, at(x + rx * std::cos(a)), y + 3.0f * static_cast<float>(ring) + ry * std::sin(a), 0.9f, 0.7f,
+                    alpha | 0xE8F2F8u);
+        }
+    }
+    Ellipse(img, at(x), y, at(36.0f), 6.5f, 0xB0F4F8FAu);
+    Ellipse(img, at(x), y - 1.5f, at(24.0f), 4.0f, 0xE0FFFFFFu);
+    for (int k = -6; k <= 6; ++k) {
+        const float spread = static_cast<float>(k);
+        const float height = 26.0f - 3.0f * std::fabs(spread) + 4.0f * std::sin(spread * 2.7f);
+        // Each jet thins and fades as it rises, a drop flung off its tip.
+        for (float t = 0; t <= 1.0f; t += 0.04f) {
+            const uint32_t alpha = static_cast<uint32_t>(200.0f - 130.0f * t) << 24;
+            Ellipse(img, at(x + spread * (4.5f + 2.0f * t)), y - 2.0f - (height - 2.0f) * t, 1.2f - 0.7f * t,
+                    1.2f - 0.7f * t, alpha | 0xF2F8FFu);
+        }
+        Ellipse(img, at(x + spread * 7.0f), y - height - 3.0f, 1.3f, 1.6f, 0xC8FFFFFFu);
+    }
+    uint32_t r = 977u;
+    for (int k = 0; k < 14; ++k) {
+        r = r * 1103515245u + 12345u;
+        const float t = static_cast<float>((r >> 8) % 1000u) / 1000.0f;
+        r = r * 1103515245u + 12345u;
+        const float jitter = static_cast<float>((r >> 8) % 1000u) / 1000.0f - 0.5f;
+        const float dropX = tailX + (x - tailX) * t + jitter * 16.0f, dropY = tailY + (y - 8.0f - tailY) * t;
+        const float size = 1.0f + 1.4f * (1.0f - t);
+        Ellipse(img, at(dropX), dropY, size * 0.8f, size, 0xD8EEF6FFu);
+    }
+}
+
 SampleImage TitlePicture()
 {
     SampleImage img(512, 512, 0xFF000000u);
@@ -60,6 +240,12 @@ SampleImage TitlePicture()
              (static_cast<uint32_t>((1.0f - t) * 80.0f) << 24) | 0xFFEEC0u);
     }
     BoatSilhouette(img, 150, 330, 1.3f, 0xFF182430u);
+    // A bass breaks the water to the right, clear of the menu, in the sun's path.
+    const Leap leap{484, 272, 0.86f, 118, 17, 0.35f};
+    const float tailX = leap.snoutX + std::cos(leap.heading) * leap.length;
+    const float tailY = leap.snoutY + std::sin(leap.heading) * leap.length;
+    Splash(img, tailX + 10, tailY + 22, tailX, tailY);
+    LeapingBass(img, leap);
     return img;
 }
 
@@ -117,9 +303,8 @@ SampleImage TitleSheet()
     Letters(img, {0, 48, 184, 80}, "PRESS ENTER", 22, TextFace::SansBold, 0xFFFFF4C8u);
     Letters(img, {0, 80, 256, 104}, "(C) 2026 TARNWICK", 15, TextFace::Sans, 0xFFE8EEF4u);
 
-    // The logo, 416 by 192: a leaping bass behind the name, the subtitle below.
+    // The logo, 416 by 192: the name, the subtitle below.
     const TextBox logo{0, 120, 416, 312};
-    Fish(img, 300, 150, 150, 0xD0405A30u, 0xD0D8E0B0u, 0);
     TextStyle name;
     name.fill = 0xFFFFF2B0u;
     name.fillBottom = 0xFFF08A2Au;

@@ -545,11 +545,12 @@ TEST(SkyGl, EveryTimeOfDayAndWeatherOverTheWater)
             EXPECT_GT(Blue(high), Red(high) + 60) << std::hex << high;
             EXPECT_GT(bright(low), bright(water));
             break;
-        case 2: // an orange-red sunset darkening upward
+        case 2: // a warm orange glow low, fading to a dusky violet-blue above
             EXPECT_GT(Red(low), Green(low) + 40) << std::hex << low;
             EXPECT_GT(Green(low), Blue(low)) << std::hex << low;
             EXPECT_LT(bright(high), bright(low)) << std::hex << high;
-            EXPECT_GT(Red(high), Green(high)) << std::hex << high;
+            EXPECT_GT(Blue(high), Green(high)) << std::hex << high;
+            EXPECT_GE(Blue(high), Red(high)) << std::hex << high;
             break;
         case 3: // grey overcast
         case 4:
