@@ -106,3 +106,22 @@ check menu_rank_pay.ppm 420 356 600 378 200 "the question PAY THE ENTRY?"
 check menu_tournament_start.ppm 172 234 420 254 900 "the notice RANK 1 TOURNAMENT in gold" \
     "r > 150 and g > 130 and b < 110 and r > b + 60"
 echo "ok"
+
+# The save scene from the main menu (Down three times to SAVE): each slot's
+# tab, the plate behind its SLOT number, lies inside the slot's frame, which
+# starts at x 56; nothing of it shows left of the frame.
+rm -f "$log"
+if ! timeout -s KILL 200 "$driver" --backend gl --window virtual --frames 400 --trace --start FLOW_MAIN_MENU \
+    --points 3000 --at "60 tap DOWN" --at "75 tap DOWN" --at "90 tap DOWN" --at "105 tap RETURN" \
+    --at "106 wait flow FLOW_SAVE_THEN_MENU" --at "190 shot menu_save.ppm" --at "191 altf4" >"$log" 2>&1; then
+    cat "$log"
+    echo "the driver did not end cleanly"
+    exit 1
+fi
+grep -q "driver: box" "$log" && fail "an error box was shown"
+rim="r > 150 and g > 200 and b > 180"
+check menu_save.ppm 64 118 170 152 120 "slot 1's tab inside its frame" "$rim"
+check menu_save.ppm 84 122 150 142 40 "the label SLOT 1 on its tab"
+none menu_save.ppm 2 114 52 162 10 "a tab left of slot 1's frame" "$rim"
+none menu_save.ppm 174 118 184 152 10 "a tab running into the NAME label" "$rim"
+echo "ok"

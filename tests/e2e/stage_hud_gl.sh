@@ -20,7 +20,7 @@ fail() { tail -30 "$out/log"; echo "$1"; exit 1; }
 
 shots_prefix=hud
 # A tournament without entry: the HUD, then Escape, Up to QUIT FISHING,
-# Return: the confirm dialog.
+# Return: the confirm dialog, its question on the head of its panel.
 {
     echo "0 wait phase 4"
     shots 40 tournament
@@ -39,6 +39,7 @@ check "$out/tournament.ppm" 105 12 195 36 250 "the points 0,000"
 check "$out/tournament.ppm" 440 15 490 38 120 "the LINE label"
 check "$out/pause.ppm" 370 165 550 335 1200 "the five items of the pause menu"
 check "$out/confirm.ppm" 240 208 295 232 60 "the question QUIT?"
+check "$out/confirm.ppm" 212 212 236 229 300 "the panel behind QUIT?" "g > r + 15 and b > r + 20"
 check "$out/confirm.ppm" 240 238 290 258 80 "the answer YES" "r > 180 and g > 150 and b < 170"
 
 # Free fishing: the HUD without clock and points; Space opens the lure

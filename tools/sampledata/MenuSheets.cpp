@@ -86,9 +86,30 @@ void PaintQuestion(SampleImage& img, const MenuCell& c)
     TextBox b = BoxOf(c);
     Panel(img, b, 6, kPanelTop, kPanelBottom, kRim, 2);
     Letters(img, {c.x + 6, c.y + 2, c.x + c.w - 6, c.y + 28}, c.text, 17.0f, TextFace::SansBold, 0xFFFFFFFFu);
+    // The answer strip's top: the quit dialogs draw the strip under a question head of its own.
+    for (int x = c.x + 2; x < c.x + c.w - 2; ++x)
+        Put(img, x, c.y + 24, kRim), Put(img, x, c.y + 25, kRim);
     Letters(img, {c.x + 8, c.y + 28, c.x + 96, c.y + c.h}, "YES", 18.0f, TextFace::SansBold, kGold);
     Letters(img, {c.x + 140, c.y + 28, std::min(c.x + 228, c.x + c.w), c.y + c.h}, "NO", 18.0f, TextFace::SansBold,
             kGold);
+}
+
+// The quit dialogs draw a question at (208, 208) over their answer strip at
+// (208, 230), the lower rows of a question panel: the question sits on the
+// head of the same panel, rounded on top and closed below by the strip's
+// rim, its fill the panel's upper rows, so that question and answers read as
+// one dialog. The head keeps to the strip's 216 texels.
+void PaintQuestionHead(SampleImage& img, const MenuCell& c)
+{
+    constexpr int kStripWidth = 216, kPanelHeight = 56;
+    const int w = std::min(c.w, kStripWidth);
+    SampleImage head(static_cast<uint32_t>(w), kPanelHeight);
+    Panel(head, {0, 0, w, kPanelHeight}, 6, kPanelTop, kPanelBottom, kRim, 2);
+    for (int y = 0; y < c.h; ++y)
+        for (int x = 0; x < w; ++x)
+            img.At(static_cast<uint32_t>(c.x + x), static_cast<uint32_t>(c.y + y)) =
+                head.At(static_cast<uint32_t>(x), static_cast<uint32_t>(y));
+    Letters(img, {c.x + 4, c.y + 1, c.x + w - 4, c.y + c.h - 1}, c.text, 17.0f, TextFace::SansBold, 0xFFFFF4C8u);
 }
 
 void PaintButton(SampleImage& img, const MenuCell& c)
@@ -178,11 +199,15 @@ void PaintFrame(SampleImage& img, const MenuCell& c)
 }
 
 // The record frame's right piece: the panels stretch this cell 298 wide, to
-// the screen's edge, so it carries no rim of its own across its width; it
-// goes on with the fill beside the frame.
+// the screen's edge, so it carries no upright rim of its own (stretched, it
+// would be a bright bar); it goes on with the fill beside the frame, and
+// with the frame's top and bottom rims, which stay lines however wide.
 void PaintFrameRight(SampleImage& img, const MenuCell& c)
 {
     VerticalGradient(img, BoxOf(c), 0xC0143E4Au, 0xC00A2430u);
+    for (int x = c.x; x < c.x + c.w; ++x)
+        for (int y : {c.y, c.y + 1, c.y + c.h - 2, c.y + c.h - 1})
+            Put(img, x, y, kRim);
 }
 
 void PaintHighlight(SampleImage& img, const MenuCell& c)
@@ -198,9 +223,23 @@ void PaintAnswerHighlight(SampleImage& img, const MenuCell& c)
     Panel(img, {c.x + 4, c.y, c.x + 84, c.y + c.h}, 8, 0x50FFF0A0u, 0x30FFD060u, 0xFFFFE08Au, 2);
 }
 
+// A save slot's record panel draws its frame from x 56, its tab at
+// (0, b + 117) over it, its slot label at (16, b + 120) and its name label
+// at (184, b + 120). The tab is the plate behind the slot's number that
+// pulses under the cursor: it lies inside the frame, clear of the frame's
+// left rim and of the name label, and the number is centred on it.
+constexpr int kSlotTabLeft = 62, kSlotTabRight = 166;
+
 void PaintTab(SampleImage& img, const MenuCell& c)
 {
-    Panel(img, BoxOf(c), 10, 0xF02A8C78u, 0xF00F4E44u, kRim, 2);
+    Panel(img, {c.x + kSlotTabLeft, c.y + 2, c.x + kSlotTabRight, c.y + 30}, 10, 0xF02A8C78u, 0xF00F4E44u, kRim, 2);
+}
+
+// The slot labels are drawn 16 to the right of the tab's left edge.
+void PaintSlotLabel(SampleImage& img, const MenuCell& c)
+{
+    Letters(img, {c.x + kSlotTabLeft - 16, c.y, c.x + kSlotTabRight - 16, c.y + c.h}, c.text, 17.0f,
+            TextFace::SansBold);
 }
 
 void PaintBar(SampleImage& img, const MenuCell& c)
@@ -344,6 +383,7 @@ const std::map<MenuCellArt, Painter>& Painters()
         {MenuCellArt::Label, PaintLabel},         {MenuCellArt::Value, PaintValue},
         {MenuCellArt::Caption, PaintCaption},     {MenuCellArt::Title, PaintTitle},
         {MenuCellArt::TextPanel, PaintTextPanel}, {MenuCellArt::Question, PaintQuestion},
+        {MenuCellArt::QuestionHead, PaintQuestionHead},
         {MenuCellArt::Button, PaintButton},       {MenuCellArt::ButtonBase, PaintBase},
         {MenuCellArt::ButtonPressed, PaintPressed}, {MenuCellArt::Glow, PaintGlow},
         {MenuCellArt::Panel, PaintPanel},         {MenuCellArt::SolidPanel, PaintSolidPanel},
@@ -351,7 +391,7 @@ const std::map<MenuCellArt, Painter>& Painters()
         {MenuCellArt::Stripe, PaintStripe},       {MenuCellArt::Separator, PaintSeparator},
         {MenuCellArt::Header, PaintHeader},       {MenuCellArt::Frame, PaintFrame},
         {MenuCellArt::FrameRight, PaintFrameRight}, {MenuCellArt::Highlight, PaintHighlight},
-        {MenuCellArt::Tab, PaintTab},             {MenuCellArt::Bar, PaintBar},
+        {MenuCellArt::Tab, PaintTab},             {MenuCellArt::SlotLabel, PaintSlotLabel},             {MenuCellArt::Bar, PaintBar},
         {MenuCellArt::Arrow, PaintArrow},         {MenuCellArt::FishIcon, PaintFishIcon},
         {MenuCellArt::NameField, PaintNameField}, {MenuCellArt::Slot, PaintSlot},
         {MenuCellArt::SpotPicture, PaintSpot},    {MenuCellArt::EventPicture, PaintEvent},

@@ -15,6 +15,7 @@ enum class MenuCellArt {
     Title,        // a title-strip title, slanted gold
     TextPanel,    // a framed panel with lines split at '|'
     Question,     // a question over YES and NO
+    QuestionHead, // a question drawn over a question panel's answer strip
     Button,       // a button face: its word
     ButtonBase,
     ButtonPressed,
@@ -29,7 +30,8 @@ enum class MenuCellArt {
     FrameRight,
     Highlight,
     AnswerHighlight, // the YES / NO marker
-    Tab,
+    Tab,          // a save slot's tab, behind its slot label
+    SlotLabel,    // "SLOT n", centred on the tab
     Bar,
     Arrow,
     FishIcon,
@@ -125,7 +127,7 @@ inline const std::vector<MenuCell>& MenuCells()
         {"pb01.dds", 248, 480, 120, 24, A::Value, "800 x 600"},
         {"pb01.dds", 368, 480, 120, 24, A::Value, "640 x 480"},
         {"pb01.dds", 0, 480, 72, 24, A::Value, "WINDOW"},
-        {"pb01.dds", 72, 480, 88, 24, A::Value, "FULL SCREEN"},
+        {"pb01.dds", 72, 480, 88, 24, A::Value, "FULL"}, // the screen mode "full screen": its cell is 88 wide
         {"pb01.dds", 160, 480, 40, 24, A::Value, "ON"},
         {"pb01.dds", 200, 480, 48, 24, A::Value, "OFF"},
 
@@ -144,9 +146,9 @@ inline const std::vector<MenuCell>& MenuCells()
         {"pb02.dds", 0, 440, 352, 32, A::Label, "SOUTH LAKE  -  3 SPOTS"},
         {"pb02.dds", 0, 472, 136, 24, A::Label, "POINTS"},
         {"pb02.dds", 136, 472, 40, 24, A::Label, "PT"},
-        {"pb02.dds", 176, 472, 216, 24, A::Value, "QUIT THE GAME?"},
-        {"pb02.dds", 288, 296, 120, 24, A::Value, "QUIT?"},
-        {"pb02.dds", 176, 192, 224, 24, A::Value, "SAVE BEFORE QUITTING?"},
+        {"pb02.dds", 176, 472, 216, 24, A::QuestionHead, "QUIT THE GAME?"},
+        {"pb02.dds", 288, 296, 120, 24, A::QuestionHead, "QUIT?"},
+        {"pb02.dds", 176, 192, 224, 24, A::QuestionHead, "SAVE BEFORE QUITTING?"},
         {"pb02.dds", 328, 0, 184, 24, A::Value, "SAVE HERE?"},
         {"pb02.dds", 328, 24, 184, 24, A::Value, "SAVED."},
         {"pb02.dds", 328, 48, 184, 24, A::Value, "LOAD THIS GAME?"},
@@ -177,9 +179,9 @@ inline const std::vector<MenuCell>& MenuCells()
         {"pb03.dds", 0, 288, 96, 24, A::Value, "MORNING"},
         {"pb03.dds", 0, 312, 96, 24, A::Value, "MIDDAY"},
         {"pb03.dds", 0, 336, 96, 24, A::Value, "EVENING"},
-        {"pb03.dds", 368, 96, 144, 24, A::Label, "SLOT 1"},
-        {"pb03.dds", 368, 120, 144, 24, A::Label, "SLOT 2"},
-        {"pb03.dds", 368, 144, 144, 24, A::Label, "SLOT 3"},
+        {"pb03.dds", 368, 96, 144, 24, A::SlotLabel, "SLOT 1"},
+        {"pb03.dds", 368, 120, 144, 24, A::SlotLabel, "SLOT 2"},
+        {"pb03.dds", 368, 144, 144, 24, A::SlotLabel, "SLOT 3"},
         {"pb03.dds", 96, 144, 96, 24, A::Label, "POINTS"},
         {"pb03.dds", 96, 168, 96, 24, A::Label, "TIME"},
         {"pb03.dds", 96, 192, 96, 24, A::Label, "NAME"},

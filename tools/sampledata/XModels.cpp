@@ -368,22 +368,47 @@ Pose PullPose()
     return p;
 }
 
-// Crouched at the side of the boat, reaching down to the water.
+// Crouched at the side of the boat, leaning out over it with both hands
+// reaching forward and down to the water.
 Pose StoopPose()
 {
     Pose p;
     p.pitch[SPINE] = -0.75f;
     p.pitch[CHEST] = -0.35f;
     p.pitch[HEAD] = 0.5f;
-    p.pitch[R_ARM] = 0.75f;
-    p.pitch[L_ARM] = 0.75f;
-    p.pitch[R_FOREARM] = 0.2f;
-    p.pitch[L_FOREARM] = 0.2f;
+    p.pitch[R_ARM] = 1.55f;
+    p.pitch[L_ARM] = 1.55f;
+    p.pitch[R_FOREARM] = 0.3f;
+    p.pitch[L_FOREARM] = 0.3f;
+    p.roll[R_ARM] = 0.12f;
+    p.roll[L_ARM] = -0.12f;
     p.pitch[R_THIGH] = 1.2f;
     p.pitch[L_THIGH] = 1.2f;
     p.pitch[R_SHIN] = -1.9f;
     p.pitch[L_SHIN] = -1.9f;
     p.hipsDrop = 0.45f;
+    return p;
+}
+
+// Rising from the crouch with the fish hauled up out of the water, held out
+// in front at the chest.
+Pose LiftPose()
+{
+    Pose p;
+    p.pitch[SPINE] = -0.3f;
+    p.pitch[CHEST] = -0.1f;
+    p.pitch[HEAD] = 0.3f;
+    p.pitch[R_ARM] = 1.2f;
+    p.pitch[L_ARM] = 1.2f;
+    p.pitch[R_FOREARM] = 0.7f;
+    p.pitch[L_FOREARM] = 0.7f;
+    p.roll[R_ARM] = 0.35f; // held out beside the body, where it shows
+    p.roll[L_ARM] = -0.1f;
+    p.pitch[R_THIGH] = 0.5f;
+    p.pitch[L_THIGH] = 0.5f;
+    p.pitch[R_SHIN] = -0.8f;
+    p.pitch[L_SHIN] = -0.8f;
+    p.hipsDrop = 0.15f;
     return p;
 }
 
@@ -469,19 +494,23 @@ Pose PoseAt(uint32_t t)
         return Mix(rest, PullPose(), w);
     }
     // Landing from the side of the boat: crouch and reach down to the fish
-    // by 3750, lift it out of the water by 6750 and on up to show it.
+    // by 3750, lift it out of the water by 6750, haul it up beside the chest
+    // and hold it there a while, then up to show it by the end.
     if (in(112500, 21000, &f)) {
         float c = f * 21000.0f;
         if (c < 3750) {
             return Mix(rest, StoopPose(), Smooth(c / 3750));
         }
-        if (c < 7200) {
+        if (c < 6750) {
             return StoopPose();
         }
-        if (c < 12000) {
-            return Mix(StoopPose(), ShowPose(), Smooth((c - 7200) / 4800));
+        if (c < 11000) {
+            return Mix(StoopPose(), LiftPose(), Smooth((c - 6750) / 4250));
         }
-        return ShowPose();
+        if (c < 17000) {
+            return LiftPose();
+        }
+        return Mix(LiftPose(), ShowPose(), Smooth((c - 17000) / 4000));
     }
     // Single poses: the fight stances and the proud stand.
     if (t == 69300 || t == 99000) {

@@ -1,7 +1,6 @@
 #include "frontend/scenes/NameEntryScene.h"
 
 #include <algorithm>
-#include <cmath>
 #include <cstring>
 
 #include "engine/app/SharedResources.h"
@@ -9,7 +8,6 @@
 #include "engine/platform/MusicPlayer.h"
 #include "engine/platform/PlayerProfile.h"
 #include "engine/platform/SoundBank.h"
-#include "engine/render/Model.h"
 #include "engine/render/RenderTargetScope.h"
 #include "engine/ui/BitmapFont.h"
 #include "frontend/screens/MenuInput.h"
@@ -162,16 +160,10 @@ HRESULT CNameEntryScene::Init(IDirect3DDevice8* device, CSoundDevice* sound, CSh
     LayoutHitRects();
     m_Profile = profile;
     CTextureLibrary& textures = shared->m_TextureLibrary;
-    CModelLibrary& models = shared->m_ModelLibrary;
     m_Font = new CBitmapFont(12, 0);
     m_Font->InitDeviceObjects(device, &textures);
 
-    textures.SetFolder("data\\shuhen\\");
-    models.SetFolder("data\\shuhen\\");
-    models.SetPackName("rot.mpk");
-    textures.SetPackName("rot.tpk");
-    m_Emblem = models.GetXop(device, "kaiten.xop", D3DUSAGE_WRITEONLY, D3DPOOL_MANAGED, &textures, 1);
-    models.SetPackName("");
+    m_Emblem.Load(device, shared->m_ModelLibrary, textures);
     textures.SetPackName("bg01.tpk");
     m_Textures[TEX_BACKGROUND] = textures.GetTexture(device, "bg01.dds", 1);
     textures.SetPackName("pbm.tpk");
@@ -253,15 +245,7 @@ HRESULT CNameEntryScene::Init(IDirect3DDevice8* device, CSoundDevice* sound, CSh
     m_Music->ApplyVolume();
     m_Music->Stop();
 
-    D3DXMATRIX tilt, scale, move;
-    D3DXMatrixRotationX(&tilt, -std::atan(0.0694444444444444f));
-    D3DXMatrixScaling(&scale, 0.09f, 0.09f, 0.09f);
-    D3DXMatrixTranslation(&move, -40.0f, 20.0f, 288.0f);
-    D3DXMatrixMultiply(&m_EmblemMatrix, &tilt, &scale);
-    D3DXMatrixMultiply(&m_EmblemMatrix, &m_EmblemMatrix, &move);
-    m_EmblemCamera.Reset();
-    m_EmblemCamera.SetViewFromWorld();
-    device->SetTransform(D3DTS_VIEW, &m_EmblemCamera.m_View);
+    m_Emblem.Place(device, false);
 
     m_LastInput = MenuNow();
     m_Music->Play(0);
@@ -510,9 +494,7 @@ void CNameEntryScene::UpdateEntering(CKeyMouseInput* input)
     PlaceSprite(m_Sprites[SPRITE_SLOT_CURSOR], 47.0f + 33.0f * float(m_Length), 119, FadeWhite(m_BlinkAlpha));
 
     m_TitleStrip.Update();
-    D3DXMATRIX turn;
-    D3DXMatrixRotationY(&turn, 0.0125f);
-    D3DXMatrixMultiply(&m_EmblemMatrix, &turn, &m_EmblemMatrix);
+    m_Emblem.Turn();
 }
 
 HRESULT CNameEntryScene::Render(IDirect3DDevice8* device)
@@ -578,26 +560,10 @@ HRESULT CNameEntryScene::Render(IDirect3DDevice8* device)
     }
 
     // The target has no depth surface, so the emblem draws with z off.
-    if (m_Emblem) {
-        device->SetRenderState(D3DRS_CULLMODE, D3DCULL_CW);
-        m_EmblemCamera.SetProjection(1024, 512, 0.17453294f);
-        device->SetTransform(D3DTS_PROJECTION, &m_EmblemCamera.m_Projection);
-        device->SetTransform(D3DTS_VIEW, &m_EmblemCamera.m_View);
-        device->SetTransform(D3DTS_WORLD, &m_EmblemMatrix);
-        m_Emblem->Draw(device);
-    }
+    m_Emblem.Draw(device);
     m_Fader.Draw(device);
 
-    device->SetRenderState(D3DRS_LIGHTING, 1);
-    device->SetRenderState(D3DRS_FOGENABLE, 1);
-    device->SetRenderState(D3DRS_ALPHATESTENABLE, 1);
-    device->SetRenderState(D3DRS_ALPHABLENDENABLE, 0);
-    device->SetRenderState(D3DRS_CULLMODE, D3DCULL_CCW);
-    target.End();
-
-    device->SetRenderState(D3DRS_LIGHTING, 0);
-    device->SetRenderState(D3DRS_FOGENABLE, 0);
-    m_ScreenQuad.Draw(device, m_RenderTarget.m_Texture);
+    m_ScreenQuad.EndTarget(device, target, m_RenderTarget.m_Texture, true);
     return 0;
 }
 

@@ -8,17 +8,15 @@
 #include <cstdint>
 
 #include "engine/app/Scene.h"
-#include "engine/render/Camera.h"
 #include "engine/render/RenderTarget.h"
 #include "engine/render/Sprite2D.h"
 #include "engine/ui/IntRect.h"
 #include "engine/ui/ScreenFader.h"
+#include "frontend/screens/MenuEmblem.h"
 #include "frontend/screens/ScreenQuad.h"
 #include "frontend/screens/TitleStrip.h"
-#include "host/dx/DxMath.h"
 
 class CBitmapFont;
-class CModel;
 class CMusicPlayer;
 class CSoundBank;
 
@@ -68,7 +66,7 @@ public:
         D3DCOLOR colour;
     };
 
-    CModel* m_Emblem = nullptr;                  // the shared model library's
+    CMenuEmblem m_Emblem;
     IDirect3DTexture8* m_Textures[TEX_COUNT] = {}; // the shared texture library's
     CBitmapFont* m_Font = nullptr;
     CScreenFader m_Fader;
@@ -80,8 +78,6 @@ public:
     CRenderTarget m_RenderTarget;
     CSoundBank* m_Sounds = nullptr;
     CMusicPlayer* m_Music = nullptr;
-    D3DXMATRIX m_EmblemMatrix;
-    CCamera m_EmblemCamera;
     int32_t m_State = FADING_IN;
     CIntRect m_GridRect;
     CIntRect m_ButtonRects[2];

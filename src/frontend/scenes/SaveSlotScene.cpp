@@ -1,7 +1,6 @@
 #include "frontend/scenes/SaveSlotScene.h"
 
 #include <algorithm>
-#include <cmath>
 #include <cstring>
 
 #include "engine/app/SharedResources.h"
@@ -10,7 +9,6 @@
 #include "engine/platform/PlayerProfile.h"
 #include "engine/platform/SaveData.h"
 #include "engine/platform/SoundBank.h"
-#include "engine/render/Model.h"
 #include "engine/render/RenderTargetScope.h"
 #include "frontend/screens/MenuInput.h"
 
@@ -113,13 +111,7 @@ HRESULT CSaveSlotScene::Init(IDirect3DDevice8* device, CSoundDevice* sound, CSha
     LayOutRects();
 
     CTextureLibrary& textures = shared->m_TextureLibrary;
-    CModelLibrary& models = shared->m_ModelLibrary;
-    textures.SetFolder("data\\shuhen\\");
-    models.SetFolder("data\\shuhen\\");
-    models.SetPackName("rot.mpk");
-    textures.SetPackName("rot.tpk");
-    m_Emblem = models.GetXop(device, "kaiten.xop", D3DUSAGE_WRITEONLY, D3DPOOL_MANAGED, &textures, 1);
-    models.SetPackName("");
+    m_Emblem.Load(device, shared->m_ModelLibrary, textures);
     textures.SetPackName("bg01.tpk");
     m_Background = textures.GetTexture(device, "bg01.dds", 1);
     textures.SetPackName("pbm.tpk");
@@ -178,15 +170,7 @@ HRESULT CSaveSlotScene::Init(IDirect3DDevice8* device, CSoundDevice* sound, CSha
     }
     m_Music->ApplyVolume();
 
-    D3DXMATRIX tilt, scale, move;
-    D3DXMatrixRotationX(&tilt, -std::atan(0.0694444444444444f));
-    D3DXMatrixScaling(&scale, 0.09f, 0.09f, 0.09f);
-    D3DXMatrixTranslation(&move, -40.0f, 20.0f, 288.0f);
-    D3DXMatrixMultiply(&m_EmblemMatrix, &tilt, &scale);
-    D3DXMatrixMultiply(&m_EmblemMatrix, &m_EmblemMatrix, &move);
-    m_EmblemCamera.Reset();
-    m_EmblemCamera.SetViewFromWorld();
-    device->SetTransform(D3DTS_VIEW, &m_EmblemCamera.m_View);
+    m_Emblem.Place(device, false);
 
     if (m_Loads && !m_InUse[0] && !m_InUse[1] && !m_InUse[2]) {
         m_Step = NO_SAVED_DATA;
@@ -265,9 +249,7 @@ HRESULT CSaveSlotScene::Update(CKeyMouseInput* input)
             StepRunning(input);
         }
         m_TitleStrip.Update();
-        D3DXMATRIX turn;
-        D3DXMatrixRotationY(&turn, 0.0125f);
-        D3DXMatrixMultiply(&m_EmblemMatrix, &turn, &m_EmblemMatrix);
+        m_Emblem.Turn();
         break;
     }
     default:
@@ -724,26 +706,10 @@ HRESULT CSaveSlotScene::Render(IDirect3DDevice8* device)
     }
 
     // The target has no depth surface, so the emblem draws with z off.
-    if (m_Emblem) {
-        device->SetRenderState(D3DRS_CULLMODE, D3DCULL_CW);
-        m_EmblemCamera.SetProjection(1024, 512, 0.17453294f);
-        device->SetTransform(D3DTS_PROJECTION, &m_EmblemCamera.m_Projection);
-        device->SetTransform(D3DTS_VIEW, &m_EmblemCamera.m_View);
-        device->SetTransform(D3DTS_WORLD, &m_EmblemMatrix);
-        m_Emblem->Draw(device);
-    }
+    m_Emblem.Draw(device);
     m_Fader.Draw(device);
 
-    device->SetRenderState(D3DRS_LIGHTING, 1);
-    device->SetRenderState(D3DRS_FOGENABLE, 1);
-    device->SetRenderState(D3DRS_ALPHATESTENABLE, 1);
-    device->SetRenderState(D3DRS_ALPHABLENDENABLE, 0);
-    device->SetRenderState(D3DRS_CULLMODE, D3DCULL_CCW);
-    target.End();
-    device->SetRenderState(D3DRS_LIGHTING, 0);
-    device->SetRenderState(D3DRS_FOGENABLE, 0);
-
-    m_ScreenQuad.Draw(device, m_RenderTarget.m_Texture);
+    m_ScreenQuad.EndTarget(device, target, m_RenderTarget.m_Texture, true);
     return 0;
 }
 

@@ -8,18 +8,16 @@
 #include <cstdint>
 
 #include "engine/app/Scene.h"
-#include "engine/render/Camera.h"
 #include "engine/render/RenderTarget.h"
 #include "engine/render/Sprite2D.h"
 #include "engine/ui/IntRect.h"
 #include "engine/ui/ScreenFader.h"
 #include "frontend/screens/ButtonBar.h"
 #include "frontend/screens/RecordPanel.h"
+#include "frontend/screens/MenuEmblem.h"
 #include "frontend/screens/ScreenQuad.h"
 #include "frontend/screens/TitleStrip.h"
-#include "host/dx/DxMath.h"
 
-class CModel;
 class CMusicPlayer;
 class CSaveData;
 class CSoundBank;
@@ -83,7 +81,7 @@ public:
     static constexpr int32_t kBackRow = SAVE_SCENE_SLOTS;
 
     const bool m_Loads;
-    CModel* m_Emblem = nullptr;
+    CMenuEmblem m_Emblem;
     IDirect3DTexture8* m_Background = nullptr; // all four the shared texture library's
     IDirect3DTexture8* m_Sheet0 = nullptr;
     IDirect3DTexture8* m_Sheet2 = nullptr;
@@ -97,8 +95,6 @@ public:
     CRenderTarget m_RenderTarget;
     CSoundBank* m_Sounds = nullptr;
     CMusicPlayer* m_Music = nullptr;
-    D3DXMATRIX m_EmblemMatrix;
-    CCamera m_EmblemCamera;
     CPlayerProfile* m_Profile = nullptr;
     CSaveData* m_SaveImage = nullptr;
     int32_t m_Phase = FADE_IN;

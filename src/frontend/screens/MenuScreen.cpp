@@ -1,13 +1,11 @@
 #include "frontend/screens/MenuScreen.h"
 
-#include <cmath>
 #include <cstring>
 
 #include "engine/app/SharedResources.h"
 #include "engine/platform/KeyMouseInput.h"
 #include "engine/platform/MusicPlayer.h"
 #include "engine/platform/SoundBank.h"
-#include "engine/render/Model.h"
 #include "engine/render/RenderTargetScope.h"
 #include "frontend/screens/MenuInput.h"
 
@@ -62,15 +60,7 @@ HRESULT CMenuScreen::LoadCommon(IDirect3DDevice8* device, CSoundDevice* sound, C
     }
     ReadScale();
 
-    CTextureLibrary& textures = shared->m_TextureLibrary;
-    CModelLibrary& models = shared->m_ModelLibrary;
-    textures.SetFolder("data\\shuhen\\");
-    models.SetFolder("data\\shuhen\\");
-    models.SetPackName("rot.mpk");
-    textures.SetPackName("rot.tpk");
-    m_Emblem = models.GetXop(device, "kaiten.xop", D3DUSAGE_WRITEONLY, D3DPOOL_MANAGED, &textures, 1);
-    models.SetPackName("");
-    textures.SetPackName("");
+    m_Emblem.Load(device, shared->m_ModelLibrary, shared->m_TextureLibrary);
 
     m_Textures[MENU_TEX_PB00] = GetPackTexture("pbm.tpk", "pb00.dds");
     m_Textures[MENU_TEX_PB01] = GetPackTexture("pbm.tpk", "pb01.dds");
@@ -106,18 +96,8 @@ HRESULT CMenuScreen::LoadCommon(IDirect3DDevice8* device, CSoundDevice* sound, C
         return E_FAIL;
     }
 
-    D3DXMATRIX tilt, scale, move;
-    D3DXMatrixRotationX(&tilt, -std::atan(0.0694444444444444f));
-    D3DXMatrixScaling(&scale, 0.09f, 0.09f, 0.09f);
-    D3DXMatrixTranslation(&move, -40.0f, 20.0f, 288.0f);
-    D3DXMatrixMultiply(&m_EmblemMatrix, &tilt, &scale);
-    D3DXMatrixMultiply(&m_EmblemMatrix, &m_EmblemMatrix, &move);
     m_EmblemTurning = 1;
-    m_EmblemCamera.Reset();
-    m_EmblemCamera.SetProjection(1024, 512, 0.17453294f);
-    device->SetTransform(D3DTS_PROJECTION, &m_EmblemCamera.m_Projection);
-    m_EmblemCamera.SetViewFromWorld();
-    device->SetTransform(D3DTS_VIEW, &m_EmblemCamera.m_View);
+    m_Emblem.Place(device, true);
 
     // Without its sounds the screen runs silent.
     m_Sounds = nullptr;
@@ -229,9 +209,7 @@ HRESULT CMenuScreen::UpdateCommon(CKeyMouseInput* input)
         }
         m_CursorSprite.Upload();
         if (m_EmblemTurning) {
-            D3DXMATRIX turn;
-            D3DXMatrixRotationY(&turn, 0.0125f);
-            D3DXMatrixMultiply(&m_EmblemMatrix, &turn, &m_EmblemMatrix);
+            m_Emblem.Turn();
         }
         return 0;
     }
@@ -365,22 +343,13 @@ HRESULT CMenuScreen::RenderCommon(IDirect3DDevice8* device)
     device->SetTexture(0, m_Textures[MENU_TEX_PB00]);
     m_Bar.Render(device);
 
-    if (m_Emblem) {
-        device->SetRenderState(D3DRS_CULLMODE, D3DCULL_CW);
-        device->SetTransform(D3DTS_PROJECTION, &m_EmblemCamera.m_Projection);
-        device->SetTransform(D3DTS_VIEW, &m_EmblemCamera.m_View);
-        device->SetTransform(D3DTS_WORLD, &m_EmblemMatrix);
-        m_Emblem->Draw(device);
+    if (m_Emblem.IsLoaded()) {
+        m_Emblem.Draw(device);
         device->SetRenderState(D3DRS_CULLMODE, D3DCULL_CCW);
     }
     Render(device);
 
-    device->SetRenderState(D3DRS_ALPHATESTENABLE, 1);
-    device->SetRenderState(D3DRS_ALPHABLENDENABLE, 0);
-    device->SetRenderState(D3DRS_CULLMODE, D3DCULL_CCW);
-    target.End();
-
-    m_ScreenQuad.Draw(device, m_RenderTarget.m_Texture);
+    m_ScreenQuad.EndTarget(device, target, m_RenderTarget.m_Texture, false);
     return 0;
 }
 

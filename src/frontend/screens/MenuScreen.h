@@ -16,13 +16,13 @@
 #include "engine/render/Sprite2D.h"
 #include "engine/ui/IntRect.h"
 #include "frontend/screens/ButtonBar.h"
+#include "frontend/screens/MenuEmblem.h"
 #include "frontend/screens/MenuList.h"
 #include "frontend/screens/ScreenQuad.h"
 #include "frontend/screens/TitleStrip.h"
 #include "host/dx/DxMath.h"
 
 class CKeyMouseInput;
-class CModel;
 class CMusicPlayer;
 class CPlayerProfile;
 class CSharedResources;
@@ -101,7 +101,7 @@ public:
 
     IDirect3DDevice8* m_Device = nullptr;
     CSharedResources* m_Shared = nullptr;
-    CModel* m_Emblem = nullptr;
+    CMenuEmblem m_Emblem;
     IDirect3DTexture8* m_Textures[MENU_TEX_COUNT] = {};
     CSprite2D m_Background;
     CSprite2D m_Panel;
@@ -120,9 +120,7 @@ public:
     int32_t m_BlinkFalling = 1;
     int32_t m_BlinkEnabled = 1;
     int32_t m_CursorFollows = 1;
-    D3DXMATRIX m_EmblemMatrix;
     int32_t m_EmblemTurning = 1;
-    CCamera m_EmblemCamera;
     int32_t m_State = MENU_STATE_FADE_IN;
     int32_t m_ScreenPhase = 0;
     int32_t m_ItemCount = 0;

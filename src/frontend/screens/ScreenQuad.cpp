@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "engine/render/RenderTarget.h"
+#include "engine/render/RenderTargetScope.h"
 #include "engine/render/Sprite2D.h"
 
 namespace {
@@ -69,4 +70,22 @@ void CScreenQuad::Draw(IDirect3DDevice8* device, IDirect3DTexture8* texture) con
     device->SetTexture(0, texture);
     device->DrawPrimitive(D3DPT_TRIANGLESTRIP, 0, 2);
     device->SetTexture(0, nullptr);
+}
+
+void CScreenQuad::EndTarget(IDirect3DDevice8* device, CRenderTargetScope& target, IDirect3DTexture8* picture,
+                            bool relight) const
+{
+    if (relight) {
+        device->SetRenderState(D3DRS_LIGHTING, 1);
+        device->SetRenderState(D3DRS_FOGENABLE, 1);
+    }
+    device->SetRenderState(D3DRS_ALPHATESTENABLE, 1);
+    device->SetRenderState(D3DRS_ALPHABLENDENABLE, 0);
+    device->SetRenderState(D3DRS_CULLMODE, D3DCULL_CCW);
+    target.End();
+    if (relight) {
+        device->SetRenderState(D3DRS_LIGHTING, 0);
+        device->SetRenderState(D3DRS_FOGENABLE, 0);
+    }
+    Draw(device, picture);
 }

@@ -12,6 +12,7 @@
 #include "host/gfx/D3D8.h"
 
 class CRenderTarget;
+class CRenderTargetScope;
 
 class CScreenQuad {
 public:
@@ -30,6 +31,13 @@ public:
     void SetColour(D3DCOLOR colour);
     // Draws the strip with texture on stage 0, then leaves stage 0 empty.
     void Draw(IDirect3DDevice8* device, IDirect3DTexture8* texture) const;
+    // Ends a scene's drawing into its target and shows the picture: alpha
+    // test on, blending off and counter-clockwise culling, as the rest of
+    // the frame expects, the device's own target back, then the quad. With
+    // relight, lighting and fog are on while the target is put back and off
+    // again for the quad.
+    void EndTarget(IDirect3DDevice8* device, CRenderTargetScope& target, IDirect3DTexture8* picture,
+                   bool relight) const;
     void Release() { SafeRelease(m_Buffer); }
 
     IDirect3DVertexBuffer8* m_Buffer = nullptr;

@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "engine/app/ScreenMetrics.h"
 #include "engine/app/SharedResources.h"
 #include "engine/platform/KeyMouseInput.h"
 #include "engine/platform/PlayerProfile.h"
@@ -15,6 +16,13 @@ constexpr uint32_t kGuardMs = 150;
 constexpr D3DCOLOR kDisabled = 0x557F7F7Fu;
 
 D3DCOLOR Faded(int32_t alpha) { return (static_cast<uint32_t>(alpha) << 24) | 0xFFFFFFu; }
+
+constexpr float kItemU0 = 0.392578125f;
+constexpr float kItemU1 = 0.673828125f;
+// The inside of the panel's rim, in the layout frame: the chosen item's
+// flash is cut off there.
+constexpr float kPanelInsideLeft = 364.0f;
+constexpr float kPanelInsideRight = 556.0f;
 
 float ItemV0(int i) { return static_cast<float>(32 + 24 * i) / 512.0f; }
 float ItemV1(int i) { return static_cast<float>(56 + 24 * i) / 512.0f; }
@@ -62,8 +70,8 @@ HRESULT CPauseMenu::Load(IDirect3DDevice8* device, CSharedResources* shared, CPl
     m_Resume.Create(device, 120, 120, 0.72265625f, 0.234375f, 0.95703125f, 0.46875f);
     m_Panel.Create(device, 200, 248, 0.0f, 0.0f, 0.390625f, 0.484375f);
     for (int i = 0; i < kItems; ++i)
-        m_Items[i].Create(device, 144, 24, 0.392578125f, ItemV0(i), 0.673828125f, ItemV1(i));
-    m_Highlight.Create(device, 144, 24, 0.392578125f, ItemV0(0), 0.673828125f, ItemV1(0));
+        m_Items[i].Create(device, 144, 24, kItemU0, ItemV0(i), kItemU1, ItemV1(i));
+    m_Highlight.Create(device, 144, 24, kItemU0, ItemV0(0), kItemU1, ItemV1(0));
     m_CursorSprite.Create(device, 160, 32, 0.392578125f, 0.0f, 0.720703125f, 0.0625f);
     m_Dimmer.Create(device, 640, 480, 0, 0, 0, 0);
     for (CSprite2D* s : {&m_Resume, &m_Panel, &m_Highlight, &m_CursorSprite, &m_Dimmer})
@@ -152,13 +160,35 @@ void CPauseMenu::SetDimmer(int32_t alpha)
 void CPauseMenu::Choose(int item)
 {
     m_Cursor = item;
-    m_Highlight.SetUV(0.392578125f, ItemV0(item), 0.673828125f, ItemV1(item));
+    m_Highlight.SetUV(kItemU0, ItemV0(item), kItemU1, ItemV1(item));
     m_Highlight.SetPosition(376, 168.0f + 36.0f * static_cast<float>(item), 0, 1);
     m_HighlightAlpha = 255;
     m_PulseStep = m_Pulse / 30;
     m_Counter = 0;
     m_State = 5;
     Play(2);
+}
+
+// The chosen item's flash: its label stretched sideways from its centre by
+// the growing scale, fading. What would stretch past the panel's rim is cut
+// off, picture and all, so that the flash stays on the panel instead of
+// spilling its lettering over the lake.
+void CPauseMenu::StretchHighlight()
+{
+    m_Highlight.SetScale(m_PanelScale, 1.0f, 0.5f, 0.5f, 1);
+    const SpriteVertex* v = m_Highlight.Vertices();
+    if (!v)
+        return;
+    const float left = v[0].x, right = v[1].x, top = v[0].y, bottom = v[2].y;
+    const float scaleX = static_cast<float>(g_ScreenViewport.Width) * 0.0015625f;
+    const float inLeft = (kPanelInsideLeft - 0.5f) * scaleX;
+    const float inRight = (kPanelInsideRight - 0.5f) * scaleX;
+    const float cutLeft = left < inLeft ? inLeft : left;
+    const float cutRight = right > inRight ? inRight : right;
+    const float texels = (kItemU1 - kItemU0) / (right - left);
+    m_Highlight.SetCorners(cutLeft + 0.5f, top + 0.5f, cutRight + 0.5f, bottom + 0.5f);
+    m_Highlight.SetUV(kItemU0 + (cutLeft - left) * texels, ItemV0(m_Cursor), kItemU0 + (cutRight - left) * texels,
+                      ItemV1(m_Cursor));
 }
 
 void CPauseMenu::Cancel(uint32_t now)
@@ -286,7 +316,7 @@ void CPauseMenu::Update(CKeyMouseInput* input)
         break;
     case 5:
         m_Highlight.SetColour(Faded(m_HighlightAlpha));
-        m_Highlight.SetScale(m_PanelScale, 1.0f, 0.5f, 0.5f, 1);
+        StretchHighlight();
         m_Highlight.Upload();
         m_PanelScale += 0.05f;
         m_HighlightAlpha = m_HighlightAlpha - 8 < 0 ? 0 : m_HighlightAlpha - 8;

@@ -83,6 +83,7 @@ private:
     void TakeViewport(IDirect3DDevice8* device);
     void PlaceCursor();
     void Choose(int item);
+    void StretchHighlight();
     void Cancel(uint32_t now);
     void Step(int direction);
     void Play(int id);

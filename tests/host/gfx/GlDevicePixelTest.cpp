@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <functional>
 
 #include "host/gfx/D3D8.h"
 #include "host/gfx/GfxCapture.h"
@@ -191,6 +192,118 @@ TEST_F(GlDevicePixelTest, AlphaTestAndBlend)
     uint32_t r = static_cast<uint32_t>(std::lround(255 * a)), b = static_cast<uint32_t>(std::lround(255 * (1 - a)));
     ExpectNear(Pixel(10, 20), (r << 16) | b, 2, "src alpha blend");
     ExpectNear(Pixel(40, 20), 0x0000FFFFu, 1, "additive blend");
+}
+
+// Blending by the source's alpha over blue, where each input of the alpha
+// turns translucent in turn; the device leaves out the blend and the alpha
+// test only for a draw it can prove opaque, so every translucent case must
+// still blend, also after a buffer or texture that was opaque is written again.
+TEST_F(GlDevicePixelTest, TranslucentInputsStillBlend)
+{
+    const uint32_t opaqueTexels[4] = {0xFFFF0000, 0xFFFF0000, 0xFFFF0000, 0xFFFF0000};
+    IDirect3DTexture8* tex = Texture2x2(opaqueTexels);
+    IDirect3DVertexBuffer8* vb = nullptr;
+    ASSERT_EQ(m_Device->CreateVertexBuffer(4 * sizeof(RhwVertex), 0, 0x144, D3DPOOL_MANAGED, &vb), D3D_OK);
+    auto fillBuffer = [&](uint32_t colour) {
+        uint8_t* bytes = nullptr;
+        ASSERT_EQ(vb->Lock(0, 0, &bytes, 0), D3D_OK);
+        RhwVertex q[4] = {{-0.5f, -0.5f, 0.5f, 1, colour, 0, 0},
+                          {63.5f, -0.5f, 0.5f, 1, colour, 1, 0},
+                          {-0.5f, 63.5f, 0.5f, 1, colour, 0, 1},
+                          {63.5f, 63.5f, 0.5f, 1, colour, 1, 1}};
+        std::memcpy(bytes, q, sizeof q);
+        vb->Unlock();
+    };
+    auto drawBuffer = [&]() {
+        m_Device->SetVertexShader(0x144);
+        m_Device->SetStreamSource(0, vb, sizeof(RhwVertex));
+        ASSERT_EQ(m_Device->DrawPrimitive(D3DPT_TRIANGLESTRIP, 0, 2), D3D_OK);
+    };
+    auto relock = [&](uint32_t texel) {
+        D3DLOCKED_RECT lr;
+        ASSERT_EQ(tex->LockRect(0, &lr, nullptr, 0), D3D_OK);
+        for (int y = 0; y < 2; ++y) {
+            auto* row = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(lr.pBits) + y * lr.Pitch);
+            row[0] = row[1] = texel;
+        }
+        tex->UnlockRect(0);
+    };
+    constexpr uint32_t kRed = 0xFF0000, kHalf = 0x800080; // red over blue at alpha 0x80
+    struct Case {
+        const char* what;
+        std::function<void()> draw;
+        uint32_t want;
+    } cases[] = {
+        {"opaque buffer", [&] { fillBuffer(0xFFFFFFFF); drawBuffer(); }, kRed},
+        {"the same buffer written translucent", [&] { fillBuffer(0x80FFFFFF); drawBuffer(); }, kHalf},
+        {"opaque vertices in user memory", [&] { Quad(0, 0, 64, 64, 0xFFFFFFFF); }, kRed},
+        {"translucent texture", [&] { relock(0x80FF0000); Quad(0, 0, 64, 64, 0xFFFFFFFF); }, kHalf},
+        {"the texture written opaque again", [&] { relock(0xFFFF0000); Quad(0, 0, 64, 64, 0xFFFFFFFF); }, kRed},
+        {"translucent texture factor",
+         [&] {
+             m_Device->SetRenderState(D3DRS_TEXTUREFACTOR, 0x80FFFFFF);
+             m_Device->SetTextureStageState(0, D3DTSS_ALPHAOP, D3DTOP_SELECTARG1);
+             m_Device->SetTextureStageState(0, D3DTSS_ALPHAARG1, D3DTA_TFACTOR);
+             Quad(0, 0, 64, 64, 0xFFFFFFFF);
+             m_Device->SetTextureStageState(0, D3DTSS_ALPHAOP, D3DTOP_MODULATE);
+             m_Device->SetTextureStageState(0, D3DTSS_ALPHAARG1, D3DTA_TEXTURE);
+         },
+         kHalf},
+    };
+    m_Device->SetTexture(0, tex);
+    m_Device->SetTextureStageState(0, D3DTSS_COLOROP, D3DTOP_MODULATE);
+    m_Device->SetTextureStageState(0, D3DTSS_ALPHAOP, D3DTOP_MODULATE);
+    m_Device->SetTextureStageState(0, D3DTSS_ALPHAARG1, D3DTA_TEXTURE);
+    m_Device->SetTextureStageState(0, D3DTSS_ALPHAARG2, D3DTA_DIFFUSE);
+    m_Device->SetRenderState(D3DRS_ALPHATESTENABLE, 1);
+    m_Device->SetRenderState(D3DRS_ALPHAFUNC, D3DCMP_GREATER);
+    m_Device->SetRenderState(D3DRS_ALPHAREF, 0);
+    m_Device->SetRenderState(D3DRS_SRCBLEND, D3DBLEND_SRCALPHA);
+    m_Device->SetRenderState(D3DRS_DESTBLEND, D3DBLEND_INVSRCALPHA);
+    for (const Case& c : cases) {
+        m_Device->SetRenderState(D3DRS_ALPHABLENDENABLE, 0);
+        m_Device->SetTexture(0, nullptr);
+        Quad(0, 0, 64, 64, 0xFF0000FF);
+        m_Device->SetTexture(0, tex);
+        m_Device->SetRenderState(D3DRS_ALPHABLENDENABLE, 1);
+        c.draw();
+        ExpectNear(Pixel(30, 30), c.want, 2, c.what);
+    }
+    // An alpha test that opaque fragments fail still discards them.
+    const uint32_t before = Pixel(30, 30);
+    m_Device->SetRenderState(D3DRS_ALPHAREF, 255);
+    Quad(0, 0, 64, 64, 0xFF00FF00);
+    EXPECT_EQ(Pixel(30, 30), before) << "alpha 255 is not greater than 255";
+    m_Device->SetRenderState(D3DRS_ALPHATESTENABLE, 0);
+    m_Device->SetRenderState(D3DRS_ALPHABLENDENABLE, 0);
+    m_Device->SetTexture(0, nullptr);
+    m_Device->SetStreamSource(0, nullptr, 0);
+    SafeRelease(vb);
+    SafeRelease(tex);
+}
+
+// Lit, the alpha is the material's: a half-transparent material blends.
+TEST_F(GlDevicePixelTest, LitMaterialAlphaBlends)
+{
+    Quad(0, 0, 64, 64, 0xFF0000FF);
+    D3DMATERIAL8 m{};
+    m.Diffuse = {1, 0, 0, 0.5f};
+    m.Emissive = {1, 0, 0, 0};
+    m_Device->SetMaterial(&m);
+    m_Device->SetTextureStageState(0, D3DTSS_ALPHAARG1, D3DTA_DIFFUSE);
+    m_Device->SetRenderState(D3DRS_LIGHTING, 1);
+    m_Device->SetRenderState(D3DRS_ALPHABLENDENABLE, 1);
+    m_Device->SetRenderState(D3DRS_SRCBLEND, D3DBLEND_SRCALPHA);
+    m_Device->SetRenderState(D3DRS_DESTBLEND, D3DBLEND_INVSRCALPHA);
+    LitSquare();
+    ExpectNear(Pixel(30, 30), 0x800080, 2, "half a red material over blue");
+    m.Diffuse.a = 1.0f;
+    m_Device->SetMaterial(&m);
+    LitSquare();
+    ExpectNear(Pixel(30, 30), 0xFF0000, 2, "an opaque material covers");
+    m_Device->SetTextureStageState(0, D3DTSS_ALPHAARG1, D3DTA_TEXTURE);
+    m_Device->SetRenderState(D3DRS_ALPHABLENDENABLE, 0);
+    m_Device->SetRenderState(D3DRS_LIGHTING, 0);
 }
 
 TEST_F(GlDevicePixelTest, ColourWriteMaskIgnoredByClear)

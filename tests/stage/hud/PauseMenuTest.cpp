@@ -4,6 +4,7 @@
 
 #include <vector>
 
+#include "engine/app/ScreenMetrics.h"
 #include "engine/app/SharedResources.h"
 #include "engine/platform/PlayerProfile.h"
 #include "frontend/screens/MenuTestSupport.h"
@@ -114,6 +115,54 @@ TEST_F(PauseMenuTest, ChoicesEndTheMenuAsTheStageExpects)
         EXPECT_EQ(menu.Cursor(), c.item);
         EXPECT_EQ(menu.m_DimmerAlpha, c.finalDimmer);
     }
+}
+
+TEST_F(PauseMenuTest, TheChosenItemsFlashStretchesWithinThePanel)
+{
+    // The flash is the chosen label stretched sideways from its centre, one
+    // twentieth wider each step; what would pass the panel's rim is cut off
+    // with its picture, so the lettering keeps its stretch where it shows.
+    struct Case {
+        int item;
+        uint16_t width, height;
+    };
+    const Case cases[] = {{PAUSE_ITEM_LURE, 640, 480}, {PAUSE_ITEM_RECORDS, 640, 480}, {PAUSE_ITEM_QUIT, 640, 480},
+                          {PAUSE_ITEM_RECORDS, 1280, 1024}, {PAUSE_ITEM_DISPLAY, 800, 600}};
+    const D3DVIEWPORT8 saved = g_ScreenViewport;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.item) + " at " + std::to_string(c.width));
+        g_ScreenViewport = D3DVIEWPORT8{0, 0, c.width, c.height, 0, 1};
+        CPauseMenu menu;
+        Open(menu, GAME_MODE_FREE_FISHING, 1);
+        for (int i = 0; i < c.item; ++i)
+            Press(menu, DIK_NUMPAD2);
+        menu.Update(m_Input.Next({DIK_Z}));
+        ASSERT_EQ(menu.State(), 5);
+        const SpriteVertex* item = menu.m_Items[c.item].Vertices();
+        const SpriteVertex* panel = menu.m_Panel.Vertices();
+        const float centre = (item[0].x + item[1].x) / 2, itemWidth = item[1].x - item[0].x;
+        const float u0 = item[0].u, u1 = item[1].u;
+        bool cut = false;
+        for (int step = 0; menu.State() == 5; ++step) {
+            SCOPED_TRACE(step);
+            menu.Update(m_Input.Next());
+            const SpriteVertex* h = menu.m_Highlight.Vertices();
+            EXPECT_GT(h[0].x, panel[0].x);
+            EXPECT_LT(h[1].x, panel[1].x);
+            EXPECT_FLOAT_EQ(h[0].y, item[0].y);
+            EXPECT_FLOAT_EQ(h[2].y, item[2].y);
+            EXPECT_FLOAT_EQ(h[0].v, item[0].v);
+            EXPECT_FLOAT_EQ(h[2].v, item[2].v);
+            // Texels per pixel as the stretch gives, with the label's middle at the item's centre.
+            const float scale = 1.0f + 0.05f * static_cast<float>(step);
+            const float perPixel = (u1 - u0) / (itemWidth * scale);
+            EXPECT_NEAR((h[1].u - h[0].u) / (h[1].x - h[0].x), perPixel, perPixel * 1e-3f);
+            EXPECT_NEAR(h[0].u + (centre - h[0].x) * perPixel, (u0 + u1) / 2, 1e-4f);
+            cut = cut || h[1].u < u1 - 1e-4f;
+        }
+        EXPECT_TRUE(cut) << "the stretch reaches the panel's rim";
+    }
+    g_ScreenViewport = saved;
 }
 
 TEST_F(PauseMenuTest, GuardsDisabledItemsAndTheHeldEscape)

@@ -13,6 +13,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "host/gfx/gl/GlOpaqueAlpha.h"
 #include "host/gfx/gl/GlResource.h"
 #include "host/gfx/gl/VsGlslTranslator.h"
 #include "host/os/HostWindow.h"
@@ -388,7 +389,51 @@ GlFragmentKey GlDevice::MakeFragmentKey() const
 
 // ---- state -----------------------------------------------------------------------------------
 
-void GlDevice::ApplyRenderStates()
+// Whether every fragment of the draw ends with alpha exactly 1: its texture
+// stages over what is known of the diffuse colour, the textures and the
+// texture factor. Vertex shaders' colours are not looked into.
+bool GlDevice::AlphaIsOne(const GfxDrawCall& draw, const ProgramKey& key)
+{
+    const GfxState& s = State();
+    GlAlphaInputs in;
+    if (!draw.shader) {
+        const GlVertexKey& v = key.vertex.fixed;
+        const FvfLayout& f = *draw.fvf;
+        auto colours = [&](int32_t offset) {
+            if (offset < 0) return false;
+            const auto& st = draw.streams[0];
+            if (st.buffer) {
+                return static_cast<GlVertexBuffer*>(st.buffer)->ColoursOpaque(st.bufferOffset, st.stride,
+                                                                                static_cast<uint32_t>(offset));
+            }
+            return GlVertexColoursOpaque(st.data, st.size, st.stride, static_cast<uint32_t>(offset));
+        };
+        if (v.lighting) {
+            // The lit alpha is the diffuse material source's, as the vertex stage picks it.
+            const uint8_t source = v.materialSource[0];
+            if (v.colorVertex && source == D3DMCS_COLOR1 && v.hasDiffuse) {
+                in.diffuse = colours(f.diffuseOffset);
+            } else if (v.colorVertex && source == D3DMCS_COLOR2 && v.hasSpecular) {
+                in.diffuse = colours(f.specularOffset);
+            } else {
+                in.diffuse = s.material.Diffuse.a >= 1.0f;
+            }
+        } else {
+            in.diffuse = !v.hasDiffuse || colours(f.diffuseOffset);
+        }
+    }
+    for (uint32_t stage = 0; stage < 2; ++stage) {
+        auto* texture = static_cast<GlTexture*>(s.textures[stage]);
+        if (texture && key.fragment.stages[stage].hasTexture) {
+            texture->Ensure();
+            in.texture[stage] = texture->Opaque();
+        }
+    }
+    in.textureFactor = (s.renderStates[D3DRS_TEXTUREFACTOR] >> 24) == 0xFF;
+    return GlFragmentAlphaIsOne(key.fragment, in);
+}
+
+void GlDevice::ApplyRenderStates(bool blendIsCopy)
 {
     const GfxState& s = State();
     const auto& rs = s.renderStates;
@@ -401,8 +446,9 @@ void GlDevice::ApplyRenderStates()
     if (depth) m_Cache.DepthFunc(CompareFunc(rs[D3DRS_ZFUNC]));
     m_Cache.DepthMask(rs[D3DRS_ZWRITEENABLE] != 0);
     m_Cache.ColorMask(rs[D3DRS_COLORWRITEENABLE]);
-    m_Cache.Enable(GL_BLEND, rs[D3DRS_ALPHABLENDENABLE] != 0);
-    if (rs[D3DRS_ALPHABLENDENABLE]) m_Cache.BlendFunc(BlendFactor(rs[D3DRS_SRCBLEND]), BlendFactor(rs[D3DRS_DESTBLEND]));
+    const bool blend = rs[D3DRS_ALPHABLENDENABLE] != 0 && !blendIsCopy;
+    m_Cache.Enable(GL_BLEND, blend);
+    if (blend) m_Cache.BlendFunc(BlendFactor(rs[D3DRS_SRCBLEND]), BlendFactor(rs[D3DRS_DESTBLEND]));
     uint32_t cull = rs[D3DRS_CULLMODE];
     m_Cache.Enable(GL_CULL_FACE, cull != D3DCULL_NONE);
     if (cull != D3DCULL_NONE) m_Cache.CullFace(cull == D3DCULL_CW ? GL_FRONT : GL_BACK);
@@ -639,10 +685,17 @@ HRESULT GlDevice::DoDraw(const GfxDrawCall& draw)
     } else {
         key.vertex.fixed = MakeVertexKey(draw);
     }
+    // A draw whose alpha is 1 throughout keeps or drops all of its fragments
+    // alike and blends as a copy: neither the discard nor the blend is needed.
+    const auto& rs = State().renderStates;
+    const bool opaque = (key.fragment.alphaFunc || rs[D3DRS_ALPHABLENDENABLE]) && AlphaIsOne(draw, key);
+    if (opaque && key.fragment.alphaFunc && GlAlphaTestKeepsOpaque(key.fragment.alphaFunc, rs[D3DRS_ALPHAREF])) {
+        key.fragment.alphaFunc = 0;
+    }
     Program* program = FindProgram(key, draw);
     if (!program) return D3DERR_DRIVERINTERNALERROR;
     m_Cache.UseProgram(program->id);
-    ApplyRenderStates();
+    ApplyRenderStates(opaque && GlBlendCopiesOpaque(rs[D3DRS_SRCBLEND], rs[D3DRS_DESTBLEND]));
     ApplyTextures(key.fragment);
     SetUniforms(*program, draw, key.vertex.fixed);
     SetAttributes(draw);

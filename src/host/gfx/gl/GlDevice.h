@@ -95,7 +95,9 @@ private:
     Program* FindProgram(const ProgramKey& key, const GfxDrawCall& draw);
     GlVertexKey MakeVertexKey(const GfxDrawCall& draw) const;
     GlFragmentKey MakeFragmentKey() const;
-    void ApplyRenderStates();
+    bool AlphaIsOne(const GfxDrawCall& draw, const ProgramKey& key);
+    // Blending is left off when it would copy the source unchanged.
+    void ApplyRenderStates(bool blendIsCopy);
     void ApplyTextures(const GlFragmentKey& key);
     void SetUniforms(Program& program, const GfxDrawCall& draw, const GlVertexKey& key);
     void Send(Program& program, Uniform uniform, const float* values, uint32_t floats);

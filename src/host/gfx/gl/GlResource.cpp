@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "host/gfx/GfxFormat.h"
+#include "host/gfx/gl/GlOpaqueAlpha.h"
 
 // Writes read-back ARGB pixels into a level's bytes in its own format.
 static void StoreArgb(D3DFORMAT format, const uint32_t* argb, uint32_t width, uint32_t height, uint8_t* bits)
@@ -53,6 +54,7 @@ GLuint GlTexture::Ensure()
     gl.ActiveTexture(GL_TEXTURE7);
     gl.BindTexture(GL_TEXTURE_2D, m_Texture);
     gl.PixelStorei(GL_UNPACK_ALIGNMENT, 4);
+    m_Opaque = (Usage() & D3DUSAGE_RENDERTARGET) == 0;
     for (uint32_t level = 0; level < GetLevelCount(); ++level) {
         uint32_t w = Width(level), h = Height(level);
         // A8R8G8B8 bytes are the ARGB words GL takes; the rest are decoded.
@@ -62,6 +64,7 @@ GLuint GlTexture::Ensure()
             GfxDecodeLevel(Format(), LevelBits(level), w, h, argb);
             texels = argb;
         }
+        m_Opaque = m_Opaque && GlTexelsOpaque(static_cast<const uint32_t*>(texels), static_cast<size_t>(w) * h);
         if (made) {
             gl.TexSubImage2D(GL_TEXTURE_2D, static_cast<GLint>(level), 0, 0, static_cast<GLsizei>(w),
                              static_cast<GLsizei>(h), GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV, texels);
@@ -187,6 +190,18 @@ GlVertexBuffer::~GlVertexBuffer()
 }
 
 GLuint GlVertexBuffer::Ensure() { return EnsureBuffer(*m_Context, &m_Buffer, &m_Uploaded, Store()); }
+
+bool GlVertexBuffer::ColoursOpaque(uint32_t base, uint32_t stride, uint32_t offset)
+{
+    const GfxBufferStore& store = Store();
+    const OpaqueScan scan{store.Generation(), base, stride, offset};
+    if (!(scan == m_OpaqueScan)) {
+        m_OpaqueScan = scan;
+        m_ColoursOpaque = base <= store.Length() &&
+                          GlVertexColoursOpaque(store.Bytes() + base, store.Length() - base, stride, offset);
+    }
+    return m_ColoursOpaque;
+}
 
 GlIndexBuffer::GlIndexBuffer(std::shared_ptr<GlContext> context, std::shared_ptr<GfxResourceTracker> tracker,
                              uint32_t length, uint32_t usage, D3DFORMAT format, D3DPOOL pool)

@@ -17,11 +17,15 @@ public:
     // The texture object with the CPU copy's contents (uploaded if needed).
     GLuint Ensure();
     void ReadBack(uint32_t level) override;
+    // Whether every texel of every level has alpha 255, as last uploaded by
+    // Ensure (never for a render target, whose texels GL writes).
+    bool Opaque() const { return m_Opaque; }
 
 private:
     std::shared_ptr<GlContext> m_Context;
     GLuint m_Texture = 0;
     uint64_t m_Uploaded = 0;
+    bool m_Opaque = false;
 };
 
 class GlSurface : public GfxSurface {
@@ -47,11 +51,21 @@ public:
                    uint32_t usage, uint32_t fvf, D3DPOOL pool);
     ~GlVertexBuffer() override;
     GLuint Ensure();
+    // Whether every vertex from byte `base` on holds a colour of alpha 255 at
+    // `offset`; scanned once per content and layout.
+    bool ColoursOpaque(uint32_t base, uint32_t stride, uint32_t offset);
 
 private:
+    struct OpaqueScan {
+        uint64_t generation = ~0ull;
+        uint32_t base = 0, stride = 0, offset = 0;
+        bool operator==(const OpaqueScan&) const = default;
+    };
     std::shared_ptr<GlContext> m_Context;
     GLuint m_Buffer = 0;
     uint64_t m_Uploaded = 0;
+    OpaqueScan m_OpaqueScan;
+    bool m_ColoursOpaque = false;
 };
 
 class GlIndexBuffer : public GfxIndexBuffer {
