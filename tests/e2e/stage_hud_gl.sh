@@ -40,6 +40,10 @@ check "$out/tournament.ppm" 440 15 490 38 120 "the LINE label"
 check "$out/pause.ppm" 370 165 550 335 1200 "the five items of the pause menu"
 check "$out/confirm.ppm" 240 208 295 232 60 "the question QUIT?"
 check "$out/confirm.ppm" 212 212 236 229 300 "the panel behind QUIT?" "g > r + 15 and b > r + 20"
+marker="r > 180 and g > 150 and b < 170"
+check "$out/confirm.ppm" 350 234 424 262 60 "the marker on NO" "$marker"
+none "$out/confirm.ppm" 425 232 445 268 5 "the marker past the end of the answers' strip" "$marker"
+none "$out/confirm.ppm" 352 263 424 268 5 "the marker below the answers' strip" "$marker"
 check "$out/confirm.ppm" 240 238 290 258 80 "the answer YES" "r > 180 and g > 150 and b < 170"
 
 # Free fishing: the HUD without clock and points; Space opens the lure

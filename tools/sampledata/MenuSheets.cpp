@@ -215,12 +215,15 @@ void PaintHighlight(SampleImage& img, const MenuCell& c)
     Panel(img, BoxOf(c), 8, 0x50FFF0A0u, 0x30FFD060u, 0xFFFFE08Au, 2);
 }
 
-// The YES / NO marker: the dialogs place its cell on an answer's left edge,
-// and the quit dialogs' answer strips end less than a cell past NO's. The
-// frame keeps to the cell's first 84 columns, so that it stays on its strip.
+// The YES / NO marker: the dialogs place its cell on an answer's left edge
+// and 4 below the answers' top, and the answer strips end 75 texels past
+// NO's and 32 below the marker's top (the quit dialogs' strip at 208 to 424
+// and 230 to 262 with NO's marker at 349, 234; the confirm panel at 384 to
+// 600 and down to 408 with it at 524, 380). The frame keeps to the cell's
+// columns 4 to 72 and rows 1 to 27, inside the strip's rim.
 void PaintAnswerHighlight(SampleImage& img, const MenuCell& c)
 {
-    Panel(img, {c.x + 4, c.y, c.x + 84, c.y + c.h}, 8, 0x50FFF0A0u, 0x30FFD060u, 0xFFFFE08Au, 2);
+    Panel(img, {c.x + 4, c.y + 1, c.x + 72, c.y + c.h - 5}, 8, 0x50FFF0A0u, 0x30FFD060u, 0xFFFFE08Au, 2);
 }
 
 // A save slot's record panel draws its frame from x 56, its tab at
