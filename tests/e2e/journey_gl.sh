@@ -10,7 +10,8 @@
 #   2. From the start: the logo movie, the title and its menu, a new game's
 #      name entry, the main menu, free fishing's conditions and spot select,
 #      an outing (the boat, the aim, the cast, the lure called home), the
-#      window closed and the quit overlay's yes, the closing picture, and
+#      window closed, the quit overlay's yes and its no to saving, the
+#      closing picture, and
 #      the load scene, which finds the slot saved in the first run.
 # The scripts are written with frame steps counted from the line before
 # (+N); a wait holds the count until its state is reached.
@@ -165,6 +166,9 @@ frames >"$work/journey.txt" <<'SCRIPT'
 +40 shot @journey-quit-overlay.ppm
 +10 tap LEFT
 +20 tap RETURN
++20 shot @journey-quit-save.ppm
++5 tap RIGHT
++15 tap RETURN
 +1 wait flow FLOW_CLOSING_PICTURE
 +60 shot @journey-closing.ppm
 +10 tap RETURN
@@ -196,6 +200,7 @@ look boat 0 240 640 480 60000 "the boat and the water" "$LIT"
 look aim 300 150 640 400 200 "the cast's range strip" "$BLUE"
 look cast 0 0 640 480 200000 "the lure's flight over the lake" "$LIT"
 look quit-overlay 0 0 640 480 300 "the quit overlay's question"
+look quit-save 200 200 450 232 300 "the quit overlay's second question, whether to save"
 look closing 30 55 610 95 2000 "THANKS FOR FISHING" "$ORANGE"
 look load 296 120 400 146 150 "the slot saved in the first run"
 echo "ok"

@@ -44,6 +44,8 @@ journey_at 10 close
 journey_at 30 shot "${p}quit_overlay.png"
 journey_at 35 tap LEFT
 journey_at 50 tap RETURN
+journey_at 65 tap RIGHT
+journey_at 80 tap RETURN
 journey_wait flow FLOW_CLOSING_PICTURE
 journey_at 70 shot "${p}closing_picture.png"
 journey_at 80 tap RETURN

@@ -563,7 +563,12 @@ HRESULT CGameApp::CloseApp(HostWindow* window)
         if (!m_OverlayOpen) {
             m_OverlayOpen = 1;
             m_QuitOverlay = new CQuitOverlayType;
-            if (FAILED(m_QuitOverlay->Init(m_Device, &m_Shared.m_SoundBank, &m_Profile, 0))) {
+            // Leaving an outing asks a second question, whether to save: the
+            // flow goes from an outing to the title, where a new game starts
+            // from no points, so a day's prizes and ranks are kept only by a
+            // save made before the outing is left.
+            const int32_t variant = m_FlowState == FLOW_STAGE ? 1 : 0;
+            if (FAILED(m_QuitOverlay->Init(m_Device, &m_Shared.m_SoundBank, &m_Profile, variant))) {
                 m_OverlayOpen = 0;
                 delete m_QuitOverlay;
                 m_QuitOverlay = nullptr;

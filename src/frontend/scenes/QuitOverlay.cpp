@@ -110,6 +110,9 @@ void CQuitOverlay::Decide()
             ColourSprite(m_FirstQuestion, 0);
             ColourSprite(m_SecondQuestion, 0xFFFFFFFFu);
             m_State = SECOND_QUESTION;
+            // The key that said yes is still down in the next steps: the
+            // second question waits out the guard before it takes a decide.
+            m_LastMove = MenuNow();
         } else {
             m_Answer = QUIT_ANSWER_CANCEL;
             m_Fade = 0;

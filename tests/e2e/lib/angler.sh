@@ -12,10 +12,18 @@
 # target's move before each cast: negative Left, positive Right, 0 straight
 # ahead, each optionally followed by "/" and steps nearer (negative, Down)
 # or farther (positive, Up)), and the reel rhythm "on,off" (steps with V
-# held, then released).
+# held, then released), and optionally the play state (0 a timed day, 1
+# free fishing) in which the hands watch the play: then they reel only
+# while the lure is worked (by the rhythm; phase 9), let the line rest
+# while a fish nibbles, strike while it holds the lure (phase 12) and reel
+# by the fight's rhythm "on,off" (the seventh argument's second part,
+# phase 13); they touch nothing outside an outing's play, so that an
+# angler sent out through the menus leaves the menus alone. Without it
+# the hands work by the clock from the start of the run.
 write_angler() {
-    local dir=$1 turn=$2 drive=$3 casts=$4 aims=${5:-0} rhythm=${6:-170,10}
-    awk -v turn="$turn" -v drive="$drive" -v casts="$casts" -v aims="$aims" -v rhythm="$rhythm" -v dir="$dir" '
+    local dir=$1 turn=$2 drive=$3 casts=$4 aims=${5:-0} rhythm=${6:-170,10} hands=${7:-0}
+    awk -v turn="$turn" -v drive="$drive" -v casts="$casts" -v aims="$aims" -v rhythm="$rhythm" -v dir="$dir" \
+        -v hands="$hands" '
     function put(track, line) { print line > (dir "/angler" track ".txt") }
     BEGIN {
         # The boat: out along the route, then the first cast is readied;
@@ -52,6 +60,21 @@ write_angler() {
         }
         # The hands: reel in pulses, strike now and then, keep the rod moving.
         split(rhythm, r, ","); on = r[1] + 0; period = on + r[2]
+        if (hands != "0") {
+            split(hands, h, ":"); state = h[1]; split(h[2], q, ","); fon = q[1] + 0; fperiod = fon + q[2]
+            for (i = f = 0; i < 800; ++i) {
+                put(3, f " wait stage " state); put(3, f " wait phase 9"); put(3, f " key V down")
+                put(3, (f + on) " key V up"); if (i % 2 == 0) put(3, (f + 3) " mouse 1 0"); f += period
+            }
+            for (i = f = 0; i < 1500; ++i) {
+                put(4, f " wait stage " state); put(4, f " wait phase 13"); put(4, f " key V down")
+                put(4, (f + fon) " key V up"); put(4, (f + 2) " mouse 1 0"); f += fperiod
+            }
+            for (i = f = 0; i < 3000; ++i) {
+                put(5, f " wait stage " state); put(5, f " wait phase 12"); put(5, (f + 1) " tap C"); f += 6
+            }
+            exit
+        }
         for (k = 0; k < 40000; ++k) {
             if (k % period == 0) put(3, k " key V down")
             if (k % period == on) put(3, k " key V up")
@@ -60,4 +83,5 @@ write_angler() {
         }
     }'
     echo "--script $dir/angler0.txt --script $dir/angler1.txt --script $dir/angler2.txt --script $dir/angler3.txt"
+    [ "$hands" = 0 ] || echo "--script $dir/angler4.txt --script $dir/angler5.txt"
 }

@@ -73,13 +73,16 @@ journey_free_fishing() {
     journey_wait flow FLOW_STAGE
 }
 
-# Leaves an outing through the quit overlay (a close request, Left to leave,
-# Return), then the closing picture with Return, into the title.
+# Leaves an outing through the quit overlay (a close request, Left and
+# Return to leave, then Right and Return not to save), then the closing
+# picture with Return, into the title.
 journey_leave_outing() {
     local shots=${1:-}
     journey_at 10 close
     journey_at 35 tap LEFT
     journey_at 50 tap RETURN
+    journey_at 65 tap RIGHT
+    journey_at 80 tap RETURN
     journey_wait flow FLOW_CLOSING_PICTURE
     [ -z "$shots" ] || journey_at 70 shot "${shots}closing_picture.png"
     journey_at 80 tap RETURN
@@ -94,10 +97,24 @@ journey_save() {
     journey_save_slot "${1:-}"
 }
 
-# In the save scene: slot 1, the save button, yes; the message closed, the
-# back row; the flow returns to the main menu.
-journey_save_slot() {
+# Leaves an outing through the quit overlay, saving: a close request, Left
+# and Return to leave, Return again to save; the save scene writes slot 1
+# and the flow goes on to the title.
+journey_leave_saving() {
     local shots=${1:-}
+    journey_at 10 close
+    journey_at 35 tap LEFT
+    journey_at 50 tap RETURN
+    [ -z "$shots" ] || journey_at 60 shot "${shots}quit_save.png"
+    journey_at 70 tap RETURN
+    journey_wait flow FLOW_SAVE_THEN_TITLE
+    journey_save_slot "$shots" FLOW_TITLE
+}
+
+# In the save scene: slot 1, the save button, yes; the message closed, the
+# back row; the flow returns to the main menu (or the flow state given).
+journey_save_slot() {
+    local shots=${1:-} next=${2:-FLOW_MAIN_MENU}
     journey_at 80 tap RETURN
     journey_at 130 tap RETURN
     [ -z "$shots" ] || journey_at 160 shot "${shots}save.png"
@@ -106,7 +123,7 @@ journey_save_slot() {
     journey_at 230 tap RETURN
     journey_at 280 tap UP
     journey_at 300 tap RETURN
-    journey_wait flow FLOW_MAIN_MENU
+    journey_wait flow "$next"
 }
 
 # From the title, the load scene loading slot 1 into the main menu.
@@ -139,4 +156,61 @@ journey_fish() {
     write_policy "$JOURNEY_FILE" $((JOURNEY_BASE + 20 + $1 + $2)) "$3"
     JOURNEY_FRAME=$((JOURNEY_BASE + 20 + $1 + $2 + $3))
     journey_rebase
+}
+
+# From the main menu to the spot select of a tournament: the rank select's
+# row of the rank (0 the first paid rank, after the free row), its entry
+# paid with yes; the count-down of the points, then the spot select.
+# Arguments: rank, picture prefix (optional).
+journey_tournament() {
+    local rank=$1 shots=${2:-} k
+    journey_at 60 tap RETURN
+    journey_wait flow FLOW_RANK_SELECT
+    for k in $(seq 0 "$rank"); do journey_at $((60 + 12 * k)) tap DOWN; done
+    journey_at $((80 + 12 * rank)) tap RETURN
+    [ -z "$shots" ] || journey_at $((115 + 12 * rank)) shot "${shots}rank_select.png"
+    journey_at $((125 + 12 * rank)) tap LEFT
+    journey_at $((140 + 12 * rank)) tap RETURN
+    journey_wait flow FLOW_SPOT_SELECT
+}
+
+# From the main menu to an event's outing: the picture menu's first goal
+# (a largemouth bass landed), confirmed with yes; the flow picks the spot.
+journey_bass_hunt() {
+    journey_at 50 tap DOWN
+    journey_at 62 tap RETURN
+    journey_wait flow FLOW_PICTURE_MENU
+    journey_at 60 tap RETURN
+    journey_at 95 tap LEFT
+    journey_at 110 tap RETURN
+    journey_wait flow FLOW_STAGE
+}
+
+# In the spot select: a spot (1 to 5) by its lake's row (the second lake's
+# map shown by deciding its row) and the arrows' steps through the lake's
+# spots, then the go-on button and yes, into the outing.
+journey_spot() {
+    local spot=$1 f=45 k steps=$(($1 - 1)) downs=2
+    if [ "$spot" -gt 2 ]; then
+        journey_at 45 tap DOWN
+        journey_at 57 tap RETURN
+        f=110 steps=$((spot - 3)) downs=1
+    fi
+    for k in $(seq 1 "$steps"); do
+        journey_at "$f" tap RIGHT
+        f=$((f + 50))
+    done
+    for k in $(seq 1 "$downs"); do
+        journey_at "$f" tap DOWN
+        f=$((f + 12))
+    done
+    journey_at "$f" tap RETURN
+    journey_at $((f + 25)) tap LEFT
+    journey_at $((f + 40)) tap RETURN
+    journey_wait flow FLOW_STAGE
+}
+
+# The player takes a number of frame steps more before the next action.
+journey_pause() {
+    JOURNEY_BASE=$((JOURNEY_BASE + $1))
 }

@@ -264,14 +264,17 @@ struct CloseRow {
     int32_t allowsOverlay;
     bool overlayOpens;
     bool quits;
+    int32_t variant; // of the overlay that opens
 };
 
 TEST_F(GameAppFlowTest, CloseRequestByScene)
 {
     const CloseRow rows[] = {
-        {FLOW_LOGO_MOVIE, 0, false, true},   {FLOW_TITLE, 0, false, true},
-        {FLOW_CLOSING_PICTURE, 0, false, false}, {FLOW_ENDING, 0, false, false},
-        {FLOW_MAIN_MENU, 1, true, false},    {FLOW_STAGE, 1, true, false},
+        {FLOW_LOGO_MOVIE, 0, false, true, 0},      {FLOW_TITLE, 0, false, true, 0},
+        {FLOW_CLOSING_PICTURE, 0, false, false, 0}, {FLOW_ENDING, 0, false, false, 0},
+        {FLOW_MAIN_MENU, 1, true, false, 0},       {FLOW_DEMO_STAGE, 1, true, false, 0},
+        // Leaving an outing can save what the day won.
+        {FLOW_STAGE, 1, true, false, 1},
     };
     for (const CloseRow& row : rows) {
         SCOPED_TRACE(row.state);
@@ -286,12 +289,17 @@ TEST_F(GameAppFlowTest, CloseRequestByScene)
         EXPECT_EQ(app.m_OverlayOpen != 0, row.overlayOpens);
         EXPECT_EQ(app.m_MainWindow == nullptr, row.quits);
         if (app.m_OverlayOpen) {
+            EXPECT_EQ(app.m_QuitOverlay->m_Variant, row.variant);
             // A second request while it is open only restores a minimised window.
             CQuitOverlayType* overlay = app.m_QuitOverlay;
             HostMinimizeWindow(app.m_MainWindow);
             app.WindowProc(app.m_MainWindow, WM_CLOSE, 0, 0);
             EXPECT_EQ(app.m_QuitOverlay, overlay);
             EXPECT_FALSE(HostIsWindowMinimized(app.m_MainWindow));
+            app.m_QuitOverlay->DeleteDeviceObjects();
+            delete app.m_QuitOverlay;
+            app.m_QuitOverlay = nullptr;
+            app.m_OverlayOpen = 0;
         }
         HostClearMessages();
     }

@@ -79,6 +79,18 @@ protected:
         return t;
     }
 
+    // Every texel of a 2 by 2 texture set to one value.
+    static void Fill2x2(IDirect3DTexture8* t, uint32_t texel)
+    {
+        D3DLOCKED_RECT lr;
+        ASSERT_EQ(t->LockRect(0, &lr, nullptr, 0), D3D_OK);
+        for (int y = 0; y < 2; ++y) {
+            auto* row = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(lr.pBits) + y * lr.Pitch);
+            row[0] = row[1] = texel;
+        }
+        t->UnlockRect(0);
+    }
+
     GlTestDevice m_Gl;
     IDirect3DDevice8* m_Device = nullptr;
 };
@@ -219,15 +231,7 @@ TEST_F(GlDevicePixelTest, TranslucentInputsStillBlend)
         m_Device->SetStreamSource(0, vb, sizeof(RhwVertex));
         ASSERT_EQ(m_Device->DrawPrimitive(D3DPT_TRIANGLESTRIP, 0, 2), D3D_OK);
     };
-    auto relock = [&](uint32_t texel) {
-        D3DLOCKED_RECT lr;
-        ASSERT_EQ(tex->LockRect(0, &lr, nullptr, 0), D3D_OK);
-        for (int y = 0; y < 2; ++y) {
-            auto* row = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(lr.pBits) + y * lr.Pitch);
-            row[0] = row[1] = texel;
-        }
-        tex->UnlockRect(0);
-    };
+    auto relock = [&](uint32_t texel) { Fill2x2(tex, texel); };
     constexpr uint32_t kRed = 0xFF0000, kHalf = 0x800080; // red over blue at alpha 0x80
     struct Case {
         const char* what;
@@ -344,13 +348,7 @@ TEST_F(GlDevicePixelTest, TextureRelockedBetweenDrawsShowsItsNewTexels)
         ASSERT_EQ(m_Device->CreateTexture(2, 2, 1, 0, c.format, D3DPOOL_MANAGED, &t), D3D_OK);
         m_Device->SetTexture(0, t);
         for (uint32_t texel : {c.first, c.second}) {
-            D3DLOCKED_RECT lr;
-            ASSERT_EQ(t->LockRect(0, &lr, nullptr, 0), D3D_OK);
-            for (int y = 0; y < 2; ++y) {
-                auto* row = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(lr.pBits) + y * lr.Pitch);
-                row[0] = row[1] = texel;
-            }
-            t->UnlockRect(0);
+            Fill2x2(t, texel);
             Quad(0, 0, 64, 64, 0xFFFFFFFF);
         }
         EXPECT_EQ(Pixel(5, 5) & 0xFFFFFF, c.want) << c.format;
