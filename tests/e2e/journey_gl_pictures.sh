@@ -4,8 +4,14 @@
 # (journey_pictures/): the logo movie, the title, name entry, the main
 # menu, the conditions, spot select, an outing at the first spot and its
 # quit overlay, the closing picture; the save scene; the load scene; and
-# the ending's roll at two moments. Each picture must show more than a
-# black screen, the overlay and the ending their lettering.
+# a tournament whose results board raises the special-bass flag, and the
+# ending it leads to: its roll at two moments and its bass swimming into
+# view and up close. Each picture must show more than a black screen, the
+# overlay and the ending their lettering, the ending its bass.
+# The last run starts in the main menu with every rank marked: the ranks
+# won one by one through the menus, with the saves and loads that carry
+# them, and the ending played to the logo movie, are journey_five_ranks.sh's
+# on the null backend.
 # Arguments: driver, game, build directory.
 set -euo pipefail
 driver=$1
@@ -67,7 +73,41 @@ journey_at 40 shot "${p}main_menu_loaded.png"
 journey_at 41 altf4
 run 1000 --start FLOW_TITLE --script "$work/load.txt"
 
-run 1410 --start FLOW_ENDING --at "700 shot ${p}ending_name.png" --at "1400 shot ${p}ending_credits.png"
+# A rookie tournament quit from the pause menu: its board's first press,
+# with every rank marked, raises the special-bass flag, and the outing
+# leads to the ending.
+journey_begin "$work/ending.txt"
+journey_wait flow FLOW_MAIN_MENU
+journey_tournament 0 "$p"
+journey_spot 1
+journey_wait phase 0
+journey_at 60 tap Z
+# The skip's key, still down, readies the cast; Escape goes back to the boat.
+journey_wait phase 5
+journey_at 20 tap ESCAPE
+journey_wait phase 4
+journey_at 40 tap ESCAPE
+journey_at 90 tap DOWN
+journey_at 111 tap DOWN
+journey_at 132 tap DOWN
+journey_at 152 tap RETURN
+journey_at 242 tap LEFT
+journey_at 262 tap RETURN
+journey_wait stage 9
+journey_at 190 shot "${p}results_board.png"
+journey_at 200 tap Z
+journey_wait flow FLOW_ENDING
+journey_at 450 shot "${p}ending_bass_in.ppm"
+journey_at 451 shot "${p}ending_bass_in.png"
+journey_at 700 shot "${p}ending_name.png"
+journey_at 1400 shot "${p}ending_credits.png"
+journey_at 2550 shot "${p}ending_bass.ppm"
+journey_at 2551 shot "${p}ending_bass.png"
+journey_at 2552 altf4
+run 6000 --start FLOW_MAIN_MENU --points 1000 --prizes 31 --script "$work/ending.txt"
+grep -q "^driver: profile points 0 .* prizes 0x1f special 1 " "$work/log" || fail "the board did not raise the special-bass flag"
+[ "$(grep "^frame [0-9]* flow " "$work/log" | awk '{ print $4 }' | uniq | tr '\n' ' ')" = \
+    "FLOW_MAIN_MENU FLOW_RANK_SELECT FLOW_SPOT_SELECT FLOW_STAGE FLOW_ENDING " ] || fail "the tournament did not lead to the ending"
 
 # The share of lit texels in a box of a picture (all of it by default).
 lit() {
@@ -106,7 +146,7 @@ print(100 * n // ((x1 - x0) * (y1 - y0)))
 PY
 }
 for picture in logo_movie title name_entry main_menu conditions spot_select outing closing_picture save load \
-    main_menu_loaded; do
+    main_menu_loaded rank_select results_board; do
     test -s "$pictures/$picture.png" || fail "no picture of $picture"
     share=$(lit "$pictures/$picture.png")
     [ "$share" -ge 20 ] || fail "$picture: only $share % of the picture is lit"
@@ -120,4 +160,15 @@ for check in "quit_overlay 208 200 444 266" "ending_name 264 200 624 300" "endin
     share=$(lit "$pictures/$1.png" "$2" "$3" "$4" "$5")
     [ "$share" -ge 3 ] || fail "$1: only $share % lit in ($2,$3)-($4,$5)"
 done
+# The ending's bass, green against the black and its lettering (orange,
+# white and blue), is in view once the roll has begun and swims: its
+# texels lie elsewhere a while later.
+source "$here/lib/picture_sample.sh"
+GREEN='g > 40 and g >= r and g > b'
+check "$pictures/ending_bass_in.ppm" 0 0 640 480 800 "the bass in view" "$GREEN"
+check "$pictures/ending_bass.ppm" 0 0 640 480 800 "the bass in view, later" "$GREEN"
+read -r x0 y0 <<<"$(centre "$pictures/ending_bass_in.ppm" "$GREEN")"
+read -r x1 y1 <<<"$(centre "$pictures/ending_bass.ppm" "$GREEN")"
+[ $(((x1 - x0) * (x1 - x0) + (y1 - y0) * (y1 - y0))) -ge 400 ] ||
+    fail "the bass has not moved: ($x0,$y0), then ($x1,$y1)"
 echo "ok"

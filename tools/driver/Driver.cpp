@@ -7,7 +7,7 @@
 //          [--start FLOW_STATE] [--mode tournament|event|free|demo] [--spot 1-5]
 //          [--rank 0-4] [--difficulty 0-2] [--time 0-2] [--fish 0-2] [--weather 0-2]
 //          [--goal 0-4] [--entry 0|1] [--points N] [--prizes MASK] [--special 0|1]
-//          [--audio sdl|null] [--record FILE]
+//          [--audio sdl|null] [--record FILE] [--trace-files]
 //
 // The actions are those of DriverScript.h; the frame numbers of a script
 // count frame steps, except that a wait holds the script's count until its
@@ -22,7 +22,8 @@
 // The
 // trace prints the flow state per frame step, and inside an outing the stage
 // state and the play phase; each landed fish shown, results board and
-// result panel is described once. After the last frame the driver
+// result panel is described once. --trace-files prints each file the game
+// reads ("driver: read PATH", "driver: unread PATH" when it cannot). After the last frame the driver
 // asks the application to quit at once (command 40006) and waits for the
 // loop to end. Exit status: 0 clean, 1 usage, 2 start-up failed, 3 a fatal
 // error box was shown, 4 the application did not end.
@@ -45,6 +46,7 @@
 #include "host/gfx/null/NullDevice.h"
 #include "host/input/HostInput.h"
 #include "host/os/HostClock.h"
+#include "host/os/HostFiles.h"
 #include "host/os/HostMemory.h"
 #include "host/os/HostMessageBox.h"
 #include "host/os/HostMessages.h"
@@ -59,6 +61,11 @@ void PrintBox(const char* caption, const char* text, uint32_t flags)
         ++g_FatalBoxes;
     }
     std::fprintf(stderr, "driver: box \"%s\": %s\n", caption, text);
+}
+
+void PrintFileRead(const std::string& path, bool read)
+{
+    std::printf("driver: %s %s\n", read ? "read" : "unread", path.c_str());
 }
 
 // A picture as PNG, or as binary PPM when the name ends in ".ppm" (which a
@@ -323,7 +330,7 @@ int Usage()
                  "              [--start FLOW_STATE] [--mode tournament|event|free|demo] [--spot 1-5]\n"
                  "              [--rank 0-4] [--difficulty 0-2] [--time 0-2] [--fish 0-2] [--weather 0-2]\n"
                  "              [--goal 0-4] [--entry 0|1] [--points N] [--prizes MASK] [--special 0|1]\n"
-                 "              [--audio sdl|null] [--record FILE]\n");
+                 "              [--audio sdl|null] [--record FILE] [--trace-files]\n");
     return 1;
 }
 
@@ -360,6 +367,8 @@ int main(int argc, char** argv)
             frames = std::strtoull(argv[++i], nullptr, 10);
         } else if (arg == "--trace") {
             trace = true;
+        } else if (arg == "--trace-files") {
+            HostSetFileReadHook(PrintFileRead);
         } else if (arg == "--audio" && hasValue) {
             std::string v = argv[++i];
             if (v != "sdl" && v != "null") {

@@ -53,7 +53,47 @@ std::string MatchEntry(const std::string& dir, const std::string& want)
     return found;
 }
 
+HostFileReadHook g_ReadHook = nullptr;
+
+bool ReadWholeFile(const std::string& path, std::vector<uint8_t>& out, size_t maxBytes)
+{
+    // Opened without blocking, so that a pipe or a device under a game file's
+    // name is refused below instead of waiting for a writer.
+    int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) {
+        return false;
+    }
+    struct stat st;
+    if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || static_cast<uint64_t>(st.st_size) > maxBytes) {
+        ::close(fd);
+        return false;
+    }
+    out.resize(static_cast<size_t>(st.st_size));
+    size_t got = 0;
+    while (got < out.size()) {
+        ssize_t n = ::read(fd, out.data() + got, out.size() - got);
+        if (n < 0 && errno == EINTR) {
+            continue;
+        }
+        if (n <= 0) {
+            break;
+        }
+        got += static_cast<size_t>(n);
+    }
+    ::close(fd);
+    if (got != out.size()) {
+        out.clear();
+        return false;
+    }
+    return true;
+}
+
 } // namespace
+
+void HostSetFileReadHook(HostFileReadHook hook)
+{
+    g_ReadHook = hook;
+}
 
 std::string HostResolvePath(const std::string& gameName)
 {
@@ -88,33 +128,9 @@ bool HostReadFile(const std::string& gameName, std::vector<uint8_t>& out, size_t
     if (path.empty()) {
         return false;
     }
-    // Opened without blocking, so that a pipe or a device under a game file's
-    // name is refused below instead of waiting for a writer.
-    int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0) {
-        return false;
+    bool read = ReadWholeFile(path, out, maxBytes);
+    if (g_ReadHook) {
+        g_ReadHook(path, read);
     }
-    struct stat st;
-    if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || static_cast<uint64_t>(st.st_size) > maxBytes) {
-        ::close(fd);
-        return false;
-    }
-    out.resize(static_cast<size_t>(st.st_size));
-    size_t got = 0;
-    while (got < out.size()) {
-        ssize_t n = ::read(fd, out.data() + got, out.size() - got);
-        if (n < 0 && errno == EINTR) {
-            continue;
-        }
-        if (n <= 0) {
-            break;
-        }
-        got += static_cast<size_t>(n);
-    }
-    ::close(fd);
-    if (got != out.size()) {
-        out.clear();
-        return false;
-    }
-    return true;
+    return read;
 }

@@ -20,5 +20,10 @@ bool HostFileExists(const std::string& gameName);
 // or a file larger than maxBytes.
 bool HostReadFile(const std::string& gameName, std::vector<uint8_t>& out, size_t maxBytes = 256u << 20);
 
+// Every HostReadFile call goes to the hook as well while one is set (null to
+// clear), with the resolved path and whether the whole file was read.
+using HostFileReadHook = void (*)(const std::string& path, bool read);
+void HostSetFileReadHook(HostFileReadHook hook);
+
 // Files above this size are refused by every reader of game data.
 constexpr size_t HOST_MAX_FILE_BYTES = 256u << 20;

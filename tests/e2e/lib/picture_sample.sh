@@ -72,6 +72,26 @@ expect() {
         fail "$1: $4 (mean $rgb in $2)"
 }
 
+# The centre of the texels of a picture that hold a python condition on
+# r, g, b, as "x y" (the picture's centre when none does).
+# Arguments: the picture, the condition.
+centre() {
+    python3 - "$@" <<'PY'
+import sys
+path, condition = sys.argv[1], sys.argv[2]
+test = eval('lambda r, g, b: ' + condition)
+parts = open(path, 'rb').read().split(b'\n', 3)
+w, h = map(int, parts[1].split())
+px = parts[3]
+n = sx = sy = 0
+for y in range(h):
+    for x in range(w):
+        if test(*px[(y * w + x) * 3:(y * w + x) * 3 + 3]):
+            n, sx, sy = n + 1, sx + x, sy + y
+print(sx // n, sy // n) if n else print(w // 2, h // 2)
+PY
+}
+
 # The size of a picture, as "width height".
 size_of() {
     head -2 "$1" | tail -1

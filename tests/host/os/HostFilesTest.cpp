@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "support/ScopedWorkDir.h"
@@ -47,6 +48,32 @@ TEST(HostFilesTest, ReadFileTakesOnlyWholeRegularFilesWithinTheCap)
             EXPECT_EQ(out, bytes) << c.what;
         }
     }
+}
+
+std::vector<std::pair<std::string, bool>> g_Reads;
+
+void RecordRead(const std::string& path, bool read)
+{
+    g_Reads.emplace_back(path, read);
+}
+
+// The read hook sees each read by its resolved path, found or not.
+TEST(HostFilesTest, ReadHookSeesResolvedPathsAndWhetherTheyWereRead)
+{
+    ScopedWorkDir dir;
+    ASSERT_TRUE(dir.Ok());
+    ASSERT_TRUE(ScopedWorkDir::Write("data/Sound/Se00.WAV", {1, 2}));
+    g_Reads.clear();
+    HostSetFileReadHook(RecordRead);
+    std::vector<uint8_t> out;
+    HostReadFile("data\\sound\\se00.wav", out);
+    HostReadFile("data\\sound\\se01.wav", out);
+    HostReadFile("..\\x.dat", out);
+    HostSetFileReadHook(nullptr);
+    HostReadFile("data\\sound\\se00.wav", out);
+    const std::vector<std::pair<std::string, bool>> want = {{"data/Sound/Se00.WAV", true},
+                                                            {"data/Sound/se01.wav", false}};
+    EXPECT_EQ(g_Reads, want);
 }
 
 } // namespace

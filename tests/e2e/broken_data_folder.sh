@@ -1,0 +1,13 @@
+#!/usr/bin/env bash
+# Every file of the generated data folder, in turn removed, cut short and
+# with sizes, counts and bytes overwritten (in the file and, for an LZ file,
+# in what it expands to): each route of the game that reads the file ends in
+# the error box or plays on without it, never with a crash, a sanitizer
+# report, a run that does not end or an allocation past the memory limit.
+# The release build runs each broken file over two routes and then plays
+# an outing (lure change, pause menu, catch records, casts, a fish landed at
+# the fifth spot) without each piece the game carries on without; the
+# sanitizer build runs each broken file over one route.
+# Arguments: driver, game, build directory.
+set -euo pipefail
+exec python3 "$(dirname "$0")/lib/broken_data.py" "$1" "$3"
