@@ -212,14 +212,18 @@ MeshBuilder FlareOccluders(int spot)
 {
     MeshBuilder mesh;
     const int segments = 64;
-    // The woods: a band from the bank up to the tree tops.
+    // The woods: a band along the front of the trees (Trees(): 5 to 43
+    // inland, 14 beyond spot 4's marsh), from the bank up to their common
+    // height, so the sun sinking behind the tree tops is hidden too.
+    const float front = spot == 4 ? 17.0f : 8.0f;
+    const float tops = Conifers(spot) ? 12.0f : 10.0f;
     for (int k = 0; k <= segments; ++k) {
         float a = kTau * k / segments;
-        float d = ShoreRadius(spot, a) + 14.0f;
+        float d = ShoreRadius(spot, a) + front;
         float x = d * std::sin(a), z = d * std::cos(a);
         float y = GroundHeight(spot, x, z);
         mesh.Add(x, y - 1, z, 0, 1, 0, 0, 0);
-        mesh.Add(x, y + 9, z, 0, 1, 0, 0, 0);
+        mesh.Add(x, y + tops, z, 0, 1, 0, 0, 0);
     }
     for (int k = 0; k < segments; ++k) {
         uint16_t b0 = static_cast<uint16_t>(2 * k), t0 = static_cast<uint16_t>(b0 + 1);

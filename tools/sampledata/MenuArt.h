@@ -187,14 +187,21 @@ struct Scene {
     float seed;
 };
 
-// A lake scene: sky, two rows of hills, water with their soft reflection and
-// light streaks, in the box.
-inline void LakeScene(SampleImage& img, const TextBox& b, const Scene& s, float horizon = 0.45f)
+// A lake scene in the box, in two steps so that a sun can be set between
+// them, low behind the hills: the sky and the open water, then two rows of
+// hills with their soft reflection and light streaks on the water.
+inline void LakeSky(SampleImage& img, const TextBox& b, const Scene& s, float horizon = 0.45f)
 {
-    const int w = b.right - b.left, h = b.bottom - b.top;
+    const int h = b.bottom - b.top;
     const int hy = static_cast<int>(static_cast<float>(h) * horizon);
     VerticalGradient(img, {b.left, b.top, b.right, b.top + hy}, s.skyTop, s.skyHorizon);
     VerticalGradient(img, {b.left, b.top + hy, b.right, b.bottom}, s.waterTop, s.waterBottom);
+}
+
+inline void LakeHills(SampleImage& img, const TextBox& b, const Scene& s, float horizon = 0.45f)
+{
+    const int w = b.right - b.left, h = b.bottom - b.top;
+    const int hy = static_cast<int>(static_cast<float>(h) * horizon);
     auto ridge = [&](float x, float scale, float phase) {
         float f = static_cast<float>(x) / static_cast<float>(w);
         return (0.5f + 0.3f * std::sin(f * 6.1f + phase) + 0.2f * std::sin(f * 13.7f + phase * 2.3f)) * scale;
@@ -228,6 +235,12 @@ inline void LakeScene(SampleImage& img, const TextBox& b, const Scene& s, float 
             Put(img, b.left + static_cast<int>(fx) + k, b.top + static_cast<int>(fy), 0x30FFFFFFu);
         }
     }
+}
+
+inline void LakeScene(SampleImage& img, const TextBox& b, const Scene& s, float horizon = 0.45f)
+{
+    LakeSky(img, b, s, horizon);
+    LakeHills(img, b, s, horizon);
 }
 
 // Darkens a box towards black (backgrounds behind panels).

@@ -228,11 +228,14 @@ SampleImage TitlePicture()
 {
     SampleImage img(512, 512, 0xFF000000u);
     // Dawn: pale gold at the horizon, soft blue above; the water mirrors it.
-    LakeScene(img, {0, 0, 512, 480}, {0xFF5F86B8u, 0xFFF4D79Au, 0xFF27402Eu, 0xFF6C7C86u, 0xFFD8C090u, 0xFF1F3C52u, 3.7f},
-              0.5f);
-    // The low sun to the right, above the hills, and its path on the water.
-    Glow(img, 440, 168, 160, 0xFFFFE6A8u, 0.6f);
-    Ellipse(img, 440, 172, 15, 15, 0xFFFFF4D0u);
+    // The low sun to the right rises behind the hills, its path on the water.
+    const TextBox frame{0, 0, 512, 480};
+    const Scene dawn{0xFF5F86B8u, 0xFFF4D79Au, 0xFF27402Eu, 0xFF6C7C86u, 0xFFD8C090u, 0xFF1F3C52u, 3.7f};
+    LakeSky(img, frame, dawn, 0.5f);
+    Glow(img, 440, 146, 160, 0xFFFFE6A8u, 0.6f);
+    Ellipse(img, 440, 146, 15, 15, 0xFFFFF4D0u);
+    LakeHills(img, frame, dawn, 0.5f);
+    Glow(img, 440, 150, 90, 0xFFFFE6A8u, 0.25f);
     for (int y = 242; y < 470; y += 3) {
         const float t = static_cast<float>(y - 242) / 228.0f;
         const float half = 5.0f + t * 36.0f;
@@ -252,11 +255,22 @@ SampleImage TitlePicture()
 SampleImage ClosingPicture()
 {
     SampleImage img(512, 512, 0xFF000000u);
-    // Dusk: orange and rose to violet, the boat heading home.
-    LakeScene(img, {0, 0, 512, 480}, {0xFF3A2C5Cu, 0xFFF08A52u, 0xFF22182Au, 0xFF5A3C5Au, 0xFFB0705Au, 0xFF1A1830u, 5.3f},
-              0.52f);
-    Glow(img, 180, 248, 170, 0xFFFFB070u, 0.6f);
-    Ellipse(img, 180, 250, 20, 20, 0xFFFFD8A0u);
+    // Dusk: orange and rose to violet, the sun going down behind the hills,
+    // the boat heading home.
+    const TextBox frame{0, 0, 512, 480};
+    const Scene dusk{0xFF3A2C5Cu, 0xFFF08A52u, 0xFF22182Au, 0xFF5A3C5Au, 0xFFB0705Au, 0xFF1A1830u, 5.3f};
+    LakeSky(img, frame, dusk, 0.52f);
+    Glow(img, 180, 190, 170, 0xFFFFB070u, 0.6f);
+    Ellipse(img, 180, 190, 20, 20, 0xFFFFD8A0u);
+    LakeHills(img, frame, dusk, 0.52f);
+    Glow(img, 180, 192, 110, 0xFFFFB070u, 0.25f);
+    // The sun's path on the water below it.
+    for (int y = 254; y < 470; y += 3) {
+        const float t = static_cast<float>(y - 254) / 216.0f;
+        const float half = 6.0f + t * 40.0f;
+        Line(img, 180 - half, static_cast<float>(y), 180 + half, static_cast<float>(y), 1.0f,
+             (static_cast<uint32_t>((1.0f - t) * 90.0f) << 24) | 0xFFC080u);
+    }
     BoatSilhouette(img, 360, 345, 1.1f, 0xFF120E1Au);
     TextStyle style;
     style.fill = 0xFFFFF0C8u;

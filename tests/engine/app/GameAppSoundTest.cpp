@@ -28,6 +28,14 @@ class GameAppSoundTest : public StartedGameAppTest {
 protected:
     void SetUp() override
     {
+        // The stage seeds its generator from the local time, which picks the
+        // lake's sounds: a fixed time, so the outing's sounds repeat.
+        HostLocalTime start;
+        start.year = 2026;
+        start.month = 4;
+        start.day = 1;
+        start.hour = 10;
+        HostClockSetLocalTime(start);
         StartedGameAppTest::SetUp();
         HostAudioNullSetRecording(true);
     }
