@@ -1,6 +1,6 @@
-// A free-fishing outing for the benchmarks: the game application started in
-// the stage on the virtual clock, stepped one frame step at a time, and
-// ended. The null backend keeps no call log.
+// The game application for the benchmarks: started in a flow state (a
+// free-fishing outing, the title) on the virtual clock, stepped one frame
+// step at a time, and ended. The null backend keeps no call log.
 #pragma once
 
 #include <memory>
@@ -13,8 +13,9 @@
 
 inline void BenchQuietBox(const char*, const char*, uint32_t) {}
 
-// Null when the outing does not load.
-inline std::unique_ptr<CGameApp> BenchStartOuting(GfxBackend backend, int32_t lakeSpot)
+// The application set to start in a flow state, not yet created: the
+// caller may prepare its profile first.
+inline std::unique_ptr<CGameApp> BenchNewApp(GfxBackend backend, FlowState start)
 {
     HostClockUseVirtual(true);
     HostClockSetMicros(1000000);
@@ -22,14 +23,30 @@ inline std::unique_ptr<CGameApp> BenchStartOuting(GfxBackend backend, int32_t la
     GfxSelectBackend(backend);
     auto app = std::make_unique<CGameApp>();
     app->m_VirtualWindow = true;
-    app->m_StartFlowState = FLOW_STAGE;
+    app->m_StartFlowState = start;
+    return app;
+}
+
+// Creates the application; false when it does not start.
+inline bool BenchCreateApp(CGameApp& app)
+{
+    if (FAILED(app.CreateApp())) {
+        return false;
+    }
+    if (auto* null = dynamic_cast<NullDevice*>(app.m_Device)) {
+        null->SetLogLimit(0);
+    }
+    return true;
+}
+
+// Null when the outing does not load.
+inline std::unique_ptr<CGameApp> BenchStartOuting(GfxBackend backend, int32_t lakeSpot)
+{
+    auto app = BenchNewApp(backend, FLOW_STAGE);
     app->m_Profile.m_GameMode = GAME_MODE_FREE_FISHING;
     app->m_Profile.m_LakeSpot = lakeSpot;
-    if (FAILED(app->CreateApp())) {
+    if (!BenchCreateApp(*app)) {
         return nullptr;
-    }
-    if (backend == GfxBackend::Null) {
-        static_cast<NullDevice*>(app->m_Device)->SetLogLimit(0);
     }
     return app;
 }
@@ -42,6 +59,7 @@ inline void BenchStep(CGameApp& app)
     app.StepFrame();
 }
 
+// Ends the application, in an outing or any other scene.
 inline void BenchEndOuting(std::unique_ptr<CGameApp>& app)
 {
     app->WindowProc(app->m_MainWindow, WM_APP_QUIT_AT_ONCE, 0, 0);

@@ -44,6 +44,8 @@ TEST(DriverScriptTest, WrittenLinesReadBackAsTheSameAction)
         {Action(18, "expose"), "18 expose"},
         {Action(19, "close"), "19 close"},
         {Action(20, "altf4"), "20 altf4"},
+        {Action(21, "memory"), "21 memory"},
+        {Action(22, "memory", 0, 0, "title"), "22 memory title"},
         {Action(0, "wait", 1, 0, "flow"), "0 wait flow FLOW_TITLE"},
         {Action(4, "wait", 17, 0, "phase"), "4 wait phase 17"},
         {Action(5, "wait", 0, 0, "stage"), "5 wait stage 0"},

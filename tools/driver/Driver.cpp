@@ -47,6 +47,7 @@
 #include "host/input/HostInput.h"
 #include "host/os/HostClock.h"
 #include "host/os/HostFiles.h"
+#include "host/os/HostMemory.h"
 #include "host/os/HostMessageBox.h"
 #include "host/os/HostMessages.h"
 
@@ -109,6 +110,19 @@ bool WriteShot(const std::string& path, bool window)
         return false;
     }
     return WritePicture(path, argb, width, height);
+}
+
+// The resident memory (now and at its peak) with the back buffer's size and
+// the screen mode, for the long runs that watch the memory across switches.
+void PrintMemory(uint64_t frame, const std::string& label)
+{
+    const D3DPRESENT_PARAMETERS& pp = g_GameApp.m_PresentParams;
+    const HostMemoryUse memory = HostGetMemoryUse();
+    std::printf("driver: memory frame %llu flow %s rss %lld kB peak %lld kB screen %ux%u %s %s\n",
+                static_cast<unsigned long long>(frame), FlowStateName(g_GameApp.m_FlowState),
+                static_cast<long long>(memory.residentKb), static_cast<long long>(memory.peakResidentKb),
+                pp.BackBufferWidth, pp.BackBufferHeight,
+                g_GameApp.m_Windowed ? "window" : "full-screen", label.empty() ? "-" : label.c_str());
 }
 
 // The script's window events.
@@ -456,7 +470,7 @@ int main(int argc, char** argv)
     std::string lastShown;
     for (; frame < frames && !ended; ++frame) {
         g_Recording.frame = frame;
-        std::vector<const DriverAction*> shots;
+        std::vector<const DriverAction*> afterStep;
         std::vector<bool> waiting(static_cast<size_t>(tracks), false);
         for (size_t track = 0; track < next.size(); ++track) {
             for (size_t k = next[track]; k < last[track] && script[k].frame <= scriptFrame[track]; ++k) {
@@ -473,8 +487,8 @@ int main(int argc, char** argv)
                     continue;
                 }
                 done[k] = true;
-                if (act.verb == "shot" || act.verb == "shot-window") {
-                    shots.push_back(&act);
+                if (act.verb == "shot" || act.verb == "shot-window" || act.verb == "memory") {
+                    afterStep.push_back(&act);
                 } else {
                     Apply(act);
                 }
@@ -483,7 +497,7 @@ int main(int argc, char** argv)
                 ++next[track];
             }
         }
-        for (const DriverAction* shot : shots) {
+        for (const DriverAction* shot : afterStep) {
             if (shot->verb == "shot-window" && !GfxRequestPresentedCapture(g_GameApp.m_Device)) {
                 std::fprintf(stderr, "driver: no window to take %s from\n", shot->text.c_str());
             }
@@ -500,8 +514,10 @@ int main(int argc, char** argv)
             }
             lastShown = shown;
         }
-        for (const DriverAction* shot : shots) {
-            if (!ended && WriteShot(shot->text, shot->verb == "shot-window")) {
+        for (const DriverAction* shot : afterStep) {
+            if (!ended && shot->verb == "memory") {
+                PrintMemory(frame, shot->text);
+            } else if (!ended && WriteShot(shot->text, shot->verb == "shot-window")) {
                 std::printf("shot %s\n", shot->text.c_str());
             }
         }

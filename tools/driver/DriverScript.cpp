@@ -139,6 +139,8 @@ bool ParseDriverLine(const std::string& line, std::vector<DriverAction>* out, st
         ok = ok && act.a >= 0;
     } else if (act.verb == "shot" || act.verb == "shot-window") {
         ok = static_cast<bool>(in >> act.text);
+    } else if (act.verb == "memory") {
+        in >> act.text;
     } else if (act.verb != "close" && act.verb != "altf4" && act.verb != "focus-lost" &&
                act.verb != "focus-gained" && act.verb != "minimize" && act.verb != "restore" &&
                act.verb != "move" && act.verb != "expose") {
@@ -194,7 +196,7 @@ std::string FormatDriverLine(const DriverAction& act)
         } else {
             line << act.a;
         }
-    } else if (act.verb == "shot" || act.verb == "shot-window") {
+    } else if (act.verb == "shot" || act.verb == "shot-window" || (act.verb == "memory" && !act.text.empty())) {
         line << ' ' << act.text;
     }
     return line.str();

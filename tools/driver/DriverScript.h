@@ -12,6 +12,9 @@
 //   <frame> shot-window <file.png>      what the frame step's present put into the window
 //                                       (the GL backend in a real window; the cursor shows)
 //                                       Either shot is written as binary PPM for a name ending in .ppm.
+//   <frame> memory [label]              prints the process's resident memory after the frame
+//                                       step, with the back buffer's size, the screen mode and
+//                                       the label (one word)
 //   <frame> wait flow <FLOW_NAME|number>   the script stops until the flow is in that state,
 //   <frame> wait stage <number>            the stage in that stage state,
 //   <frame> wait phase <number>            the stage's play in that phase,
@@ -35,7 +38,7 @@
 struct DriverAction {
     uint64_t frame = 0;
     std::string verb;
-    std::string text;  // key name, file name, what a wait waits for (flow, stage, phase, view)
+    std::string text;  // key name, file name, what a wait waits for (flow, stage, phase, view), a label
     int32_t a = 0;
     int32_t b = 0;
     int32_t track = 0; // the script the action came from; each counts its own frames

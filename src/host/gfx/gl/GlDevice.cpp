@@ -123,6 +123,7 @@ GlDevice::GlDevice(std::shared_ptr<GlContext> context, const GfxAdapterDesc& ada
 GlDevice::~GlDevice()
 {
     m_Context->MakeCurrent();
+    if (m_FrameDone) gl.DeleteSync(m_FrameDone);
     for (auto& [key, program] : m_Programs) gl.DeleteProgram(program.id);
     for (auto& [key, shader] : m_VertexShaders) gl.DeleteShader(shader);
     for (auto& [key, shader] : m_FragmentShaders) gl.DeleteShader(shader);
@@ -789,6 +790,7 @@ HRESULT GlDevice::DoPresent()
 {
     SDL_Window* window = m_Context->Window();
     if (!window) {
+        EndFrame();
         return D3D_OK; // headless: the frame stays in the back buffer for capture
     }
     m_Context->MakeCurrent();
@@ -820,8 +822,25 @@ HRESULT GlDevice::DoPresent()
         ReadWindow(ww, wh);
     }
     m_Context->Swap();
+    EndFrame();
     m_TargetDirty = true;
     return D3D_OK;
+}
+
+// At most one frame is drawn behind the one being given: the software
+// rasteriser takes draws as fast as they come, and every frame queued to it
+// keeps its binned scene in memory until drawn (headless, where nothing
+// else waits for it, an outing's memory grew by hundreds of megabytes).
+void GlDevice::EndFrame()
+{
+    m_Context->MakeCurrent();
+    GLsync done = gl.FenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
+    gl.Flush();
+    if (m_FrameDone) {
+        gl.ClientWaitSync(m_FrameDone, GL_SYNC_FLUSH_COMMANDS_BIT, GL_TIMEOUT_IGNORED);
+        gl.DeleteSync(m_FrameDone);
+    }
+    m_FrameDone = done;
 }
 
 void GlDevice::FinishDrawing()

@@ -104,6 +104,7 @@ private:
     void SetAttributes(const GfxDrawCall& draw);
     void DrawCursor(int x, int y, float scale);
     void ReadWindow(int width, int height);
+    void EndFrame();
 
     std::shared_ptr<GlContext> m_Context;
     const GlApi& gl;
@@ -125,4 +126,5 @@ private:
     bool m_WindowCaptureAsked = false;
     std::vector<uint32_t> m_WindowPixels;
     uint32_t m_WindowWidth = 0, m_WindowHeight = 0;
+    GLsync m_FrameDone = nullptr; // the last presented frame, drawn when signalled
 };
