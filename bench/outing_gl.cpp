@@ -10,6 +10,7 @@
 
 #include <cstdlib>
 
+#include "BenchMain.h"
 #include "BenchOuting.h"
 #include "host/gfx/GfxCapture.h"
 #include "host/input/DInputKeys.h"
@@ -73,15 +74,4 @@ BENCHMARK(BM_OutingFramesGl)
 
 } // namespace
 
-int main(int argc, char** argv)
-{
-    setenv("LP_NUM_THREADS", "8", 0);
-    setenv("LIBGL_ALWAYS_SOFTWARE", "1", 0);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) {
-        return 1;
-    }
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+int main(int argc, char** argv) { return BenchMainOnSoftwareGl(argc, argv); }

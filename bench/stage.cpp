@@ -9,6 +9,7 @@
 
 #include <cstdlib>
 
+#include "BenchMain.h"
 #include "BenchOuting.h"
 #include "host/input/DInputKeys.h"
 #include "host/os/HostMemory.h"
@@ -102,16 +103,4 @@ BENCHMARK(BM_OutingMemory)
 
 } // namespace
 
-int main(int argc, char** argv)
-{
-    // GL as the game's other benchmarks of it run it: llvmpipe, eight threads.
-    setenv("LP_NUM_THREADS", "8", 0);
-    setenv("LIBGL_ALWAYS_SOFTWARE", "1", 0);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) {
-        return 1;
-    }
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+int main(int argc, char** argv) { return BenchMainOnSoftwareGl(argc, argv); }

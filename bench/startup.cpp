@@ -10,6 +10,7 @@
 #include <chrono>
 #include <cstdlib>
 
+#include "BenchMain.h"
 #include "BenchOuting.h"
 
 namespace {
@@ -50,15 +51,4 @@ BENCHMARK(BM_StartupToTitle)
 
 } // namespace
 
-int main(int argc, char** argv)
-{
-    setenv("LP_NUM_THREADS", "8", 0);
-    setenv("LIBGL_ALWAYS_SOFTWARE", "1", 0);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) {
-        return 1;
-    }
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+int main(int argc, char** argv) { return BenchMainOnSoftwareGl(argc, argv); }
