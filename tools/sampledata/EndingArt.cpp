@@ -45,15 +45,7 @@ void Letter(SampleImage& img, const RollCell& c, const RollText& t)
     const TextBox box{c.left + 2, c.top + 2, c.right - 2, c.bottom - 2};
     switch (t.kind) {
     case Line::Name: {
-        TextStyle name;
-        name.fill = 0xFFFFF2B0u;
-        name.fillBottom = 0xFFF08A2Au;
-        name.outline = 0xFF20140Au;
-        name.outlineWidth = 3.0f;
-        name.shadow = 0xA0000000u;
-        name.shadowDx = 3;
-        name.shadowDy = 3;
-        name.slant = 0.18f;
+        const TextStyle name = GameNameStyle(3);
         DrawTextInBox(img, TextFace::SansBoldOblique, 48, box, t.text, name);
         break;
     }

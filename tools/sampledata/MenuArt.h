@@ -144,6 +144,22 @@ inline void Line(SampleImage& img, float x0, float y0, float x1, float y1, float
 }
 
 // Interface lettering: white (or the fill given) with a dark outline.
+// The game's name as the title, the logo movie and the ending letter it:
+// gold shading to orange, a dark outline and shadow `edge` pixels wide, slanted.
+inline TextStyle GameNameStyle(int edge)
+{
+    TextStyle name;
+    name.fill = 0xFFFFF2B0u;
+    name.fillBottom = 0xFFF08A2Au;
+    name.outline = 0xFF20140Au;
+    name.outlineWidth = static_cast<float>(edge);
+    name.shadow = 0xA0000000u;
+    name.shadowDx = edge;
+    name.shadowDy = edge;
+    name.slant = 0.18f;
+    return name;
+}
+
 inline void Letters(SampleImage& img, const TextBox& b, const char* text, float px, TextFace face = TextFace::SansBold,
                     uint32_t fill = 0xFFFFFFFFu, TextAlign align = TextAlign::Centre, uint32_t fillBottom = 0)
 {

@@ -94,15 +94,7 @@ void DrawBackdrop(SampleImage& img)
 void DrawArt(MovieArt& art)
 {
     DrawBackdrop(art.backdrop);
-    TextStyle name;
-    name.fill = 0xFFFFF2B0u;
-    name.fillBottom = 0xFFF08A2Au;
-    name.outline = 0xFF20140Au;
-    name.outlineWidth = 3.0f;
-    name.shadow = 0xA0000000u;
-    name.shadowDx = 3;
-    name.shadowDy = 3;
-    name.slant = 0.18f;
+    const TextStyle name = menuart::GameNameStyle(3);
     DrawTextInBox(art.name, TextFace::SansBoldOblique, kNamePixels,
                   {kNameBox.left, kNameBox.top, kNameBox.right, kNameBox.bottom}, "TARNWICK", name);
     TextStyle sub;

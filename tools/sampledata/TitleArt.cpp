@@ -319,15 +319,7 @@ SampleImage TitleSheet()
 
     // The logo, 416 by 192: the name, the subtitle below.
     const TextBox logo{0, 120, 416, 312};
-    TextStyle name;
-    name.fill = 0xFFFFF2B0u;
-    name.fillBottom = 0xFFF08A2Au;
-    name.outline = 0xFF20140Au;
-    name.outlineWidth = 4.0f;
-    name.shadow = 0xA0000000u;
-    name.shadowDx = 4;
-    name.shadowDy = 4;
-    name.slant = 0.18f;
+    const TextStyle name = GameNameStyle(4);
     DrawTextInBox(img, TextFace::SansBoldOblique, 96, {logo.left + 4, logo.top + 40, logo.right - 4, logo.top + 150},
                   "TARNWICK", name);
     TextStyle sub;
