@@ -34,6 +34,18 @@ inline void TakeBox(const char*, const char* text, uint32_t flags)
     TakenBoxes().push_back({text, flags});
 }
 
+// The game seeds its generators from the local time (the stage its lake's
+// sounds, the school its fish): a fixed time makes every run the same.
+inline void UseFixedLocalTime()
+{
+    HostLocalTime start;
+    start.year = 2026;
+    start.month = 4;
+    start.day = 1;
+    start.hour = 10;
+    HostClockSetLocalTime(start);
+}
+
 // Sets the host up for an application run and puts it back afterwards.
 class HostForApp {
 public:

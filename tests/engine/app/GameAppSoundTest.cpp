@@ -28,14 +28,7 @@ class GameAppSoundTest : public StartedGameAppTest {
 protected:
     void SetUp() override
     {
-        // The stage seeds its generator from the local time, which picks the
-        // lake's sounds: a fixed time, so the outing's sounds repeat.
-        HostLocalTime start;
-        start.year = 2026;
-        start.month = 4;
-        start.day = 1;
-        start.hour = 10;
-        HostClockSetLocalTime(start);
+        UseFixedLocalTime(); // so that the outing's sounds repeat
         StartedGameAppTest::SetUp();
         HostAudioNullSetRecording(true);
     }

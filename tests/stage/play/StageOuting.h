@@ -20,13 +20,7 @@ public:
     // Starts the flow at the stage with the profile the setter prepares.
     bool Start(const std::function<void(CPlayerProfile&)>& prepare, FlowState state = FLOW_STAGE)
     {
-        // The stage and the school seed their generator from the local time.
-        HostLocalTime start;
-        start.year = 2026;
-        start.month = 4;
-        start.day = 1;
-        start.hour = 10;
-        HostClockSetLocalTime(start);
+        UseFixedLocalTime();
         HostAudioSelectOutput(HostAudioOutput::Null);
         m_App = std::make_unique<CGameApp>();
         m_App->m_VirtualWindow = true;
