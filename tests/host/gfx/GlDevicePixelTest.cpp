@@ -9,6 +9,7 @@
 #include "host/gfx/D3D8.h"
 #include "host/gfx/GfxCapture.h"
 #include "host/gfx/VertexShaderAssembler.h"
+#include "host/gfx/gl/GlDevice.h"
 #include "support/GlTestDevice.h"
 
 namespace {
@@ -355,6 +356,78 @@ TEST_F(GlDevicePixelTest, TextureRelockedBetweenDrawsShowsItsNewTexels)
         m_Device->SetTexture(0, nullptr);
         SafeRelease(t);
     }
+}
+
+// The device hands a frame's draws to the rasteriser in batches; wherever
+// the batches end, the picture is the one drawn at once: here a render
+// target drawn and then sampled, a texture written again between draws,
+// depth-tested and blended overlaps and a depth clear between them.
+TEST_F(GlDevicePixelTest, DrawsHandedOverOneByOneDrawTheSamePicture)
+{
+    auto* gl = dynamic_cast<GlDevice*>(m_Device);
+    ASSERT_NE(gl, nullptr);
+    IDirect3DTexture8* target = nullptr;
+    ASSERT_EQ(m_Device->CreateTexture(16, 16, 1, D3DUSAGE_RENDERTARGET, D3DFMT_X8R8G8B8, D3DPOOL_DEFAULT, &target),
+              D3D_OK);
+    IDirect3DTexture8* texels = nullptr;
+    ASSERT_EQ(m_Device->CreateTexture(2, 2, 1, 0, D3DFMT_A8R8G8B8, D3DPOOL_MANAGED, &texels), D3D_OK);
+    IDirect3DSurface8* surface = nullptr;
+    target->GetSurfaceLevel(0, &surface);
+    IDirect3DSurface8* back = nullptr;
+    IDirect3DSurface8* depth = nullptr;
+    m_Device->GetRenderTarget(&back);
+    m_Device->GetDepthStencilSurface(&depth);
+
+    auto drawFrame = [&](uint32_t batch) {
+        gl->SetRasterBatch(batch);
+        m_Device->SetRenderTarget(surface, nullptr);
+        m_Device->SetRenderState(D3DRS_ZENABLE, 0);
+        m_Device->Clear(0, nullptr, D3DCLEAR_TARGET, 0xFF000000, 1.0f, 0);
+        Quad(0, 0, 8, 16, 0xFFFF0000);
+        Quad(8, 0, 16, 16, 0xFF00FF00);
+        m_Device->SetRenderTarget(back, depth);
+        m_Device->SetRenderState(D3DRS_ZENABLE, 1);
+        m_Device->SetRenderState(D3DRS_ZFUNC, D3DCMP_LESSEQUAL);
+        m_Device->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, 0xFF000040, 1.0f, 0);
+        m_Device->SetTexture(0, target);
+        Quad(0, 0, 32, 32, 0xFFFFFFFF, 0.5f);
+        m_Device->SetTexture(0, texels);
+        Fill2x2(texels, 0xFFFFFF00);
+        Quad(16, 16, 48, 48, 0xFFFFFFFF, 0.25f);
+        Fill2x2(texels, 0xFF00FFFF);
+        Quad(24, 24, 56, 56, 0xFFFFFFFF, 0.75f); // behind the yellow where they meet
+        m_Device->SetTexture(0, nullptr);
+        m_Device->SetTextureStageState(0, D3DTSS_ALPHAOP, D3DTOP_SELECTARG2);
+        m_Device->SetTextureStageState(0, D3DTSS_ALPHAARG2, D3DTA_DIFFUSE);
+        m_Device->SetRenderState(D3DRS_ALPHABLENDENABLE, 1);
+        m_Device->SetRenderState(D3DRS_SRCBLEND, D3DBLEND_SRCALPHA);
+        m_Device->SetRenderState(D3DRS_DESTBLEND, D3DBLEND_INVSRCALPHA);
+        Quad(8, 40, 64, 64, 0x80FF00FF, 0.1f);
+        m_Device->SetRenderState(D3DRS_ALPHABLENDENABLE, 0);
+        m_Device->SetTextureStageState(0, D3DTSS_ALPHAOP, D3DTOP_SELECTARG1);
+        m_Device->Clear(0, nullptr, D3DCLEAR_ZBUFFER, 0, 1.0f, 0);
+        Quad(0, 56, 16, 64, 0xFFFFFFFF, 0.9f); // over the blend once the depth is cleared
+        std::vector<uint32_t> argb;
+        uint32_t w = 0, h = 0;
+        EXPECT_TRUE(GfxCaptureRenderTarget(m_Device, &argb, &w, &h));
+        return argb;
+    };
+    const std::vector<uint32_t> atOnce = drawFrame(1u << 30);
+    ASSERT_EQ(atOnce.size(), kSize * kSize);
+    EXPECT_EQ(atOnce[4 * kSize + 4] & 0xFFFFFF, 0xFF0000u) << "the target's left half, sampled";
+    EXPECT_EQ(atOnce[4 * kSize + 28] & 0xFFFFFF, 0x00FF00u) << "its right half";
+    EXPECT_EQ(atOnce[30 * kSize + 30] & 0xFFFFFF, 0xFFFF00u) << "the nearer quad wins";
+    ExpectNear(atOnce[52 * kSize + 52], 0x807FFFu, 2, "the half magenta over cyan");
+    EXPECT_EQ(atOnce[60 * kSize + 4] & 0xFFFFFF, 0xFFFFFFu) << "drawn after the depth clear";
+    for (uint32_t batch : {1u, 2u, 3u}) {
+        EXPECT_EQ(drawFrame(batch), atOnce) << "batches of " << batch << " primitives";
+    }
+    gl->SetRasterBatch(kGlRasterBatch);
+    SafeRelease(back);
+    SafeRelease(depth);
+    SafeRelease(surface);
+    SafeRelease(texels);
+    SafeRelease(target);
 }
 
 TEST_F(GlDevicePixelTest, ResetKeepsManagedTexturesAndRemakesTheTargets)

@@ -712,7 +712,20 @@ HRESULT GlDevice::DoDraw(const GfxDrawCall& draw)
         gl.BufferData(GL_ELEMENT_ARRAY_BUFFER, draw.elementCount * 2, draw.indices, GL_STREAM_DRAW);
         gl.DrawElements(mode, static_cast<GLsizei>(draw.elementCount), GL_UNSIGNED_SHORT, nullptr);
     }
+    QueueForRaster(draw.primitiveCount);
     return D3D_OK;
+}
+
+// A software rasteriser starts on a frame's draws only when they are
+// flushed to it. Handing them over in batches lets it fill the pixels of
+// the draws given so far while the game goes on giving the rest.
+void GlDevice::QueueForRaster(uint32_t primitives)
+{
+    m_PrimitivesQueued += primitives;
+    if (m_PrimitivesQueued >= m_RasterBatch) {
+        gl.Flush();
+        m_PrimitivesQueued = 0;
+    }
 }
 
 // ---- present -----------------------------------------------------------------------------------
@@ -836,6 +849,7 @@ void GlDevice::EndFrame()
     m_Context->MakeCurrent();
     GLsync done = gl.FenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
     gl.Flush();
+    m_PrimitivesQueued = 0;
     if (m_FrameDone) {
         gl.ClientWaitSync(m_FrameDone, GL_SYNC_FLUSH_COMMANDS_BIT, GL_TIMEOUT_IGNORED);
         gl.DeleteSync(m_FrameDone);

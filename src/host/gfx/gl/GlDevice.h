@@ -12,6 +12,10 @@
 #include "host/gfx/gl/GlShaderSource.h"
 #include "host/gfx/gl/GlStateCache.h"
 
+// Primitives given between two hand-overs of a frame's draws to the
+// rasteriser: an outing's frame gives 30 000 to 50 000.
+constexpr uint32_t kGlRasterBatch = 10000;
+
 class GlDevice : public GfxDevice {
 public:
     GlDevice(std::shared_ptr<GlContext> context, const GfxAdapterDesc& adapter, uint32_t ordinal,
@@ -26,6 +30,9 @@ public:
     bool TakeWindowCapture(std::vector<uint32_t>* argb, uint32_t* width, uint32_t* height);
     // Returns once GL has finished every draw given so far.
     void FinishDrawing();
+    // How many primitives are given between two hand-overs of the draws to
+    // the rasteriser (at least one).
+    void SetRasterBatch(uint32_t primitives) { m_RasterBatch = primitives ? primitives : 1; }
 
 protected:
     GfxTexture* NewTexture(uint32_t width, uint32_t height, uint32_t levels, uint32_t usage, D3DFORMAT format,
@@ -105,6 +112,7 @@ private:
     void DrawCursor(int x, int y, float scale);
     void ReadWindow(int width, int height);
     void EndFrame();
+    void QueueForRaster(uint32_t primitives);
 
     std::shared_ptr<GlContext> m_Context;
     const GlApi& gl;
@@ -127,4 +135,6 @@ private:
     std::vector<uint32_t> m_WindowPixels;
     uint32_t m_WindowWidth = 0, m_WindowHeight = 0;
     GLsync m_FrameDone = nullptr; // the last presented frame, drawn when signalled
+    uint32_t m_RasterBatch = kGlRasterBatch;
+    uint32_t m_PrimitivesQueued = 0; // given since the rasteriser last took the draws
 };
