@@ -36,6 +36,32 @@ D3DMATRIX Identity()
     return m;
 }
 
+// A 16 by 16 render-target texture with its surface, and the device's own
+// back buffer and depth surface to go back to; all released at the end.
+struct TargetTexture {
+    TargetTexture(IDirect3DDevice8* device, D3DFORMAT format)
+    {
+        EXPECT_EQ(device->CreateTexture(16, 16, 1, D3DUSAGE_RENDERTARGET, format, D3DPOOL_DEFAULT, &texture), D3D_OK);
+        if (texture) texture->GetSurfaceLevel(0, &surface);
+        device->GetRenderTarget(&back);
+        device->GetDepthStencilSurface(&depth);
+    }
+    ~TargetTexture()
+    {
+        SafeRelease(back);
+        SafeRelease(depth);
+        SafeRelease(surface);
+        SafeRelease(texture);
+    }
+    TargetTexture(const TargetTexture&) = delete;
+    TargetTexture& operator=(const TargetTexture&) = delete;
+
+    IDirect3DTexture8* texture = nullptr;
+    IDirect3DSurface8* surface = nullptr;
+    IDirect3DSurface8* back = nullptr;
+    IDirect3DSurface8* depth = nullptr;
+};
+
 class GlDevicePixelTest : public ::testing::Test {
 protected:
     void SetUp() override
@@ -136,15 +162,10 @@ TEST_F(GlDevicePixelTest, CullModesJudgeWindingOnTheScreen)
 
 TEST_F(GlDevicePixelTest, RenderTargetKeepsWindingAndReadsBackTopDown)
 {
-    IDirect3DTexture8* target = nullptr;
-    ASSERT_EQ(m_Device->CreateTexture(16, 16, 1, D3DUSAGE_RENDERTARGET, D3DFMT_R5G6B5, D3DPOOL_DEFAULT, &target), D3D_OK);
-    IDirect3DSurface8* surface = nullptr;
-    target->GetSurfaceLevel(0, &surface);
-    IDirect3DSurface8* back = nullptr;
-    IDirect3DSurface8* depth = nullptr;
-    m_Device->GetRenderTarget(&back);
-    m_Device->GetDepthStencilSurface(&depth);
-    ASSERT_EQ(m_Device->SetRenderTarget(surface, nullptr), D3D_OK);
+    TargetTexture rt(m_Device, D3DFMT_R5G6B5);
+    IDirect3DTexture8* target = rt.texture;
+    ASSERT_NE(target, nullptr);
+    ASSERT_EQ(m_Device->SetRenderTarget(rt.surface, nullptr), D3D_OK);
     m_Device->Clear(0, nullptr, D3DCLEAR_TARGET, 0xFF000000, 1.0f, 0);
     m_Device->SetRenderState(D3DRS_CULLMODE, D3DCULL_CW);
     // Counter-clockwise on the screen: kept under CULL_CW; top rows only.
@@ -162,11 +183,7 @@ TEST_F(GlDevicePixelTest, RenderTargetKeepsWindingAndReadsBackTopDown)
     target->UnlockRect(0);
     EXPECT_EQ(topLeft, 0xF800);
     EXPECT_EQ(bottomLeft, 0);
-    m_Device->SetRenderTarget(back, depth);
-    SafeRelease(back);
-    SafeRelease(depth);
-    SafeRelease(surface);
-    SafeRelease(target);
+    m_Device->SetRenderTarget(rt.back, rt.depth);
 }
 
 TEST_F(GlDevicePixelTest, FarPlaneDepthPassesLessEqual)
@@ -366,30 +383,23 @@ TEST_F(GlDevicePixelTest, DrawsHandedOverOneByOneDrawTheSamePicture)
 {
     auto* gl = dynamic_cast<GlDevice*>(m_Device);
     ASSERT_NE(gl, nullptr);
-    IDirect3DTexture8* target = nullptr;
-    ASSERT_EQ(m_Device->CreateTexture(16, 16, 1, D3DUSAGE_RENDERTARGET, D3DFMT_X8R8G8B8, D3DPOOL_DEFAULT, &target),
-              D3D_OK);
+    TargetTexture rt(m_Device, D3DFMT_X8R8G8B8);
+    ASSERT_NE(rt.texture, nullptr);
     IDirect3DTexture8* texels = nullptr;
     ASSERT_EQ(m_Device->CreateTexture(2, 2, 1, 0, D3DFMT_A8R8G8B8, D3DPOOL_MANAGED, &texels), D3D_OK);
-    IDirect3DSurface8* surface = nullptr;
-    target->GetSurfaceLevel(0, &surface);
-    IDirect3DSurface8* back = nullptr;
-    IDirect3DSurface8* depth = nullptr;
-    m_Device->GetRenderTarget(&back);
-    m_Device->GetDepthStencilSurface(&depth);
 
     auto drawFrame = [&](uint32_t batch) {
         gl->SetRasterBatch(batch);
-        m_Device->SetRenderTarget(surface, nullptr);
+        m_Device->SetRenderTarget(rt.surface, nullptr);
         m_Device->SetRenderState(D3DRS_ZENABLE, 0);
         m_Device->Clear(0, nullptr, D3DCLEAR_TARGET, 0xFF000000, 1.0f, 0);
         Quad(0, 0, 8, 16, 0xFFFF0000);
         Quad(8, 0, 16, 16, 0xFF00FF00);
-        m_Device->SetRenderTarget(back, depth);
+        m_Device->SetRenderTarget(rt.back, rt.depth);
         m_Device->SetRenderState(D3DRS_ZENABLE, 1);
         m_Device->SetRenderState(D3DRS_ZFUNC, D3DCMP_LESSEQUAL);
         m_Device->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, 0xFF000040, 1.0f, 0);
-        m_Device->SetTexture(0, target);
+        m_Device->SetTexture(0, rt.texture);
         Quad(0, 0, 32, 32, 0xFFFFFFFF, 0.5f);
         m_Device->SetTexture(0, texels);
         Fill2x2(texels, 0xFFFFFF00);
@@ -422,12 +432,7 @@ TEST_F(GlDevicePixelTest, DrawsHandedOverOneByOneDrawTheSamePicture)
     for (uint32_t batch : {1u, 2u, 3u}) {
         EXPECT_EQ(drawFrame(batch), atOnce) << "batches of " << batch << " primitives";
     }
-    gl->SetRasterBatch(kGlRasterBatch);
-    SafeRelease(back);
-    SafeRelease(depth);
-    SafeRelease(surface);
     SafeRelease(texels);
-    SafeRelease(target);
 }
 
 TEST_F(GlDevicePixelTest, ResetKeepsManagedTexturesAndRemakesTheTargets)

@@ -12,10 +12,6 @@
 #include "host/gfx/gl/GlShaderSource.h"
 #include "host/gfx/gl/GlStateCache.h"
 
-// Primitives given between two hand-overs of a frame's draws to the
-// rasteriser: an outing's frame gives 30 000 to 50 000.
-constexpr uint32_t kGlRasterBatch = 10000;
-
 class GlDevice : public GfxDevice {
 public:
     GlDevice(std::shared_ptr<GlContext> context, const GfxAdapterDesc& adapter, uint32_t ordinal,
@@ -135,6 +131,8 @@ private:
     std::vector<uint32_t> m_WindowPixels;
     uint32_t m_WindowWidth = 0, m_WindowHeight = 0;
     GLsync m_FrameDone = nullptr; // the last presented frame, drawn when signalled
-    uint32_t m_RasterBatch = kGlRasterBatch;
+    // Primitives between two hand-overs to the rasteriser (QueueForRaster):
+    // an outing's frame gives 30 000 to 50 000.
+    uint32_t m_RasterBatch = 10000;
     uint32_t m_PrimitivesQueued = 0; // given since the rasteriser last took the draws
 };
