@@ -562,7 +562,7 @@ HRESULT CGameApp::CloseApp(HostWindow* window)
     if (m_Scene && m_Scene->AllowsQuitOverlay()) {
         if (!m_OverlayOpen) {
             m_OverlayOpen = 1;
-            m_QuitOverlay = new CQuitOverlayType;
+            m_QuitOverlay = new CQuitOverlay;
             // Leaving an outing asks a second question, whether to save: the
             // flow goes from an outing to the title, where a new game starts
             // from no points, so a day's prizes and ranks are kept only by a
@@ -694,14 +694,3 @@ void CGameApp::SelectWindowSize(int32_t sizeIndex, int32_t fullScreen)
     }
 }
 
-uint32_t CGameApp::GetModeCount()
-{
-    return CurrentDevice().NumModes;
-}
-
-void CGameApp::GetModeInfo(AppModeInfo* out, uint32_t index)
-{
-    if (out && index < CurrentDevice().NumModes) {
-        *out = CurrentDevice().Modes[index];
-    }
-}

@@ -39,9 +39,6 @@ enum FlowState : int32_t {
 };
 constexpr int FLOW_STATE_COUNT = 16;
 
-// The quit overlay the application opens over a scene.
-using CQuitOverlayType = CQuitOverlay;
-
 constexpr int WINDOW_SIZE_COUNT = 9;
 constexpr int WINDOW_SIZE_DEFAULT = 8;
 
@@ -86,8 +83,6 @@ public:
     // size's mode; in a window the chosen window size becomes the size (its
     // fits entry, 0 when it does not fit).
     void SelectWindowSize(int32_t sizeIndex, int32_t fullScreen);
-    uint32_t GetModeCount();
-    void GetModeInfo(AppModeInfo* out, uint32_t index);
 
     void BuildWindowSizeTable();
     HRESULT ApplyWindowSize();
@@ -106,7 +101,7 @@ public:
     CScene* m_Scene = nullptr;
     CPlayClock m_PlayClock;
     CSaveData m_SaveData{&m_PlayClock};
-    CQuitOverlayType* m_QuitOverlay = nullptr;
+    CQuitOverlay* m_QuitOverlay = nullptr;
     FlowState m_FlowState = FLOW_LOGO_MOVIE;
     // The state the flow starts in once the device exists: the logo movie,
     // or another state a test or the driver chooses with a prepared profile.
