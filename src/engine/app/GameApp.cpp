@@ -72,10 +72,14 @@ CGameApp::CGameApp()
     m_UseDepthBuffer = 1;
     m_SoundDevice = new CSoundDevice;
     SetStageSubSceneFactory(NewStageSubScene);
+    if (this == &g_GameApp)
+        SetAppWindow(this);
 }
 
 CGameApp::~CGameApp()
 {
+    if (AppWindow() == this)
+        SetAppWindow(nullptr);
     DeleteScene();
     DeleteQuitOverlay();
     delete m_DummyClip;
@@ -694,3 +698,7 @@ void CGameApp::SelectWindowSize(int32_t sizeIndex, int32_t fullScreen)
     }
 }
 
+
+void CGameApp::PostCommand(uint32_t command) { HostPostMessage(m_MainWindow, WM_COMMAND, command, 0); }
+
+void CGameApp::PostClose() { HostPostMessage(m_MainWindow, WM_CLOSE, 0, 0); }

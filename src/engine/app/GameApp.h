@@ -7,6 +7,7 @@
 #include <cstdint>
 
 #include "engine/app/AppShell.h"
+#include "engine/app/AppWindow.h"
 #include "engine/app/DeviceCursor.h"
 #include "engine/app/SharedResources.h"
 #include "engine/platform/KeyMouseInput.h"
@@ -39,9 +40,6 @@ enum FlowState : int32_t {
 };
 constexpr int FLOW_STATE_COUNT = 16;
 
-constexpr int WINDOW_SIZE_COUNT = 9;
-constexpr int WINDOW_SIZE_DEFAULT = 8;
-
 struct WindowSize {
     uint32_t Width;
     uint32_t Height;
@@ -61,7 +59,7 @@ struct WindowSizeEntry {
 };
 
 
-class CGameApp : public CAppShell {
+class CGameApp : public CAppShell, public CAppWindow {
 public:
     CGameApp();
     ~CGameApp() override;
@@ -82,7 +80,14 @@ public:
     // From the display settings: in full screen the current mode becomes the
     // size's mode; in a window the chosen window size becomes the size (its
     // fits entry, 0 when it does not fit).
-    void SelectWindowSize(int32_t sizeIndex, int32_t fullScreen);
+    void SelectWindowSize(int32_t sizeIndex, int32_t fullScreen) override;
+    int32_t Windowed() override { return m_Windowed; }
+    int32_t SizeFits(int32_t size) override { return m_WindowSizeTable[size].Fits; }
+    int32_t SizeAvailable(int32_t size) override { return m_WindowSizeTable[size].Available; }
+    // Queued: the application runs them, a command with its device reset,
+    // between frame steps.
+    void PostCommand(uint32_t command) override;
+    void PostClose() override;
 
     void BuildWindowSizeTable();
     HRESULT ApplyWindowSize();

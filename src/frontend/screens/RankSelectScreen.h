@@ -10,7 +10,7 @@
 #include "frontend/screens/ConfirmDialog.h"
 #include "frontend/screens/MenuScreen.h"
 #include "frontend/screens/MenuStripes.h"
-#include "stage/hud/PanelDigits.h"
+#include "engine/ui/PanelDigits.h"
 
 constexpr int32_t RANK_ROWS = 6;
 constexpr int32_t kRankEntryCosts[RANK_ROWS] = {1000, 1000, 1500, 2000, 3000, 5000};
