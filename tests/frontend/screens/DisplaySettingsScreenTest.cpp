@@ -180,5 +180,12 @@ TEST(DisplaySettingsScreen, TheMusicRowStopsAndStartsTheMenuMusic)
             step();
         idle(10);
     }
+    // The back button leaves with sound 2.
+    step({DIK_DOWN});
+    idle(10);
+    ASSERT_TRUE(screen.OnBackRow());
+    step({DIK_RETURN});
+    EXPECT_EQ(screen.m_Leaving, 1);
+    EXPECT_EQ(sounds.Take(), (std::vector<int32_t>{4, 2}));
     screen.DeleteCommon();
 }

@@ -137,7 +137,7 @@ TEST_F(MenuScreenTest, EachFadeTakesThirtyTwoFramesTheFadeInEndsWithItsSoundTheF
 TEST_F(MenuScreenTest, KeysWaitOutTheGuardRowClicksDecideAtOnceBarClicksOneFrameLater)
 {
     struct Step {
-        enum Kind { NONE, RETURN, CLICK_ROW, CLICK_BUTTON } kind;
+        enum Kind { NONE, RETURN, CLICK_ROW, CLICK_BUTTON, HOVER_BUTTON } kind;
         int arg;
     };
     const Step none{Step::NONE, 0}, ret{Step::RETURN, 0};
@@ -170,6 +170,12 @@ TEST_F(MenuScreenTest, KeysWaitOutTheGuardRowClicksDecideAtOnceBarClicksOneFrame
          {2}, {4, 2}, 0, 3},
         {"a row click with Return held too soon after a decide", true, {ret, {Step::CLICK_ROW, 2}}, {1, 2}, {2, 3}, 1,
          2},
+        {"the mouse onto the bar from a row: the back row, with one sound", false,
+         {{Step::HOVER_BUTTON, 1}, {Step::HOVER_BUTTON, 1}, none},
+         {},
+         {4},
+         0,
+         3},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
@@ -186,16 +192,17 @@ TEST_F(MenuScreenTest, KeysWaitOutTheGuardRowClicksDecideAtOnceBarClicksOneFrame
         for (const Step& s : row.steps) {
             ++m_Screen.m_Frame;
             CKeyMouseInput* in = nullptr;
-            const CIntRect* rect = s.kind == Step::CLICK_ROW      ? &m_Screen.m_HitRects[s.arg]
-                                   : s.kind == Step::CLICK_BUTTON ? &m_Screen.m_Bar.m_Rects[s.arg]
-                                                                  : nullptr;
+            const bool onBar = s.kind == Step::CLICK_BUTTON || s.kind == Step::HOVER_BUTTON;
+            const CIntRect* rect = s.kind == Step::CLICK_ROW ? &m_Screen.m_HitRects[s.arg]
+                                   : onBar                   ? &m_Screen.m_Bar.m_Rects[s.arg]
+                                                             : nullptr;
             if (rect) {
                 m_Input.CursorAt((rect->m_Left + rect->m_Right) / 2, (rect->m_Top + rect->m_Bottom) / 2);
             }
             const bool returnHeld = s.kind == Step::RETURN || (s.kind == Step::CLICK_ROW && s.arg == 2);
             in = m_Input.Next(returnHeld ? std::initializer_list<uint8_t>{DIK_RETURN}
                                          : std::initializer_list<uint8_t>{},
-                              rect != nullptr);
+                              rect != nullptr && s.kind != Step::HOVER_BUTTON, s.kind == Step::HOVER_BUTTON);
             m_Screen.UpdateCommon(in);
         }
         EXPECT_EQ(m_Screen.m_Decides, row.decides);
