@@ -35,8 +35,8 @@ public:
     }
     void OnLeaveDone() override { ++m_LeaveDone; }
 
-    int32_t m_Frame = 0;              // the caller's frame count
-    std::vector<int32_t> m_Decides;   // the frames in which a decide ran
+    int32_t m_Frame = 0;            // the caller's frame count
+    std::vector<int32_t> m_Decides; // the frames in which a decide ran
     int32_t m_LeaveDone = 0;
 };
 
@@ -60,8 +60,8 @@ protected:
     // Faded in, the list open and every sound so far taken.
     void Open()
     {
-        for (int i = 0; i < 100 && !(m_Screen.m_State == MENU_STATE_INTERACTIVE &&
-                                     m_Screen.m_List.m_State == MENU_LIST_OPEN);
+        for (int i = 0;
+             i < 100 && !(m_Screen.m_State == MENU_STATE_INTERACTIVE && m_Screen.m_List.m_State == MENU_LIST_OPEN);
              ++i) {
             m_Screen.UpdateCommon(m_Input.Next());
         }
@@ -74,8 +74,7 @@ protected:
         std::vector<uint32_t> out;
         uint8_t* data = nullptr;
         IDirect3DVertexBuffer8* vb = m_Screen.m_ScreenQuad.m_Buffer;
-        if (!vb || FAILED(vb->Lock(0, 4 * sizeof(SpriteVertex), &data, D3DLOCK_READONLY)) || !data)
-            return out;
+        if (!vb || FAILED(vb->Lock(0, 4 * sizeof(SpriteVertex), &data, D3DLOCK_READONLY)) || !data) return out;
         const SpriteVertex* v = reinterpret_cast<const SpriteVertex*>(data);
         for (int i = 0; i < 4; ++i)
             out.push_back(v[i].colour);
@@ -157,7 +156,12 @@ TEST_F(MenuScreenTest, KeysWaitOutTheGuardRowClicksDecideAtOnceBarClicksOneFrame
          {2, 2},
          0,
          3},
-        {"a row click right after a key decide decides at once", true, {ret, {Step::CLICK_ROW, 1}}, {1, 2}, {2, 3}, 1,
+        {"a row click right after a key decide decides at once",
+         true,
+         {ret, {Step::CLICK_ROW, 1}},
+         {1, 2},
+         {2, 3},
+         1,
          1},
         {"a bar click right after a key decide decides in the next frame",
          true,
@@ -166,11 +170,22 @@ TEST_F(MenuScreenTest, KeysWaitOutTheGuardRowClicksDecideAtOnceBarClicksOneFrame
          {2, 1},
          1,
          3},
-        {"a bar click from a row takes the cursor to the bar, then decides", false, {{Step::CLICK_BUTTON, 0}, none},
-         {2}, {4, 2}, 0, 3},
-        {"a row click with Return held too soon after a decide", true, {ret, {Step::CLICK_ROW, 2}}, {1, 2}, {2, 3}, 1,
+        {"a bar click from a row takes the cursor to the bar, then decides",
+         false,
+         {{Step::CLICK_BUTTON, 0}, none},
+         {2},
+         {4, 2},
+         0,
+         3},
+        {"a row click with Return held too soon after a decide",
+         true,
+         {ret, {Step::CLICK_ROW, 2}},
+         {1, 2},
+         {2, 3},
+         1,
          2},
-        {"the mouse onto the bar from a row: the back row, with one sound", false,
+        {"the mouse onto the bar from a row: the back row, with one sound",
+         false,
          {{Step::HOVER_BUTTON, 1}, {Step::HOVER_BUTTON, 1}, none},
          {},
          {4},
@@ -200,9 +215,9 @@ TEST_F(MenuScreenTest, KeysWaitOutTheGuardRowClicksDecideAtOnceBarClicksOneFrame
                 m_Input.CursorAt((rect->m_Left + rect->m_Right) / 2, (rect->m_Top + rect->m_Bottom) / 2);
             }
             const bool returnHeld = s.kind == Step::RETURN || (s.kind == Step::CLICK_ROW && s.arg == 2);
-            in = m_Input.Next(returnHeld ? std::initializer_list<uint8_t>{DIK_RETURN}
-                                         : std::initializer_list<uint8_t>{},
-                              rect != nullptr && s.kind != Step::HOVER_BUTTON, s.kind == Step::HOVER_BUTTON);
+            in =
+                m_Input.Next(returnHeld ? std::initializer_list<uint8_t>{DIK_RETURN} : std::initializer_list<uint8_t>{},
+                             rect != nullptr && s.kind != Step::HOVER_BUTTON, s.kind == Step::HOVER_BUTTON);
             m_Screen.UpdateCommon(in);
         }
         EXPECT_EQ(m_Screen.m_Decides, row.decides);
