@@ -111,13 +111,13 @@ public:
 
     // A lure with a fish biting it in open water 9 ahead of the boat: the
     // strike window, the strike key held or not as the fish bites.
-    CFish* IntoTheStrikeWindow(bool strikeKeyHeld)
+    CFish* IntoTheStrikeWindow(bool strikeKeyHeld, float weight = 1500.0f, float size = 0.045f, int32_t species = 0)
     {
         const D3DXVECTOR3 at = BoatPoint(0, -1.0f, 9.0f);
         if (!LureInWater(at, 9.5f)) {
             return nullptr;
         }
-        CFish* fish = FishStrikesAt(at);
+        CFish* fish = FishStrikesAt(at, weight, size, species);
         Key(DIK_C, strikeKeyHeld);
         if (!fish || !StepUntil([](CStage& st) { return st.m_PlayPhase != PHASE_NIBBLE; }, 20)) {
             return nullptr;
@@ -126,9 +126,9 @@ public:
     }
 
     // Into the fight with a hooked fish: a fresh strike in the window.
-    CFish* IntoTheFight()
+    CFish* IntoTheFight(float weight = 1500.0f, float size = 0.045f, int32_t species = 0)
     {
-        CFish* fish = IntoTheStrikeWindow(false);
+        CFish* fish = IntoTheStrikeWindow(false, weight, size, species);
         if (!fish) {
             return nullptr;
         }
