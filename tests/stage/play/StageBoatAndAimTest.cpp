@@ -20,46 +20,68 @@ bool BoatTouches(CStage& s)
 // with its stop sound when both are let go.
 TEST(StageBoat, SteeringIntoTheShoreStopsAndTheEngineFollowsTheKeys)
 {
-    AimingOuting outing;
-    ASSERT_TRUE(outing.StartAiming());
-    CStage& s = outing.S();
-    ASSERT_FALSE(BoatTouches(s));
-    outing.Key(DIK_UP, true);
-    const D3DXVECTOR3 start = s.BoatPosition();
-    float farthest = 0;
-    int sinceFarther = 0;
-    for (int frame = 0; frame < 8000 && sinceFarther < 300; ++frame) {
-        outing.Step();
-        ASSERT_FALSE(BoatTouches(s)) << "frame " << frame;
-        ASSERT_TRUE(outing.Playing(0)) << "frame " << frame;
-        const D3DXVECTOR3 way = s.BoatPosition() - start;
-        const float d = D3DXVec3Length(&way);
-        if (d > farthest + 0.01f) {
-            farthest = d;
-            sinceFarther = 0;
-        } else {
-            ++sinceFarther;
+    // At the standard speed the hull is pushed off the shore; a boat fast
+    // enough to reach past the shore's edge in one frame has that move undone.
+    for (float speed : {3.0f, 0.08f}) {
+        SCOPED_TRACE(speed);
+        AimingOuting outing;
+        ASSERT_TRUE(outing.StartAiming());
+        CStage& s = outing.S();
+        s.m_Params.boatSpeed = speed;
+        ASSERT_FALSE(BoatTouches(s));
+        outing.Key(DIK_UP, true);
+        const D3DXVECTOR3 start = s.BoatPosition();
+        float farthest = 0;
+        int sinceFarther = 0;
+        int undone = 0;
+        for (int frame = 0; frame < 8000 && sinceFarther < 300; ++frame) {
+            const D3DXVECTOR3 before = s.BoatPosition();
+            outing.Step();
+            ASSERT_FALSE(BoatTouches(s)) << "frame " << frame;
+            ASSERT_TRUE(outing.Playing(0)) << "frame " << frame;
+            undone += s.BoatPosition() == before ? 1 : 0;
+            const D3DXVECTOR3 way = s.BoatPosition() - start;
+            const float d = D3DXVec3Length(&way);
+            if (d > farthest + 0.01f) {
+                farthest = d;
+                sinceFarther = 0;
+            } else {
+                ++sinceFarther;
+            }
         }
-    }
-    EXPECT_EQ(sinceFarther, 300) << "the boat never reached the shore";
-    EXPECT_GT(farthest, 1.0f);
-    // Turning along the shore as well: each frame's turn is kept or undone whole.
-    outing.Key(DIK_LEFT, true);
-    for (int i = 0; i < 300; ++i) {
+        EXPECT_EQ(sinceFarther, 300) << "the boat never reached the shore";
+        EXPECT_GT(farthest, 1.0f);
+        EXPECT_LT(farthest, 200.0f);
+        if (speed > 1.0f) {
+            EXPECT_GT(undone, 250);
+        }
+        // Turning against the shore: each frame's turn is kept or undone
+        // whole; a fast turn swings the hull into the shore.
+        s.m_Params.boatTurnRate = 45.0f;
+        outing.Key(DIK_UP, false);
+        outing.Key(DIK_LEFT, true);
+        int turnsUndone = 0;
+        for (int i = 0; i < 300; ++i) {
+            const D3DXMATRIX before = s.m_Boat.m_Placement.m_Orientation;
+            outing.Step();
+            ASSERT_FALSE(BoatTouches(s)) << "turning frame " << i;
+            ASSERT_TRUE(outing.Playing(0));
+            turnsUndone += s.m_Boat.m_Placement.m_Orientation == before ? 1 : 0;
+        }
+        if (speed < 1.0f) {
+            EXPECT_GT(turnsUndone, 0);
+        }
+        outing.Key(DIK_UP, false);
+        outing.Key(DIK_LEFT, false);
         outing.Step();
-        ASSERT_FALSE(BoatTouches(s)) << "turning frame " << i;
-        ASSERT_TRUE(outing.Playing(0));
+        EXPECT_FALSE(outing.Playing(0));
+        EXPECT_TRUE(outing.Playing(1));
+        // The stop sound plays once: stopped, it does not come again.
+        s.m_GameSound.StopEffect(1);
+        outing.Steps(5);
+        EXPECT_FALSE(outing.Playing(1));
+        EXPECT_FALSE(outing.Playing(0));
     }
-    outing.Key(DIK_UP, false);
-    outing.Key(DIK_LEFT, false);
-    outing.Step();
-    EXPECT_FALSE(outing.Playing(0));
-    EXPECT_TRUE(outing.Playing(1));
-    // The stop sound plays once: stopped, it does not come again.
-    s.m_GameSound.StopEffect(1);
-    outing.Steps(5);
-    EXPECT_FALSE(outing.Playing(1));
-    EXPECT_FALSE(outing.Playing(0));
 }
 
 // The keyboard pushes the target a quarter a frame inside 5.5 aside and 20 to

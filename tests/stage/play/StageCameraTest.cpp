@@ -107,11 +107,12 @@ TEST(StageCamera, CastCameraHoldsStillNearTheRodAndNearTheLure)
 {
     struct Case {
         const char* what;
-        float ahead;       // the lure in the air this far ahead of the boat
-        D3DXVECTOR3 back;  // the camera's place from the lure
+        float fromTip;    // the lure in the air this far ahead of the rod tip
+        D3DXVECTOR3 back; // the camera's place from the lure, in the boat's frame
         bool moves;
     } cases[] = {
-        {"lure near the rod", 5.0f, {0, 0.5f, -3.0f}, false},
+        {"lure within 8 of the rod", 7.8f, {0, 0.5f, -3.0f}, false},
+        {"lure past 8, camera behind", 8.2f, {0, 0.5f, -3.0f}, true},
         {"lure out, camera behind", 14.0f, {0, 0.5f, -3.0f}, true},
         {"lure out, camera at it", 14.0f, {0, 0.1f, -0.15f}, false},
     };
@@ -122,9 +123,10 @@ TEST(StageCamera, CastCameraHoldsStillNearTheRodAndNearTheLure)
         CStage& s = outing.S();
         CLure* lure = s.CurrentLure();
         ASSERT_NE(lure, nullptr);
-        const D3DXVECTOR3 at = outing.BoatPoint(0, 1.5f, c.ahead);
+        const D3DXVECTOR3 forward = outing.BoatPoint(0, 0, 1.0f) - outing.BoatPoint(0, 0, 0);
+        const D3DXVECTOR3 at = s.m_Rod.m_Tip + forward * c.fromTip;
         lure->m_Transform.m_Position = at;
-        const D3DXVECTOR3 camera = outing.BoatPoint(c.back.x, 1.5f + c.back.y, c.ahead + c.back.z);
+        const D3DXVECTOR3 camera = at + outing.BoatPoint(c.back.x, c.back.y, c.back.z) - outing.BoatPoint(0, 0, 0);
         s.m_Camera.m_Position = camera;
         const D3DXVECTOR3 target = outing.BoatPoint(0, 0, 1.0f);
         s.m_CameraTarget = target;

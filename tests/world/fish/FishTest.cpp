@@ -429,6 +429,7 @@ TEST(FishTest, ChaseExitsByDistanceAndDraw)
         // The dart stops within 0.8 + 0.1r of the lure.
         {"dart 0.85 away, r 0", SWIM_DART, 1, {0, -2, 0.86f}, 0, SWIM_DART},
         {"dart 0.85 away, r 1", SWIM_DART, 1, {0, -2, 0.86f}, GAME_RAND_MAX, SWIM_CRUISE},
+        {"dart 0.95 away, r 1", SWIM_DART, 1, {0, -2, 0.96f}, GAME_RAND_MAX, SWIM_DART},
         {"glide, near", SWIM_GLIDE, 0, {0, -2, 0.5f}, 0, SWIM_CRUISE},
         {"glide, mid", SWIM_GLIDE, 0, {0, -2, 2.0f}, 0, SWIM_GLIDE},
         {"glide, far", SWIM_GLIDE, 0, {0, -2, 4.5f}, 0, SWIM_CRUISE},
