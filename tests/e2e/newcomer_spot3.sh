@@ -3,6 +3,7 @@
 # little to either side, reeling in plain pulses; the median first take
 # must come within 90 s of play (lib/newcomer.sh).
 # Whole days of fishing: the release build runs this (tests/CMakeLists.txt).
+# Labels: whole-days
 # Arguments: driver, game, build directory.
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
