@@ -310,9 +310,9 @@ void AddLandmark(int spot, MeshBuilder& mesh)
         // Along the shore, across the creek.
         const float tx = std::cos(a), tz = -std::sin(a);
         const float half = kBridgeHalfLength, deck = kBridgeDeck;
-        const uint32_t wood = Argb(1, 0.36f, 0.27f, 0.2f), dark = Argb(1, 0.22f, 0.17f, 0.13f),
-                       plank = Argb(1, 0.48f, 0.38f, 0.28f);
-        Block(mesh, cx - tx * half, cz - tz * half, cx + tx * half, cz + tz * half, 3.2f, deck - 0.3f, deck, plank);
+        const uint32_t wood = Argb(1, 0.52f, 0.4f, 0.3f), dark = Argb(1, 0.34f, 0.26f, 0.2f),
+                       plank = Argb(1, 0.62f, 0.5f, 0.36f);
+        Block(mesh, cx - tx * half, cz - tz * half, cx + tx * half, cz + tz * half, 3.2f, deck - 0.5f, deck, plank);
         for (float side : {-1.6f, 1.6f}) {
             const float ox = std::sin(a) * side, oz = std::cos(a) * side;
             // The rails and their posts.
@@ -328,8 +328,8 @@ void AddLandmark(int spot, MeshBuilder& mesh)
             for (int i = 0; i < 4; ++i) {
                 float t = -half * 0.75f + 1.5f * half * i / 3;
                 float px = cx + tx * t + ox * 0.85f, pz = cz + tz * t + oz * 0.85f;
-                Block(mesh, px - tx * 0.18f, pz - tz * 0.18f, px + tx * 0.18f, pz + tz * 0.18f, 0.36f, -1.0f,
-                      deck - 0.3f, dark);
+                Block(mesh, px - tx * 0.25f, pz - tz * 0.25f, px + tx * 0.25f, pz + tz * 0.25f, 0.5f, -1.0f,
+                      deck - 0.5f, dark);
             }
         }
     }

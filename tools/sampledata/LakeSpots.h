@@ -131,8 +131,8 @@ constexpr float kDamCrest = 4.6f;
 constexpr float kDamThickness = 3.0f;
 constexpr int kBridgeSpot = 4;
 constexpr float kBridgeInland = 3.0f; // the deck's middle behind the shoreline
-constexpr float kBridgeHalfLength = 8.0f;
-constexpr float kBridgeDeck = 1.9f;
+constexpr float kBridgeHalfLength = 10.0f;
+constexpr float kBridgeDeck = 3.0f;
 // The creek's bed lies just above the water, so that the lake, its fish and
 // its bed end at the shoreline as everywhere else.
 constexpr float kCreekBed = 0.03f;
