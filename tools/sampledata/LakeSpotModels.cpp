@@ -63,7 +63,7 @@ MeshBuilder BedQuadrant(int spot, int quadrant)
     const int n = static_cast<int>(std::ceil(reach / g));
     const float sx = (quadrant == 1 || quadrant == 2) ? 1.0f : -1.0f;
     const float sz = (quadrant == 1 || quadrant == 4) ? 1.0f : -1.0f;
-    auto height = [spot](float x, float z) { return GroundHeight(spot, x, z); };
+    auto height = [spot](float x, float z) { return GroundHeight(spot, x, z, false); };
     MeshBuilder mesh;
     std::map<std::pair<int, int>, uint16_t> made;
     auto vertex = [&](int i, int j) {

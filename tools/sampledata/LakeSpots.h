@@ -146,7 +146,9 @@ inline float CreekShare(int spot, float x, float z)
     }
     const float a = Shape(spot).channelAngle;
     const float along = x * std::sin(a) + z * std::cos(a), across = -x * std::cos(a) + z * std::sin(a);
-    return along > 0 ? Smooth(6.0f, 3.5f, std::fabs(across)) : 0.0f;
+    // It comes out of the woods: gone well before the far hills.
+    const float end = ShoreRadius(spot, a) + 60.0f;
+    return along > 0 ? Smooth(6.0f, 3.5f, std::fabs(across)) * Smooth(end, end - 15.0f, along) : 0.0f;
 }
 
 // Small lumps of the bed and the land, the same on every run.
@@ -157,8 +159,9 @@ inline float Ripples(float x, float z)
 }
 
 // The height of the ground at (x, z): below 0 the bed of the lake, above it
-// the banks and the land, rising to hills far out.
-inline float GroundHeight(int spot, float x, float z)
+// the banks and the land, rising to hills far out; spot 4's creek runs in
+// the land unless left out (the lake bed's mesh, which ends at the banks).
+inline float GroundHeight(int spot, float x, float z, bool withCreek = true)
 {
     const SpotShape& s = Shape(spot);
     float d = std::sqrt(x * x + z * z);
@@ -181,7 +184,7 @@ inline float GroundHeight(int spot, float x, float z)
         float reliefWave = 0.6f + 0.25f * std::cos(3 * angle + 0.7f * spot) + 0.15f * std::cos(7 * angle + spot);
         float hills = s.hillHeight * reliefWave * Smooth(40.0f, 150.0f, inland);
         float land = 0.08f + bank + hills + 0.4f * Ripples(x, z) * Smooth(0.0f, 6.0f, inland);
-        if (float creek = CreekShare(spot, x, z); creek > 0) {
+        if (float creek = withCreek ? CreekShare(spot, x, z) : 0.0f; creek > 0) {
             land += (std::fmin(land, kCreekBed) - land) * creek;
         }
         if (spot == 1 && inland > 0.8f) {

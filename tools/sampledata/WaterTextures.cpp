@@ -98,7 +98,9 @@ SampleImage CausticFrame(int frame)
                 }
             }
             double base = grain + stone;
-            double r = 0.68 * base + 0.3 * web, gr = 0.64 * base + 0.3 * web, bl = 0.5 * base + 0.26 * web;
+            // The focused light comes down through the water: white with a
+            // cool cast over the warm sand.
+            double r = 0.68 * base + 0.26 * web, gr = 0.64 * base + 0.3 * web, bl = 0.5 * base + 0.34 * web;
             img.At(x, y) = Argb(1, r, gr, bl);
         }
     }
