@@ -105,8 +105,7 @@ SampleMesh RodAndReel(float bend)
         const float step = length / float(pieces);
         first = static_cast<uint32_t>(m.VertexCount());
         Lathe(m, {{r0, 0.0f}, {r1, step}}, 8, BLANK);
-        if (i % 2 == 1)
-            Box(m, {-0.003f, step * 0.6f, r1}, {0.003f, step * 0.7f, r1 + 0.012f}, GUIDE);
+        if (i % 2 == 1) Box(m, {-0.003f, step * 0.6f, r1}, {0.003f, step * 0.7f, r1 + 0.012f}, GUIDE);
         D3DXMATRIX turn, move, place;
         D3DXMatrixRotationX(&turn, angle);
         D3DXMatrixTranslation(&move, at.x, at.y, at.z);

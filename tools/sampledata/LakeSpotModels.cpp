@@ -282,7 +282,8 @@ void AddLandmark(int spot, MeshBuilder& mesh)
             // The lake face: dark and wet below the waterline, dressed stone above.
             mesh.Quad(at(a0, 0, foot, wet), at(a1, 0, foot, wet), at(a1, 0, 0.4f, wet), at(a0, 0, 0.4f, wet));
             mesh.Quad(at(a0, 0, 0.4f, face), at(a1, 0, 0.4f, face), at(a1, 0, crest, face), at(a0, 0, crest, face));
-            mesh.Quad(at(a0, 0, crest, top), at(a1, 0, crest, top), at(a1, thick, crest, top), at(a0, thick, crest, top));
+            mesh.Quad(at(a0, 0, crest, top), at(a1, 0, crest, top), at(a1, thick, crest, top),
+                      at(a0, thick, crest, top));
             mesh.Quad(at(a0, thick, crest, face), at(a1, thick, crest, face), at(a1, thick, foot, face),
                       at(a0, thick, foot, face));
             if (k % 3 == 1) {
@@ -300,8 +301,8 @@ void AddLandmark(int spot, MeshBuilder& mesh)
         for (float a : {-half, half}) {
             float r = faceRadius(a) + thick * 0.5f;
             float x = r * std::sin(a), z = r * std::cos(a);
-            Block(mesh, x - 1.6f * std::cos(a), z + 1.6f * std::sin(a), x + 1.6f * std::cos(a),
-                  z - 1.6f * std::sin(a), thick + 1.0f, foot, crest + 2.2f, face);
+            Block(mesh, x - 1.6f * std::cos(a), z + 1.6f * std::sin(a), x + 1.6f * std::cos(a), z - 1.6f * std::sin(a),
+                  thick + 1.0f, foot, crest + 2.2f, face);
         }
     } else if (spot == kBridgeSpot) {
         const float a = Shape(spot).channelAngle;

@@ -46,7 +46,11 @@ double Waves(const Wave* waves, int count, double x, double y, int frame)
 // that the surface overhead reads as water moving and not as dark clouds.
 SampleImage WaterFrame(int frame)
 {
-    static const Wave kWaves[] = {{9, 3, 1, 0.0}, {-4, 11, 2, 1.3}, {13, -6, -1, 2.1}, {6, 14, 1, 0.7}, {-16, -8, 2, 2.9}};
+    static const Wave kWaves[] = {{9, 3, 1, 0.0},
+                                  {-4, 11, 2, 1.3},
+                                  {13, -6, -1, 2.1},
+                                  {6, 14, 1, 0.7},
+                                  {-16, -8, 2, 2.9}};
     SampleImage img(kTile, kTile);
     for (uint32_t y = 0; y < kTile; ++y) {
         for (uint32_t x = 0; x < kTile; ++x) {
@@ -81,7 +85,8 @@ SampleImage CausticFrame(int frame)
             for (int cy = -1; cy <= 1; ++cy) {
                 for (int cx = -1; cx <= 1; ++cx) {
                     int gx = (static_cast<int>(x) / 8 + cx + 16) % 16, gy = (static_cast<int>(y) / 8 + cy + 16) % 16;
-                    uint32_t h = (static_cast<uint32_t>(gx) * 2654435761u) ^ (static_cast<uint32_t>(gy) * 40503u + 977u);
+                    uint32_t h =
+                        (static_cast<uint32_t>(gx) * 2654435761u) ^ (static_cast<uint32_t>(gy) * 40503u + 977u);
                     h ^= h >> 13;
                     h *= 0x5bd1e995u;
                     h ^= h >> 15;
