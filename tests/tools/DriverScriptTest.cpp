@@ -52,7 +52,7 @@ TEST(DriverScriptTest, WrittenLinesReadBackAsTheSameAction)
         {Action(4, "wait", 9, 0, "phase"), "4 wait phase retrieve"},
         {Action(5, "wait", 0, 0, "stage"), "5 wait stage timed-play"},
         {Action(5, "wait", 11, 0, "stage"), "5 wait stage pause-menu"},
-        {Action(5, "wait", 4, 0, "stage"), "5 wait stage 4"},  // no state has the number 4
+        {Action(5, "wait", 4, 0, "stage"), "5 wait stage 4"}, // no state has the number 4
         {Action(5, "wait", 18, 0, "phase"), "5 wait phase 18"},
         {Action(6, "shot", 0, 0, "a.png"), "6 shot a.png"},
         {Action(18446744073709551615ull, "shot-window", 0, 0, "b.ppm"), "18446744073709551615 shot-window b.ppm"},
