@@ -7,6 +7,7 @@
 # to look at. For each, the driver reports where the lure's line eye stands
 # on the screen; the lure's paint must show around it: nothing drawn over it
 # hides it and the water does not swallow it.
+# Labels: gl
 # Arguments: driver, game, build directory.
 set -euo pipefail
 driver=$1
@@ -53,6 +54,7 @@ gl_wait_all
 # the teal haze under water, the dark rod and its paler cork.
 paint="r > 90 and r - b > 0.55 * r"
 
+# Labels: gl
 # Arguments: the picture's name, the lure's line in the log (its n-th), the
 # half size of the box around the lure's centre, the least count.
 lure_shows() {
