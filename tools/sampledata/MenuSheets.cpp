@@ -269,8 +269,7 @@ void PaintFrame(SampleImage& img, const MenuCell& c)
     const char piece = c.text[0];
     const int rows = piece == 'T' ? kFrameTopRows : piece == 'B' ? 30 : c.h;
     const int left = piece == 'B' ? b.left + 1 : b.left;
-    // The record panel's right piece starts two columns before this piece ends.
-    const int right = b.right - (piece == 'B' ? 1 : 2);
+    const int right = b.right;
     Clear(img, {left, b.top, right, b.top + rows}, kFrameFill);
     if (piece == 'M') {
         // The middle is stretched from 18 rows to 23: the two rows either
@@ -301,8 +300,11 @@ void PaintFrame(SampleImage& img, const MenuCell& c)
 // with the frame's top and bottom rims, which stay lines however wide.
 void PaintFrameRight(SampleImage& img, const MenuCell& c)
 {
-    Clear(img, BoxOf(c), kFrameFill);
-    for (int x = c.x; x < c.x + c.w; ++x)
+    // Stretched, its first column is filtered with the two before it (free
+    // in the sheet): they carry the piece too, so that its left edge shows
+    // no light seam where it meets the frame.
+    Clear(img, {c.x - 2, c.y, c.x + c.w, c.y + c.h}, kFrameFill);
+    for (int x = c.x - 2; x < c.x + c.w; ++x)
         for (int y : {c.y, c.y + 1, c.y + c.h - 2, c.y + c.h - 1})
             img.At(static_cast<uint32_t>(x), static_cast<uint32_t>(y)) = kRim;
 }

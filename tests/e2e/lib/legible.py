@@ -120,6 +120,9 @@ SCREENS = {
         box(262, 124, 426, 148, 'light', 'the rank panel'),
         box(258, 154, 404, 182, 'light', 'ENTRY COST')] if c >= 1 else []) + bar(['BACK']),
     'rank_pay': lambda c: question(),
+    # The title's four items, 40 apart from y 236, the chosen one lit.
+    'title': lambda c: [box(272, 242 + 40 * i, 368, 270 + 40 * i, 'light' if i == c else 'dim', w)
+                        for i, w in enumerate(['NEW GAME', 'LOAD', 'DISPLAY', 'QUIT'])],
     'picture_menu': lambda c: [caption('CHOOSE AN EVENT')] + rows(['BASS HUNT', 'ANCHORED', 'ONE LURE', 'NO GAUGE',
                                                                   'HEAVY BAG'], c) + bar(['BACK']),
     'spot_select': lambda c: [caption('CHOOSE A SPOT')] + rows(['NORTH LAKE', 'SOUTH LAKE'], c) + bar(['OK', 'BACK']),
