@@ -60,16 +60,29 @@ void PaintUnit(SampleImage& img, const MenuCell& c)
 }
 
 // Values stand side by side in one column (the display settings' sizes and
-// modes, the conditions' values): a word too wide for its cell in the bold
-// face is set in the condensed bold at the same size rather than shrunk, so
-// that "WINDOW" in its 72 texels stands as tall as "FULL" and "640 x 480".
+// modes, the conditions' values): all the values of a sheet are set in one
+// face at one size, the largest at which each fits its cell, so that
+// "WINDOW" in its 72 texels stands as tall as "FULL" and "640 x 480".
+constexpr float kValueSize = 17.0f;
+constexpr TextFace kValueFace = TextFace::SansCondensedBold;
+
+float ValueSize(const char* sheet)
+{
+    float size = kValueSize;
+    for (const MenuCell& c : MenuCells()) {
+        if (c.art != MenuCellArt::Value || std::string(c.sheet) != sheet)
+            continue;
+        const float room = static_cast<float>(c.w) - 4.0f - 2.0f * kLabelOutline - 1.0f;
+        const float width = TextWidth(kValueFace, kValueSize, c.text);
+        if (width > room)
+            size = std::min(size, kValueSize * room / width);
+    }
+    return size;
+}
+
 void PaintValue(SampleImage& img, const MenuCell& c)
 {
-    constexpr float kSize = 17.0f;
-    const float room = static_cast<float>(c.w) - 4.0f - 2.0f * kLabelOutline;
-    const TextFace face = TextWidth(TextFace::SansBold, kSize, c.text) > room ? TextFace::SansCondensedBold
-                                                                              : TextFace::SansBold;
-    Letters(img, BoxOf(c), c.text, kSize, face, 0xFFFFF4C8u, TextAlign::Centre, 0, kLabelOutline);
+    Letters(img, BoxOf(c), c.text, ValueSize(c.sheet), kValueFace, 0xFFFFF4C8u, TextAlign::Centre, 0, kLabelOutline);
 }
 
 // The screens put a caption at (213, 29) and run their title strip through
