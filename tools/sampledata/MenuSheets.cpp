@@ -63,7 +63,7 @@ void PaintUnit(SampleImage& img, const MenuCell& c)
 // modes, the conditions' values): all the values of a sheet are set in one
 // face at one size, the largest at which each fits its cell, so that
 // "WINDOW" in its 72 texels stands as tall as "FULL" and "640 x 480".
-constexpr float kValueSize = 17.0f;
+constexpr float kValueSize = 17.0f, kValueOutline = kLabelOutline;
 constexpr TextFace kValueFace = TextFace::SansCondensedBold;
 
 float ValueSize(const char* sheet)
@@ -72,7 +72,7 @@ float ValueSize(const char* sheet)
     for (const MenuCell& c : MenuCells()) {
         if (c.art != MenuCellArt::Value || std::string(c.sheet) != sheet)
             continue;
-        const float room = static_cast<float>(c.w) - 4.0f - 2.0f * kLabelOutline - 1.0f;
+        const float room = static_cast<float>(c.w) - 2.0f * kValueOutline - 1.0f;
         const float width = TextWidth(kValueFace, kValueSize, c.text);
         if (width > room)
             size = std::min(size, kValueSize * room / width);
@@ -82,7 +82,9 @@ float ValueSize(const char* sheet)
 
 void PaintValue(SampleImage& img, const MenuCell& c)
 {
-    Letters(img, BoxOf(c), c.text, ValueSize(c.sheet), kValueFace, 0xFFFFF4C8u, TextAlign::Centre, 0, kLabelOutline);
+    // The whole cell is the value's: Letters keeps two texels in from the box.
+    Letters(img, {c.x - 2, c.y, c.x + c.w + 2, c.y + c.h}, c.text, ValueSize(c.sheet), kValueFace, 0xFFFFF4C8u,
+            TextAlign::Centre, 0, kValueOutline);
 }
 
 // The screens put a caption at (213, 29) and run their title strip through
