@@ -21,10 +21,9 @@ constexpr float kFaceRadius = 0.15f, kFaceY = 0.032f;
 
 SampleMesh Ring()
 {
-    std::vector<SampleMaterial> materials = {tackleart::Material(1, 1, 1, "cd_ring.dds", 0.8f, 30),
-                                             tackleart::Material(0.2f, 0.22f, 0.26f, "", 0.5f, 20),
-                                             tackleart::Material(1.0f, 0.78f, 0.2f, "", 0.8f, 30),
-                                             tackleart::Material(1, 1, 1, "cd_cast.dds", 0.6f, 20)};
+    std::vector<SampleMaterial> materials = {
+        tackleart::Material(1, 1, 1, "cd_ring.dds", 0.8f, 30), tackleart::Material(0.2f, 0.22f, 0.26f, "", 0.5f, 20),
+        tackleart::Material(1.0f, 0.78f, 0.2f, "", 0.8f, 30), tackleart::Material(1, 1, 1, "cd_cast.dds", 0.6f, 20)};
     MeshBuilder m;
     Annulus(m, 0.34f, 0.44f, 0.02f, 48, 0);
     // The cast button's face with its word, inside the turning rim, the
@@ -34,7 +33,7 @@ SampleMesh Ring()
     for (int s = 0; s <= n; ++s) {
         float a = 2 * D3DX_PI * float(s) / float(n);
         m.Add(D3DXVECTOR3(kFaceRadius * std::sin(a), kFaceY, kFaceRadius * std::cos(a)), D3DXVECTOR3(0, 1, 0),
-            0.5f + 0.5f * std::sin(a), 0.5f - 0.5f * std::cos(a));
+              0.5f + 0.5f * std::sin(a), 0.5f - 0.5f * std::cos(a));
     }
     for (int s = 0; s < n; ++s) {
         m.Triangle(centre, static_cast<uint16_t>(centre + 1 + s), static_cast<uint16_t>(centre + 2 + s), 3);
@@ -123,8 +122,7 @@ SampleImage BadgeTexture()
     for (uint32_t y = 0; y < size; ++y)
         for (uint32_t x = 0; x < size; ++x) {
             const uint32_t c = word.At(x, y / 2);
-            if (c >> 24)
-                BlendTexel(img.At(x, y), c | 0xFF000000u, float(c >> 24) / 255.0f);
+            if (c >> 24) BlendTexel(img.At(x, y), c | 0xFF000000u, float(c >> 24) / 255.0f);
         }
     return img;
 }

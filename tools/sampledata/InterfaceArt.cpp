@@ -166,8 +166,9 @@ constexpr uint32_t kHudPlate = 0xC8081A20u;
 void HudPlate(SampleImage& cell, float round)
 {
     const float w = W(cell), h = H(cell);
-    Fill(cell, [&](float x, float y) { return RoundRect(x, y, 0, 1, w, h - 1, std::min(round, h * 0.5f - 1)); },
-         [](float, float) { return kHudPlate; });
+    Fill(
+        cell, [&](float x, float y) { return RoundRect(x, y, 0, 1, w, h - 1, std::min(round, h * 0.5f - 1)); },
+        [](float, float) { return kHudPlate; });
 }
 
 } // namespace
@@ -196,10 +197,12 @@ void HudNarrowGlyphs(SampleImage& cell, const InterfaceCell& row)
 void WindTab(SampleImage& cell, const InterfaceCell& row)
 {
     const float w = W(cell), h = H(cell);
-    Fill(cell, [&](float x, float y) { return RoundRect(x, y, 12, 1, w - 12, h - 4, 7); },
-         [](float, float) { return 0xF0081A20u; });
-    Fill(cell, [&](float x, float y) { return std::fabs(RoundRect(x, y, 12, 1, w - 12, h - 4, 7) + 0.75f) - 0.75f; },
-         [](float, float) { return kRim; });
+    Fill(
+        cell, [&](float x, float y) { return RoundRect(x, y, 12, 1, w - 12, h - 4, 7); },
+        [](float, float) { return 0xF0081A20u; });
+    Fill(
+        cell, [&](float x, float y) { return std::fabs(RoundRect(x, y, 12, 1, w - 12, h - 4, 7) + 0.75f) - 0.75f; },
+        [](float, float) { return kRim; });
     TextStyle s = LabelStyle(row.colour);
     const TextBox box{14, 1, int(w) - 14, int(h) - 4};
     DrawTextInBox(cell, TextFace::SansCondensedBold, (h - 5) * 0.8f, box, row.text, s);
@@ -275,7 +278,9 @@ void PausePanel(SampleImage& cell, const InterfaceCell& row)
     // third of its strength in half grey, and reads best on such a backing.
     const uint32_t top = 0xF0406268u, bottom = 0xF0385A60u;
     Fill(cell, shape, [&](float, float y) { return Mix(top, bottom, y / h); });
-    Fill(cell, [&](float x, float y) { return std::fabs(shape(x, y) + 1.25f) - 1.25f; }, [](float, float) { return kRim; });
+    Fill(
+        cell, [&](float x, float y) { return std::fabs(shape(x, y) + 1.25f) - 1.25f; },
+        [](float, float) { return kRim; });
 }
 
 void Panel(SampleImage& cell, const InterfaceCell& row)

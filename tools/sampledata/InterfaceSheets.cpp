@@ -63,9 +63,12 @@ const InterfaceCell kCells[] = {
     {"pt00", 296, 168, 336, 192, HudNarrowGlyphs, ".,", 0}, // in the left 12 of their 20
     {"pt00", 336, 168, 412, 196, HudLabel, "POINTS", 0},
     {"pt00", 412, 168, 476, 196, HudLabel, "LINE", 0},
-    {"pt00", 296, 196, 336, 224, HudLabel, "kg", 0},  // L40
-    {"pt00", 336, 196, 380, 224, HudLabel, "m", 0},   // L44
-    {"pt00", 456, 196, 488, 224, HudLabel, "\xB0" "C", 0},
+    {"pt00", 296, 196, 336, 224, HudLabel, "kg", 0}, // L40
+    {"pt00", 336, 196, 380, 224, HudLabel, "m", 0},  // L44
+    {"pt00", 456, 196, 488, 224, HudLabel,
+     "\xB0"
+     "C",
+     0},
     {"pt00", 296, 224, 364, 252, HudLabel, "BEST", 0},
     {"pt00", 364, 224, 424, 252, HudLabel, "GOAL", 0},
     {"pt00", 424, 224, 508, 252, HudLabel, "WATER", 0},

@@ -70,12 +70,10 @@ float ValueSize(const char* sheet)
 {
     float size = kValueSize;
     for (const MenuCell& c : MenuCells()) {
-        if (c.art != MenuCellArt::Value || std::string(c.sheet) != sheet)
-            continue;
+        if (c.art != MenuCellArt::Value || std::string(c.sheet) != sheet) continue;
         const float room = static_cast<float>(c.w) - 2.0f * kValueOutline - 1.0f;
         const float width = TextWidth(kValueFace, kValueSize, c.text);
-        if (width > room)
-            size = std::min(size, kValueSize * room / width);
+        if (width > room) size = std::min(size, kValueSize * room / width);
     }
     return size;
 }
@@ -294,19 +292,22 @@ void PaintFrame(SampleImage& img, const MenuCell& c)
         Clear(img, {left, b.bottom, right, b.bottom + 2}, kFrameFill);
         for (int y : {b.top - 2, b.top - 1, b.bottom, b.bottom + 1})
             img.At(static_cast<uint32_t>(left), static_cast<uint32_t>(y)) = kRim,
-            img.At(static_cast<uint32_t>(left + 1), static_cast<uint32_t>(y)) = kRim;
+                                                img.At(static_cast<uint32_t>(left + 1), static_cast<uint32_t>(y)) =
+                                                    kRim;
     }
     for (int x = left; x < right; ++x) {
         if (piece == 'T')
             img.At(static_cast<uint32_t>(x), static_cast<uint32_t>(b.top)) = kRim,
-            img.At(static_cast<uint32_t>(x), static_cast<uint32_t>(b.top + 1)) = kRim;
+                                             img.At(static_cast<uint32_t>(x), static_cast<uint32_t>(b.top + 1)) = kRim;
         if (piece == 'B')
-            img.At(static_cast<uint32_t>(x), static_cast<uint32_t>(b.top + rows - 1)) = kRim,
-            img.At(static_cast<uint32_t>(x), static_cast<uint32_t>(b.top + rows - 2)) = kRim;
+            img.At(static_cast<uint32_t>(x),
+                   static_cast<uint32_t>(b.top + rows - 1)) = kRim,
+                                                        img.At(static_cast<uint32_t>(x),
+                                                               static_cast<uint32_t>(b.top + rows - 2)) = kRim;
     }
     for (int y = b.top; y < b.top + rows; ++y)
         img.At(static_cast<uint32_t>(left), static_cast<uint32_t>(y)) = kRim,
-        img.At(static_cast<uint32_t>(left + 1), static_cast<uint32_t>(y)) = kRim;
+                                            img.At(static_cast<uint32_t>(left + 1), static_cast<uint32_t>(y)) = kRim;
 }
 
 // The record frame's right piece: the panels stretch this cell 298 wide, to
@@ -355,8 +356,8 @@ void PaintTab(SampleImage& img, const MenuCell& c)
 // The slot labels are drawn 16 to the right of the tab's left edge.
 void PaintSlotLabel(SampleImage& img, const MenuCell& c)
 {
-    Letters(img, {c.x + kSlotTabLeft - 16, c.y, c.x + kSlotTabRight - 16, c.y + c.h}, c.text, 17.0f,
-            TextFace::SansBold, 0xFFFFFFFFu, TextAlign::Centre, 0, kLabelOutline);
+    Letters(img, {c.x + kSlotTabLeft - 16, c.y, c.x + kSlotTabRight - 16, c.y + c.h}, c.text, 17.0f, TextFace::SansBold,
+            0xFFFFFFFFu, TextAlign::Centre, 0, kLabelOutline);
 }
 
 void PaintBar(SampleImage& img, const MenuCell& c)
@@ -497,23 +498,39 @@ using Painter = void (*)(SampleImage&, const MenuCell&);
 const std::map<MenuCellArt, Painter>& Painters()
 {
     static const std::map<MenuCellArt, Painter> painters = {
-        {MenuCellArt::Label, PaintLabel},         {MenuCellArt::Value, PaintValue},
-        {MenuCellArt::LabelRight, PaintLabelRight}, {MenuCellArt::Unit, PaintUnit},
-        {MenuCellArt::Caption, PaintCaption},     {MenuCellArt::Title, PaintTitle},
-        {MenuCellArt::TextPanel, PaintTextPanel}, {MenuCellArt::Question, PaintQuestion},
+        {MenuCellArt::Label, PaintLabel},
+        {MenuCellArt::Value, PaintValue},
+        {MenuCellArt::LabelRight, PaintLabelRight},
+        {MenuCellArt::Unit, PaintUnit},
+        {MenuCellArt::Caption, PaintCaption},
+        {MenuCellArt::Title, PaintTitle},
+        {MenuCellArt::TextPanel, PaintTextPanel},
+        {MenuCellArt::Question, PaintQuestion},
         {MenuCellArt::QuestionHead, PaintQuestionHead},
-        {MenuCellArt::Button, PaintButton},       {MenuCellArt::ButtonBase, PaintBase},
-        {MenuCellArt::ButtonPressed, PaintPressed}, {MenuCellArt::Glow, PaintGlow},
-        {MenuCellArt::Panel, PaintPanel},         {MenuCellArt::SolidPanel, PaintSolidPanel},
-        {MenuCellArt::EmblemPanel, PaintEmblemPanel}, {MenuCellArt::AnswerHighlight, PaintAnswerHighlight},
+        {MenuCellArt::Button, PaintButton},
+        {MenuCellArt::ButtonBase, PaintBase},
+        {MenuCellArt::ButtonPressed, PaintPressed},
+        {MenuCellArt::Glow, PaintGlow},
+        {MenuCellArt::Panel, PaintPanel},
+        {MenuCellArt::SolidPanel, PaintSolidPanel},
+        {MenuCellArt::EmblemPanel, PaintEmblemPanel},
+        {MenuCellArt::AnswerHighlight, PaintAnswerHighlight},
         {MenuCellArt::CaptionFrame, PaintCaptionFrame},
-        {MenuCellArt::Stripe, PaintStripe},       {MenuCellArt::Separator, PaintSeparator},
-        {MenuCellArt::Header, PaintHeader},       {MenuCellArt::Frame, PaintFrame},
-        {MenuCellArt::FrameRight, PaintFrameRight}, {MenuCellArt::Highlight, PaintHighlight},
-        {MenuCellArt::Tab, PaintTab},             {MenuCellArt::SlotLabel, PaintSlotLabel},             {MenuCellArt::Bar, PaintBar},
-        {MenuCellArt::Arrow, PaintArrow},         {MenuCellArt::FishIcon, PaintFishIcon},
-        {MenuCellArt::NameField, PaintNameField}, {MenuCellArt::Slot, PaintSlot},
-        {MenuCellArt::SpotPicture, PaintSpot},    {MenuCellArt::EventPicture, PaintEvent},
+        {MenuCellArt::Stripe, PaintStripe},
+        {MenuCellArt::Separator, PaintSeparator},
+        {MenuCellArt::Header, PaintHeader},
+        {MenuCellArt::Frame, PaintFrame},
+        {MenuCellArt::FrameRight, PaintFrameRight},
+        {MenuCellArt::Highlight, PaintHighlight},
+        {MenuCellArt::Tab, PaintTab},
+        {MenuCellArt::SlotLabel, PaintSlotLabel},
+        {MenuCellArt::Bar, PaintBar},
+        {MenuCellArt::Arrow, PaintArrow},
+        {MenuCellArt::FishIcon, PaintFishIcon},
+        {MenuCellArt::NameField, PaintNameField},
+        {MenuCellArt::Slot, PaintSlot},
+        {MenuCellArt::SpotPicture, PaintSpot},
+        {MenuCellArt::EventPicture, PaintEvent},
         {MenuCellArt::CostBar, PaintCostBar},
     };
     return painters;
@@ -559,8 +576,7 @@ void CalmPlate(SampleImage& img, const TextBox& b, uint32_t colour, int soft)
             const int dx = std::max({b.left - x, x - (b.right - 1), 0});
             const int dy = std::max({b.top - y, y - (b.bottom - 1), 0});
             const float d = std::sqrt(static_cast<float>(dx * dx + dy * dy)) / static_cast<float>(soft);
-            if (d < 1.0f)
-                Put(img, x, y, (colour & 0xFFFFFFu) | (static_cast<uint32_t>(255.0f * (1.0f - d * d)) << 24));
+            if (d < 1.0f) Put(img, x, y, (colour & 0xFFFFFFu) | (static_cast<uint32_t>(255.0f * (1.0f - d * d)) << 24));
         }
 }
 

@@ -21,20 +21,20 @@ enum class MenuCellArt {
     Button,       // a button face: its word
     ButtonBase,
     ButtonPressed,
-    Glow,         // the row and option cursor
+    Glow, // the row and option cursor
     Panel,
     EmblemPanel,  // the top-left panel and the caption frame's left end; text: the y it is drawn at
     CaptionFrame, // the caption frame, open on the left
     SolidPanel,
     Stripe,
     Separator,
-    Header,       // text "L", "M" or "R": the piece of the list header
-    Frame,        // text "T", "M" or "B": a piece of the record frame and option box
+    Header, // text "L", "M" or "R": the piece of the list header
+    Frame,  // text "T", "M" or "B": a piece of the record frame and option box
     FrameRight,
     Highlight,
     AnswerHighlight, // the YES / NO marker
-    Tab,          // a save slot's tab, behind its slot label
-    SlotLabel,    // "SLOT n", centred on the tab
+    Tab,             // a save slot's tab, behind its slot label
+    SlotLabel,       // "SLOT n", centred on the tab
     Bar,
     Arrow,
     FishIcon,
@@ -204,16 +204,16 @@ inline const std::vector<MenuCell>& MenuCells()
         {"pb04.dds", 376, 72, 104, 24, A::Value, "OLD BRIDGE"},
         {"pb04.dds", 376, 96, 104, 24, A::Value, "THE FALLS"},
         // The lure overlay's category labels: category c on row {8, 1, 9, 3, 2, 7, 0, 4, 6, 5}[c].
-        {"pb04.dds", 336, 120, 168, 24, A::Label, "SPINNERBAIT"}, // row 0: category 6
+        {"pb04.dds", 336, 120, 168, 24, A::Label, "SPINNERBAIT"},     // row 0: category 6
         {"pb04.dds", 336, 144, 168, 24, A::Label, "FLOATING MINNOW"}, // row 1: category 1
-        {"pb04.dds", 336, 168, 168, 24, A::Label, "MEDIUM DIVER"}, // row 2: category 4
-        {"pb04.dds", 336, 192, 168, 24, A::Label, "DEEP CRANKBAIT"}, // row 3: category 3
-        {"pb04.dds", 336, 216, 168, 24, A::Label, "RUBBER JIG"}, // row 4: category 7
+        {"pb04.dds", 336, 168, 168, 24, A::Label, "MEDIUM DIVER"},    // row 2: category 4
+        {"pb04.dds", 336, 192, 168, 24, A::Label, "DEEP CRANKBAIT"},  // row 3: category 3
+        {"pb04.dds", 336, 216, 168, 24, A::Label, "RUBBER JIG"},      // row 4: category 7
         {"pb04.dds", 336, 240, 168, 24, A::Label, "SOFT STICK WORM"}, // row 5: category 9
         {"pb04.dds", 336, 264, 168, 24, A::Label, "CURLY-TAIL GRUB"}, // row 6: category 8
-        {"pb04.dds", 336, 288, 168, 24, A::Label, "VIBRATION"}, // row 7: category 5
+        {"pb04.dds", 336, 288, 168, 24, A::Label, "VIBRATION"},       // row 7: category 5
         {"pb04.dds", 336, 312, 168, 24, A::Label, "TOPWATER POPPER"}, // row 8: category 0
-        {"pb04.dds", 336, 336, 168, 24, A::Label, "SHALLOW CRANK"}, // row 9: category 2
+        {"pb04.dds", 336, 336, 168, 24, A::Label, "SHALLOW CRANK"},   // row 9: category 2
         {"pb04.dds", 336, 360, 168, 24, A::Label, "LARGEMOUTH"},
         {"pb04.dds", 336, 384, 168, 24, A::Label, "SMALLMOUTH"},
         {"pb04.dds", 336, 408, 168, 24, A::Label, "BLUEGILL"},
@@ -232,7 +232,8 @@ inline const std::vector<MenuCell>& MenuCells()
         {"pb06.dds", 0, 304, 328, 24, A::Title, "ONE LURE"},
         {"pb06.dds", 0, 328, 328, 24, A::Title, "NO TENSION GAUGE"},
         {"pb06.dds", 0, 352, 328, 24, A::Title, "HEAVY BAG"},
-        {"pb06.dds", 0, 376, 328, 120, A::TextPanel, "PRACTICE DAY|No entry and no prize:|fish the lake at your own pace."},
+        {"pb06.dds", 0, 376, 328, 120, A::TextPanel,
+         "PRACTICE DAY|No entry and no prize:|fish the lake at your own pace."},
 
         // pb07: the other four events' pictures.
         {"pb07.dds", 0, 0, 256, 200, A::EventPicture, "1"},

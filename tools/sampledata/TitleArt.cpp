@@ -251,8 +251,7 @@ SampleImage TitlePicture()
         for (int x = 166; x < 346; ++x) {
             const int dx = std::max({186 - x, x - 325, 0}), dy = std::max({242 - y, y - 387, 0});
             const float d = std::sqrt(static_cast<float>(dx * dx + dy * dy)) / 20.0f;
-            if (d < 1.0f)
-                Put(img, x, y, (static_cast<uint32_t>(240.0f * (1.0f - d * d)) << 24) | 0x3E5C66u);
+            if (d < 1.0f) Put(img, x, y, (static_cast<uint32_t>(240.0f * (1.0f - d * d)) << 24) | 0x3E5C66u);
         }
     // A bass breaks the water to the right, clear of the menu, in the sun's path.
     const Leap leap{484, 272, 0.86f, 118, 17, 0.35f};
@@ -324,7 +323,8 @@ SampleImage TitleSheet()
     // The items: a dark outline wide enough to be all that lies next to the
     // letters, which is what sets off an item drawn dimmed.
     constexpr float kItemOutline = 3.0f;
-    Letters(img, {256, 0, 360, 40}, "NEW GAME", 19, TextFace::SansBold, 0xFFFFFFFFu, TextAlign::Centre, 0, kItemOutline);
+    Letters(img, {256, 0, 360, 40}, "NEW GAME", 19, TextFace::SansBold, 0xFFFFFFFFu, TextAlign::Centre, 0,
+            kItemOutline);
     Letters(img, {256, 40, 360, 80}, "LOAD", 19, TextFace::SansBold, 0xFFFFFFFFu, TextAlign::Centre, 0, kItemOutline);
     Letters(img, {256, 80, 360, 120}, "DISPLAY", 19, TextFace::SansBold, 0xFFFFFFFFu, TextAlign::Centre, 0,
             kItemOutline);
