@@ -9,6 +9,7 @@
 # (legible-*.png) to look at, and every lettered cell of it must read at
 # the contrast lib/legible.py asks (the 640 by 480 pictures of the same
 # screens are checked where menu_screens_gl.sh and stage_hud_gl.sh take them).
+# Labels: gl
 # Arguments: driver, game, build directory.
 set -euo pipefail
 driver=$1

@@ -5,6 +5,7 @@
 # pixels check that the lettering lies where its cells are drawn: the lit
 # cursor row, the caption and the button faces; and every lettered cell of
 # each screen must read at the contrast lib/legible.py asks.
+# Labels: gl
 # Arguments: driver, game, build directory.
 set -euo pipefail
 driver=$1
