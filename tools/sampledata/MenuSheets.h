@@ -198,11 +198,11 @@ inline const std::vector<MenuCell>& MenuCells()
         {"pb04.dds", 0, 0, 336, 256, A::SpotPicture, "0"},
         {"pb04.dds", 0, 256, 336, 256, A::SpotPicture, "1"},
         {"pb04.dds", 336, 0, 40, 32, A::Arrow, ""},
-        {"pb04.dds", 376, 0, 104, 24, A::Value, "REED BAY"},
+        {"pb04.dds", 376, 0, 104, 24, A::Value, "THE FALLS"},
         {"pb04.dds", 376, 24, 104, 24, A::Value, "WILLOWS"},
         {"pb04.dds", 376, 48, 104, 24, A::Value, "STONE DAM"},
         {"pb04.dds", 376, 72, 104, 24, A::Value, "OLD BRIDGE"},
-        {"pb04.dds", 376, 96, 104, 24, A::Value, "THE FALLS"},
+        {"pb04.dds", 376, 96, 104, 24, A::Value, "PINE LAKE"},
         // The lure overlay's category labels: category c on row {8, 1, 9, 3, 2, 7, 0, 4, 6, 5}[c].
         {"pb04.dds", 336, 120, 168, 24, A::Label, "SPINNERBAIT"},     // row 0: category 6
         {"pb04.dds", 336, 144, 168, 24, A::Label, "FLOATING MINNOW"}, // row 1: category 1
