@@ -15,6 +15,7 @@
 #include "BenchMain.h"
 #include "BenchOuting.h"
 #include "host/gfx/GfxCapture.h"
+#include "host/gfx/gl/GlDevice.h"
 #include "host/input/DInputKeys.h"
 #include "host/os/HostMemory.h"
 #include "stage/play/StagePoint.h"
@@ -97,8 +98,9 @@ BENCHMARK(BM_OutingFrameStep)->DenseRange(0, 4)->Unit(benchmark::kMicrosecond);
 // A second outing at the same spot: the stage's own files come from disk
 // again, the shared ones from the libraries' caches as on a second day. On
 // GL (llvmpipe, headless) the load also uploads the textures and compiles
-// the vertex shaders the outing makes; the programs the first frames draw
-// with stay linked from the first outing.
+// the vertex shaders the outing makes ("vertex_stages" counts the vertex
+// stages GL then holds compiled); the programs the first frames draw with
+// stay linked from the first outing.
 void BM_OutingLoadWarm(benchmark::State& state)
 {
     auto app = BenchStartOuting(state.range(0) ? GfxBackend::OpenGL : GfxBackend::Null, 0);
@@ -111,6 +113,9 @@ void BM_OutingLoadWarm(benchmark::State& state)
         HRESULT hr = stage->Init(app->m_Device, app->m_SoundDevice, &app->m_Shared, &app->m_Profile);
         benchmark::DoNotOptimize(hr);
         GfxFinishDrawing(app->m_Device);
+        if (auto* gl = dynamic_cast<GlDevice*>(app->m_Device)) {
+            state.counters["vertex_stages"] = static_cast<double>(gl->CompiledVertexStages());
+        }
         stage->DeleteDeviceObjects();
         delete stage;
     }
