@@ -39,7 +39,6 @@ public:
     D3DPOOL Pool() const { return m_Pool; }
     // A level's bytes, brought back first when the backend dropped them.
     uint8_t* LevelBits(uint32_t level);
-    uint32_t LevelPitch(uint32_t level) const;
     // Bumped by every unlock of any level: the backend re-uploads when it changed.
     uint64_t Generation() const { return m_Generation; }
     void Touch() { ++m_Generation; }
