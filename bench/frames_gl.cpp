@@ -64,11 +64,11 @@ enum BenchSky : int32_t {
 };
 
 constexpr double kStepBudgetMs = 16.67;
-constexpr int32_t kFinishEvery = 8;       // every eighth step is finished
-constexpr int32_t kStepsPerView = 700;    // the steps an outing is given per view it shows
-constexpr int32_t kNightEventGoal = 4;    // the heavy bag at night
+constexpr int32_t kFinishEvery = 8;    // every eighth step is finished
+constexpr int32_t kStepsPerView = 700; // the steps an outing is given per view it shows
+constexpr int32_t kNightEventGoal = 4; // the heavy bag at night
 constexpr int32_t kFirstNightSpot = 2;
-constexpr int32_t kFramesInFlight = 12;   // ignored at the start of each view
+constexpr int32_t kFramesInFlight = 12; // ignored at the start of each view
 int32_t g_FramesPerView = 60;
 
 struct SessionKey {
@@ -99,18 +99,26 @@ BenchView ViewOf(const CStage& stage)
     }
     switch (stage.m_PlayPhase) {
     case PHASE_FLY_THROUGH:
-    case PHASE_FLY_THROUGH_FADE: return VIEW_FLY_THROUGH;
-    case PHASE_BOAT_AND_AIM: return VIEW_BOAT;
-    case PHASE_CAST_READY: return VIEW_AIM;
+    case PHASE_FLY_THROUGH_FADE:
+        return VIEW_FLY_THROUGH;
+    case PHASE_BOAT_AND_AIM:
+        return VIEW_BOAT;
+    case PHASE_CAST_READY:
+        return VIEW_AIM;
     case PHASE_RELEASE:
-    case PHASE_LURE_FLIGHT: return VIEW_LURE_FLIGHT;
+    case PHASE_LURE_FLIGHT:
+        return VIEW_LURE_FLIGHT;
     case PHASE_RETRIEVE:
     case PHASE_LURE_HOME:
     case PHASE_NIBBLE:
-    case PHASE_STRIKE_WINDOW: return stage.m_ViewFlag ? VIEW_REEL_UNDER : VIEW_REEL_ABOVE;
-    case PHASE_FIGHT: return VIEW_FIGHT;
-    case PHASE_CATCH_SHOWN: return VIEW_CATCH_PANEL;
-    default: return VIEW_NONE;
+    case PHASE_STRIKE_WINDOW:
+        return stage.m_ViewFlag ? VIEW_REEL_UNDER : VIEW_REEL_ABOVE;
+    case PHASE_FIGHT:
+        return VIEW_FIGHT;
+    case PHASE_CATCH_SHOWN:
+        return VIEW_CATCH_PANEL;
+    default:
+        return VIEW_NONE;
     }
 }
 
@@ -295,7 +303,8 @@ void BM_FrameTimesGl(benchmark::State& state)
         state.SkipWithError("the script did not reach the view");
         return;
     }
-    const auto over = std::count_if(times.paced.begin(), times.paced.end(), [](double ms) { return ms > kStepBudgetMs; });
+    const auto over =
+        std::count_if(times.paced.begin(), times.paced.end(), [](double ms) { return ms > kStepBudgetMs; });
     state.counters["p50_ms"] = Percentile(times.paced, 0.5);
     state.counters["p99_ms"] = Percentile(times.paced, 0.99);
     state.counters["max_ms"] = *std::max_element(times.paced.begin(), times.paced.end());

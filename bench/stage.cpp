@@ -122,7 +122,13 @@ void BM_OutingLoadWarm(benchmark::State& state)
     state.counters["goal_ms"] = state.range(0) ? 500 : 300;
     BenchEndOuting(app);
 }
-BENCHMARK(BM_OutingLoadWarm)->ArgName("gl")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
+BENCHMARK(BM_OutingLoadWarm)
+    ->ArgName("gl")
+    ->Arg(0)
+    ->Arg(1)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(5)
+    ->UseRealTime();
 
 // An outing loaded and fished for a while, on the null device for a game
 // minute and on GL (llvmpipe, headless) for ten seconds of it: the boat

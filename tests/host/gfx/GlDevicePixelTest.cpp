@@ -826,10 +826,8 @@ TEST_F(GlDevicePixelTest, ManagedTextureBytesComeBackAfterTheUpload)
         uint32_t texel;    // a texel written after the draw, as stored
         uint32_t want;     // and as drawn
     } cases[] = {
-        {D3DFMT_A8R8G8B8, 4, 0xFFFFFFFF, 0xFF102030, 0x102030},
-        {D3DFMT_X8R8G8B8, 4, 0x00FFFFFF, 0x00102030, 0x102030},
-        {D3DFMT_R5G6B5, 2, 0xFFFFFFFF, 0xF800F800, 0xFF0000},
-        {D3DFMT_A1R5G5B5, 2, 0xFFFFFFFF, 0x83E083E0, 0x00FF00},
+        {D3DFMT_A8R8G8B8, 4, 0xFFFFFFFF, 0xFF102030, 0x102030}, {D3DFMT_X8R8G8B8, 4, 0x00FFFFFF, 0x00102030, 0x102030},
+        {D3DFMT_R5G6B5, 2, 0xFFFFFFFF, 0xF800F800, 0xFF0000},   {D3DFMT_A1R5G5B5, 2, 0xFFFFFFFF, 0x83E083E0, 0x00FF00},
         {D3DFMT_A4R4G4B4, 2, 0xFFFFFFFF, 0xF00FF00F, 0x0000FF},
     };
     for (const Case& c : cases) {
@@ -859,7 +857,8 @@ TEST_F(GlDevicePixelTest, ManagedTextureBytesComeBackAfterTheUpload)
                 const size_t rowBytes = side * c.bytesPerTexel;
                 for (size_t x = 0; x < rowBytes; x += 4) {
                     uint32_t got = 0, want = 0;
-                    std::memcpy(&got, static_cast<uint8_t*>(lr.pBits) + y * lr.Pitch + x, std::min<size_t>(4, rowBytes - x));
+                    std::memcpy(&got, static_cast<uint8_t*>(lr.pBits) + y * lr.Pitch + x,
+                                std::min<size_t>(4, rowBytes - x));
                     std::memcpy(&want, &written[level][y * rowBytes + x], std::min<size_t>(4, rowBytes - x));
                     EXPECT_EQ(got & c.keepMask, want & c.keepMask) << c.format << " level " << level << " row " << y;
                 }

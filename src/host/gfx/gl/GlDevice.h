@@ -4,8 +4,8 @@
 #pragma once
 
 #include <map>
-#include <string>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "host/gfx/GfxDevice.h"
