@@ -184,13 +184,13 @@ void ScriptKeys(const Session& s, BenchView view, int32_t step, int32_t inView, 
     HostInputSetKey(DIK_ESCAPE, tapTime && ((view == VIEW_BOAT && kept(VIEW_BOAT) && !paused) ||
                                             (view == VIEW_PAUSE_MENU && kept(VIEW_PAUSE_MENU))));
     // Z readies the cast, casts after a while of aiming (the view settles
-    // first), skips the fly-through and closes the catch panel.
+    // first) and closes the catch panel; the fly-through plays as it is.
     bool z = false;
     if (view == VIEW_BOAT) {
         z = kept(VIEW_BOAT) && paused;
     } else if (view == VIEW_AIM) {
         z = inView >= 60;
-    } else if (view == VIEW_CATCH_PANEL || view == VIEW_FLY_THROUGH) {
+    } else if (view == VIEW_CATCH_PANEL) {
         z = inView >= 90;
     }
     HostInputSetKey(DIK_Z, tapTime && z);
