@@ -138,6 +138,14 @@ int32_t Wanted(int32_t view)
 std::unique_ptr<CGameApp> StartSession(const SessionKey& key)
 {
     auto app = BenchNewApp(GfxBackend::OpenGL, FLOW_STAGE);
+    // The game seeds its generator from the local time: a fixed one plays
+    // the same outing in every run.
+    HostLocalTime morning;
+    morning.year = 2026;
+    morning.month = 4;
+    morning.day = 1;
+    morning.hour = 10;
+    HostClockSetLocalTime(morning);
     CPlayerProfile& p = app->m_Profile;
     p.m_LakeSpot = key.spot;
     p.m_FishCountChoice = 0;
