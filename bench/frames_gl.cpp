@@ -11,7 +11,7 @@
 // rasteriser idle, is not counted among the paced ones).
 //
 // One outing is played per spot, sky and size, by a fixed script: the boat
-// steers, the pause menu opens and closes, then casts, reeling, strikes and
+// steers along a route, the pause menu opens and closes, then casts, reeling, strikes and
 // fights follow a fixed rhythm until every view has its frames (or the steps
 // run out). The reel view is the retrieve, the bite and the lure coming
 // home, kept apart by the camera above or under the water (the retrieve's
@@ -181,15 +181,29 @@ std::unique_ptr<CGameApp> StartSession(const SessionKey& key)
     return app;
 }
 
-// The keys of one step of the script, by the view and what has been kept.
-void ScriptKeys(const Session& s, BenchView view, int32_t step, int32_t inView, bool paused)
+// The boat's way from its start at each spot before the first cast: Left
+// held for the turn's steps, then Up for the drive's; it takes the boat to
+// fish that take a lure in the first casts.
+struct BoatRoute {
+    int32_t turn, drive;
+};
+constexpr BoatRoute kRoutes[5] = {{0, 250}, {100, 550}, {150, 200}, {100, 100}, {0, 350}};
+
+// The keys of one step of the script, by the view, what has been kept and
+// the steps spent steering the boat so far.
+void ScriptKeys(const Session& s, int32_t spot, BenchView view, int32_t step, int32_t inView, bool paused,
+                int32_t steered)
 {
     auto kept = [&](int32_t v) { return static_cast<int32_t>(s.views[v].paced.size()) >= Wanted(v); };
     const bool tapTime = step % 24 == 0;
-    HostInputSetKey(DIK_LEFT, view == VIEW_BOAT && !kept(VIEW_BOAT));
-    HostInputSetKey(DIK_UP, view == VIEW_BOAT && !kept(VIEW_BOAT));
-    // The pause menu once, from the boat; closed when it has its frames.
-    HostInputSetKey(DIK_ESCAPE, tapTime && ((view == VIEW_BOAT && kept(VIEW_BOAT) && !paused) ||
+    const BoatRoute& route = kRoutes[spot];
+    const bool steering = view == VIEW_BOAT && !paused;
+    const bool routeDone = steered >= route.turn + 2 + route.drive;
+    HostInputSetKey(DIK_LEFT, steering && steered < route.turn);
+    HostInputSetKey(DIK_UP, steering && steered >= route.turn + 2 && !routeDone);
+    // The pause menu once, from the boat at the route's end; closed when it
+    // has its frames.
+    HostInputSetKey(DIK_ESCAPE, tapTime && ((steering && routeDone && kept(VIEW_BOAT)) ||
                                             (view == VIEW_PAUSE_MENU && kept(VIEW_PAUSE_MENU))));
     // Z readies the cast, casts after a while of aiming (the view settles
     // first) and closes the catch panel; the fly-through plays as it is.
@@ -237,6 +251,7 @@ Session PlaySession(const SessionKey& key)
     BenchView last = VIEW_NONE;
     int32_t inView = 0;
     bool paused = false;
+    int32_t steered = 0;
     bool afterFinish = false;
     for (int32_t step = 0; step < views * kStepsPerView; ++step) {
         auto* stage = dynamic_cast<CStage*>(app->m_Scene);
@@ -247,7 +262,8 @@ Session PlaySession(const SessionKey& key)
         inView = view == last ? inView + 1 : 0;
         last = view;
         paused = paused || view == VIEW_PAUSE_MENU;
-        ScriptKeys(s, view, step, inView, paused);
+        ScriptKeys(s, key.spot, view, step, inView, paused, steered);
+        steered += view == VIEW_BOAT && !paused ? 1 : 0;
         const bool finish = step % kFinishEvery == 0;
         if (finish) {
             GfxFinishDrawing(app->m_Device);
