@@ -81,7 +81,7 @@ HRESULT GfxTexture::GetLevelDesc(uint32_t level, D3DSURFACE_DESC* desc)
     desc->Type = D3DRTYPE_SURFACE;
     desc->Usage = m_Usage;
     desc->Pool = m_Pool;
-    desc->Size = static_cast<uint32_t>(m_Levels[level].bytes.size());
+    desc->Size = static_cast<uint32_t>(GfxLevelSize(m_Format, m_Levels[level].width, m_Levels[level].height));
     desc->MultiSampleType = D3DMULTISAMPLE_NONE;
     desc->Width = m_Levels[level].width;
     desc->Height = m_Levels[level].height;
@@ -110,7 +110,7 @@ HRESULT GfxTexture::LockRect(uint32_t level, D3DLOCKED_RECT* locked, const RECT*
     if (m_Usage & D3DUSAGE_RENDERTARGET) {
         ReadBack(level);
     }
-    if (!LockBits(m_Format, l.bytes.data(), l.width, l.height, rect, locked)) {
+    if (!LockBits(m_Format, LevelBits(level), l.width, l.height, rect, locked)) {
         return D3DERR_INVALIDCALL;
     }
     l.locked = true;
@@ -140,8 +140,29 @@ std::vector<uint32_t> GfxTexture::ReadLevelArgb(uint32_t level)
     }
     const Level& l = m_Levels[level];
     out.assign(static_cast<size_t>(l.width) * l.height, 0);
-    GfxDecodeLevel(m_Format, l.bytes.data(), l.width, l.height, out.data());
+    GfxDecodeLevel(m_Format, LevelBits(level), l.width, l.height, out.data());
     return out;
+}
+
+uint8_t* GfxTexture::LevelBits(uint32_t level)
+{
+    if (m_Dropped) {
+        m_Dropped = false;
+        for (uint32_t i = 0; i < m_Levels.size(); ++i) {
+            Level& l = m_Levels[i];
+            l.bytes.assign(GfxLevelSize(m_Format, l.width, l.height), 0);
+            RecoverLevel(i, l.bytes.data());
+        }
+    }
+    return m_Levels[level].bytes.data();
+}
+
+void GfxTexture::DropBytes()
+{
+    for (Level& l : m_Levels) {
+        std::vector<uint8_t>().swap(l.bytes);
+    }
+    m_Dropped = true;
 }
 
 // ---- surfaces -----------------------------------------------------------------

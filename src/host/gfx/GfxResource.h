@@ -1,5 +1,6 @@
 // The resources both backends share: every texture level, surface and
-// buffer keeps its bytes on the CPU, so a lock always gives readable data.
+// buffer keeps its bytes on the CPU, so a lock always gives readable data
+// (a texture whose backend dropped them gets them back first).
 // A backend derives from these to keep its own copies (GL objects) in step,
 // using the generation counters that every unlock bumps.
 #pragma once
@@ -36,7 +37,8 @@ public:
     D3DFORMAT Format() const { return m_Format; }
     uint32_t Usage() const { return m_Usage; }
     D3DPOOL Pool() const { return m_Pool; }
-    uint8_t* LevelBits(uint32_t level) { return m_Levels[level].bytes.data(); }
+    // A level's bytes, brought back first when the backend dropped them.
+    uint8_t* LevelBits(uint32_t level);
     // Bumped by every unlock of any level: the backend re-uploads when it changed.
     uint64_t Generation() const { return m_Generation; }
     void Touch() { ++m_Generation; }
@@ -45,6 +47,15 @@ public:
 
     // A backend that renders into the texture copies its pixels back here.
     virtual void ReadBack(uint32_t level) {}
+
+protected:
+    // Frees the bytes of every level: the backend's own copy holds them
+    // exactly, and RecoverLevel fills them back on the next access.
+    void DropBytes();
+    bool BytesDropped() const { return m_Dropped; }
+    // Writes a level's texels from the backend's copy into `bits` (the
+    // level's size in its format).
+    virtual void RecoverLevel(uint32_t level, uint8_t* bits) {}
 
 private:
     struct Level {
@@ -59,6 +70,7 @@ private:
     D3DFORMAT m_Format;
     D3DPOOL m_Pool;
     uint64_t m_Generation = 1;
+    bool m_Dropped = false;
 };
 
 // A surface is either a level of a texture (sharing its bytes and holding a

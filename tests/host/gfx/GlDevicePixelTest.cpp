@@ -779,6 +779,108 @@ TEST_F(GlDevicePixelTest, TwoStreamShaderBlendsItsKeys)
     SafeRelease(vb[1]);
 }
 
+// Two shaders of the same code (every fish head makes its own) share one
+// compiled stage, and the second still draws once the first is deleted.
+TEST_F(GlDevicePixelTest, ShadersOfTheSameCodeShareOneCompile)
+{
+    std::vector<uint32_t> tokens;
+    std::string error;
+    ASSERT_TRUE(VertexShaderAssemble("vs.1.1\n"
+                                     "mov oPos, v0\n"
+                                     "mov oD0, c3\n",
+                                     &tokens, &error))
+        << error;
+    const uint32_t decl[] = {D3DVSD_STREAM(0), D3DVSD_REG(0, D3DVSDT_FLOAT4), D3DVSD_END()};
+    auto* gl = dynamic_cast<GlDevice*>(m_Device);
+    ASSERT_NE(gl, nullptr);
+    const size_t before = gl->CompiledVertexStages();
+    uint32_t first = 0, second = 0;
+    ASSERT_EQ(m_Device->CreateVertexShader(decl, tokens.data(), &first, 0), D3D_OK);
+    ASSERT_EQ(m_Device->CreateVertexShader(decl, tokens.data(), &second, 0), D3D_OK);
+    EXPECT_NE(first, second);
+    EXPECT_EQ(gl->CompiledVertexStages(), before + 1);
+    const float quad[4][4] = {{-1, 1, 0.5f, 1}, {1, 1, 0.5f, 1}, {-1, -1, 0.5f, 1}, {1, -1, 0.5f, 1}};
+    const float colour[4] = {0, 1, 1, 1};
+    m_Device->SetVertexShaderConstant(3, colour, 1);
+    m_Device->SetVertexShader(first);
+    ASSERT_EQ(m_Device->DrawPrimitiveUP(D3DPT_TRIANGLESTRIP, 2, quad, 16), D3D_OK);
+    ASSERT_EQ(m_Device->DeleteVertexShader(first), D3D_OK);
+    const float other[4] = {1, 0, 1, 1};
+    m_Device->SetVertexShaderConstant(3, other, 1);
+    m_Device->SetVertexShader(second);
+    ASSERT_EQ(m_Device->DrawPrimitiveUP(D3DPT_TRIANGLESTRIP, 2, quad, 16), D3D_OK);
+    EXPECT_EQ(Pixel(32, 32) & 0xFFFFFF, 0xFF00FFu);
+    ASSERT_EQ(m_Device->DeleteVertexShader(second), D3D_OK);
+    EXPECT_EQ(gl->CompiledVertexStages(), before);
+}
+
+// GL keeps a drawn managed texture's texels, so the device lets its own
+// copy of them go; a lock gives them back as they were written (the unused
+// byte of X8R8G8B8 as 255), and texels written then are drawn.
+TEST_F(GlDevicePixelTest, ManagedTextureBytesComeBackAfterTheUpload)
+{
+    struct Case {
+        D3DFORMAT format;
+        uint32_t bytesPerTexel;
+        uint32_t keepMask; // the bits of each 32-bit word that must come back
+        uint32_t texel;    // a texel written after the draw, as stored
+        uint32_t want;     // and as drawn
+    } cases[] = {
+        {D3DFMT_A8R8G8B8, 4, 0xFFFFFFFF, 0xFF102030, 0x102030}, {D3DFMT_X8R8G8B8, 4, 0x00FFFFFF, 0x00102030, 0x102030},
+        {D3DFMT_R5G6B5, 2, 0xFFFFFFFF, 0xF800F800, 0xFF0000},   {D3DFMT_A1R5G5B5, 2, 0xFFFFFFFF, 0x83E083E0, 0x00FF00},
+        {D3DFMT_A4R4G4B4, 2, 0xFFFFFFFF, 0xF00FF00F, 0x0000FF},
+    };
+    for (const Case& c : cases) {
+        IDirect3DTexture8* t = nullptr;
+        ASSERT_EQ(m_Device->CreateTexture(4, 4, 2, 0, c.format, D3DPOOL_MANAGED, &t), D3D_OK);
+        std::vector<uint8_t> written[2];
+        for (uint32_t level = 0; level < 2; ++level) {
+            const uint32_t side = 4 >> level;
+            D3DLOCKED_RECT lr;
+            ASSERT_EQ(t->LockRect(level, &lr, nullptr, 0), D3D_OK);
+            for (uint32_t y = 0; y < side; ++y) {
+                auto* row = static_cast<uint8_t*>(lr.pBits) + y * lr.Pitch;
+                for (uint32_t x = 0; x < side * c.bytesPerTexel; ++x) {
+                    row[x] = static_cast<uint8_t>(37 * (x + 1) + 91 * y + 53 * level);
+                }
+                written[level].insert(written[level].end(), row, row + side * c.bytesPerTexel);
+            }
+            t->UnlockRect(level);
+        }
+        m_Device->SetTexture(0, t);
+        Quad(0, 0, 64, 64, 0xFFFFFFFF);
+        for (uint32_t level = 0; level < 2; ++level) {
+            const uint32_t side = 4 >> level;
+            D3DLOCKED_RECT lr;
+            ASSERT_EQ(t->LockRect(level, &lr, nullptr, D3DLOCK_READONLY), D3D_OK);
+            for (uint32_t y = 0; y < side; ++y) {
+                const size_t rowBytes = side * c.bytesPerTexel;
+                for (size_t x = 0; x < rowBytes; x += 4) {
+                    uint32_t got = 0, want = 0;
+                    std::memcpy(&got, static_cast<uint8_t*>(lr.pBits) + y * lr.Pitch + x,
+                                std::min<size_t>(4, rowBytes - x));
+                    std::memcpy(&want, &written[level][y * rowBytes + x], std::min<size_t>(4, rowBytes - x));
+                    EXPECT_EQ(got & c.keepMask, want & c.keepMask) << c.format << " level " << level << " row " << y;
+                }
+            }
+            t->UnlockRect(level);
+        }
+        D3DLOCKED_RECT lr;
+        ASSERT_EQ(t->LockRect(0, &lr, nullptr, 0), D3D_OK);
+        for (uint32_t y = 0; y < 4; ++y) {
+            for (uint32_t x = 0; x < 4 * c.bytesPerTexel; x += 4) {
+                std::memcpy(static_cast<uint8_t*>(lr.pBits) + y * lr.Pitch + x, &c.texel, 4);
+            }
+        }
+        t->UnlockRect(0);
+        m_Device->SetRenderState(D3DRS_ALPHABLENDENABLE, 0);
+        Quad(0, 0, 64, 64, 0xFFFFFFFF);
+        EXPECT_EQ(Pixel(5, 5) & 0xFFFFFF, c.want) << c.format;
+        m_Device->SetTexture(0, nullptr);
+        SafeRelease(t);
+    }
+}
+
 TEST_F(GlDevicePixelTest, VertexBlendWeighsTwoWorldMatrices)
 {
     // World 0 moves left by one, world 1 right by one; half of each leaves

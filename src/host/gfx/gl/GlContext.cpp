@@ -123,14 +123,15 @@ uint32_t* GlContext::Scratch(size_t pixels)
     return m_Scratch.data();
 }
 
-void GlContext::ReadTexture(GLuint texture, uint32_t width, uint32_t height, uint32_t* argb)
+void GlContext::ReadTexture(GLuint texture, uint32_t width, uint32_t height, uint32_t* argb, uint32_t level)
 {
     MakeCurrent();
     GLint drawFbo = 0, readFbo = 0;
     m_Api.GetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &drawFbo);
     m_Api.GetIntegerv(GL_READ_FRAMEBUFFER_BINDING, &readFbo);
     m_Api.BindFramebuffer(GL_READ_FRAMEBUFFER, m_ReadFbo);
-    m_Api.FramebufferTexture2D(GL_READ_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, texture, 0);
+    m_Api.FramebufferTexture2D(GL_READ_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, texture,
+                               static_cast<GLint>(level));
     m_Api.ReadBuffer(GL_COLOR_ATTACHMENT0);
     m_Api.PixelStorei(GL_PACK_ALIGNMENT, 4);
     // Rows are stored top down (the device renders upside down in GL terms).

@@ -23,8 +23,9 @@ public:
     // The window's drawable size; 0 by 0 when headless.
     void DrawableSize(int* width, int* height) const;
 
-    // A framebuffer for reading a colour texture back; ARGB out, rows top down.
-    void ReadTexture(GLuint texture, uint32_t width, uint32_t height, uint32_t* argb);
+    // A framebuffer for reading a colour texture's level back (of that
+    // level's size); ARGB out, rows top down.
+    void ReadTexture(GLuint texture, uint32_t width, uint32_t height, uint32_t* argb, uint32_t level = 0);
 
     // Room for this many ARGB pixels, shared by the uploads of the context
     // so that they allocate only when a level is larger than any before.

@@ -286,19 +286,37 @@ HRESULT GlDevice::DoCreateVertexShader(uint32_t handle, const GfxVertexShader& s
     // Compiled now, so a program GL refuses fails its creation; kept for
     // the draws without clip planes.
     std::string source = VsTranslateToGlsl(shader, 0);
+    auto shared = m_ShadersBySource.find(source);
+    if (shared != m_ShadersBySource.end()) {
+        ++shared->second.users;
+        m_ShaderFirst[handle] = shared->second.handle;
+        return D3D_OK;
+    }
     GLuint vs = CompileShader(GL_VERTEX_SHADER, source.c_str());
     if (!vs) return D3DERR_INVALIDCALL;
     VertexStageKey key;
     key.shaderHandle = handle;
     m_VertexShaders[key] = vs;
+    m_ShadersBySource.emplace(std::move(source), SharedShader{handle, 1});
+    m_ShaderFirst[handle] = handle;
     return D3D_OK;
 }
 
 void GlDevice::DoDeleteVertexShader(uint32_t handle)
 {
     m_Context->MakeCurrent();
+    auto first = m_ShaderFirst.find(handle);
+    if (first == m_ShaderFirst.end()) return;
+    const uint32_t shared = first->second;
+    m_ShaderFirst.erase(first);
+    for (auto it = m_ShadersBySource.begin(); it != m_ShadersBySource.end(); ++it) {
+        if (it->second.handle != shared) continue;
+        if (--it->second.users > 0) return; // others still draw with it
+        m_ShadersBySource.erase(it);
+        break;
+    }
     for (auto it = m_Programs.begin(); it != m_Programs.end();) {
-        if (it->first.vertex.shaderHandle == handle) {
+        if (it->first.vertex.shaderHandle == shared) {
             gl.DeleteProgram(it->second.id);
             it = m_Programs.erase(it);
         } else {
@@ -306,7 +324,7 @@ void GlDevice::DoDeleteVertexShader(uint32_t handle)
         }
     }
     for (auto it = m_VertexShaders.begin(); it != m_VertexShaders.end();) {
-        if (it->first.shaderHandle == handle) {
+        if (it->first.shaderHandle == shared) {
             gl.DeleteShader(it->second);
             it = m_VertexShaders.erase(it);
         } else {
@@ -681,7 +699,8 @@ HRESULT GlDevice::DoDraw(const GfxDrawCall& draw)
     ProgramKey key;
     key.fragment = MakeFragmentKey();
     if (draw.shader) {
-        key.vertex.shaderHandle = draw.shaderHandle;
+        auto first = m_ShaderFirst.find(draw.shaderHandle);
+        key.vertex.shaderHandle = first != m_ShaderFirst.end() ? first->second : draw.shaderHandle;
         key.vertex.clipMask = State().renderStates[D3DRS_CLIPPLANEENABLE];
     } else {
         key.vertex.fixed = MakeVertexKey(draw);

@@ -5,6 +5,7 @@
 
 #include <map>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "host/gfx/GfxDevice.h"
@@ -29,6 +30,9 @@ public:
     // How many primitives are given between two hand-overs of the draws to
     // the rasteriser (at least one).
     void SetRasterBatch(uint32_t primitives) { m_RasterBatch = primitives ? primitives : 1; }
+    // How many vertex stages GL holds compiled (fixed-function keys and
+    // vertex shaders).
+    size_t CompiledVertexStages() const { return m_VertexShaders.size(); }
 
 protected:
     GfxTexture* NewTexture(uint32_t width, uint32_t height, uint32_t levels, uint32_t usage, D3DFORMAT format,
@@ -120,6 +124,15 @@ private:
     bool m_TargetDirty = true;
     GlStateCache m_Cache;
     std::map<VertexStageKey, GLuint> m_VertexShaders;
+    // Vertex shaders of the same GLSL share the first one's stages and
+    // programs (every fish head makes its own morph shader): each handle's
+    // first, and per first the handles that use it.
+    struct SharedShader {
+        uint32_t handle = 0;
+        uint32_t users = 0;
+    };
+    std::map<std::string, SharedShader> m_ShadersBySource;
+    std::map<uint32_t, uint32_t> m_ShaderFirst;
     std::map<GlFragmentKey, GLuint> m_FragmentShaders;
     std::map<ProgramKey, Program> m_Programs;
     // The cursor, drawn into the window at present time.

@@ -24,6 +24,17 @@ static void StoreArgb(D3DFORMAT format, const uint32_t* argb, uint32_t width, ui
 
 // ---- textures ---------------------------------------------------------------------
 
+// Whether GL's RGBA8 copy of a texture gives back its bytes: a managed
+// texture the game neither renders into nor streams, in a format whose
+// every texel survives the way through ARGB (not the block-compressed ones;
+// X8R8G8B8's unused byte reads back as 255).
+static bool KeptExactlyByGl(D3DFORMAT format, uint32_t usage, D3DPOOL pool)
+{
+    const bool exact = format == D3DFMT_A8R8G8B8 || format == D3DFMT_X8R8G8B8 || format == D3DFMT_R5G6B5 ||
+                       format == D3DFMT_A1R5G5B5 || format == D3DFMT_A4R4G4B4;
+    return exact && pool == D3DPOOL_MANAGED && (usage & (D3DUSAGE_RENDERTARGET | D3DUSAGE_DYNAMIC)) == 0;
+}
+
 GlTexture::GlTexture(std::shared_ptr<GlContext> context, std::shared_ptr<GfxResourceTracker> tracker, uint32_t width,
                      uint32_t height, uint32_t levels, uint32_t usage, D3DFORMAT format, D3DPOOL pool)
     : GfxTexture(std::move(tracker), width, height, levels, usage, format, pool), m_Context(std::move(context))
@@ -78,7 +89,19 @@ GLuint GlTexture::Ensure()
     }
     gl.BindTexture(GL_TEXTURE_2D, 0);
     gl.ActiveTexture(GL_TEXTURE0);
+    // Only after the first upload: a texture the game locks again keeps its
+    // bytes from then on rather than reading them back from GL each time.
+    if (!made && KeptExactlyByGl(Format(), Usage(), Pool())) {
+        DropBytes();
+    }
     return m_Texture;
+}
+
+void GlTexture::RecoverLevel(uint32_t level, uint8_t* bits)
+{
+    std::vector<uint32_t> argb(static_cast<size_t>(Width(level)) * Height(level));
+    m_Context->ReadTexture(m_Texture, Width(level), Height(level), argb.data(), level);
+    StoreArgb(Format(), argb.data(), Width(level), Height(level), bits);
 }
 
 void GlTexture::ReadBack(uint32_t level)

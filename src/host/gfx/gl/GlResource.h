@@ -1,7 +1,9 @@
 // The GL copies of the shared resources: a texture object per texture, a
 // texture or renderbuffer per stand-alone surface, a buffer object per
 // vertex or index buffer. Each is brought up to date from the CPU copy when
-// the generation moved, and render targets read their pixels back.
+// the generation moved, and render targets read their pixels back. A
+// managed texture that GL holds exactly lets its CPU copy go after its first
+// upload; a lock or a read takes it back from GL.
 #pragma once
 
 #include <memory>
@@ -20,6 +22,9 @@ public:
     // Whether every texel of every level has alpha 255, as last uploaded by
     // Ensure (never for a render target, whose texels GL writes).
     bool Opaque() const { return m_Opaque; }
+
+protected:
+    void RecoverLevel(uint32_t level, uint8_t* bits) override;
 
 private:
     std::shared_ptr<GlContext> m_Context;
