@@ -5,8 +5,8 @@
 #include <cstdint>
 #include <cstring>
 
-#include "engine/platform/PlayerProfile.h"
 #include "engine/platform/PlayClock.h"
+#include "engine/platform/PlayerProfile.h"
 #include "engine/platform/SaveData.h"
 #include "frontend/screens/CatchRecordsScreen.h"
 

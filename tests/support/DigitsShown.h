@@ -5,7 +5,7 @@
 #include <cmath>
 #include <string>
 
-#include "stage/hud/DigitStrip.h"
+#include "engine/ui/DigitStrip.h"
 
 // What a cell shows: "0".."9", ".", ",", ":", "L44", "L40", "L52", or "?".
 // fontSheet: the cell draws from the font sheet ("moji.dds") rather than the
