@@ -24,10 +24,7 @@ namespace {
 
 using Rects = std::vector<CIntRect>;
 
-void Add(Rects& out, const CIntRect* rects, int count)
-{
-    out.insert(out.end(), rects, rects + count);
-}
+void Add(Rects& out, const CIntRect* rects, int count) { out.insert(out.end(), rects, rects + count); }
 
 void AddMenu(Rects& out, const CMenuScreen& s)
 {
@@ -41,10 +38,7 @@ Scene* As(CGameApp& app)
     return dynamic_cast<Scene*>(app.m_Scene);
 }
 
-CStage* StageOf(CGameApp& app)
-{
-    return As<CStage>(app);
-}
+CStage* StageOf(CGameApp& app) { return As<CStage>(app); }
 
 // Frame steps until the condition holds; false when it never did.
 bool StepUntil(CGameApp& app, const std::function<bool()>& condition, int frames)
@@ -65,11 +59,13 @@ bool StepUntil(CGameApp& app, const std::function<bool()>& condition, int frames
 // Opens the outing's pause menu from the aiming phase.
 bool OpenPause(CGameApp& app)
 {
-    if (!StepUntil(app, [&] { return StageOf(app)->m_PlayPhase == PHASE_BOAT_AND_AIM; }, 300)) {
+    if (!StepUntil(
+            app, [&] { return StageOf(app)->m_PlayPhase == PHASE_BOAT_AND_AIM; }, 300)) {
         return false;
     }
     StageOf(app)->m_PauseRequest = 1;
-    return StepUntil(app, [&] { return StageOf(app)->m_PauseMenu != nullptr; }, 5);
+    return StepUntil(
+        app, [&] { return StageOf(app)->m_PauseMenu != nullptr; }, 5);
 }
 
 // Decides a pause menu item at once.
@@ -179,7 +175,8 @@ const std::vector<Screen>& Screens()
          }},
         {"outing at the boat", FLOW_STAGE,
          [](CGameApp& a) {
-             return StepUntil(a, [&] { return StageOf(a)->m_PlayPhase == PHASE_BOAT_AND_AIM; }, 300);
+             return StepUntil(
+                 a, [&] { return StageOf(a)->m_PlayPhase == PHASE_BOAT_AND_AIM; }, 300);
          },
          [](CGameApp& a) {
              const CStage* s = StageOf(a);
@@ -193,25 +190,19 @@ const std::vector<Screen>& Screens()
              return r;
          }},
         {"quit fishing", FLOW_STAGE,
-         [](CGameApp& a) {
-             return ChoosePauseItem(a, 4, [&] { return StageOf(a)->m_ConfirmDialog != nullptr; });
-         },
+         [](CGameApp& a) { return ChoosePauseItem(a, 4, [&] { return StageOf(a)->m_ConfirmDialog != nullptr; }); },
          [](CGameApp& a) {
              const CPauseConfirmDialog* d = StageOf(a)->m_ConfirmDialog;
              return Rects(d->m_ChoiceRects, d->m_ChoiceRects + 2);
          }},
         {"lure change", FLOW_STAGE,
-         [](CGameApp& a) {
-             return ChoosePauseItem(a, 0, [&] { return StageOf(a)->m_LureOverlay != nullptr; });
-         },
+         [](CGameApp& a) { return ChoosePauseItem(a, 0, [&] { return StageOf(a)->m_LureOverlay != nullptr; }); },
          [](CGameApp& a) {
              const CLureSelectOverlay* o = StageOf(a)->m_LureOverlay;
              return Rects{o->m_CancelRect, o->m_OkRect, o->m_LeftRect, o->m_RightRect};
          }},
         {"catch records", FLOW_STAGE,
-         [](CGameApp& a) {
-             return ChoosePauseItem(a, 1, [&] { return StageOf(a)->m_CatchRecords != nullptr; });
-         },
+         [](CGameApp& a) { return ChoosePauseItem(a, 1, [&] { return StageOf(a)->m_CatchRecords != nullptr; }); },
          [](CGameApp& a) {
              Rects r;
              AddMenu(r, dynamic_cast<CCatchRecordsScene*>(StageOf(a)->m_CatchRecords)->m_Screen);
