@@ -4,6 +4,7 @@
 #include <functional>
 
 #include "engine/platform/GameRandom.h"
+#include "host/os/HostClock.h"
 #include "stage/play/StageOuting.h"
 #include "world/tackle/Lure.h"
 
@@ -205,6 +206,25 @@ TEST(Stage, EscapeOpensThePauseMenuAtTheBoatOnly)
              // Not within 300 ms of coming back to the boat, and soon after.
              EXPECT_FALSE(o.StepUntil(paused, 17));
              EXPECT_TRUE(o.StepUntil(paused, 5));
+             o.Key(DIK_ESCAPE, false);
+         },
+         true},
+        // A fish that got away readies the next cast with the frame counter
+        // at 0; the right button leaves the aim without a guard, so the 31
+        // frames outlast the boat's 300 ms.
+        {"Escape held after the right button left a cast readied anew",
+         [&](StageOuting& o) {
+             toAim(o);
+             CStage& s = *o.Stage();
+             s.m_FrameCounter = 0;
+             s.m_PhaseStartTime = HostGetMilliseconds();
+             HostInputSetButton(1, true);
+             ASSERT_TRUE(o.UntilPhase(PHASE_BOAT_AND_AIM, 3));
+             HostInputSetButton(1, false);
+             o.Key(DIK_ESCAPE, true);
+             ASSERT_TRUE(o.StepUntil(paused, 60));
+             EXPECT_GT(s.m_FrameCounter, 30u);
+             EXPECT_LE(s.m_FrameCounter, 33u);
              o.Key(DIK_ESCAPE, false);
          },
          true},
