@@ -283,28 +283,26 @@ void PaintCostBar(SampleImage& img, const MenuCell& c)
     VerticalGradient(img, BoxOf(c), 0xFFFFD866u, 0xFFE2701Eu);
 }
 
-// The lake spots' pictures, one scene each, as seen from the boat.
+// The lake spots' pictures, one scene each, as seen from the boat: each
+// shows the landmark its lake is known by.
 void PaintSpot(SampleImage& img, const MenuCell& c)
 {
     const int p = c.text[0] - '0';
     static const Scene kScenes[5] = {
-        {0xFF5C9AD8u, 0xFFD8ECF4u, 0xFF2F5A2Au, 0xFF6E8E8Au, 0xFF3E7890u, 0xFF123848u, 0.7f},
+        {0xFF3E78B8u, 0xFFD0E4F0u, 0xFF24502Au, 0xFF5A7A70u, 0xFF2E6A7Cu, 0xFF0E2E3Au, 1.4f},
         {0xFF4A86C8u, 0xFFE6F0E0u, 0xFF3A6A2Eu, 0xFF7A9A86u, 0xFF467E84u, 0xFF143C40u, 2.3f},
         {0xFF6E9CC8u, 0xFFF0E6D0u, 0xFF4E5E3Au, 0xFF8A9490u, 0xFF4C7A8Cu, 0xFF163446u, 4.1f},
         {0xFFE08A4Eu, 0xFFF6D8A0u, 0xFF3A3A28u, 0xFF7A6A5Cu, 0xFF8A6A5Au, 0xFF2A2A34u, 5.7f},
-        {0xFF3E78B8u, 0xFFD0E4F0u, 0xFF24502Au, 0xFF5A7A70u, 0xFF2E6A7Cu, 0xFF0E2E3Au, 1.4f},
+        {0xFF5C9AD8u, 0xFFD8ECF4u, 0xFF2F5A2Au, 0xFF6E8E8Au, 0xFF3E7890u, 0xFF123848u, 0.7f},
     };
     TextBox b = BoxOf(c);
     LakeScene(img, b, kScenes[p % 5], 0.5f);
     const float x = static_cast<float>(c.x), y = static_cast<float>(c.y);
     const float hy = y + c.h * 0.5f;
     switch (p) {
-    case 0: // reeds at the shore
-        for (int i = 0; i < 40; ++i) {
-            float rx = x + 12 + static_cast<float>((i * 37) % 120);
-            float top = hy + 30 - static_cast<float>((i * 13) % 40);
-            Line(img, rx, y + c.h - 4, rx + 3, top, 2.0f, 0xFF6A7A2Eu);
-        }
+    case 0: // the river's falls into the lake
+        VerticalGradient(img, {c.x + 140, c.y + 30, c.x + 196, static_cast<int>(hy)}, 0xFFF4FAFFu, 0xFFB8D8E8u);
+        Ellipse(img, x + 168, hy + 6, 46, 8, 0xC0FFFFFFu);
         break;
     case 1: // a willow on the point
         Line(img, x + 250, hy, x + 246, hy - 60, 6.0f, 0xFF4A3420u);
@@ -312,21 +310,28 @@ void PaintSpot(SampleImage& img, const MenuCell& c)
         for (int i = 0; i < 14; ++i)
             Line(img, x + 206 + i * 6, hy - 70, x + 204 + i * 6, hy - 10, 1.5f, 0xFF5E8A36u);
         break;
-    case 2: // the dam wall across the far end
+    case 2: // the dam wall across the far end, its spillways running
         VerticalGradient(img, {c.x + 60, static_cast<int>(hy) - 34, c.x + 280, static_cast<int>(hy)}, 0xFFB8B0A0u,
                          0xFF8A8274u);
         for (int i = 0; i < 8; ++i)
             VerticalGradient(img, {c.x + 80 + i * 26, static_cast<int>(hy) - 20, c.x + 88 + i * 26, static_cast<int>(hy)},
                              0xFFE8F0F4u, 0xFF9AB4C0u);
         break;
-    case 3: // an old bridge in the evening
+    case 3: // the old bridge over the creek in the evening, reeds along the shore
         for (int i = 0; i < 4; ++i)
             Line(img, x + 40 + i * 80, hy - 28, x + 40 + i * 80, hy + 2, 6.0f, 0xFF3A2A20u);
         Line(img, x, hy - 30, x + c.w, hy - 30, 7.0f, 0xFF4A3626u);
+        for (int i = 0; i < 30; ++i) {
+            float rx = x + 6 + static_cast<float>((i * 53) % 324);
+            Line(img, rx, hy + 4, rx + 2, hy - 10 - static_cast<float>((i * 7) % 12), 2.0f, 0xFF5A5A26u);
+        }
         break;
-    default: // falls into the lake
-        VerticalGradient(img, {c.x + 140, c.y + 30, c.x + 196, static_cast<int>(hy)}, 0xFFF4FAFFu, 0xFFB8D8E8u);
-        Ellipse(img, x + 168, hy + 6, 46, 8, 0xC0FFFFFFu);
+    default: // dark pines on the steep shore under the high ridges
+        for (int i = 0; i < 16; ++i) {
+            float px = x + 10 + static_cast<float>(i * 21 + (i * 7) % 9);
+            float top = hy - 30 - static_cast<float>((i * 17) % 22);
+            Triangle(img, px - 9, hy, px, top, px + 9, hy, 0xFF1C3A22u);
+        }
         break;
     }
     // A frame so the picture reads as one.

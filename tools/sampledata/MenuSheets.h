@@ -195,22 +195,22 @@ inline const std::vector<MenuCell>& MenuCells()
         {"pb04.dds", 0, 0, 336, 256, A::SpotPicture, "0"},
         {"pb04.dds", 0, 256, 336, 256, A::SpotPicture, "1"},
         {"pb04.dds", 336, 0, 40, 32, A::Arrow, ""},
-        {"pb04.dds", 376, 0, 104, 24, A::Value, "REED BAY"},
+        {"pb04.dds", 376, 0, 104, 24, A::Value, "THE FALLS"},
         {"pb04.dds", 376, 24, 104, 24, A::Value, "WILLOWS"},
         {"pb04.dds", 376, 48, 104, 24, A::Value, "STONE DAM"},
         {"pb04.dds", 376, 72, 104, 24, A::Value, "OLD BRIDGE"},
-        {"pb04.dds", 376, 96, 104, 24, A::Value, "THE FALLS"},
+        {"pb04.dds", 376, 96, 104, 24, A::Value, "PINE LAKE"},
         // The lure overlay's category labels: category c on row {8, 1, 9, 3, 2, 7, 0, 4, 6, 5}[c].
-        {"pb04.dds", 336, 120, 168, 24, A::Label, "SPINNERBAIT"}, // row 0: category 6
+        {"pb04.dds", 336, 120, 168, 24, A::Label, "SPINNERBAIT"},     // row 0: category 6
         {"pb04.dds", 336, 144, 168, 24, A::Label, "FLOATING MINNOW"}, // row 1: category 1
-        {"pb04.dds", 336, 168, 168, 24, A::Label, "MEDIUM DIVER"}, // row 2: category 4
-        {"pb04.dds", 336, 192, 168, 24, A::Label, "DEEP CRANKBAIT"}, // row 3: category 3
-        {"pb04.dds", 336, 216, 168, 24, A::Label, "RUBBER JIG"}, // row 4: category 7
+        {"pb04.dds", 336, 168, 168, 24, A::Label, "MEDIUM DIVER"},    // row 2: category 4
+        {"pb04.dds", 336, 192, 168, 24, A::Label, "DEEP CRANKBAIT"},  // row 3: category 3
+        {"pb04.dds", 336, 216, 168, 24, A::Label, "RUBBER JIG"},      // row 4: category 7
         {"pb04.dds", 336, 240, 168, 24, A::Label, "SOFT STICK WORM"}, // row 5: category 9
         {"pb04.dds", 336, 264, 168, 24, A::Label, "CURLY-TAIL GRUB"}, // row 6: category 8
-        {"pb04.dds", 336, 288, 168, 24, A::Label, "VIBRATION"}, // row 7: category 5
+        {"pb04.dds", 336, 288, 168, 24, A::Label, "VIBRATION"},       // row 7: category 5
         {"pb04.dds", 336, 312, 168, 24, A::Label, "TOPWATER POPPER"}, // row 8: category 0
-        {"pb04.dds", 336, 336, 168, 24, A::Label, "SHALLOW CRANK"}, // row 9: category 2
+        {"pb04.dds", 336, 336, 168, 24, A::Label, "SHALLOW CRANK"},   // row 9: category 2
         {"pb04.dds", 336, 360, 168, 24, A::Label, "LARGEMOUTH"},
         {"pb04.dds", 336, 384, 168, 24, A::Label, "SMALLMOUTH"},
         {"pb04.dds", 336, 408, 168, 24, A::Label, "BLUEGILL"},
@@ -229,7 +229,8 @@ inline const std::vector<MenuCell>& MenuCells()
         {"pb06.dds", 0, 304, 328, 24, A::Title, "ONE LURE"},
         {"pb06.dds", 0, 328, 328, 24, A::Title, "NO TENSION GAUGE"},
         {"pb06.dds", 0, 352, 328, 24, A::Title, "HEAVY BAG"},
-        {"pb06.dds", 0, 376, 328, 120, A::TextPanel, "PRACTICE DAY|No entry and no prize:|fish the lake at your own pace."},
+        {"pb06.dds", 0, 376, 328, 120, A::TextPanel,
+         "PRACTICE DAY|No entry and no prize:|fish the lake at your own pace."},
 
         // pb07: the other four events' pictures.
         {"pb07.dds", 0, 0, 256, 200, A::EventPicture, "1"},
