@@ -54,7 +54,6 @@ gl_wait_all
 # the teal haze under water, the dark rod and its paler cork.
 paint="r > 90 and r - b > 0.55 * r"
 
-# Labels: gl
 # Arguments: the picture's name, the lure's line in the log (its n-th), the
 # half size of the box around the lure's centre, the least count.
 lure_shows() {

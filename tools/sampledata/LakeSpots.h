@@ -82,6 +82,10 @@ inline const SpotShape& Shape(int spot)
     return kShapes[std::clamp(spot, 1, 5) - 1];
 }
 
+// Where the boat starts, facing +z: the game puts it there.
+inline float BoatStartX(int spot) { return spot == 4 ? -16.0f : 0.1f; }
+inline float BoatStartZ(int spot) { return spot == 4 ? 5.05f : 0.1f; }
+
 // Angles are measured from +z towards +x, so that the boat's heading 0 looks along +z.
 inline float AngleOf(float x, float z) { return std::atan2(x, z); }
 
