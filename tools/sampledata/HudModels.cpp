@@ -57,7 +57,12 @@ SampleMesh WindArrow()
     const D3DXVECTOR3 bottom[3] = {{-w, y0, base}, {w, y0, base}, {0, y0, tip}};
     auto face = [&](const D3DXVECTOR3& a, const D3DXVECTOR3& b, const D3DXVECTOR3& c) {
         const D3DXVECTOR3 n = FaceNormal(a, b, c);
-        m.Triangle(m.Add(a, n, 0, 0), m.Add(b, n, 0, 0), m.Add(c, n, 0, 0), 1);
+        // One vertex after the other: the order in which a call's arguments
+        // are worked out differs between compilers.
+        const uint16_t ia = m.Add(a, n, 0, 0);
+        const uint16_t ib = m.Add(b, n, 0, 0);
+        const uint16_t ic = m.Add(c, n, 0, 0);
+        m.Triangle(ia, ib, ic, 1);
     };
     face(top[0], top[1], top[2]);
     face(bottom[0], bottom[1], bottom[2]);

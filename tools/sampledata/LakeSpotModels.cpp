@@ -276,21 +276,31 @@ void AddLandmark(int spot, MeshBuilder& mesh)
             const float r = faceRadius(a) + back;
             return mesh.Add(r * std::sin(a), y, r * std::cos(a), 0, 1, 0, a * 20.0f, y / 3.0f, c);
         };
+        struct Corner {
+            float a, back, y;
+        };
+        // One corner after the other: compilers work out a call's arguments
+        // in different orders.
+        auto quad = [&](Corner p, Corner q, Corner r, Corner s, uint32_t c) {
+            const uint16_t i0 = at(p.a, p.back, p.y, c);
+            const uint16_t i1 = at(q.a, q.back, q.y, c);
+            const uint16_t i2 = at(r.a, r.back, r.y, c);
+            const uint16_t i3 = at(s.a, s.back, s.y, c);
+            mesh.Quad(i0, i1, i2, i3);
+        };
         const float thick = kDamThickness;
         for (int k = 0; k < segments; ++k) {
             float a0 = -half + 2 * half * k / segments, a1 = -half + 2 * half * (k + 1) / segments;
             // The lake face: dark and wet below the waterline, dressed stone above.
-            mesh.Quad(at(a0, 0, foot, wet), at(a1, 0, foot, wet), at(a1, 0, 0.4f, wet), at(a0, 0, 0.4f, wet));
-            mesh.Quad(at(a0, 0, 0.4f, face), at(a1, 0, 0.4f, face), at(a1, 0, crest, face), at(a0, 0, crest, face));
-            mesh.Quad(at(a0, 0, crest, top), at(a1, 0, crest, top), at(a1, thick, crest, top),
-                      at(a0, thick, crest, top));
-            mesh.Quad(at(a0, thick, crest, face), at(a1, thick, crest, face), at(a1, thick, foot, face),
-                      at(a0, thick, foot, face));
+            quad({a0, 0, foot}, {a1, 0, foot}, {a1, 0, 0.4f}, {a0, 0, 0.4f}, wet);
+            quad({a0, 0, 0.4f}, {a1, 0, 0.4f}, {a1, 0, crest}, {a0, 0, crest}, face);
+            quad({a0, 0, crest}, {a1, 0, crest}, {a1, thick, crest}, {a0, thick, crest}, top);
+            quad({a0, thick, crest}, {a1, thick, crest}, {a1, thick, foot}, {a0, thick, foot}, face);
             if (k % 3 == 1) {
                 // A spillway bay: pale falling water over the face.
                 float m0 = a0 + (a1 - a0) * 0.15f, m1 = a1 - (a1 - a0) * 0.15f;
-                mesh.Quad(at(m0, -0.05f, 0.0f, spill), at(m1, -0.05f, 0.0f, spill),
-                          at(m1, -0.05f, crest - 0.35f, spill), at(m0, -0.05f, crest - 0.35f, spill));
+                quad({m0, -0.05f, 0.0f}, {m1, -0.05f, 0.0f}, {m1, -0.05f, crest - 0.35f}, {m0, -0.05f, crest - 0.35f},
+                     spill);
             }
             // The parapet along the crest's lake side.
             const float p0 = faceRadius(a0) + 0.2f, p1 = faceRadius(a1) + 0.2f;

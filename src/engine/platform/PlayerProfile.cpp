@@ -37,7 +37,7 @@ CPlayerProfile::CPlayerProfile()
       m_LoadedFromSave(0),
       m_StageSpotSelect(0)
 {
-    std::strcpy(m_Name, "PLAYER");
+    std::strcpy(m_Name, PROFILE_DEFAULT_NAME);
 }
 
 void CPlayerProfile::UpdateBestA(float weight)

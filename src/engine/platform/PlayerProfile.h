@@ -30,6 +30,9 @@ constexpr int CATCH_CATEGORY_COUNT = 4;
 // Storage of the name, NUL included; saved names hold at most 8 characters.
 constexpr int PROFILE_NAME_SIZE = 12;
 constexpr int SAVED_NAME_LENGTH = 8;
+// The name a new profile starts with, and the one a saved slot without a
+// readable name is given.
+constexpr const char PROFILE_DEFAULT_NAME[] = "PLAYER";
 
 // Points are kept at most at this value.
 constexpr int32_t PROFILE_MAX_POINTS = 999999;

@@ -24,7 +24,10 @@ void ReachStep(SaveWriteStep step)
     }
 }
 
-// Catch sizes and weights the read-outs can show.
+static_assert(sizeof(PROFILE_DEFAULT_NAME) <= SAVED_NAME_LENGTH + 1);
+
+// The largest catch size or weight a slot keeps; the screens saturate what
+// they show of it.
 constexpr float MAX_RECORD_VALUE = 999999.0f;
 
 float KeepRecordValue(float v)
@@ -49,6 +52,16 @@ void KeepSlotInRange(CSaveSlot& s)
         if (ended) {
             s.name[i] = 0;
         }
+    }
+    // Name entry takes no blank name: a slot in use whose name was all
+    // dropped or spaces plays under the default one.
+    bool blank = true;
+    for (int i = 0; i < SAVED_NAME_LENGTH && s.name[i] != 0; ++i) {
+        blank = blank && s.name[i] == ' ';
+    }
+    if (blank && s.inUse != 0) {
+        std::memset(s.name, 0, sizeof(s.name));
+        std::memcpy(s.name, PROFILE_DEFAULT_NAME, sizeof(PROFILE_DEFAULT_NAME));
     }
     if (s.points < 0) {
         s.points = 0;

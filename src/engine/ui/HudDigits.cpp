@@ -28,6 +28,8 @@ int ClampKind(int kind) { return kind < 0 ? 0 : (kind > 2 ? 2 : kind); }
 
 } // namespace
 
+int HudDigitsLargest(int kind) { return ClampKind(kind) == HUD_DIGITS_COUNT ? 999 : 9999; }
+
 int CHudDigits::Create(IDirect3DDevice8* device, float x, float y, int kind)
 {
     m_X = x - 0.5f;

@@ -13,6 +13,10 @@
 //   2: six digits of which the last three are drawn
 enum HudDigitsKind { HUD_DIGITS_DECIMAL = 0, HUD_DIGITS_WEIGHT = 1, HUD_DIGITS_COUNT = 2 };
 
+// The largest value a kind shows as it is: 9999, or 999 for the count,
+// whose first cells are not drawn.
+int HudDigitsLargest(int kind);
+
 class CHudDigits : public CDigitStrip {
 public:
     CHudDigits() : CDigitStrip(6) {}

@@ -247,6 +247,9 @@ HRESULT CButtonBar::Restore(IDirect3DDevice8* device)
         MenuRestore(m_Shadows[i], device, &first);
         MenuRestore(m_Faces[i], device, &first);
     }
+    // A reset may have changed the back buffer's size: the buttons are hit
+    // where they are drawn now.
+    Layout();
     return first;
 }
 

@@ -12,12 +12,26 @@ constexpr float kReadoutX[3] = {336, 396, 376};
 constexpr float kReadoutY[3] = {280, 312, 344};
 constexpr int kReadoutKind[3] = {HUD_DIGITS_COUNT, HUD_DIGITS_DECIMAL, HUD_DIGITS_WEIGHT};
 
+// A value as the read-out of the kind shows it: truncated, nothing below 0
+// and nothing above what its cells hold (a record from a save may be far
+// larger than any catch).
+int32_t ShownValue(float value, int kind)
+{
+    const int32_t largest = HudDigitsLargest(kind);
+    if (!(value > 0.0f)) {
+        return 0;
+    }
+    return value >= static_cast<float>(largest) ? largest : static_cast<int32_t>(value);
+}
+
 } // namespace
 
 CatchRecordValues CatchRecordValuesOf(const CatchRecord& record)
 {
-    return {static_cast<int32_t>(record.count), static_cast<int32_t>(record.largestSize * 10000.0f),
-            static_cast<int32_t>(record.largestWeight * 0.1f)};
+    const uint32_t largestCount = static_cast<uint32_t>(HudDigitsLargest(HUD_DIGITS_COUNT));
+    return {static_cast<int32_t>(record.count < largestCount ? record.count : largestCount),
+            ShownValue(record.largestSize * 10000.0f, HUD_DIGITS_DECIMAL),
+            ShownValue(record.largestWeight * 0.1f, HUD_DIGITS_WEIGHT)};
 }
 
 void CCatchRecordsScreen::ShowValues(CHudDigits* readouts, int32_t category)

@@ -14,7 +14,7 @@
 #include "world/fish/FishViewModel.h"
 
 // What a category's read-outs show: the count, the size in ten-thousandths
-// and the weight in tenths.
+// and the weight in tenths, each held to what its read-out can show.
 struct CatchRecordValues {
     int32_t count, size, weight;
 };

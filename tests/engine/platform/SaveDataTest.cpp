@@ -361,6 +361,40 @@ TEST_F(SaveDataTest, LyingSlotValuesAreKeptInRange)
     EXPECT_EQ(clock.GetPacked(), 9959u);
 }
 
+// Name entry takes no blank name: a slot in use whose name the reader
+// dropped or that holds only spaces plays as the default player; an empty
+// slot keeps its empty name, so that saving another slot leaves it zero.
+TEST_F(SaveDataTest, ABlankNameOfASlotInUseBecomesTheDefault)
+{
+    const struct {
+        const char* what;
+        uint8_t name[9];
+        uint32_t inUse;
+        const char* loaded;
+    } rows[] = {
+        {"all 0xFF", {0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF}, 1, "PLAYER"},
+        {"a letter the reader drops first", {0xC9, 'R', 'I', 'C'}, 1, "PLAYER"},
+        {"spaces", {' ', ' ', ' ', ' ', ' ', ' ', ' ', ' '}, 1, "PLAYER"},
+        {"empty", {}, 1, "PLAYER"},
+        {"a space before a letter", {' ', 'A'}, 1, " A"},
+        {"all 0xFF in an empty slot", {0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF}, 0, ""},
+    };
+    for (const auto& row : rows) {
+        Bytes content(SAVE_FILE_BYTES, 0);
+        std::memcpy(content.data(), "KRV1", 4);
+        std::memcpy(&content[4], row.name, sizeof(row.name));
+        PutU32(content, 4 + 76, row.inUse);
+        WritePackedSave(content);
+        CPlayClock clock;
+        CSaveData save(&clock);
+        ASSERT_EQ(save.Read(), 1) << row.what;
+        EXPECT_STREQ(save.GetSlot(0).name, row.loaded) << row.what;
+        CPlayerProfile loaded;
+        save.LoadSlot(&loaded, 0);
+        EXPECT_STREQ(loaded.m_Name, row.loaded) << row.what;
+    }
+}
+
 // A whole file cut at every length, and every single byte of it broken,
 // either loads with values in range or is treated as absent.
 TEST_F(SaveDataTest, TruncatedAndCorruptFilesFailCleanly)

@@ -7,49 +7,10 @@
 #include "engine/ui/HudDigits.h"
 #include "engine/ui/PanelDigits.h"
 #include "stage/hud/ScoreReadout.h"
+#include "support/DigitsShown.h"
 #include "support/NullDeviceScope.h"
 
 namespace {
-
-// What a cell shows, read back from its texture rectangle: "0".."9", ".",
-// ",", ":", "L44", "L40", "L52", or "?".
-std::string GlyphOf(const SpriteVertex* cell, bool fontSheet = false)
-{
-    const float u = cell[0].u, v = cell[0].v;
-    if (fontSheet) {
-        if (std::fabs(u - 0.3515625f) < 1e-6f)
-            return ":";
-        if (std::fabs(u - 0.38671875f) < 1e-6f)
-            return ",";
-        const float d = u / 0.03515625f;
-        return std::fabs(d - std::round(d)) < 1e-4f ? std::to_string(static_cast<int>(std::round(d))) : "?";
-    }
-    if (std::fabs(v - 0.28125f) < 1e-6f) {
-        const float d = (u - 0.578125f) / 0.0390625f;
-        return std::fabs(d - std::round(d)) < 1e-4f ? std::to_string(static_cast<int>(std::round(d))) : "?";
-    }
-    if (std::fabs(v - 0.328125f) < 1e-6f)
-        return std::fabs(u - 0.578125f) < 1e-6f ? "." : ",";
-    if (std::fabs(v - 0.8515625f) < 1e-6f)
-        return "L52";
-    if (std::fabs(v - 0.3828125f) < 1e-6f)
-        return std::fabs(u - 0.65625f) < 1e-6f ? "L44" : "L40";
-    return "?";
-}
-
-// The glyphs of the cells the draw range covers, left to right.
-std::string Shown(const CDigitStrip& strip, bool fontSheet = false)
-{
-    std::string out;
-    const int firstCell = strip.FirstIndex() / 6;
-    const int lastCell = (strip.FirstIndex() + strip.IndexCount() - 1) / 6;
-    for (int c = firstCell; c <= lastCell; ++c) {
-        if (!out.empty())
-            out += ' ';
-        out += GlyphOf(strip.Vertices() + 4 * c, fontSheet);
-    }
-    return out;
-}
 
 struct Range {
     int first, count;

@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 
 #include "engine/platform/GameRandom.h"
+#include "host/os/HostClock.h"
 #include "stage/play/StageOuting.h"
 #include "world/tackle/Lure.h"
 
@@ -147,6 +149,103 @@ TEST(Stage, PauseMenuQuitEndsFreeFishingAtOnce)
     outing.Tap(DIK_Z);
     outing.Steps(30);
     EXPECT_EQ(outing.App().m_FlowState, FLOW_CLOSING_PICTURE);
+}
+
+// When Escape opens the pause menu, as a player meets it: at the boat, from
+// the first frame the boat can be steered (the fade-in at the boat outlasts
+// the 31 frames the pause key waits after the cast's reset); not while the
+// boat fades in; in aiming a tap only goes back to the boat, held it goes
+// back and opens the menu 300 ms later. A decide held from the fly-through
+// readies the cast as soon as the boat is reached, so the first Escape
+// after it is taken by the aim.
+TEST(Stage, EscapeOpensThePauseMenuAtTheBoatOnly)
+{
+    struct Row {
+        const char* what;
+        std::function<void(StageOuting&)> play;
+        bool opened;
+    };
+    auto paused = [](CStage& s) { return s.m_StageState == STAGE_PAUSE_MENU; };
+    auto toAim = [](StageOuting& o) {
+        ASSERT_TRUE(o.UntilPhase(PHASE_BOAT_AND_AIM, 200));
+        o.Steps(5);
+        o.Tap(DIK_Z);
+        ASSERT_TRUE(o.UntilPhase(PHASE_CAST_READY, 10));
+        o.Steps(25);
+    };
+    const Row rows[] = {
+        {"a tap at the first frame at the boat",
+         [](StageOuting& o) {
+             ASSERT_TRUE(o.UntilPhase(PHASE_BOAT_AND_AIM, 200));
+             EXPECT_GT(o.Stage()->m_FrameCounter, 30u);
+             o.Tap(DIK_ESCAPE);
+         },
+         true},
+        {"a tap while the boat fades in",
+         [](StageOuting& o) {
+             o.Steps(5);
+             ASSERT_EQ(o.Stage()->m_PlayPhase, PHASE_FADE_IN_AT_BOAT);
+             o.Tap(DIK_ESCAPE);
+             ASSERT_TRUE(o.UntilPhase(PHASE_BOAT_AND_AIM, 200));
+             o.Steps(30);
+         },
+         false},
+        {"a tap in aiming",
+         [&](StageOuting& o) {
+             toAim(o);
+             o.Tap(DIK_ESCAPE);
+             EXPECT_EQ(o.Stage()->m_PlayPhase, PHASE_BOAT_AND_AIM);
+             o.Steps(60);
+         },
+         false},
+        {"Escape held in aiming",
+         [&](StageOuting& o) {
+             toAim(o);
+             o.Key(DIK_ESCAPE, true);
+             ASSERT_TRUE(o.UntilPhase(PHASE_BOAT_AND_AIM, 5));
+             // Not within 300 ms of coming back to the boat, and soon after.
+             EXPECT_FALSE(o.StepUntil(paused, 17));
+             EXPECT_TRUE(o.StepUntil(paused, 5));
+             o.Key(DIK_ESCAPE, false);
+         },
+         true},
+        // A fish that got away readies the next cast with the frame counter
+        // at 0; the right button leaves the aim without a guard, so the 31
+        // frames outlast the boat's 300 ms.
+        {"Escape held after the right button left a cast readied anew",
+         [&](StageOuting& o) {
+             toAim(o);
+             CStage& s = *o.Stage();
+             s.m_FrameCounter = 0;
+             s.m_PhaseStartTime = HostGetMilliseconds();
+             HostInputSetButton(1, true);
+             ASSERT_TRUE(o.UntilPhase(PHASE_BOAT_AND_AIM, 3));
+             HostInputSetButton(1, false);
+             o.Key(DIK_ESCAPE, true);
+             ASSERT_TRUE(o.StepUntil(paused, 60));
+             EXPECT_GT(s.m_FrameCounter, 30u);
+             EXPECT_LE(s.m_FrameCounter, 33u);
+             o.Key(DIK_ESCAPE, false);
+         },
+         true},
+        {"a tap after a decide held from the start",
+         [](StageOuting& o) {
+             o.Key(DIK_Z, true);
+             ASSERT_TRUE(o.UntilPhase(PHASE_CAST_READY, 300));
+             o.Key(DIK_Z, false);
+             o.Steps(25);
+             o.Tap(DIK_ESCAPE);
+             o.Steps(60);
+         },
+         false},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        StageOuting outing;
+        ASSERT_TRUE(outing.Start(FreeFishing));
+        row.play(outing);
+        EXPECT_EQ(paused(*outing.Stage()) || outing.Stage()->m_PauseMenu != nullptr, row.opened);
+    }
 }
 
 TEST(Stage, EventGoalOnePlacesTheBoatAndHoldsIt)
