@@ -9,6 +9,7 @@
 #include "engine/platform/PlayerProfile.h"
 #include "engine/platform/SoundBank.h"
 #include "host/os/HostClock.h"
+#include "stage/hud/NoticePopup.h"
 #include "stage/hud/SpriteGroup.h"
 #include "stage/play/StageRecords.h"
 
@@ -136,10 +137,9 @@ int CResultsBoard::Init(IDirect3DDevice8* device, CSharedResources* shared, CPla
     if (profile)
         std::snprintf(m_PlayerName, sizeof m_PlayerName, "%s", profile->m_Name);
     m_Frame.Create(device, 216, 48, 0.0f, 0.0f, 0.419921875f, 0.09375f);
-    const int bannerCells[5][2] = {{0, 352}, {0, 392}, {0, 432}, {0, 472}, {256, 352}};
-    const int* cell = bannerCells[m_Rank < 0 ? 0 : (m_Rank > 4 ? 4 : m_Rank)];
-    m_RankBanner.Create(device, 256, 40, cell[0] / 512.0f, cell[1] / 512.0f, (cell[0] + 256) / 512.0f,
-                        (cell[1] + 40) / 512.0f);
+    int left, top;
+    CNoticePopup::MessageCell(m_Rank, &left, &top);
+    m_RankBanner.Create(device, 256, 40, left / 512.0f, top / 512.0f, (left + 256) / 512.0f, (top + 40) / 512.0f);
     PlaceSlide(-512);
 
     for (int i = 0; i < RESULTS_ROWS; ++i) {
