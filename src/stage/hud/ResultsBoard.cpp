@@ -98,16 +98,28 @@ int32_t CResultsBoard::PrizeOf(int32_t rank, int32_t place)
     return kPrizes[rank][place];
 }
 
-const char* CResultsBoard::RivalName(int32_t angler)
+const char* CResultsBoard::RivalName(int32_t rank, int32_t angler)
 {
-    return angler >= 0 && angler < RESULTS_RIVALS ? kRivalNames[angler] : "";
+    if (rank < 0 || rank > 4 || angler < 0 || angler >= RESULTS_RIVALS)
+        return "";
+    return kRivalNames[kRivals[rank][angler].name];
+}
+
+const char* CResultsBoard::RowName(int32_t row) const
+{
+    if (row < 0 || row >= RESULTS_ROWS)
+        return "";
+    const int32_t angler = m_Standings[row].angler;
+    return angler == RESULTS_PLAYER ? m_PlayerName : RivalName(ClampedRank(), angler);
 }
 
 int32_t CResultsBoard::Prize() const { return PrizeOf(m_Rank, m_PlayerPlace); }
 
+int32_t CResultsBoard::ClampedRank() const { return m_Rank < 0 ? 0 : (m_Rank > 4 ? 4 : m_Rank); }
+
 void CResultsBoard::MakeStandings(float playerWeight)
 {
-    const int32_t rank = m_Rank < 0 ? 0 : (m_Rank > 4 ? 4 : m_Rank);
+    const int32_t rank = ClampedRank();
     for (int b = 0; b < RESULTS_RIVALS; ++b) {
         float weight = 0;
         for (int band = 0; band < 7; ++band)
@@ -355,11 +367,9 @@ void CResultsBoard::Render(IDirect3DDevice8* device)
         m_NameBars[i].Draw(device);
         m_ScoreBars[i].Draw(device);
         m_Places[i].Draw(device);
-        const int32_t angler = m_Standings[i].angler;
-        const char* name = angler == RESULTS_PLAYER ? m_PlayerName : RivalName(angler);
         if (m_RowScale[i] > 0.0f)
-            m_Font.DrawTextStretched(160, 80.0f + 40.0f * static_cast<float>(i), m_RowScale[i], 0xFFE6E6E6u, name, 14,
-                                     FONT_SCALED);
+            m_Font.DrawTextStretched(160, 80.0f + 40.0f * static_cast<float>(i), m_RowScale[i], 0xFFE6E6E6u,
+                                     RowName(i), 14, FONT_SCALED);
         device->SetTexture(0, m_Frame.m_Sheets.pt02);
     }
     device->SetTexture(0, m_Frame.m_Sheets.pt00);
