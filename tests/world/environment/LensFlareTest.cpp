@@ -189,7 +189,7 @@ TEST_F(LensFlareTest, ColourFadesThroughTheTimesOfDay)
 
 // A day that starts at midday or in the evening fades the glow on from the
 // colour it started with.
-TEST_F(LensFlareTest, TheFadeStartsFromThePresetSet)
+TEST(LensFlareFade, TheFadeStartsFromThePresetSet)
 {
     struct Case {
         int32_t start;
@@ -199,22 +199,22 @@ TEST_F(LensFlareTest, TheFadeStartsFromThePresetSet)
     };
     const Case cases[] = {
         {0, 1, 0xFFFFB1u, 0xFFFFFFu}, {1, 2, 0xE3D9ACu, 0xC8B45Au}, {2, 0, 0xE3D95Fu, 0xFFFF64u}};
-    ASSERT_EQ(Load(), 0);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.start);
-        m_Flare.SetPreset(c.start);
-        EXPECT_EQ(m_Flare.State(), c.start);
-        m_Flare.StartNextPreset();
+        CLensFlare flare; // a new outing's, in the morning state
+        flare.SetPreset(c.start);
+        EXPECT_EQ(flare.State(), c.start);
+        flare.StartNextPreset();
         for (int i = 0; i < 90; ++i)
-            m_Flare.UpdateFade();
+            flare.UpdateFade();
         for (int shift : {16, 8, 0})
-            EXPECT_NEAR(static_cast<int>((m_Flare.Colour() >> shift) & 0xFF), static_cast<int>((c.halfway >> shift) & 0xFF),
+            EXPECT_NEAR(static_cast<int>((flare.Colour() >> shift) & 0xFF), static_cast<int>((c.halfway >> shift) & 0xFF),
                         1)
                 << "channel at bit " << shift;
         for (int i = 90; i < 180; ++i)
-            m_Flare.UpdateFade();
-        EXPECT_EQ(m_Flare.State(), c.next);
-        EXPECT_EQ(m_Flare.Colour(), c.nextColour);
+            flare.UpdateFade();
+        EXPECT_EQ(flare.State(), c.next);
+        EXPECT_EQ(flare.Colour(), c.nextColour);
     }
 }
 
