@@ -47,8 +47,12 @@ TEST(DriverScriptTest, WrittenLinesReadBackAsTheSameAction)
         {Action(21, "memory"), "21 memory"},
         {Action(22, "memory", 0, 0, "title"), "22 memory title"},
         {Action(0, "wait", 1, 0, "flow"), "0 wait flow FLOW_TITLE"},
-        {Action(4, "wait", 17, 0, "phase"), "4 wait phase 17"},
-        {Action(5, "wait", 0, 0, "stage"), "5 wait stage 0"},
+        {Action(4, "wait", 17, 0, "phase"), "4 wait phase reset"},
+        {Action(4, "wait", 9, 0, "phase"), "4 wait phase retrieve"},
+        {Action(5, "wait", 0, 0, "stage"), "5 wait stage timed-play"},
+        {Action(5, "wait", 11, 0, "stage"), "5 wait stage pause-menu"},
+        {Action(5, "wait", 4, 0, "stage"), "5 wait stage 4"},  // no state has the number 4
+        {Action(5, "wait", 18, 0, "phase"), "5 wait phase 18"},
         {Action(6, "shot", 0, 0, "a.png"), "6 shot a.png"},
         {Action(18446744073709551615ull, "shot-window", 0, 0, "b.ppm"), "18446744073709551615 shot-window b.ppm"},
     };
@@ -113,6 +117,8 @@ TEST(DriverScriptTest, BrokenScriptsNameTheirLine)
         {"10 wait flow FLOW_NOWHERE", "line 1: bad arguments"},
         {"10 wait flow 16", "line 1: bad arguments"},
         {"10 wait phase x", "line 1: bad arguments"},
+        {"10 wait phase pause-menu", "line 1: bad arguments"},  // a stage state, not a phase
+        {"10 wait stage retrieve", "line 1: bad arguments"},    // a phase, not a stage state
         {"10 wait tide 3", "line 1: bad arguments"},
         {"10 shot", "line 1: bad arguments"},
         {"\n\n# fine so far\n5 expose\n5# close", "line 5: not a frame number: 5#"},

@@ -4,6 +4,7 @@
 #include <sstream>
 
 #include "host/input/DInputKeys.h"
+#include "stage/play/StageTypes.h"
 
 namespace {
 
@@ -63,6 +64,32 @@ bool DownUp(const std::string& word, int32_t* down)
         return true;
     }
     return false;
+}
+
+// The stage states lie below this value; the numbers between them have no state.
+constexpr int32_t STAGE_STATE_LIMIT = STAGE_LEAVING_FOR_SPOT + 1;
+
+// A stage state or play phase by the name the trace gives it, or by number.
+int32_t StageValueFromName(const std::string& name, const char* (*nameOf)(int32_t), int32_t limit)
+{
+    for (int32_t i = 0; i < limit; ++i) {
+        if (name == nameOf(i)) {
+            return i;
+        }
+    }
+    char* end = nullptr;
+    const long v = std::strtol(name.c_str(), &end, 10);
+    return end && *end == '\0' && !name.empty() && v >= 0 && v <= INT32_MAX ? static_cast<int32_t>(v) : -1;
+}
+
+// How a wait names what it waits for: the flow state's or the stage's own name, else the number.
+std::string WaitTargetName(const DriverAction& act)
+{
+    const char* name = act.text == "flow"    ? FlowStateName(act.a)
+                       : act.text == "stage" ? StageStateName(act.a)
+                       : act.text == "phase" ? PlayPhaseName(act.a)
+                                             : "?";
+    return name[0] != '?' ? name : std::to_string(act.a);
 }
 
 } // namespace
@@ -129,6 +156,10 @@ bool ParseDriverLine(const std::string& line, std::vector<DriverAction>* out, st
              (act.text == "flow" || act.text == "stage" || act.text == "phase" || act.text == "view");
         if (ok && act.text == "flow") {
             act.a = FlowStateFromName(w1);
+        } else if (ok && act.text == "stage") {
+            act.a = StageValueFromName(w1, StageStateName, STAGE_STATE_LIMIT);
+        } else if (ok && act.text == "phase") {
+            act.a = StageValueFromName(w1, PlayPhaseName, PLAY_PHASE_COUNT);
         } else if (ok) {
             char* numberEnd = nullptr;
             act.a = static_cast<int32_t>(std::strtol(w1.c_str(), &numberEnd, 10));
@@ -190,12 +221,7 @@ std::string FormatDriverLine(const DriverAction& act)
     } else if (act.verb == "wheel" || act.verb == "command") {
         line << ' ' << act.a;
     } else if (act.verb == "wait") {
-        line << ' ' << act.text << ' ';
-        if (act.text == "flow") {
-            line << FlowStateName(act.a);
-        } else {
-            line << act.a;
-        }
+        line << ' ' << act.text << ' ' << WaitTargetName(act);
     } else if (act.verb == "shot" || act.verb == "shot-window" || (act.verb == "memory" && !act.text.empty())) {
         line << ' ' << act.text;
     }

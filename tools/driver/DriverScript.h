@@ -16,8 +16,10 @@
 //                                       step, with the back buffer's size, the screen mode and
 //                                       the label (one word)
 //   <frame> wait flow <FLOW_NAME|number>   the script stops until the flow is in that state,
-//   <frame> wait stage <number>            the stage in that stage state,
-//   <frame> wait phase <number>            the stage's play in that phase,
+//   <frame> wait stage <name|number>       the stage in that stage state (the trace's names:
+//                                          timed-play, free-play, pause-menu, results-board, ...),
+//   <frame> wait phase <name|number>       the stage's play in that phase (boat-and-aim,
+//                                          retrieve, strike-window, fight, catch-shown, ...),
 //   <frame> wait view <0|1>                or the stage's camera above (0) or under (1) the
 //                                       water; the frames of the
 //                                       actions after a wait count on from where it was met.

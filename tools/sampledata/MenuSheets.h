@@ -1,6 +1,6 @@
 // The cells of the front end's interface sheets: which sheet, where, what is
-// drawn there. The generator paints from this table and the tests check the
-// screens against it.
+// drawn there. The generator paints from this table; the tests check that
+// every cell of it is painted and lettered inside its bounds.
 #pragma once
 
 #include <cstdint>

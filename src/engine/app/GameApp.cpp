@@ -5,6 +5,7 @@
 #include "engine/platform/GameRandom.h"
 #include "engine/platform/SoundClip.h"
 #include "engine/platform/SoundDevice.h"
+#include "engine/platform/TournamentRanks.h"
 #include "frontend/scenes/ClosingPictureScene.h"
 #include "frontend/scenes/EndingScene.h"
 #include "frontend/scenes/LogoMovieScene.h"
@@ -19,13 +20,6 @@
 CGameApp g_GameApp;
 
 namespace {
-
-// What backing out of spot select gives back of a paid entry, by rank index.
-int32_t EntryRefund(int32_t rankIndex)
-{
-    static const int32_t REFUNDS[5] = {1000, 1500, 2000, 3000, 5000};
-    return rankIndex >= 0 && rankIndex < 5 ? REFUNDS[rankIndex] : 0;
-}
 
 // The scene of a flow state; the stage states are made by CGameApp::CreateStage.
 CScene* NewFlowScene(FlowState state)
@@ -72,10 +66,14 @@ CGameApp::CGameApp()
     m_UseDepthBuffer = 1;
     m_SoundDevice = new CSoundDevice;
     SetStageSubSceneFactory(NewStageSubScene);
+    if (this == &g_GameApp)
+        SetAppWindow(this);
 }
 
 CGameApp::~CGameApp()
 {
+    if (AppWindow() == this)
+        SetAppWindow(nullptr);
     DeleteScene();
     DeleteQuitOverlay();
     delete m_DummyClip;
@@ -361,23 +359,23 @@ HRESULT CGameApp::AdvanceFlow()
         break;
     case FLOW_TITLE:
         switch (r) {
-        case 0:
+        case TITLE_NEW_GAME:
             p.m_NewGame = 1;
             p.m_Points = 0;
             m_PlayClock.Reset();
             next = FLOW_NAME_ENTRY;
             break;
-        case 1:
+        case TITLE_LOAD:
             p.m_NewGame = 0;
             next = FLOW_LOAD;
             break;
-        case 2:
+        case TITLE_DISPLAY_SETTINGS:
             next = FLOW_DISPLAY_SETTINGS;
             break;
-        case 3:
+        case TITLE_QUIT:
             m_QuitRequest = 1;
             break;
-        case 4:
+        case TITLE_TIMED_OUT:
             next = m_IdleGoesToDemo ? FLOW_DEMO_STAGE : FLOW_LOGO_MOVIE;
             m_IdleGoesToDemo = !m_IdleGoesToDemo;
             break;
@@ -391,23 +389,23 @@ HRESULT CGameApp::AdvanceFlow()
     case FLOW_MAIN_MENU:
         p.m_StageSpotSelect = 0;
         switch (r) {
-        case 0:
+        case MAIN_MENU_TOURNAMENT:
             p.m_GameMode = GAME_MODE_TOURNAMENT;
             p.m_EntryPaid = 1;
             next = FLOW_RANK_SELECT;
             break;
-        case 1:
+        case MAIN_MENU_EVENT:
             p.m_GameMode = GAME_MODE_EVENT;
             // No paid entry of an earlier tournament decides how an event ends.
             p.m_EntryPaid = 0;
             next = FLOW_PICTURE_MENU;
             break;
-        case 2:
+        case MAIN_MENU_FREE_FISHING:
             p.m_GameMode = GAME_MODE_FREE_FISHING;
             p.m_EntryPaid = 0;
             next = FLOW_CONDITIONS;
             break;
-        case 3:
+        case MAIN_MENU_SAVE:
             next = FLOW_SAVE_THEN_MENU;
             break;
         default:
@@ -415,9 +413,9 @@ HRESULT CGameApp::AdvanceFlow()
         }
         break;
     case FLOW_NAME_ENTRY:
-        if (r == 0) {
+        if (r == NAME_ENTRY_BACK) {
             next = FLOW_TITLE;
-        } else if (r == 1) {
+        } else if (r == NAME_ENTRY_DONE) {
             next = FLOW_MAIN_MENU;
         }
         break;
@@ -427,27 +425,27 @@ HRESULT CGameApp::AdvanceFlow()
     case FLOW_PICTURE_MENU:
         p.m_EventChoice = r;
         switch (r) {
-        case 0:
+        case EVENT_GOAL_BASS_HUNT:
             p.m_EventPicked = 1;
             p.m_LakeSpot = GameRand() & 1;
             next = FLOW_STAGE;
             break;
-        case 1:
+        case EVENT_GOAL_ANCHORED_BOAT:
             p.m_EventPicked = 1;
             p.m_LakeSpot = GameRand() % 5;
             next = FLOW_STAGE;
             break;
-        case 2:
-        case 3:
+        case EVENT_GOAL_ONE_LURE:
+        case EVENT_GOAL_NO_GAUGE:
             p.m_EventPicked = 1;
             next = FLOW_SPOT_SELECT;
             break;
-        case 4:
+        case EVENT_GOAL_HEAVY_BAG:
             p.m_EventPicked = 1;
             p.m_LakeSpot = GameRand() % 3 + 2;
             next = FLOW_STAGE;
             break;
-        case 5:
+        case PICTURE_MENU_BACK:
             p.m_EventPicked = 0;
             next = FLOW_MAIN_MENU;
             break;
@@ -456,29 +454,29 @@ HRESULT CGameApp::AdvanceFlow()
         }
         break;
     case FLOW_CONDITIONS:
-        next = r != 0 ? FLOW_SPOT_SELECT : FLOW_MAIN_MENU;
+        next = r != CONDITIONS_BACK ? FLOW_SPOT_SELECT : FLOW_MAIN_MENU;
         break;
     case FLOW_RANK_SELECT:
-        if (r == 0) {
+        if (r == RANK_RESULT_PAID) {
             p.m_EntryPaid = 1;
             next = FLOW_SPOT_SELECT;
-        } else if (r == 1) {
+        } else if (r == RANK_RESULT_BACK) {
             p.m_EntryPaid = 0;
             next = FLOW_MAIN_MENU;
-        } else if (r == 2) {
+        } else if (r == RANK_RESULT_FREE) {
             p.m_EntryPaid = 0;
             next = FLOW_SPOT_SELECT;
         }
         break;
     case FLOW_SPOT_SELECT:
-        if (r >= 0 && r <= 4) {
+        if (r >= 0 && r < SPOT_SELECT_BACK) {
             p.m_LakeSpot = r;
             next = FLOW_STAGE;
-        } else if (r == 5) {
+        } else if (r == SPOT_SELECT_BACK) {
             switch (p.m_GameMode) {
             case GAME_MODE_TOURNAMENT:
                 if (p.m_EntryPaid) {
-                    p.m_Points += EntryRefund(p.m_RankIndex);
+                    p.m_Points += TournamentEntry(p.m_RankIndex);
                 }
                 next = FLOW_RANK_SELECT;
                 break;
@@ -500,9 +498,9 @@ HRESULT CGameApp::AdvanceFlow()
         next = FLOW_TITLE;
         break;
     case FLOW_LOAD:
-        if (r == 0) {
+        if (r == SAVE_SLOT_BACK) {
             next = FLOW_TITLE;
-        } else if (r == 1) {
+        } else if (r == SAVE_SLOT_LOADED) {
             p.m_LoadedFromSave = 1;
             next = FLOW_MAIN_MENU;
         }
@@ -562,7 +560,7 @@ HRESULT CGameApp::CloseApp(HostWindow* window)
     if (m_Scene && m_Scene->AllowsQuitOverlay()) {
         if (!m_OverlayOpen) {
             m_OverlayOpen = 1;
-            m_QuitOverlay = new CQuitOverlayType;
+            m_QuitOverlay = new CQuitOverlay;
             // Leaving an outing asks a second question, whether to save: the
             // flow goes from an outing to the title, where a new game starts
             // from no points, so a day's prizes and ranks are kept only by a
@@ -694,14 +692,7 @@ void CGameApp::SelectWindowSize(int32_t sizeIndex, int32_t fullScreen)
     }
 }
 
-uint32_t CGameApp::GetModeCount()
-{
-    return CurrentDevice().NumModes;
-}
 
-void CGameApp::GetModeInfo(AppModeInfo* out, uint32_t index)
-{
-    if (out && index < CurrentDevice().NumModes) {
-        *out = CurrentDevice().Modes[index];
-    }
-}
+void CGameApp::PostCommand(uint32_t command) { HostPostMessage(m_MainWindow, WM_COMMAND, command, 0); }
+
+void CGameApp::PostClose() { HostPostMessage(m_MainWindow, WM_CLOSE, 0, 0); }

@@ -7,6 +7,7 @@
 #include <cstdint>
 
 #include "engine/app/AppShell.h"
+#include "engine/app/AppWindow.h"
 #include "engine/app/DeviceCursor.h"
 #include "engine/app/SharedResources.h"
 #include "engine/platform/KeyMouseInput.h"
@@ -39,12 +40,6 @@ enum FlowState : int32_t {
 };
 constexpr int FLOW_STATE_COUNT = 16;
 
-// The quit overlay the application opens over a scene.
-using CQuitOverlayType = CQuitOverlay;
-
-constexpr int WINDOW_SIZE_COUNT = 9;
-constexpr int WINDOW_SIZE_DEFAULT = 8;
-
 struct WindowSize {
     uint32_t Width;
     uint32_t Height;
@@ -64,7 +59,7 @@ struct WindowSizeEntry {
 };
 
 
-class CGameApp : public CAppShell {
+class CGameApp : public CAppShell, public CAppWindow {
 public:
     CGameApp();
     ~CGameApp() override;
@@ -85,9 +80,14 @@ public:
     // From the display settings: in full screen the current mode becomes the
     // size's mode; in a window the chosen window size becomes the size (its
     // fits entry, 0 when it does not fit).
-    void SelectWindowSize(int32_t sizeIndex, int32_t fullScreen);
-    uint32_t GetModeCount();
-    void GetModeInfo(AppModeInfo* out, uint32_t index);
+    void SelectWindowSize(int32_t sizeIndex, int32_t fullScreen) override;
+    int32_t Windowed() override { return m_Windowed; }
+    int32_t SizeFits(int32_t size) override { return m_WindowSizeTable[size].Fits; }
+    int32_t SizeAvailable(int32_t size) override { return m_WindowSizeTable[size].Available; }
+    // Queued: the application runs them, a command with its device reset,
+    // between frame steps.
+    void PostCommand(uint32_t command) override;
+    void PostClose() override;
 
     void BuildWindowSizeTable();
     HRESULT ApplyWindowSize();
@@ -106,7 +106,7 @@ public:
     CScene* m_Scene = nullptr;
     CPlayClock m_PlayClock;
     CSaveData m_SaveData{&m_PlayClock};
-    CQuitOverlayType* m_QuitOverlay = nullptr;
+    CQuitOverlay* m_QuitOverlay = nullptr;
     FlowState m_FlowState = FLOW_LOGO_MOVIE;
     // The state the flow starts in once the device exists: the logo movie,
     // or another state a test or the driver chooses with a prepared profile.

@@ -1,6 +1,6 @@
 // The device viewport as of the last device reset and the two scale factors
 // by which layouts in the 640 by 480 frame are scaled. The game application
-// sets them after every reset; all 2D code reads them by name.
+// sets them after every reset.
 #pragma once
 
 #include "host/gfx/D3D8Types.h"

@@ -12,13 +12,13 @@
 
 class CMainMenuScene final : public CMenuScene<CMainMenuScreen> {};
 
-// The conditions scene answers 1 for go on, 0 for back, and stops updating
-// its screen once done.
+// The conditions scene answers go on or back, and stops updating its screen
+// once done.
 template <>
 struct MenuSceneOf<CConditionsScreen> : MenuSceneTraits {
     static constexpr bool kStopsWhenDone = true;
     static constexpr bool kRestoreFailsAsEFail = false;
-    static int32_t Answer(CConditionsScreen& screen) { return screen.GetResult() != 0 ? 1 : 0; }
+    static int32_t Answer(CConditionsScreen& screen) { return screen.GetResult() != CONDITIONS_BACK ? CONDITIONS_GO_ON : CONDITIONS_BACK; }
 };
 class CConditionsScene final : public CMenuScene<CConditionsScreen> {};
 
@@ -32,8 +32,8 @@ class CDisplaySettingsScene final : public CMenuScene<CDisplaySettingsScreen> {}
 
 class CPictureMenuScene final : public CMenuScene<CPictureMenuScreen> {};
 
-// The spot select scene answers the lake spot 0 to 4, or 5 for back, and
-// stops updating its screen once done.
+// The spot select scene answers the lake spot 0 to 4, or back, and stops
+// updating its screen once done.
 template <>
 struct MenuSceneOf<CSpotSelectScreen> : MenuSceneTraits {
     static constexpr bool kStopsWhenDone = true;

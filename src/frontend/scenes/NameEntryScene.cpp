@@ -175,7 +175,8 @@ HRESULT CNameEntryScene::Init(IDirect3DDevice8* device, CSoundDevice* sound, CSh
     m_State = FADING_IN;
     m_Column = m_Row = 0;
     m_GridFocus = 1;
-    m_Full = m_Length = m_Button = m_Result = 0;
+    m_Full = m_Length = m_Button = 0;
+    m_Result = NAME_ENTRY_BACK;
     std::memset(m_Name, 0, sizeof(m_Name));
     m_BlinkFalling = 1;
     m_BlinkAlpha = 255;
@@ -303,7 +304,7 @@ void CNameEntryScene::PressButton()
                 std::memset(m_Profile->m_Name, 0, sizeof(m_Profile->m_Name));
                 std::memcpy(m_Profile->m_Name, m_Name, static_cast<size_t>(std::min(m_Length, NAME_ENTRY_LENGTH)));
             }
-            m_Result = 1;
+            m_Result = NAME_ENTRY_DONE;
             m_State = FADING_OUT;
         }
     } else {

@@ -103,7 +103,7 @@ HRESULT CSaveSlotScene::Init(IDirect3DDevice8* device, CSoundDevice* sound, CSha
     m_Action = ACTION_LOAD_OR_SAVE;
     m_Pulse = 127;
     m_DialogLevel = 0;
-    m_Result = 0;
+    m_Result = SAVE_SLOT_BACK;
     m_LastInput = MenuNow();
     m_PulseRising = 1;
     m_CursorOnSlot = 1;
@@ -337,7 +337,7 @@ void CSaveSlotScene::StepRunning(CKeyMouseInput* input)
             MenuGuardPassed(m_LastInput, MENU_GUARD_MS)) {
             m_Bar.Press(kBackButton);
             m_Phase = FADE_OUT;
-            m_Result = 0;
+            m_Result = SAVE_SLOT_BACK;
             Play(MENU_SOUND_DECIDED);
         }
         m_Bar.m_Choice = kBackButton;
@@ -477,7 +477,7 @@ void CSaveSlotScene::Leave()
     m_Bar.Press(kBackButton);
     m_Bar.Update();
     m_Phase = FADE_OUT;
-    m_Result = 0;
+    m_Result = SAVE_SLOT_BACK;
     Play(MENU_SOUND_DECIDED);
 }
 
@@ -538,7 +538,7 @@ void CSaveSlotScene::DecideAction()
     switch (m_Bar.m_Choice) {
     case kBackButton:
         m_Phase = FADE_OUT;
-        m_Result = 0;
+        m_Result = SAVE_SLOT_BACK;
         Play(MENU_SOUND_DECIDED);
         return;
     case 0:
@@ -655,7 +655,7 @@ void CSaveSlotScene::PerformAction()
     }
     if (m_Loads) {
         m_SaveImage->LoadSlot(m_Profile, m_Cursor);
-        m_Result = 1;
+        m_Result = SAVE_SLOT_LOADED;
         TakeCell(m_Sprites[SPRITE_MESSAGE], CELL_LOADED);
         Play(MENU_SOUND_DECIDED);
     } else if (m_SaveImage->WriteSlot(m_Profile, m_Cursor)) {

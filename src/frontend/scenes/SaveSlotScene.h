@@ -24,6 +24,12 @@ class CSoundBank;
 
 constexpr int32_t SAVE_SCENE_SLOTS = 3;
 
+// The load and save scenes answer whether a slot was loaded.
+enum SaveSlotResult : int32_t {
+    SAVE_SLOT_BACK = 0,
+    SAVE_SLOT_LOADED = 1,
+};
+
 class CSaveSlotScene : public CScene {
 public:
     explicit CSaveSlotScene(bool loads) : m_Loads(loads) {}
@@ -106,7 +112,7 @@ public:
     int32_t m_Brightness[SAVE_SCENE_SLOTS] = {127, 127, 127};
     int32_t m_Pulse = 127;
     int32_t m_DialogLevel = 0;
-    int32_t m_Result = 0;
+    int32_t m_Result = SAVE_SLOT_BACK;
     float m_ScaleX = 1.0f;
     float m_ScaleY = 1.0f;
     int32_t m_PulseRising = 1;

@@ -10,7 +10,7 @@
 #include "engine/render/Light.h"
 #include "frontend/screens/MenuScreen.h"
 #include "frontend/screens/MenuStripes.h"
-#include "stage/hud/HudDigits.h"
+#include "engine/ui/HudDigits.h"
 #include "world/fish/FishViewModel.h"
 
 // What a category's read-outs show: the count, the size in ten-thousandths

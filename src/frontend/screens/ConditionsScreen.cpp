@@ -77,11 +77,11 @@ void CConditionsScreen::StartChoice()
     m_Choosing = 0;
     if (m_Bar.m_Choice == 0) {
         PlaySound(MENU_SOUND_DECIDED);
-        m_Result = 1;
+        m_Result = CONDITIONS_GO_ON;
         BeginLeave(1);
     } else {
         PlaySound(MENU_SOUND_BACK);
-        m_Result = 0;
+        m_Result = CONDITIONS_BACK;
         BeginLeave(1);
     }
 }
@@ -110,7 +110,7 @@ HRESULT CConditionsScreen::FrameMove(CKeyMouseInput* input)
     // Nothing opens the dialog; its answer is handled all the same.
     if (m_Dialog.Update(input)) {
         if (m_Dialog.m_Confirmed) {
-            m_Result = 1;
+            m_Result = CONDITIONS_GO_ON;
             BeginLeave(0);
         } else {
             SetPaused(false);

@@ -9,6 +9,11 @@
 #include "frontend/screens/ConfirmDialog.h"
 #include "frontend/screens/OptionScreen.h"
 
+enum ConditionsResult : int32_t {
+    CONDITIONS_BACK = 0,
+    CONDITIONS_GO_ON = 1,
+};
+
 class CConditionsScreen : public COptionScreen {
 public:
     HRESULT Load(IDirect3DDevice8* device, CSoundDevice* sound, CSharedResources* shared,
@@ -34,5 +39,5 @@ public:
     CSprite2D m_ValueLabels[OPTION_ROWS];
     CConfirmDialog m_Dialog;
     int32_t m_Values[OPTION_ROWS] = {};
-    int32_t m_Result = 0;
+    int32_t m_Result = CONDITIONS_BACK;
 };

@@ -1,12 +1,12 @@
 #include "frontend/screens/DisplaySettingsScreen.h"
 
-#include "engine/app/GameApp.h"
+#include "engine/app/AppShell.h"
+#include "engine/app/AppWindow.h"
 #include "engine/app/SharedResources.h"
 #include "engine/platform/MusicPlayer.h"
 #include "engine/platform/PlayerProfile.h"
 #include "engine/platform/SoundBank.h"
 #include "frontend/screens/MenuInput.h"
-#include "host/os/HostMessages.h"
 
 namespace {
 
@@ -25,16 +25,6 @@ void MakeValue(CSprite2D& s, IDirect3DDevice8* device, const Cell& c, float x, f
 }
 
 } // namespace
-
-int32_t CDisplayHost::Windowed() { return g_GameApp.m_Windowed; }
-int32_t CDisplayHost::SizeFits(int32_t size) { return g_GameApp.m_WindowSizeTable[size].Fits; }
-int32_t CDisplayHost::SizeAvailable(int32_t size) { return g_GameApp.m_WindowSizeTable[size].Available; }
-void CDisplayHost::SelectWindowSize(int32_t size, int32_t fullScreen) { g_GameApp.SelectWindowSize(size, fullScreen); }
-void CDisplayHost::PostCommand(uint32_t command)
-{
-    // Queued: the application runs it, with its device reset, between frame steps.
-    HostPostMessage(g_GameApp.m_MainWindow, WM_COMMAND, command, 0);
-}
 
 HRESULT CDisplaySettingsScreen::Load(IDirect3DDevice8* device, CSoundDevice*, CSharedResources* shared,
                                      CPlayerProfile* profile)

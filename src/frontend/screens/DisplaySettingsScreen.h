@@ -7,20 +7,10 @@
 
 #include <cstdint>
 
+#include "engine/app/AppWindow.h"
 #include "frontend/screens/OptionScreen.h"
 
-constexpr int32_t DISPLAY_SIZES = 9;
-
-// What the screen asks of the application; a test puts its own in.
-class CDisplayHost {
-public:
-    virtual ~CDisplayHost() = default;
-    virtual int32_t Windowed();
-    virtual int32_t SizeFits(int32_t size);
-    virtual int32_t SizeAvailable(int32_t size);
-    virtual void SelectWindowSize(int32_t size, int32_t fullScreen);
-    virtual void PostCommand(uint32_t command);
-};
+constexpr int32_t DISPLAY_SIZES = WINDOW_SIZE_COUNT;
 
 class CDisplaySettingsScreen : public COptionScreen {
 public:
@@ -54,8 +44,7 @@ public:
     int32_t m_Music = 1;
     int32_t m_AvailableFlags[DISPLAY_SIZES] = {};
     int32_t m_FitsFlags[DISPLAY_SIZES] = {};
-    CDisplayHost m_AppHost;
-    CDisplayHost* m_Host = &m_AppHost;
+    CAppWindow* m_Host = AppWindow();
 
 private:
     void ShowSize(int32_t size);

@@ -1,11 +1,10 @@
 #include "frontend/screens/MainMenuScreen.h"
 
-#include "engine/app/GameApp.h"
+#include "engine/app/AppWindow.h"
 #include "engine/app/SharedResources.h"
 #include "engine/platform/KeyMouseInput.h"
 #include "engine/platform/MusicPlayer.h"
 #include "frontend/screens/MenuInput.h"
-#include "host/os/HostMessages.h"
 
 HRESULT CMainMenuScreen::Load(IDirect3DDevice8* device, CSoundDevice*, CSharedResources* shared, CPlayerProfile*)
 {
@@ -102,7 +101,7 @@ int32_t CMainMenuScreen::OnDecide()
         PlaySound(MENU_SOUND_DECISION);
         // The close request goes through the message queue; the application
         // opens the quit overlay over this screen between frame steps.
-        HostPostMessage(g_GameApp.m_MainWindow, WM_CLOSE, 0, 0);
+        AppWindow()->PostClose();
     }
     return 1;
 }

@@ -11,7 +11,14 @@
 #include "world/fish/FishViewModel.h"
 
 constexpr int32_t MAIN_MENU_ITEMS = 3;
-constexpr int32_t MAIN_MENU_SAVE = 3;
+
+// The main menu's answer: the row taken, or the bar's save button.
+enum MainMenuResult : int32_t {
+    MAIN_MENU_TOURNAMENT = 0,
+    MAIN_MENU_EVENT = 1,
+    MAIN_MENU_FREE_FISHING = 2,
+    MAIN_MENU_SAVE = 3,
+};
 
 class CMainMenuScreen : public CMenuScreen {
 public:

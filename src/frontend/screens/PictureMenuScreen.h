@@ -10,6 +10,9 @@
 #include "frontend/screens/MenuScreen.h"
 
 constexpr int32_t PICTURE_MENU_ENTRIES = 5;
+// The picture menu answers the event goal of the picture taken (EventGoal),
+// or this for back.
+constexpr int32_t PICTURE_MENU_BACK = 5;
 
 class CPictureMenuScreen : public CMenuScreen {
 public:

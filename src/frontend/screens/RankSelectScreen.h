@@ -7,13 +7,16 @@
 
 #include <cstdint>
 
+#include "engine/platform/TournamentRanks.h"
 #include "frontend/screens/ConfirmDialog.h"
 #include "frontend/screens/MenuScreen.h"
 #include "frontend/screens/MenuStripes.h"
-#include "stage/hud/PanelDigits.h"
+#include "engine/ui/PanelDigits.h"
 
 constexpr int32_t RANK_ROWS = 6;
-constexpr int32_t kRankEntryCosts[RANK_ROWS] = {1000, 1000, 1500, 2000, 3000, 5000};
+// The cost each row shows and asks: the free row shows the first rank's.
+constexpr int32_t kRankEntryCosts[RANK_ROWS] = {TournamentEntry(0), TournamentEntry(0), TournamentEntry(1),
+                                                TournamentEntry(2), TournamentEntry(3), TournamentEntry(4)};
 
 enum RankSelectResult : int32_t {
     RANK_RESULT_PAID = 0,

@@ -7,7 +7,7 @@
 
 #include "engine/render/Sprite2D.h"
 #include "engine/ui/BitmapFont.h"
-#include "stage/hud/PanelDigits.h"
+#include "engine/ui/PanelDigits.h"
 
 class CTextureLibrary;
 

@@ -82,7 +82,7 @@ int32_t CSpotSelectScreen::ChosenSpot() const
     switch (m_Cursor) {
     case 0: return m_ShownSpot;
     case 1: return m_ShownSpot + 2;
-    default: return 5;
+    default: return SPOT_SELECT_BACK;
     }
 }
 

@@ -12,7 +12,6 @@ public:
     explicit ID3DXBuffer(uint32_t size) : m_Bytes(size) {}
 
     void* GetBufferPointer() { return m_Bytes.data(); }
-    uint32_t GetBufferSize() const { return static_cast<uint32_t>(m_Bytes.size()); }
 
 private:
     std::vector<uint8_t> m_Bytes;

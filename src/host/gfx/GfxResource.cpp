@@ -71,7 +71,6 @@ GfxTexture::~GfxTexture() { TrackRemove(m_Tracker, m_Pool); }
 
 uint32_t GfxTexture::GetLevelCount() { return static_cast<uint32_t>(m_Levels.size()); }
 
-uint32_t GfxTexture::LevelPitch(uint32_t level) const { return GfxLevelPitch(m_Format, m_Levels[level].width); }
 
 HRESULT GfxTexture::GetLevelDesc(uint32_t level, D3DSURFACE_DESC* desc)
 {

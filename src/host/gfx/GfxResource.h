@@ -37,7 +37,6 @@ public:
     uint32_t Usage() const { return m_Usage; }
     D3DPOOL Pool() const { return m_Pool; }
     uint8_t* LevelBits(uint32_t level) { return m_Levels[level].bytes.data(); }
-    uint32_t LevelPitch(uint32_t level) const;
     // Bumped by every unlock of any level: the backend re-uploads when it changed.
     uint64_t Generation() const { return m_Generation; }
     void Touch() { ++m_Generation; }

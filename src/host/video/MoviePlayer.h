@@ -51,7 +51,6 @@ public:
     // Ends the decode thread and empties the queues. No event follows, and a
     // later Start goes on from where decoding stopped: a movie plays once.
     void Stop();
-    bool IsRunning() const { return m_Thread.joinable(); }
 
     // Main thread: the newest picture that is due, if there is one it has not
     // had yet (pitch x height bytes, bottom row first). Late pictures are skipped.

@@ -7,7 +7,7 @@
 #include <cstdint>
 
 #include "engine/render/Sprite2D.h"
-#include "stage/hud/HudDigits.h"
+#include "engine/ui/HudDigits.h"
 
 class CSharedResources;
 class CSoundBank;

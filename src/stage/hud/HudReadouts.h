@@ -9,9 +9,9 @@
 #include <cstdint>
 
 #include "engine/render/Sprite2D.h"
-#include "stage/hud/DigitStrip.h"
-#include "stage/hud/HudDigits.h"
-#include "stage/hud/PanelDigits.h"
+#include "engine/ui/DigitStrip.h"
+#include "engine/ui/HudDigits.h"
+#include "engine/ui/PanelDigits.h"
 
 // Two big digits at the top centre, tinted toward red over the last ten.
 class CCountdownReadout {

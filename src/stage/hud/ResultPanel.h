@@ -5,7 +5,7 @@
 #include <cstdint>
 
 #include "engine/render/Sprite2D.h"
-#include "stage/hud/HudDigits.h"
+#include "engine/ui/HudDigits.h"
 #include "stage/hud/ResultsFrame.h"
 
 class CKeyMouseInput;

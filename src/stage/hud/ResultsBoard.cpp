@@ -8,6 +8,7 @@
 #include "engine/platform/KeyMouseInput.h"
 #include "engine/platform/PlayerProfile.h"
 #include "engine/platform/SoundBank.h"
+#include "engine/platform/TournamentRanks.h"
 #include "host/os/HostClock.h"
 #include "stage/hud/NoticePopup.h"
 #include "stage/hud/SpriteGroup.h"
@@ -50,9 +51,6 @@ const char* const kRivalNames[RESULTS_RIVALS] = {
     "KAY MERCER",   "LEN OSGOOD",  "MAE PRUITT",  "NED SALLOW", "OLA VANCE",
 };
 
-const int32_t kPrizes[5][3] = {{1000, 500, 100}, {1500, 750, 150}, {2000, 1000, 200}, {3000, 1500, 300},
-                               {5000, 2500, 500}};
-
 // The place numbers' cells on "pt02.dds".
 const int kPlaceCells[RESULTS_ROWS][2] = {{312, 0},  {376, 0},  {440, 0},  {216, 32}, {280, 32},
                                           {344, 32}, {408, 32}, {216, 64}, {280, 64}, {344, 64}};
@@ -93,9 +91,9 @@ CResultsBoard::~CResultsBoard() { Release(); }
 
 int32_t CResultsBoard::PrizeOf(int32_t rank, int32_t place)
 {
-    if (rank < 0 || rank > 4 || place < 0 || place > 2)
+    if (rank < 0 || rank >= TOURNAMENT_RANKS || place < 0 || place >= TOURNAMENT_PRIZE_PLACES)
         return 0;
-    return kPrizes[rank][place];
+    return kTournamentRanks[rank].prizes[place];
 }
 
 const char* CResultsBoard::RivalName(int32_t rank, int32_t angler)

@@ -8,7 +8,7 @@
 
 #include "engine/render/Sprite2D.h"
 #include "engine/ui/BitmapFont.h"
-#include "stage/hud/HudDigits.h"
+#include "engine/ui/HudDigits.h"
 #include "stage/hud/ResultsFrame.h"
 #include "stage/hud/ScoreReadout.h"
 

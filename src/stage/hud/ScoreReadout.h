@@ -3,7 +3,7 @@
 // row, its rows stretched as the board unfolds.
 #pragma once
 
-#include "stage/hud/DigitStrip.h"
+#include "engine/ui/DigitStrip.h"
 
 class CScoreReadout : public CDigitStrip {
 public:

@@ -244,7 +244,7 @@ void CStage::UpdatePlay(CKeyMouseInput* input)
             m_ReflectionToggle = 1;
             m_AimCameraSettled = 0;
             StartPhase(PHASE_CAST_READY);
-        } else if (Decide(input) && Guard() && !m_CastDial.m_CastFlag) {
+        } else if (Decide(input) && Guard()) {
             m_CastDial.Close();
         }
         break;

@@ -291,7 +291,7 @@ TEST_F(GameAppFlowTest, CloseRequestByScene)
         if (app.m_OverlayOpen) {
             EXPECT_EQ(app.m_QuitOverlay->m_Variant, row.variant);
             // A second request while it is open only restores a minimised window.
-            CQuitOverlayType* overlay = app.m_QuitOverlay;
+            CQuitOverlay* overlay = app.m_QuitOverlay;
             HostMinimizeWindow(app.m_MainWindow);
             app.WindowProc(app.m_MainWindow, WM_CLOSE, 0, 0);
             EXPECT_EQ(app.m_QuitOverlay, overlay);

@@ -13,13 +13,14 @@ namespace {
 
 // An application whose sizes fit a window from index 5 on and exist in full
 // screen for 1, 5 and 8; it records what the screen asks.
-class FakeHost : public CDisplayHost {
+class FakeHost : public CAppWindow {
 public:
     int32_t Windowed() override { return windowed; }
     int32_t SizeFits(int32_t size) override { return size >= 5; }
     int32_t SizeAvailable(int32_t size) override { return size == 1 || size == 5 || size == 8; }
     void SelectWindowSize(int32_t size, int32_t fullScreen) override { selected.push_back(size * 10 + fullScreen); }
     void PostCommand(uint32_t command) override { commands.push_back(command); }
+    void PostClose() override {}
     int32_t windowed = 1;
     std::vector<int32_t> selected;
     std::vector<uint32_t> commands;

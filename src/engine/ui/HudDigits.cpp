@@ -1,4 +1,4 @@
-#include "stage/hud/HudDigits.h"
+#include "engine/ui/HudDigits.h"
 
 #include "engine/app/ScreenMetrics.h"
 

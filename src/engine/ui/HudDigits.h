@@ -5,7 +5,7 @@
 // frame and scaled, each with its own value rule.
 #pragma once
 
-#include "stage/hud/DigitStrip.h"
+#include "engine/ui/DigitStrip.h"
 
 // CHudDigits kinds:
 //   0: d . d d L44 (thousands, hundreds, tens of up to 9999)

@@ -1,4 +1,4 @@
-#include "stage/hud/DigitStrip.h"
+#include "engine/ui/DigitStrip.h"
 
 #include <cstring>
 

@@ -5,7 +5,7 @@
 // the interface sheet in the 640 by 480 frame (CreateSeparated).
 #pragma once
 
-#include "stage/hud/DigitStrip.h"
+#include "engine/ui/DigitStrip.h"
 
 enum PanelDigitsLayout { PANEL_DIGITS_NUMBER = 0, PANEL_DIGITS_TIME = 1 };
 

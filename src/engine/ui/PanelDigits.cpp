@@ -1,4 +1,4 @@
-#include "stage/hud/PanelDigits.h"
+#include "engine/ui/PanelDigits.h"
 
 #include "engine/app/ScreenMetrics.h"
 

@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "stage/hud/HudDigits.h"
-#include "stage/hud/PanelDigits.h"
+#include "engine/ui/HudDigits.h"
+#include "engine/ui/PanelDigits.h"
 #include "stage/hud/ScoreReadout.h"
 #include "support/NullDeviceScope.h"
 
