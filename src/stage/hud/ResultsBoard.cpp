@@ -98,15 +98,13 @@ int32_t CResultsBoard::PrizeOf(int32_t rank, int32_t place)
 
 const char* CResultsBoard::RivalName(int32_t rank, int32_t angler)
 {
-    if (rank < 0 || rank > 4 || angler < 0 || angler >= RESULTS_RIVALS)
-        return "";
+    if (rank < 0 || rank > 4 || angler < 0 || angler >= RESULTS_RIVALS) return "";
     return kRivalNames[kRivals[rank][angler].name];
 }
 
 const char* CResultsBoard::RowName(int32_t row) const
 {
-    if (row < 0 || row >= RESULTS_ROWS)
-        return "";
+    if (row < 0 || row >= RESULTS_ROWS) return "";
     const int32_t angler = m_Standings[row].angler;
     return angler == RESULTS_PLAYER ? m_PlayerName : RivalName(ClampedRank(), angler);
 }
@@ -366,8 +364,8 @@ void CResultsBoard::Render(IDirect3DDevice8* device)
         m_ScoreBars[i].Draw(device);
         m_Places[i].Draw(device);
         if (m_RowScale[i] > 0.0f)
-            m_Font.DrawTextStretched(160, 80.0f + 40.0f * static_cast<float>(i), m_RowScale[i], 0xFFE6E6E6u,
-                                     RowName(i), 14, FONT_SCALED);
+            m_Font.DrawTextStretched(160, 80.0f + 40.0f * static_cast<float>(i), m_RowScale[i], 0xFFE6E6E6u, RowName(i),
+                                     14, FONT_SCALED);
         device->SetTexture(0, m_Frame.m_Sheets.pt02);
     }
     device->SetTexture(0, m_Frame.m_Sheets.pt00);

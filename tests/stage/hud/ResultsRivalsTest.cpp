@@ -17,11 +17,11 @@ TEST(ResultsRivals, EveryRankNamesItsRivalsByTheirNameNumbers)
         const char* name;
     };
     const Case cases[] = {
-        {0, 0, "OLA VANCE"},   {0, 7, "HAL BROOKS"},  {0, 12, "CAL DUNMORE"}, {0, 14, "AMOS REED"},
-        {1, 0, "KAY MERCER"},  {1, 1, "OLA VANCE"},   {1, 9, "CAL DUNMORE"},  {1, 13, "NED SALLOW"},
-        {2, 0, "CAL DUNMORE"}, {2, 8, "AMOS REED"},   {2, 9, "LEN OSGOOD"},   {2, 14, "GUS TANNER"},
-        {3, 0, "CAL DUNMORE"}, {3, 1, "GUS TANNER"},  {3, 3, "AMOS REED"},    {3, 14, "NED SALLOW"},
-        {4, 0, "CAL DUNMORE"}, {4, 5, "DORA FINCH"},  {4, 7, "BETH CARVER"},  {4, 14, "NED SALLOW"},
+        {0, 0, "OLA VANCE"},   {0, 7, "HAL BROOKS"}, {0, 12, "CAL DUNMORE"}, {0, 14, "AMOS REED"},
+        {1, 0, "KAY MERCER"},  {1, 1, "OLA VANCE"},  {1, 9, "CAL DUNMORE"},  {1, 13, "NED SALLOW"},
+        {2, 0, "CAL DUNMORE"}, {2, 8, "AMOS REED"},  {2, 9, "LEN OSGOOD"},   {2, 14, "GUS TANNER"},
+        {3, 0, "CAL DUNMORE"}, {3, 1, "GUS TANNER"}, {3, 3, "AMOS REED"},    {3, 14, "NED SALLOW"},
+        {4, 0, "CAL DUNMORE"}, {4, 5, "DORA FINCH"}, {4, 7, "BETH CARVER"},  {4, 14, "NED SALLOW"},
     };
     for (const Case& c : cases)
         EXPECT_STREQ(CResultsBoard::RivalName(c.rank, c.row), c.name) << "rank " << c.rank << " row " << c.row;

@@ -197,8 +197,7 @@ TEST(LensFlareFade, TheFadeStartsFromThePresetSet)
         D3DCOLOR halfway; // each channel within 1
         D3DCOLOR nextColour;
     };
-    const Case cases[] = {
-        {0, 1, 0xFFFFB1u, 0xFFFFFFu}, {1, 2, 0xE3D9ACu, 0xC8B45Au}, {2, 0, 0xE3D95Fu, 0xFFFF64u}};
+    const Case cases[] = {{0, 1, 0xFFFFB1u, 0xFFFFFFu}, {1, 2, 0xE3D9ACu, 0xC8B45Au}, {2, 0, 0xE3D95Fu, 0xFFFF64u}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.start);
         CLensFlare flare; // a new outing's, in the morning state
@@ -208,8 +207,8 @@ TEST(LensFlareFade, TheFadeStartsFromThePresetSet)
         for (int i = 0; i < 90; ++i)
             flare.UpdateFade();
         for (int shift : {16, 8, 0})
-            EXPECT_NEAR(static_cast<int>((flare.Colour() >> shift) & 0xFF), static_cast<int>((c.halfway >> shift) & 0xFF),
-                        1)
+            EXPECT_NEAR(static_cast<int>((flare.Colour() >> shift) & 0xFF),
+                        static_cast<int>((c.halfway >> shift) & 0xFF), 1)
                 << "channel at bit " << shift;
         for (int i = 90; i < 180; ++i)
             flare.UpdateFade();
