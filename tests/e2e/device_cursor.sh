@@ -8,6 +8,7 @@
 # client positions in turn. Its dark outline must lie where its tip was put
 # and nowhere else; the back buffer of the same frame holds no cursor. The
 # flow starts in the closing picture, which holds no cursor colours.
+# Labels: gl x-display
 # Arguments: driver, game, build directory.
 set -euo pipefail
 driver=$1

@@ -4,6 +4,7 @@
 # title, a screenshot, a switch from full screen into a window and another
 # screenshot, then a close request. It must end cleanly. A second run takes
 # Alt+F4 in name entry, where a close request would ask first: it quits at once.
+# Labels: gl x-display
 # Arguments: driver, game, build directory.
 set -euo pipefail
 driver=$1

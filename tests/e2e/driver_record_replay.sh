@@ -7,6 +7,7 @@
 # backend in a real window under a headless X server, keys and mouse sent
 # through the window by xdotool: played back in a virtual window, the trace
 # and the picture's bytes must match.
+# Labels: gl x-display
 # Arguments: driver, game, build directory.
 set -euo pipefail
 driver=$1

@@ -2,6 +2,7 @@
 # The game itself in a window under a headless X server: a terminate signal
 # is a close request from the desktop, which the logo state answers by
 # quitting at once with exit code 0.
+# Labels: x-display
 # Arguments: driver, game, build directory.
 set -euo pipefail
 game=$2

@@ -6,6 +6,7 @@
 # picture roll without input and gives way to the logo movie. (With a prize
 # missing the board leads to the closing picture: stage_timed_outings.sh.)
 # Whole days of fishing: the release build runs this (tests/CMakeLists.txt).
+# Labels: whole-days
 # Arguments: driver, game, build directory.
 set -euo pipefail
 driver=$1

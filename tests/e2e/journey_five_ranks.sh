@@ -28,6 +28,7 @@
 # the day differently. The first of each day's lingers is the one that
 # plays today; a change to the fishing or the data may need others.
 # Whole days of fishing: the release build runs this (tests/CMakeLists.txt).
+# Labels: whole-days
 # Arguments: driver, game, build directory.
 set -euo pipefail
 driver=$1

@@ -15,6 +15,7 @@
 #      the load scene, which finds the slot saved in the first run.
 # The scripts are written with frame steps counted from the line before
 # (+N); a wait holds the count until its state is reached.
+# Labels: gl x-display
 # Arguments: driver, game, build directory.
 set -euo pipefail
 driver=$1

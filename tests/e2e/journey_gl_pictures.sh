@@ -12,6 +12,7 @@
 # won one by one through the menus, with the saves and loads that carry
 # them, and the ending played to the logo movie, are journey_five_ranks.sh's
 # on the null backend.
+# Labels: gl
 # Arguments: driver, game, build directory.
 set -euo pipefail
 driver=$1

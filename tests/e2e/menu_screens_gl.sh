@@ -4,6 +4,7 @@
 # each kept in the build folder (menu_main.ppm, menu_conditions.ppm). Sampled
 # pixels check that the lettering lies where its cells are drawn: the lit
 # cursor row, the caption and the button faces.
+# Labels: gl
 # Arguments: driver, game, build directory.
 set -euo pipefail
 driver=$1

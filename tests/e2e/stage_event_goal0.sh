@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # The event of goal 0, a largemouth landed, won and failed at the first spot (lib/event_goal.sh).
 # Whole days of fishing: the release build runs this (tests/CMakeLists.txt).
+# Labels: whole-days
 # Arguments: driver, game, build directory.
 set -euo pipefail
 source "$(cd "$(dirname "$0")" && pwd)/lib/event_goal.sh"

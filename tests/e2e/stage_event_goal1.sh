@@ -3,6 +3,7 @@
 # there, won and failed at the first spot (lib/event_goal.sh): the angler
 # fans the casts left and right, near and far, round the one place.
 # Whole days of fishing: the release build runs this (tests/CMakeLists.txt).
+# Labels: whole-days
 # Arguments: driver, game, build directory.
 set -euo pipefail
 source "$(cd "$(dirname "$0")" && pwd)/lib/event_goal.sh"

@@ -12,6 +12,7 @@
 # stage_tournament_results.sh's win; stage_middle_ranks.sh runs this file
 # for ranks 1 and 2, and it runs ranks 3 and 4 itself.
 # Whole days of fishing: the release build runs this (tests/CMakeLists.txt).
+# Labels: whole-days
 # Arguments: driver, game, build directory.
 set -euo pipefail
 driver=$1

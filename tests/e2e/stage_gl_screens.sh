@@ -4,6 +4,7 @@
 # aim, the lure's flight, the retrieve, the fight, the landing and the catch
 # panel written into the build folder (stage-*.png) to look at; sampled
 # boxes check the catch panel.
+# Labels: gl x-display
 # Arguments: driver, game, build directory.
 set -euo pipefail
 driver=$1

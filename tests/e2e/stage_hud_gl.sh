@@ -5,6 +5,7 @@
 # carousel before and after two turns; the demo with its logo (the event's
 # HUD is in stage_results_gl.sh). Each picture is kept in the build
 # folder (hud-*.png) to look at; sampled boxes check what each must show.
+# Labels: gl
 # Arguments: driver, game, build directory.
 set -euo pipefail
 driver=$1

@@ -3,6 +3,7 @@
 # the first rank's win, each day finished in the top ten
 # (stage_five_ranks_ending.sh).
 # Whole days of fishing: the release build runs this (tests/CMakeLists.txt).
+# Labels: whole-days
 # Arguments: driver, game, build directory.
 set -euo pipefail
 RANKS_FIRST=1 RANKS_LAST=2 exec bash "$(cd "$(dirname "$0")" && pwd)/stage_five_ranks_ending.sh" "$@"

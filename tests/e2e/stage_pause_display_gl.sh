@@ -6,6 +6,7 @@
 # before and after (pause-display-*.png in the build folder, to look at);
 # sampled boxes check that the menu, the settings and the outing draw at the
 # new size as they did at the old one.
+# Labels: gl
 # Arguments: driver, game, build directory.
 set -euo pipefail
 driver=$1

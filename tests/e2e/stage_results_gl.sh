@@ -7,6 +7,7 @@
 # by quitting with the entry flag set. Each picture is kept in the build
 # folder (results-*.png) to look at; sampled boxes check what each must
 # show.
+# Labels: gl
 # Arguments: driver, game, build directory.
 set -euo pipefail
 driver=$1

@@ -4,6 +4,7 @@
 # night (the night event, spots 3 to 5). The pictures are written into the
 # build folder (spot<N>-<when>.png) to look at; sampled boxes check the sky
 # and the water.
+# Labels: gl
 # Arguments: driver, game, build directory.
 set -euo pipefail
 driver=$1

@@ -7,6 +7,7 @@
 # ten, and the profile keeps its points and mask. Either board's decide
 # ends the outing through the closing picture.
 # Whole days of fishing: the release build runs this (tests/CMakeLists.txt).
+# Labels: whole-days
 # Arguments: driver, game, build directory.
 set -euo pipefail
 driver=$1

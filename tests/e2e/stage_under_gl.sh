@@ -5,6 +5,7 @@
 # surface. The pictures are written into the build folder (spot<N>-under.png)
 # to look at; a sampled box checks the underwater fog: green-blue at the
 # first two spots, blue at the others.
+# Labels: gl
 # Arguments: driver, game, build directory.
 set -euo pipefail
 driver=$1

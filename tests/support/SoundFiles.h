@@ -28,11 +28,12 @@ inline std::vector<uint8_t> ConstantSound(int level, float seconds)
     return wavewrite::WaveFromFloats(1, 22050, 16, s);
 }
 
-// Writes every sound into data/sound of the working directory at one level.
-inline bool WriteGameSounds(int level)
+// Writes every sound into data/sound of the working directory at one level
+// and length.
+inline bool WriteGameSounds(int level, float seconds = 1.0f)
 {
     for (const std::string& name : GameSoundNames()) {
-        if (!ScopedWorkDir::Write("data/sound/" + name + ".wav", ConstantSound(level, 1.0f))) {
+        if (!ScopedWorkDir::Write("data/sound/" + name + ".wav", ConstantSound(level, seconds))) {
             return false;
         }
     }

@@ -7,7 +7,7 @@
 //          [--start FLOW_STATE] [--mode tournament|event|free|demo] [--spot 1-5]
 //          [--rank 0-4] [--difficulty 0-2] [--time 0-2] [--fish 0-2] [--weather 0-2]
 //          [--goal 0-4] [--entry 0|1] [--points N] [--prizes MASK] [--special 0|1]
-//          [--audio sdl|null] [--record FILE] [--trace-files]
+//          [--audio sdl|null] [--record FILE] [--trace-files] [--call-log FILE]
 //
 // The actions are those of DriverScript.h; the frame numbers of a script
 // count frame steps, except that a wait holds the script's count until its
@@ -23,7 +23,8 @@
 // trace prints the flow state per frame step, and inside an outing the stage
 // state and the play phase; each landed fish shown, results board and
 // result panel is described once. --trace-files prints each file the game
-// reads ("driver: read PATH", "driver: unread PATH" when it cannot). After the last frame the driver
+// reads ("driver: read PATH", "driver: unread PATH" when it cannot). --call-log
+// writes every call of the null device to a file (see CallLog). After the last frame the driver
 // asks the application to quit at once (command 40006) and waits for the
 // loop to end. Exit status: 0 clean, 1 usage, 2 start-up failed, 3 a fatal
 // error box was shown, 4 the application did not end.
@@ -44,6 +45,7 @@
 #include "engine/app/GameApp.h"
 #include "host/gfx/GfxCapture.h"
 #include "host/gfx/null/NullDevice.h"
+#include "host/gfx/null/NullGfxConfig.h"
 #include "host/input/HostInput.h"
 #include "host/os/HostClock.h"
 #include "host/os/HostFiles.h"
@@ -145,6 +147,54 @@ struct Recording {
     bool applying = false; // the driver's own actions are written as they stand
 };
 Recording g_Recording;
+
+// --call-log: every call of the null device, one a line as the log shows it
+// (objects by their serial), each draw with what it drew: stride, vertex
+// shader, the two textures' serials and a digest of its vertices, world
+// matrix and render states. Two runs that draw the same give the same file.
+struct CallLog {
+    std::ofstream out;
+    NullDevice* device = nullptr;
+};
+CallLog g_CallLog;
+
+uint64_t Digest(uint64_t h, const void* bytes, size_t count)
+{
+    const auto* p = static_cast<const uint8_t*>(bytes);
+    for (size_t i = 0; i < count; ++i) {
+        h = (h ^ p[i]) * 1099511628211ull;
+    }
+    return h;
+}
+
+void WriteCall(const NullGfxCall& call)
+{
+    g_CallLog.out << call.Text();
+    if (call.drawn) {
+        uint64_t h = 14695981039346656037ull;
+        h = Digest(h, call.vertices.data(), call.vertices.size());
+        h = Digest(h, &call.world, sizeof call.world);
+        h = Digest(h, call.renderStates.data(), sizeof call.renderStates);
+        char digest[24];
+        std::snprintf(digest, sizeof digest, "%016llx", static_cast<unsigned long long>(h));
+        g_CallLog.out << " drew stride " << call.stride << " shader " << call.vertexShader << " textures "
+                      << call.textureSerials[0] << ' ' << call.textureSerials[1] << " digest " << digest;
+    }
+    g_CallLog.out << '\n';
+}
+
+// Follows the null device the application holds (a new one after it was made again).
+void FollowCallLog()
+{
+    NullDevice* device = NullGfxLastDevice();
+    if (!g_CallLog.out.is_open() || device == g_CallLog.device) {
+        return;
+    }
+    g_CallLog.device = device;
+    if (device) {
+        device->SetCallSink(WriteCall);
+    }
+}
 
 void Record(const DriverAction& act)
 {
@@ -330,7 +380,7 @@ int Usage()
                  "              [--start FLOW_STATE] [--mode tournament|event|free|demo] [--spot 1-5]\n"
                  "              [--rank 0-4] [--difficulty 0-2] [--time 0-2] [--fish 0-2] [--weather 0-2]\n"
                  "              [--goal 0-4] [--entry 0|1] [--points N] [--prizes MASK] [--special 0|1]\n"
-                 "              [--audio sdl|null] [--record FILE] [--trace-files]\n");
+                 "              [--audio sdl|null] [--record FILE] [--trace-files] [--call-log FILE]\n");
     return 1;
 }
 
@@ -367,6 +417,13 @@ int main(int argc, char** argv)
             frames = std::strtoull(argv[++i], nullptr, 10);
         } else if (arg == "--trace") {
             trace = true;
+        } else if (arg == "--call-log" && hasValue) {
+            g_CallLog.out.open(argv[++i]);
+            if (!g_CallLog.out) {
+                std::fprintf(stderr, "driver: cannot write %s\n", argv[i]);
+                return 1;
+            }
+            NullGfxSetCallLog(true);
         } else if (arg == "--trace-files") {
             HostSetFileReadHook(PrintFileRead);
         } else if (arg == "--audio" && hasValue) {
@@ -443,6 +500,7 @@ int main(int argc, char** argv)
         return 2;
     }
     if (backend == GfxBackend::Null) {
+        FollowCallLog();
         // Nothing reads the null device's call log here; long runs keep none.
         static_cast<NullDevice*>(g_GameApp.m_Device)->SetLogLimit(0);
     }
@@ -470,6 +528,7 @@ int main(int argc, char** argv)
     std::string lastShown;
     for (; frame < frames && !ended; ++frame) {
         g_Recording.frame = frame;
+        FollowCallLog();
         std::vector<const DriverAction*> afterStep;
         std::vector<bool> waiting(static_cast<size_t>(tracks), false);
         for (size_t track = 0; track < next.size(); ++track) {
@@ -544,6 +603,9 @@ int main(int argc, char** argv)
                 ended ? "ended" : "still running");
     if (g_FatalBoxes > 0) {
         return 3;
+    }
+    if (g_CallLog.device && NullGfxLastDevice() == g_CallLog.device) {
+        g_CallLog.device->SetCallSink(nullptr);
     }
     return ended ? 0 : 4;
 }

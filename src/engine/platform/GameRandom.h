@@ -15,3 +15,12 @@ float GameRandFraction();
 
 // The generator's state, for tests that need to save and restore it.
 uint32_t GameRandState();
+
+// For tests that need a rare draw to come up: while a script is set,
+// GameRand returns its values in order (each taken to 0..32767), the last
+// one again once they are used up, and the generator's state stands still.
+// The values are copied; null or a count of 0 ends the script, and the
+// generator goes on from where it stood.
+void GameRandScript(const int* values, int count);
+// The draws taken from the script since it was set.
+int GameRandScriptDraws();

@@ -18,6 +18,9 @@ class IDirect3DDevice8;
 class GfxObject {
 public:
     uint32_t AddRef() { return ++m_RefCount; }
+    // The object's number in the order objects were made, from 1: the same
+    // in every run of the same program and input, unlike its address.
+    uint32_t Serial() const { return m_Serial; }
     uint32_t Release()
     {
         uint32_t left = --m_RefCount;
@@ -28,13 +31,15 @@ public:
     }
 
 protected:
-    GfxObject() = default;
+    GfxObject() : m_Serial(++s_Made) {}
     virtual ~GfxObject() = default;
     GfxObject(const GfxObject&) = delete;
     GfxObject& operator=(const GfxObject&) = delete;
 
 private:
+    static inline std::atomic<uint32_t> s_Made{0};
     std::atomic<uint32_t> m_RefCount{1};
+    const uint32_t m_Serial;
 };
 
 class IDirect3DSurface8 : public GfxObject {

@@ -10,7 +10,8 @@
 namespace {
 
 uint32_t F(float f) { return std::bit_cast<uint32_t>(f); }
-uint32_t P(const void* p) { return static_cast<uint32_t>(reinterpret_cast<uintptr_t>(p)); }
+// An object argument as the call log records it: its serial, 0 for none.
+uint32_t P(const GfxObject* object) { return object ? object->Serial() : 0; }
 
 constexpr uint32_t kMaxTextureSize = 4096;
 constexpr uint32_t kMaxBufferBytes = 64u << 20;

@@ -28,8 +28,9 @@ public:
     }
 
     // The next frame step's input: these keys held, the rest up; the left
-    // button as given; the mouse moved when asked.
-    CKeyMouseInput* Next(std::initializer_list<uint8_t> keys = {}, bool left = false, bool moved = false)
+    // and right buttons as given; the mouse moved when asked.
+    CKeyMouseInput* Next(std::initializer_list<uint8_t> keys = {}, bool left = false, bool moved = false,
+                         bool right = false)
     {
         HostClockAdvanceMicros(16667);
         std::memcpy(m_Input.m_PrevKeyState, m_Input.m_KeyState, sizeof(m_Input.m_KeyState));
@@ -39,6 +40,7 @@ public:
         }
         m_Input.m_PrevMouseState = m_Input.m_MouseState;
         m_Input.m_MouseState.rgbButtons[0] = left ? 0x80 : 0;
+        m_Input.m_MouseState.rgbButtons[1] = right ? 0x80 : 0;
         m_Input.m_MouseState.lX = moved ? 1 : 0;
         return &m_Input;
     }

@@ -2,11 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "engine/app/SharedResources.h"
 #include "engine/platform/PlayerProfile.h"
 #include "frontend/screens/MenuTestSupport.h"
 #include "support/NullDeviceScope.h"
 #include "support/ScopedWorkDir.h"
+#include "support/SoundIdRecorder.h"
 
 namespace {
 
@@ -131,4 +134,52 @@ TEST_F(GameHudTest, MissingSheetsFailTheLoadAndAResetRestoresEveryMember)
     EXPECT_EQ(hud.Restore(m_Gfx.Device()), 0);
     EXPECT_EQ(hud.m_Countdown.Value(), 42);
     EXPECT_GT(DrawsIn(hud, 9), 10u);
+}
+
+TEST_F(GameHudTest, TheAlertTicksAtEachPeakAndTheCatchPanelAtEachFrameOfItsCount)
+{
+    MenuTestInput input;
+    SoundIdRecorder sounds(m_Shared.m_SoundBank);
+    ASSERT_TRUE(sounds.Ok());
+    CGameHud hud;
+    ASSERT_EQ(hud.Load(m_Gfx.Device(), &m_Shared, &m_Profile), 0);
+
+    // The alert's glow peaks on its 17th step and every 30th after, with
+    // sound 9 at each peak; off, it is silent.
+    hud.SetAlert(1);
+    std::vector<int> peaks;
+    for (int step = 1; step <= 90; ++step) {
+        hud.Update(input.Next(), 13);
+        for (int32_t id : sounds.Take()) {
+            EXPECT_EQ(id, 9);
+            peaks.push_back(step);
+        }
+    }
+    EXPECT_EQ(peaks, (std::vector<int>{17, 47, 77}));
+    hud.SetAlert(0);
+    for (int step = 0; step < 60; ++step)
+        hud.Update(input.Next(), 13);
+    EXPECT_TRUE(sounds.Take().empty());
+
+    // The catch panel: silent while its banner zooms in, sound 8 in each
+    // frame of the count-up (60 or 61), silent again once counted.
+    for (int kind : {0, 3}) {
+        SCOPED_TRACE(kind);
+        hud.m_CatchPanel.Show(kind, 1, 1234.5f, 41.0f, 123);
+        hud.m_CatchPanel.m_Active = 1;
+        int ticks = 0;
+        for (int step = 0; step < 200; ++step) {
+            const int32_t countedBefore = hud.m_CatchPanel.m_Counted;
+            hud.Update(input.Next(), 16);
+            const std::vector<int32_t> ids = sounds.Take();
+            if (ids.empty())
+                continue;
+            EXPECT_EQ(ids, std::vector<int32_t>{8}) << step;
+            EXPECT_TRUE(hud.m_CatchPanel.m_Zoomed && !countedBefore) << step;
+            ++ticks;
+        }
+        EXPECT_TRUE(hud.m_CatchPanel.m_Counted);
+        EXPECT_GE(ticks, 60);
+        EXPECT_LE(ticks, 61);
+    }
 }

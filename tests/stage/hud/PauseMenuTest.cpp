@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
 
 #include "engine/app/ScreenMetrics.h"
@@ -11,6 +12,7 @@
 #include "stage/hud/PauseConfirmDialog.h"
 #include "support/NullDeviceScope.h"
 #include "support/ScopedWorkDir.h"
+#include "support/SoundIdRecorder.h"
 
 namespace {
 
@@ -48,6 +50,28 @@ protected:
         return steps;
     }
 };
+
+// One input of a sound table: a key pressed, an item or choice clicked or
+// hovered (by its rectangle), the right button pressed.
+struct MenuAct {
+    enum Kind { KEY, CLICK, HOVER, RIGHT } kind;
+    int arg;
+};
+
+// Gives one step of input for an act, the mouse put on its rectangle first.
+CKeyMouseInput* ActInput(MenuTestInput& in, const MenuAct& a, const CIntRect* rects)
+{
+    if (a.kind == MenuAct::CLICK || a.kind == MenuAct::HOVER) {
+        const CIntRect& r = rects[a.arg];
+        in.CursorAt((r.m_Left + r.m_Right) / 2, (r.m_Top + r.m_Bottom) / 2);
+    }
+    switch (a.kind) {
+    case MenuAct::KEY: return in.Next({static_cast<uint8_t>(a.arg)});
+    case MenuAct::CLICK: return in.Next({}, true);
+    case MenuAct::HOVER: return in.Next({}, false, true);
+    default: return in.Next({}, false, false, true);
+    }
+}
 
 } // namespace
 
@@ -287,4 +311,100 @@ TEST_F(PauseMenuTest, ConfirmDialogAnswers)
     ScopedWorkDir empty;
     CPauseConfirmDialog missing;
     EXPECT_EQ(missing.Load(m_Gfx.Device(), nullptr, 0), E_FAIL);
+}
+
+TEST_F(PauseMenuTest, EveryMoveAndChoiceSoundsAndADisabledItemStaysSilent)
+{
+    SoundIdRecorder sounds(m_Shared.m_SoundBank);
+    ASSERT_TRUE(sounds.Ok());
+    const MenuAct down{MenuAct::KEY, DIK_NUMPAD2}, up{MenuAct::KEY, DIK_NUMPAD8}, z{MenuAct::KEY, DIK_Z},
+        escape{MenuAct::KEY, DIK_ESCAPE}, backspace{MenuAct::KEY, DIK_BACK};
+    struct Row {
+        const char* name;
+        GameMode mode;
+        int lure, variant;
+        std::vector<MenuAct> acts;
+        std::vector<int32_t> sounds; // from the first choosing step to done
+        int cursor;                  // where the menu ends
+    };
+    const Row rows[] = {
+        {"moves, then a choice and the panel closing", GAME_MODE_FREE_FISHING, 1, PAUSE_FROM_PLAY, {down, up, z},
+         {4, 4, 2, 6}, PAUSE_ITEM_LURE},
+        {"each move over a disabled item sounds once", GAME_MODE_TOURNAMENT, 0, PAUSE_FROM_PLAY,
+         {down, down, down, escape}, {4, 4, 4, 6}, PAUSE_ITEM_RESUME},
+        {"a disabled item under the cursor is not chosen", GAME_MODE_TOURNAMENT, 0, PAUSE_FROM_LURES, {z, backspace},
+         {6}, PAUSE_ITEM_RESUME},
+        {"a disabled item is neither hovered nor clicked", GAME_MODE_EVENT, 0, PAUSE_FROM_PLAY,
+         {{MenuAct::HOVER, PAUSE_ITEM_SPOT},
+          {MenuAct::CLICK, PAUSE_ITEM_SPOT},
+          {MenuAct::CLICK, PAUSE_ITEM_LURE},
+          {MenuAct::HOVER, PAUSE_ITEM_DISPLAY},
+          {MenuAct::CLICK, PAUSE_ITEM_DISPLAY}},
+         {4, 2, 6}, PAUSE_ITEM_DISPLAY},
+        {"the right button resumes", GAME_MODE_FREE_FISHING, 1, PAUSE_FROM_PLAY, {{MenuAct::RIGHT, 0}}, {6},
+         PAUSE_ITEM_RESUME},
+        {"the resume button resumes", GAME_MODE_FREE_FISHING, 1, PAUSE_FROM_RECORDS, {{MenuAct::CLICK, PAUSE_ITEM_RESUME}}, {6},
+         PAUSE_ITEM_RESUME},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        CPauseMenu menu;
+        Open(menu, row.mode, row.lure, row.variant);
+        EXPECT_TRUE(sounds.Take().empty()) << "the menu opens silently";
+        // The items' rectangles, then the resume button's.
+        CIntRect rects[PAUSE_ITEM_RESUME + 1];
+        std::copy(std::begin(menu.m_ItemRects), std::end(menu.m_ItemRects), rects);
+        rects[PAUSE_ITEM_RESUME] = menu.m_ResumeRect;
+        for (const MenuAct& a : row.acts) {
+            if (menu.State() != 4)
+                break;
+            menu.Update(ActInput(m_Input, a, rects));
+            for (int i = 0; i < 10 && menu.State() == 4; ++i)
+                menu.Update(m_Input.Next());
+        }
+        RunToDone(menu);
+        EXPECT_TRUE(menu.IsDone());
+        EXPECT_EQ(menu.Cursor(), row.cursor);
+        EXPECT_EQ(sounds.Take(), row.sounds);
+        m_Input.CursorAt(-100, -100);
+    }
+
+    // The confirm dialog: a move sounds only when it changes the choice;
+    // continuing and quitting have sounds of their own.
+    struct Answer {
+        const char* name;
+        std::vector<MenuAct> acts;
+        std::vector<int32_t> sounds;
+        int32_t result;
+    };
+    const MenuAct left{MenuAct::KEY, DIK_LEFT}, right{MenuAct::KEY, DIK_RIGHT};
+    const Answer answers[] = {
+        {"Return continues", {{MenuAct::KEY, DIK_RETURN}}, {2}, 1},
+        {"left, left again, right, then Z", {left, left, right, z}, {4, 4, 2}, 1},
+        {"left then Z quits", {left, z}, {4, 3}, 0},
+        {"hovering quit, then clicking it", {{MenuAct::HOVER, PAUSE_CONFIRM_QUIT}, {MenuAct::CLICK, PAUSE_CONFIRM_QUIT}},
+         {4, 3}, 0},
+        {"hovering the choice already made is silent",
+         {{MenuAct::HOVER, PAUSE_CONFIRM_CONTINUE}, {MenuAct::CLICK, PAUSE_CONFIRM_CONTINUE}}, {2}, 1},
+    };
+    for (const Answer& a : answers) {
+        SCOPED_TRACE(a.name);
+        CPauseConfirmDialog dialog;
+        ASSERT_EQ(dialog.Load(m_Gfx.Device(), &m_Shared.m_SoundBank, 0), 0);
+        for (int i = 0; i < 21; ++i)
+            dialog.Update(m_Input.Next());
+        ASSERT_EQ(dialog.m_State, 1);
+        int closed = 0;
+        for (const MenuAct& act : a.acts) {
+            closed = dialog.Update(ActInput(m_Input, act, dialog.m_ChoiceRects));
+            for (int i = 0; i < 10 && dialog.m_State == 1; ++i)
+                closed = dialog.Update(m_Input.Next());
+        }
+        for (int i = 0; i < 40 && !closed; ++i)
+            closed = dialog.Update(m_Input.Next());
+        EXPECT_EQ(closed, 1);
+        EXPECT_EQ(dialog.Result(), a.result);
+        EXPECT_EQ(sounds.Take(), a.sounds);
+        m_Input.CursorAt(-100, -100);
+    }
 }

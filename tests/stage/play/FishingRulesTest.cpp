@@ -106,8 +106,42 @@ TEST(FishingRules, FightTension)
     hard.weight = 30000.0f;
     hard.fishPull = 50.0f;
     hard.tautReel = 0.015f;
-    EXPECT_LE(StepFightTension(&high, hard), 1500.0f);
+    EXPECT_FLOAT_EQ(StepFightTension(&high, hard), 1500.0f);
+    EXPECT_FLOAT_EQ(high.target, 1500.0f) << "the clamped value is kept";
     FightTension low;
     low.Start(1.0f);
-    EXPECT_GE(StepFightTension(&low, still), 0.0f);
+    EXPECT_FLOAT_EQ(StepFightTension(&low, still), 0.0f);
+    EXPECT_FLOAT_EQ(low.target, 0.0f);
+
+    // The limits hold the sum of the frame's terms, taken last, and they
+    // are no stops: the next frame moves on from them.
+    struct Edge {
+        const char* name;
+        float before;
+        int32_t idle;
+        float tautReel, fishPull;
+        float after;
+    };
+    // A 3000 g fish: held still the tension creeps by 3 a frame; f = 0.73.
+    const Edge edges[] = {
+        {"a creep past the top stops on it", 1499.0f, 1, 0.015f, 0.0f, 1500.0f},
+        {"the creep over the top outweighs the slack line's fall", 1500.0f, 1, 0.0f, 0.0f, 1500.0f},
+        {"from the top a slack line falls again", 1500.0f, 0, 0.0f, 0.0f, 1499.5f},
+        {"a slack line stops on 0", 0.3f, 0, 0.0f, 0.0f, 0.0f},
+        {"a fish swimming at the boat cannot push it below 0", 1.0f, 0, 0.0f, -100.0f, 0.0f},
+        {"from 0 a taut line pulls it up again", 0.0f, 0, 0.015f, 50.0f, 0.05f * 0.73f * 50.0f},
+    };
+    for (const Edge& e : edges) {
+        SCOPED_TRACE(e.name);
+        FightTension t;
+        t.Start(3000.0f);
+        t.target = e.before;
+        FightFrame frame = still;
+        frame.weight = 3000.0f;
+        frame.idle = e.idle;
+        frame.tautReel = e.tautReel;
+        frame.fishPull = e.fishPull;
+        EXPECT_FLOAT_EQ(StepFightTension(&t, frame), e.after);
+        EXPECT_FLOAT_EQ(t.target, e.after);
+    }
 }

@@ -2,7 +2,10 @@
 // choices and the sub-scenes' answers.
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "stage/play/StageOuting.h"
+#include "world/environment/PresetFade.h"
 
 namespace {
 
@@ -210,4 +213,48 @@ TEST(StageStates, DayCycleStepsAtFiftyFiveAndTwentyFiveOnce)
     s.m_Countdown.m_Counter = 300;
     outing.Step();
     EXPECT_EQ(s.m_SkyPhase, 1);
+
+    // The sky, the sun lights and the fogs rest on a time of day; the clock
+    // ticks over to a value. Only the ticks to 55 and to 25 start their
+    // fades, toward the next time of day.
+    auto restOn = [&s](int32_t preset) {
+        s.m_Sky.SetState(preset);
+        s.m_SunLight.ApplyPreset(preset);
+        s.m_UnderwaterSunLight.ApplyPreset(preset);
+        s.m_Fog.ApplyPreset(preset);
+        s.m_UnderwaterFog.ApplyPreset(preset);
+    };
+    auto states = [&s] {
+        return std::vector<int32_t>{s.m_Sky.State(), s.m_SunLight.State(), s.m_UnderwaterSunLight.State(),
+                                    s.m_Fog.State(), s.m_UnderwaterFog.State()};
+    };
+    const std::vector<int32_t> fading(5, PRESET_FADING);
+    struct Tick {
+        int32_t preset, value;
+        bool steps;
+    };
+    const Tick ticks[] = {{0, 55, true},  {1, 54, false}, {1, 40, false}, {1, 26, false},
+                          {1, 25, true},  {2, 24, false}, {2, 15, false}, {0, 1, false}};
+    for (const Tick& t : ticks) {
+        SCOPED_TRACE(t.value);
+        restOn(t.preset);
+        s.m_Countdown.SetValue(t.value + 1);
+        s.m_Countdown.m_Counter = 300;
+        outing.Step();
+        ASSERT_EQ(s.m_Countdown.m_Value, t.value);
+        if (!t.steps) {
+            EXPECT_EQ(states(), std::vector<int32_t>(5, t.preset));
+            continue;
+        }
+        EXPECT_EQ(states(), fading);
+        EXPECT_EQ(s.m_Sky.CurrentTexture(), t.preset);
+        EXPECT_EQ(s.m_Sky.TargetTexture(), t.preset + 1);
+
+        // Once: while the clock stays on the value, nothing starts again,
+        // even with every fade at rest on its target.
+        restOn(t.preset + 1);
+        outing.Steps(30);
+        EXPECT_EQ(s.m_Countdown.m_Value, t.value);
+        EXPECT_EQ(states(), std::vector<int32_t>(5, t.preset + 1));
+    }
 }

@@ -11,6 +11,7 @@
 #include "world/fish/Fish.h"
 #include "world/environment/WaterEffects.h"
 #include "world/fish/FishSkeletonFixture.h"
+#include "support/ScriptedRandom.h"
 
 namespace {
 
@@ -320,4 +321,273 @@ TEST(FishTest, ObstacleResponses)
     EXPECT_TRUE(a.fish.m_Action == SWIM_TURN_A || a.fish.m_Action == SWIM_TURN_B);
     EXPECT_GE(std::fabs(a.fish.m_TurnAngle), 50.0f);
     EXPECT_EQ(a.fish.m_Contact, 1u);
+}
+
+// The rare draws of a cruising fish: a turn either way (1 in 2000 each, only
+// once its countdown has run out), a dart (1 in 3000, only with nothing
+// touched) and, once the wander count has run out, a rise (below the
+// surface) or a sink (1 in 2000 each).
+TEST(FishTest, CruiseRareDrawsPickTheNextAction)
+{
+    struct Case {
+        const char* what;
+        int32_t countdown, wander;
+        uint32_t contact;
+        float y;
+        std::initializer_list<int> draws;
+        int32_t action;
+        float turn; // the turn angle, for the turns
+    } cases[] = {
+        {"turn A on 0", 0, 10, 0, -2, {0, 25}, SWIM_TURN_A, 35},
+        {"turn A on 2000", 0, 10, 0, -2, {2000, 13}, SWIM_TURN_A, 23},
+        {"turn B", 0, 10, 0, -2, {1, 4000, 5}, SWIM_TURN_B, -15},
+        {"dart", 0, 10, 0, -2, {1, 1, 3000}, SWIM_DART, 0},
+        {"no dart on 2000", 0, 10, 0, -2, {1, 1, 2000}, SWIM_CRUISE, 0},
+        {"touching: no dart", 0, 10, 1, -2, {1, 1, 0}, SWIM_CRUISE, 0},
+        {"counting down: no turn", 5, 10, 0, -2, {0}, SWIM_DART, 0},
+        {"rise", 5, 0, 1, -2, {0}, SWIM_RISE, 0},
+        {"sink", 5, 0, 1, -2, {1, 0}, SWIM_SINK, 0},
+        {"neither", 5, 0, 1, -2, {1, 1}, SWIM_CRUISE, 0},
+        {"wandering on: neither", 5, 10, 1, -2, {0}, SWIM_CRUISE, 0},
+        {"at the surface: no rise", 5, 0, 1, 0, {0}, SWIM_SINK, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TestFish t(D3DXVECTOR3(0, c.y, 5));
+        t.fish.m_Countdown = c.countdown;
+        t.fish.m_WanderCountdown = c.wander;
+        t.fish.m_Contact = c.contact;
+        ScriptedRandom draws(c.draws);
+        t.fish.SwimFree(ViewFromOrigin(), 0);
+        EXPECT_EQ(t.fish.m_Action, c.action);
+        if (c.action == SWIM_TURN_A || c.action == SWIM_TURN_B) {
+            EXPECT_FLOAT_EQ(t.fish.m_TurnAngle, c.turn);
+        }
+    }
+}
+
+// A fish that has risen or sunk cruises 500 frames before it may do so
+// again; a sink ends at its countdown or nose straight down.
+TEST(FishTest, RiseAndSinkWaitForTheWanderCount)
+{
+    ScriptedRandom draws({0});
+    TestFish t;
+    t.fish.m_Countdown = 10000; // no turns
+    t.fish.m_WanderCountdown = 500;
+    int frames = 0;
+    while (t.fish.m_Action == SWIM_CRUISE && frames < 1000) {
+        t.fish.m_Contact = 1; // no darts
+        t.fish.SwimFree(ViewFromOrigin(), 2);
+        ++frames;
+    }
+    EXPECT_EQ(frames, 501);
+    EXPECT_EQ(t.fish.m_Action, SWIM_RISE);
+
+    struct Case {
+        int32_t duration;
+        uint32_t contact;
+        int frames;
+        int32_t next;
+    } sinks[] = {
+        {500, 1, 105, SWIM_CRUISE}, // nose down past 90 degrees at 0.015 a frame
+        {20, 0, 21, SWIM_DART},     // the countdown first
+    };
+    for (const Case& c : sinks) {
+        SCOPED_TRACE(c.duration);
+        TestFish s;
+        s.fish.SetAction(SWIM_SINK, 0, c.duration);
+        int n = 0;
+        while (s.fish.m_Action == SWIM_SINK && n < 1000) {
+            s.fish.m_Contact = c.contact;
+            s.fish.SwimFree(ViewFromOrigin(), 2);
+            ++n;
+        }
+        EXPECT_EQ(n, c.frames);
+        EXPECT_EQ(s.fish.m_Action, c.next);
+        EXPECT_EQ(s.fish.m_WanderCountdown, 500);
+    }
+}
+
+// How a chase ends, by distance and by the draw: the dart at the lure, the
+// cruise that darts, the glide, the backing off, the spit and the recoil.
+TEST(FishTest, ChaseExitsByDistanceAndDraw)
+{
+    const D3DXVECTOR3 rodTip(5, 1, 0);
+    struct Case {
+        const char* what;
+        int32_t action;
+        uint32_t closeApproach;
+        D3DXVECTOR3 lure; // the fish at (0, -2, 0) facing +z
+        int draw;
+        int32_t next;
+    } cases[] = {
+        // A close approach darts from 0.6 + 0.4r, another from 2 + r.
+        {"close, 0.8 away, r 0", SWIM_CRUISE, 1, {0, -2.01f, 0.8f}, 0, SWIM_DART},
+        {"close, 0.8 away, r 1", SWIM_CRUISE, 1, {0, -2.01f, 0.8f}, GAME_RAND_MAX, SWIM_CRUISE},
+        {"far, 2.5 away, r 0", SWIM_CRUISE, 0, {0, -2.01f, 2.5f}, 0, SWIM_DART},
+        {"far, 2.5 away, r 1", SWIM_CRUISE, 0, {0, -2.01f, 2.5f}, GAME_RAND_MAX, SWIM_CRUISE},
+        // The dart stops within 0.8 + 0.1r of the lure.
+        {"dart 0.85 away, r 0", SWIM_DART, 1, {0, -2, 0.86f}, 0, SWIM_DART},
+        {"dart 0.85 away, r 1", SWIM_DART, 1, {0, -2, 0.86f}, GAME_RAND_MAX, SWIM_CRUISE},
+        {"dart 0.95 away, r 1", SWIM_DART, 1, {0, -2, 0.96f}, GAME_RAND_MAX, SWIM_DART},
+        {"glide, near", SWIM_GLIDE, 0, {0, -2, 0.5f}, 0, SWIM_CRUISE},
+        {"glide, mid", SWIM_GLIDE, 0, {0, -2, 2.0f}, 0, SWIM_GLIDE},
+        {"glide, far", SWIM_GLIDE, 0, {0, -2, 4.5f}, 0, SWIM_CRUISE},
+        {"back, close and deep", SWIM_BACK, 0, {0, -2, 0.2f}, 0, SWIM_BACK},
+        {"back, lure away", SWIM_BACK, 0, {0, -2, 0.5f}, 0, SWIM_CRUISE},
+        {"rise", SWIM_RISE, 0, {0, -2, 2.0f}, 0, SWIM_CRUISE},
+        {"sink", SWIM_SINK, 0, {0, -2, 2.0f}, 0, SWIM_CRUISE},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TestFish t;
+        t.fish.SetAction(c.action, 0, 100);
+        t.fish.m_CloseApproach = c.closeApproach;
+        ScriptedRandom draws({c.draw});
+        t.fish.ChaseLure(c.lure, rodTip);
+        EXPECT_EQ(t.fish.m_Action, c.next);
+        if (c.action == SWIM_DART && c.next == SWIM_CRUISE) {
+            EXPECT_EQ(t.fish.m_CloseApproach, 0u);
+        }
+    }
+    // A fish backing off near the surface cruises again.
+    TestFish shallow(D3DXVECTOR3(0, -0.5f, 0));
+    shallow.fish.SetAction(SWIM_BACK, 0, 100);
+    shallow.fish.ChaseLure(D3DXVECTOR3(0, -0.5f, 0.2f), rodTip);
+    EXPECT_EQ(shallow.fish.m_Action, SWIM_CRUISE);
+
+    // The spit ends in a flee turn of 60 to 90 degrees, odd draws to the
+    // one side, even to the other, and the fish loses interest.
+    struct Spit {
+        std::initializer_list<int> draws;
+        int32_t next;
+        float turn;
+    } spits[] = {
+        {{1, 0}, SWIM_FLEE_TURN_A, 60.0f},
+        {{0, GAME_RAND_MAX}, SWIM_FLEE_TURN_B, -90.0f},
+    };
+    for (const Spit& c : spits) {
+        TestFish t;
+        t.fish.LetGo();
+        t.fish.m_Interested = 1;
+        t.fish.m_Countdown = 0;
+        ScriptedRandom draws(c.draws);
+        t.fish.ChaseLure(D3DXVECTOR3(0, -2, 1), rodTip);
+        EXPECT_EQ(t.fish.m_Action, c.next);
+        EXPECT_NEAR(t.fish.m_TurnAngle, c.turn, 0.01f);
+        EXPECT_EQ(t.fish.m_Interested, 0u);
+    }
+    // The recoil cruises once its countdown has run out.
+    TestFish r;
+    r.fish.SetAction(SWIM_RECOIL, 0, 1);
+    r.fish.ChaseLure(D3DXVECTOR3(0, -2, 2), rodTip);
+    EXPECT_EQ(r.fish.m_Action, SWIM_RECOIL);
+    r.fish.ChaseLure(D3DXVECTOR3(0, -2, 2), rodTip);
+    EXPECT_EQ(r.fish.m_Action, SWIM_CRUISE);
+}
+
+// A fighting dart ends when its countdown runs out at a cycle's restart: an
+// odd draw cruises on, else a second draw turns it 50 to 95 degrees with a
+// burst of bubbles.
+TEST(FishTest, FightDartEndsByTheDraw)
+{
+    struct Case {
+        std::initializer_list<int> draws;
+        int32_t next;
+        float turn;
+        bool bubbles;
+    } cases[] = {
+        {{1}, SWIM_CRUISE, 0, false},
+        {{0, 1, 0}, SWIM_TURN_A, 50.0f, true},
+        {{0, 0, GAME_RAND_MAX}, SWIM_TURN_B, -95.0f, true},
+    };
+    for (const Case& c : cases) {
+        TestFish t;
+        t.fish.BeginForcedFight();
+        t.fish.m_Countdown = 0;
+        const D3DXVECTOR3 runTo(0, -2, 40), boat(0, 0, -10);
+        ScriptedRandom draws(c.draws);
+        int frames = 0;
+        while (t.fish.m_Action == SWIM_DART && frames < 200) {
+            t.fish.Fight(runTo, boat, 1.0f, 0);
+            ++frames;
+        }
+        ASSERT_LT(frames, 200);
+        EXPECT_EQ(t.fish.m_Action, c.next);
+        if (c.next != SWIM_CRUISE) {
+            EXPECT_NEAR(t.fish.m_TurnAngle, c.turn, 0.01f);
+        }
+        EXPECT_EQ(t.fish.m_BubbleCounter > 0, c.bubbles);
+    }
+    // A dart that has not moved for a while turns at once, 60 to 100 degrees.
+    TestFish still;
+    still.fish.BeginForcedFight();
+    ScriptedRandom draws({0, GAME_RAND_MAX});
+    still.fish.Fight(D3DXVECTOR3(0, -2, 40), D3DXVECTOR3(0, 0, -10), 1.0f, 1);
+    EXPECT_EQ(still.fish.m_Action, SWIM_TURN_B);
+    EXPECT_NEAR(still.fish.m_TurnAngle, -100.0f, 0.01f);
+}
+
+// A landed fish thrashes at the surface: always the first time, then on one
+// draw in 12; it turns to and fro, even draws first to the A side, and
+// after a turn A a draw of 0 in the low two bits lets it hang still.
+TEST(FishTest, LandedFishSplashesAndTurnsByTheDraw)
+{
+    struct Splash {
+        float pointY;
+        int draw;
+        int32_t splashes; // after five frames
+    } splashes[] = {
+        {0.05f, 1, 1},  // at the surface: the first frame only
+        {0.05f, 12, 5}, // every frame on a draw of 12
+        {1.0f, 0, 0},   // held high: never
+    };
+    for (const Splash& c : splashes) {
+        SCOPED_TRACE(testing::Message() << c.pointY << " " << c.draw);
+        CWaterEffects effects;
+        TestFish t;
+        t.fish.m_WaterEffects = &effects;
+        D3DXMATRIX pose;
+        D3DXMatrixIdentity(&pose);
+        t.fish.PoseLanded(pose);
+        t.fish.m_Transform.Scale(t.fish.m_ModelScale);
+        ScriptedRandom draws({c.draw});
+        for (int i = 0; i < 5; ++i) t.fish.HoldLanded(D3DXVECTOR3(0, c.pointY, 0));
+        EXPECT_EQ(t.fish.m_SplashCount, c.splashes);
+        EXPECT_EQ(Live(effects.Splashes().Records()) > 0, c.splashes > 0);
+    }
+
+    struct Turns {
+        int draw;
+        int32_t sequence[4]; // the actions it takes after the first glide
+    } turns[] = {
+        {1, {SWIM_TURN_B, SWIM_TURN_A, SWIM_TURN_B, SWIM_TURN_A}},
+        {0, {SWIM_TURN_A, SWIM_GLIDE, SWIM_TURN_A, SWIM_GLIDE}},
+        {2, {SWIM_TURN_A, SWIM_TURN_B, SWIM_TURN_A, SWIM_TURN_B}},
+    };
+    for (const Turns& c : turns) {
+        SCOPED_TRACE(c.draw);
+        TestFish t;
+        D3DXMATRIX pose;
+        D3DXMatrixIdentity(&pose);
+        t.fish.PoseLanded(pose);
+        t.fish.m_Transform.Scale(t.fish.m_ModelScale);
+        ScriptedRandom draws({c.draw});
+        std::vector<int32_t> seen;
+        int32_t last = t.fish.m_Action;
+        for (int i = 0; i < 2000 && seen.size() < 4; ++i) {
+            t.fish.HoldLanded(D3DXVECTOR3(0, 1.0f, 0));
+            if (t.fish.m_Action != last) {
+                last = t.fish.m_Action;
+                seen.push_back(last);
+                if (last == SWIM_TURN_A || last == SWIM_TURN_B) {
+                    EXPECT_GE(std::fabs(t.fish.m_TurnAngle), 20.0f);
+                    EXPECT_LE(std::fabs(t.fish.m_TurnAngle), 30.0f);
+                    EXPECT_EQ(t.fish.m_TurnAngle > 0, last == SWIM_TURN_A);
+                }
+            }
+        }
+        ASSERT_EQ(seen.size(), 4u);
+        for (size_t k = 0; k < 4; ++k) EXPECT_EQ(seen[k], c.sequence[k]) << k;
+    }
 }

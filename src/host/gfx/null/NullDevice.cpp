@@ -23,14 +23,36 @@ NullDevice::NullDevice(const GfxAdapterDesc& adapter, uint32_t ordinal, HostWind
 
 void NullDevice::SetLogLimit(size_t limit)
 {
-    m_LogLimit = limit;
+    m_LogLimit = m_Sink && limit == 0 ? 1 : limit;
+    if (m_Sink) {
+        // The sink has seen all but the last.
+        while (m_Calls.size() > 1 && m_Calls.size() > m_LogLimit) {
+            m_Calls.pop_front();
+        }
+        return;
+    }
     while (m_Calls.size() > m_LogLimit) {
         m_Calls.pop_front();
     }
 }
 
+void NullDevice::SetCallSink(std::function<void(const NullGfxCall&)> sink)
+{
+    m_Sink = std::move(sink);
+    if (!m_Sink) {
+        return;
+    }
+    for (size_t i = 0; i + 1 < m_Calls.size(); ++i) {
+        m_Sink(m_Calls[i]);
+    }
+    SetLogLimit(m_LogLimit);
+}
+
 NullDevice::~NullDevice()
 {
+    if (m_Sink && !m_Calls.empty()) {
+        m_Sink(m_Calls.back());
+    }
     if (NullGfxLastDevice() == this) {
         NullGfxSetLastDevice(nullptr);
     }
@@ -67,6 +89,9 @@ HRESULT NullDevice::Enter(const char* name, std::initializer_list<uint32_t> args
     HRESULT result = D3D_OK;
     bool fail = NullGfxShouldFail(name, &result);
     if (m_LogLimit > 0) {
+        if (m_Sink && !m_Calls.empty()) {
+            m_Sink(m_Calls.back());
+        }
         if (m_Calls.size() >= m_LogLimit) {
             m_Calls.pop_front();
         }
@@ -90,6 +115,7 @@ HRESULT NullDevice::DoDraw(const GfxDrawCall& draw)
     call.stride = draw.streams[0].stride;
     call.vertexShader = draw.shaderHandle;
     call.textures = {s.textures[0], s.textures[1]};
+    call.textureSerials = {s.textures[0] ? s.textures[0]->Serial() : 0, s.textures[1] ? s.textures[1]->Serial() : 0};
     call.world = s.world[0];
     call.renderStates = s.renderStates;
     uint32_t stride = call.stride;

@@ -6,6 +6,7 @@
 
 #include <array>
 #include <deque>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -21,6 +22,7 @@ struct NullGfxCall {
     uint32_t stride = 0;
     uint32_t vertexShader = 0;
     std::array<IDirect3DTexture8*, 2> textures{};
+    std::array<uint32_t, 2> textureSerials{}; // theirs, taken while they were bound
     D3DMATRIX world{};
     std::array<uint32_t, kGfxRenderStateCount> renderStates{};
     HRESULT result = D3D_OK; // the injected failure, if any
@@ -50,6 +52,10 @@ public:
     // A device logs from the start when NullGfxCallLog() was on as it was
     // made, and keeps nothing otherwise.
     void SetLogLimit(size_t limit);
+    // Hands every call, once it is complete (a draw with its vertices), to
+    // the sink, whatever the log keeps; the last one when the device goes.
+    // The calls already held, but the last, go to it at once.
+    void SetCallSink(std::function<void(const NullGfxCall&)> sink);
 
 protected:
     HRESULT Enter(const char* name, std::initializer_list<uint32_t> args) override;
@@ -64,4 +70,5 @@ private:
     std::deque<NullGfxCall> m_Calls;
     size_t m_LogLimit = 0;
     uint32_t m_Presents = 0;
+    std::function<void(const NullGfxCall&)> m_Sink;
 };
