@@ -61,9 +61,16 @@ run() {
 
 # The angler of every day: out from the launch, fanning the casts, the
 # hands watching the play of a timed day.
+# The event's angler takes the boat out to the largemouth; a tournament's
+# fishes from where the boat starts.
+# Arguments: the rank (below 0 for the event).
 day_angler() {
     mkdir -p "$work/angler"
-    write_angler "$work/angler" -100 300 40 0/10,-20,20/10,-10,10 30,30 0:90,30
+    if [ "$1" -lt 0 ]; then
+        write_angler "$work/angler" -100 300 40 0/10,-20,20/10,-10,10 30,30 0:90,30
+    else
+        write_angler "$work/angler" 0 0 40 0/10,-20,20/10,-10,10 30,30 0:90,30
+    fi
 }
 
 # Writes the script of a day: the event of the first day (rank -1) or the
@@ -117,7 +124,7 @@ play_day() {
     for linger in "$@"; do
         write_day "$rank" "$linger"
         # shellcheck disable=SC2046
-        run 40000 $(day_angler)
+        run 40000 $(day_angler "$rank")
         if [ "$rank" -lt 0 ]; then
             what="event: $(grep '^driver: panel' "$work/log" || true)"
             grep -q "^driver: panel goal 0 success 1$" "$work/log" &&

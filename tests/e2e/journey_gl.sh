@@ -197,6 +197,9 @@ look conditions 213 29 373 54 100 "the CONDITIONS caption"
 look spot-select 432 440 528 480 40 "the lit OK button"
 look spot-select 250 110 580 230 3000 "the spot's picture" "$BLUE"
 look spot-confirm 390 356 600 378 40 "the question"
+legible "$build/journey-title-menu.ppm" title
+legible "$build/journey-main-menu.ppm" main_menu
+legible "$build/journey-conditions.ppm" conditions
 look boat 430 10 630 40 150 "the LINE read-out"
 look boat 0 240 640 480 60000 "the boat and the water" "$LIT"
 look aim 300 150 640 400 200 "the cast's range strip" "$BLUE"

@@ -3,7 +3,8 @@
 # Down, Down and Return into free fishing's conditions, with a picture of
 # each kept in the build folder (menu_main.ppm, menu_conditions.ppm). Sampled
 # pixels check that the lettering lies where its cells are drawn: the lit
-# cursor row, the caption and the button faces.
+# cursor row, the caption and the button faces; and every lettered cell of
+# each screen must read at the contrast lib/legible.py asks.
 # Labels: gl
 # Arguments: driver, game, build directory.
 set -euo pipefail
@@ -31,6 +32,8 @@ check menu_main.ppm 432 440 528 480 40 "the SAVE button"
 check menu_conditions.ppm 44 123 188 147 60 "the lit WEATHER row"
 check menu_conditions.ppm 213 29 373 77 120 "the CONDITIONS caption"
 check menu_conditions.ppm 232 124 328 148 30 "the weather's value"
+legible menu_main.ppm main_menu
+legible menu_conditions.ppm conditions
 echo "ok"
 
 # The display settings: the size box opened, 800 x 600 chosen; the device
@@ -50,6 +53,7 @@ head -2 menu_display_reset.ppm | tail -1 | grep -q "^800 600$" || fail "the chos
 check menu_display_sizes.ppm 400 348 520 372 40 "the marked 800 x 600 option"
 check menu_display_reset.ppm 300 158 430 182 40 "the size value after the reset"
 check menu_display_reset.ppm 55 154 235 184 60 "the lit WINDOW SIZE row after the reset"
+legible menu_display_reset.ppm display
 echo "ok"
 
 # Free fishing from the main menu into an outing: conditions (go on), spot
@@ -79,6 +83,9 @@ if ! timeout -s KILL 200 "$driver" --backend gl --window virtual --frames 200 --
 fi
 grep -q "^frame 190 flow FLOW_PICTURE_MENU$" "$log" || fail "the event did not lead to the picture menu"
 check menu_picture.ppm 265 352 585 376 60 "the first event's goal"
+legible menu_spot_select.ppm spot_select@-1
+legible menu_spot_confirm.ppm spot_confirm
+legible menu_picture.ppm picture_menu
 echo "ok"
 
 # The tournament from the main menu: the rank select with 5200 points
@@ -106,6 +113,8 @@ check menu_rank_select.ppm 408 162 528 194 400 "the grown cost bar"
 check menu_rank_pay.ppm 420 356 600 378 200 "the question PAY THE ENTRY?"
 check menu_tournament_start.ppm 172 234 420 254 900 "the notice RANK 1 TOURNAMENT in gold" \
     "r > 150 and g > 130 and b < 110 and r > b + 60"
+legible menu_rank_select.ppm rank_select@1
+legible menu_rank_pay.ppm rank_pay
 echo "ok"
 
 # The save scene from the main menu (Down three times to SAVE): each slot's
@@ -125,4 +134,5 @@ check menu_save.ppm 64 118 170 152 120 "slot 1's tab inside its frame" "$rim"
 check menu_save.ppm 84 122 150 142 40 "the label SLOT 1 on its tab"
 none menu_save.ppm 2 114 52 162 10 "a tab left of slot 1's frame" "$rim"
 none menu_save.ppm 174 118 184 152 10 "a tab running into the NAME label" "$rim"
+legible menu_save.ppm save
 echo "ok"

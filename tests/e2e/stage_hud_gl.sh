@@ -46,6 +46,8 @@ check "$out/confirm.ppm" 350 234 424 262 60 "the marker on NO" "$marker"
 none "$out/confirm.ppm" 425 232 445 268 5 "the marker past the end of the answers' strip" "$marker"
 none "$out/confirm.ppm" 352 263 424 268 5 "the marker below the answers' strip" "$marker"
 check "$out/confirm.ppm" 240 238 290 258 80 "the answer YES" "r > 180 and g > 150 and b < 170"
+legible "$out/tournament.ppm" hud_tournament
+legible "$out/pause.ppm" pause@4
 
 # Free fishing: the HUD without clock and points; Space opens the lure
 # overlay, Right turns the ring twice.
@@ -63,6 +65,7 @@ check "$out/confirm.ppm" 240 238 290 258 80 "the answer YES" "r > 180 and g > 15
 check "$out/free.ppm" 440 15 490 38 120 "the LINE label"
 none "$out/free.ppm" 280 15 365 68 40 "a clock"
 none "$out/free.ppm" 28 15 98 37 20 "the POINTS label"
+legible "$out/free.ppm" hud
 check "$out/lures.ppm" 240 100 415 125 400 "SELECT A LURE"
 check "$out/lures.ppm" 236 346 404 366 250 "the label DEEP CRANKBAIT"
 check "$out/lures.ppm" 260 215 410 285 250 "the orange crankbait in front" "$orange"

@@ -46,12 +46,13 @@ TEST(DriverScriptTest, WrittenLinesReadBackAsTheSameAction)
         {Action(20, "altf4"), "20 altf4"},
         {Action(21, "memory"), "21 memory"},
         {Action(22, "memory", 0, 0, "title"), "22 memory title"},
+        {Action(23, "lure"), "23 lure"},
         {Action(0, "wait", 1, 0, "flow"), "0 wait flow FLOW_TITLE"},
         {Action(4, "wait", 17, 0, "phase"), "4 wait phase reset"},
         {Action(4, "wait", 9, 0, "phase"), "4 wait phase retrieve"},
         {Action(5, "wait", 0, 0, "stage"), "5 wait stage timed-play"},
         {Action(5, "wait", 11, 0, "stage"), "5 wait stage pause-menu"},
-        {Action(5, "wait", 4, 0, "stage"), "5 wait stage 4"},  // no state has the number 4
+        {Action(5, "wait", 4, 0, "stage"), "5 wait stage 4"}, // no state has the number 4
         {Action(5, "wait", 18, 0, "phase"), "5 wait phase 18"},
         {Action(6, "shot", 0, 0, "a.png"), "6 shot a.png"},
         {Action(18446744073709551615ull, "shot-window", 0, 0, "b.ppm"), "18446744073709551615 shot-window b.ppm"},

@@ -44,7 +44,8 @@ int LetteringHeight(IDirect3DTexture8* tex, const char* text)
 TEST(MenuSheets, TheDisplayValuesAreLetteredAtOneSize)
 {
     // The display settings show one value of each row beside the others: the
-    // screen mode and the music switch in the lettering of the window sizes.
+    // screen mode and the music switch in the lettering of the window sizes,
+    // WINDOW in its narrow cell too.
     NullDeviceScope gfx{NullDeviceScope::DeviceOnly{}};
     ScopedWorkDir cwd{TARNWICK_DATA_ROOT};
     CTextureLibrary library;
@@ -54,7 +55,7 @@ TEST(MenuSheets, TheDisplayValuesAreLetteredAtOneSize)
     ASSERT_NE(tex, nullptr);
     const int size = LetteringHeight(tex, "640 x 480");
     EXPECT_GE(size, 10);
-    for (const char* value : {"FULL", "ON", "OFF", "1280 x 1024", "800 x 600"}) {
+    for (const char* value : {"WINDOW", "FULL", "ON", "OFF", "1280 x 1024", "800 x 600"}) {
         SCOPED_TRACE(value);
         EXPECT_NEAR(LetteringHeight(tex, value), size, 1);
     }

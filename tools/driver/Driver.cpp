@@ -546,7 +546,7 @@ int main(int argc, char** argv)
                     continue;
                 }
                 done[k] = true;
-                if (act.verb == "shot" || act.verb == "shot-window" || act.verb == "memory") {
+                if (act.verb == "shot" || act.verb == "shot-window" || act.verb == "memory" || act.verb == "lure") {
                     afterStep.push_back(&act);
                 } else {
                     Apply(act);
@@ -576,6 +576,8 @@ int main(int argc, char** argv)
         for (const DriverAction* shot : afterStep) {
             if (!ended && shot->verb == "memory") {
                 PrintMemory(frame, shot->text);
+            } else if (!ended && shot->verb == "lure") {
+                std::printf("driver: %s\n", DescribeLure(g_GameApp.m_Scene).c_str());
             } else if (!ended && WriteShot(shot->text, shot->verb == "shot-window")) {
                 std::printf("shot %s\n", shot->text.c_str());
             }

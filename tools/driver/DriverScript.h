@@ -15,6 +15,9 @@
 //   <frame> memory [label]              prints the process's resident memory after the frame
 //                                       step, with the back buffer's size, the screen mode and
 //                                       the label (one word)
+//   <frame> lure                        prints where the current lure stands on the screen after
+//                                       the frame step ("driver: lure X Y", fractions of the
+//                                       back buffer's width and height; "lure behind", "lure none")
 //   <frame> wait flow <FLOW_NAME|number>   the script stops until the flow is in that state,
 //   <frame> wait stage <name|number>       the stage in that stage state (the trace's names:
 //                                          timed-play, free-play, pause-menu, results-board, ...),

@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "stage/play/Stage.h"
+#include "world/tackle/Lure.h"
 
 StageProbe ProbeStage(CScene* scene)
 {
@@ -50,4 +51,34 @@ std::string DescribeShown(CScene* scene)
         }
     }
     return {};
+}
+
+std::string DescribeLure(CScene* scene)
+{
+    auto* stage = dynamic_cast<CStage*>(scene);
+    CLure* lure = stage ? stage->CurrentLure() : nullptr;
+    if (!lure) {
+        return "lure none";
+    }
+    // The line eye, which lies on the body of every kind (the placement's
+    // origin may stand off it); row vectors through the view and the
+    // projection, as the device draws.
+    const D3DXVECTOR3 p = lure->LineEyeWorld();
+    const D3DXMATRIX& v = stage->m_Camera.m_View;
+    const D3DXMATRIX& j = stage->m_Camera.m_Projection;
+    float e[4];
+    for (int c = 0; c < 4; ++c) {
+        e[c] = p.x * v.m[0][c] + p.y * v.m[1][c] + p.z * v.m[2][c] + v.m[3][c];
+    }
+    float clip[4];
+    for (int c = 0; c < 4; ++c) {
+        clip[c] = e[0] * j.m[0][c] + e[1] * j.m[1][c] + e[2] * j.m[2][c] + e[3] * j.m[3][c];
+    }
+    if (clip[3] <= 0.0f) {
+        return "lure behind";
+    }
+    char text[64];
+    std::snprintf(text, sizeof text, "lure %.4f %.4f", static_cast<double>(0.5f + 0.5f * clip[0] / clip[3]),
+                  static_cast<double>(0.5f - 0.5f * clip[1] / clip[3]));
+    return text;
 }

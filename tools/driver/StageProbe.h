@@ -16,6 +16,12 @@ struct StageProbe {
 
 StageProbe ProbeStage(CScene* scene);
 
+// Where the outing's current lure stands on the screen through the play
+// camera: "lure X Y" with X and Y its line eye's place as fractions of the back
+// buffer's width and height (0, 0 the top left), "lure behind" when it lies
+// behind the camera, or "lure none" outside an outing or without a lure.
+std::string DescribeLure(CScene* scene);
+
 // What the outing shows the player at this step, in one line, or empty:
 //   "catch species S weight W special F"   while a landed fish is shown;
 //   "board rank R place P weights ..."     while the results board is up: the

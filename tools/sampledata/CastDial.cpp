@@ -1,7 +1,8 @@
 // The cast dial in "data\Cmn\" (models loose and in "cmn.mpk", textures
 // loose and in "aso.tpk"): "ring.xop", a flat bevelled steering ring 0.44
-// across with marks round it and an arrow ahead; "cast.xop", the turning
-// badge in its middle that is the cast button; the steering ball
+// across with marks round it, an arrow ahead and the cast button's face
+// with its word in the middle (the ring does not turn, so CAST stays
+// upright); "cast.xop", the turning rim round that face; the steering ball
 // "ball.dds"; and "ref.dds", the sphere map of sky and water that the
 // dial's reflection adds. The game draws the dial 3 ahead of and 1 below
 // the camera through the z mirror, so it is built flat in y = 0 and mirrored.
@@ -15,13 +16,28 @@ namespace {
 
 using namespace meshbuild;
 
+// The cast button's face, on the ring just above the turning rim's top.
+constexpr float kFaceRadius = 0.15f, kFaceY = 0.032f;
+
 SampleMesh Ring()
 {
-    std::vector<SampleMaterial> materials = {tackleart::Material(1, 1, 1, "cd_ring.dds", 0.8f, 30),
-                                             tackleart::Material(0.2f, 0.22f, 0.26f, "", 0.5f, 20),
-                                             tackleart::Material(1.0f, 0.78f, 0.2f, "", 0.8f, 30)};
+    std::vector<SampleMaterial> materials = {
+        tackleart::Material(1, 1, 1, "cd_ring.dds", 0.8f, 30), tackleart::Material(0.2f, 0.22f, 0.26f, "", 0.5f, 20),
+        tackleart::Material(1.0f, 0.78f, 0.2f, "", 0.8f, 30), tackleart::Material(1, 1, 1, "cd_cast.dds", 0.6f, 20)};
     MeshBuilder m;
     Annulus(m, 0.34f, 0.44f, 0.02f, 48, 0);
+    // The cast button's face with its word, inside the turning rim, the
+    // coordinates taken across it.
+    const int n = 32;
+    uint16_t centre = m.Add(D3DXVECTOR3(0, kFaceY, 0), D3DXVECTOR3(0, 1, 0), 0.5f, 0.5f);
+    for (int s = 0; s <= n; ++s) {
+        float a = 2 * D3DX_PI * float(s) / float(n);
+        m.Add(D3DXVECTOR3(kFaceRadius * std::sin(a), kFaceY, kFaceRadius * std::cos(a)), D3DXVECTOR3(0, 1, 0),
+              0.5f + 0.5f * std::sin(a), 0.5f - 0.5f * std::cos(a));
+    }
+    for (int s = 0; s < n; ++s) {
+        m.Triangle(centre, static_cast<uint16_t>(centre + 1 + s), static_cast<uint16_t>(centre + 2 + s), 3);
+    }
     // The bevels down to the dark base, inside and out.
     std::vector<std::vector<D3DXVECTOR3>> outer, inner;
     for (float y : {0.02f, -0.02f}) {
@@ -43,23 +59,15 @@ SampleMesh Ring()
     return m.ToMesh(false, std::move(materials));
 }
 
+// The turning rim round the button's face: marks that show it spin.
 SampleMesh Badge()
 {
-    std::vector<SampleMaterial> materials = {tackleart::Material(1, 1, 1, "cd_cast.dds", 0.6f, 20),
+    std::vector<SampleMaterial> materials = {tackleart::Material(1, 1, 1, "cd_spin.dds", 0.6f, 20),
                                              tackleart::Material(0.15f, 0.16f, 0.2f)};
     MeshBuilder m;
-    // A disc with its lettering, the coordinates taken across it.
     const int n = 32;
     const float r = 0.19f;
-    uint16_t centre = m.Add(D3DXVECTOR3(0, 0.03f, 0), D3DXVECTOR3(0, 1, 0), 0.5f, 0.5f);
-    for (int s = 0; s <= n; ++s) {
-        float a = 2 * D3DX_PI * float(s) / float(n);
-        m.Add(D3DXVECTOR3(r * std::sin(a), 0.03f, r * std::cos(a)), D3DXVECTOR3(0, 1, 0), 0.5f + 0.5f * std::sin(a),
-            0.5f - 0.5f * std::cos(a));
-    }
-    for (int s = 0; s < n; ++s) {
-        m.Triangle(centre, static_cast<uint16_t>(centre + 1 + s), static_cast<uint16_t>(centre + 2 + s), 0);
-    }
+    Annulus(m, kFaceRadius - 0.005f, r, 0.03f, n, 0);
     Lathe(m, {{r, -0.02f}, {r, 0.03f}}, n, 1);
     MirrorZ(m, ZMirror::TurnRound);
     return m.ToMesh(false, std::move(materials));
@@ -89,6 +97,9 @@ SampleImage RingTexture()
     return img;
 }
 
+// The button's face. The dial is seen flattened (about 22 rows for 72
+// columns), so the word is set tall: drawn into half the height and
+// stretched to the whole.
 SampleImage BadgeTexture()
 {
     const uint32_t size = 128;
@@ -97,16 +108,37 @@ SampleImage BadgeTexture()
         for (uint32_t x = 0; x < size; ++x) {
             float dx = (float(x) + 0.5f) / size * 2 - 1, dy = (float(y) + 0.5f) / size * 2 - 1;
             float r = std::sqrt(dx * dx + dy * dy);
-            float k = 0.6f + 0.25f * (1 - r) - (r > 0.86f ? 0.3f : 0.0f);
-            img.At(x, y) = tackleart::Argb(0.7f * k, 0.1f * k, 0.06f * k);
+            float k = 0.55f + 0.2f * (1 - r) - (r > 0.9f ? 0.25f : 0.0f);
+            img.At(x, y) = tackleart::Argb(0.62f * k, 0.08f * k, 0.05f * k);
         }
     }
+    SampleImage word(size, size / 2, 0);
     TextStyle style;
     style.fill = 0xFFFFF4D0u;
-    style.fillBottom = 0xFFFFC040u;
-    style.outline = 0xFF401008u;
+    style.fillBottom = 0xFFFFD060u;
+    style.outline = 0xFF2A0804u;
     style.outlineWidth = 2.0f;
-    DrawTextInBox(img, TextFace::SansBold, 48, {8, 36, 120, 92}, "CAST", style);
+    DrawTextInBox(word, TextFace::SansCondensedBold, 44, {10, 6, 118, 58}, "CAST", style);
+    for (uint32_t y = 0; y < size; ++y)
+        for (uint32_t x = 0; x < size; ++x) {
+            const uint32_t c = word.At(x, y / 2);
+            if (c >> 24) BlendTexel(img.At(x, y), c | 0xFF000000u, float(c >> 24) / 255.0f);
+        }
+    return img;
+}
+
+// The turning rim: deep red with light chevrons round it (u runs round the
+// rim, v across it).
+SampleImage SpinTexture()
+{
+    const uint32_t w = 256, h = 16;
+    SampleImage img(w, h);
+    for (uint32_t y = 0; y < h; ++y)
+        for (uint32_t x = 0; x < w; ++x) {
+            const float v = float(y) / float(h - 1);
+            const bool mark = ((x + y) % 32) < 8 && v > 0.2f && v < 0.8f;
+            img.At(x, y) = mark ? tackleart::Argb(0.95f, 0.85f, 0.6f) : tackleart::Argb(0.45f, 0.06f, 0.04f);
+        }
     return img;
 }
 
@@ -160,6 +192,7 @@ bool WriteCastDial(DataFolder& folder)
     using tackleart::WriteBoth;
     return WriteBoth(folder, dir, "aso.tpk", "cd_ring.dds", EncodeDds(RingTexture(), D3DFMT_R5G6B5, 0)) &&
            WriteBoth(folder, dir, "aso.tpk", "cd_cast.dds", EncodeDds(BadgeTexture(), D3DFMT_R5G6B5, 0)) &&
+           WriteBoth(folder, dir, "aso.tpk", "cd_spin.dds", EncodeDds(SpinTexture(), D3DFMT_R5G6B5, 0)) &&
            WriteBoth(folder, dir, "aso.tpk", "ball.dds", EncodeDds(BallTexture(), D3DFMT_A8R8G8B8, 1)) &&
            WriteBoth(folder, dir, "aso.tpk", "ref.dds", EncodeDds(ReflectionTexture(), D3DFMT_R5G6B5, 1)) &&
            WriteBoth(folder, dir, "cmn.mpk", "ring.xop", EncodeXop(Ring(), 4)) &&

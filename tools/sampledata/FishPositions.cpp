@@ -1,18 +1,25 @@
 // The fish spawn points of each lake spot, "data/Point%d/fs_pos.dat", and
 // the event's "fs_pos_m.dat" beside it: three groups (largemouth,
 // smallmouth, then bluegill at the first two spots and trout from the
-// third), about 150, 50 and 40 records. Record 160 is where the fifth spot's
-// special bass spawns: off the drop-off straight ahead of the boat's start,
-// 2.6 down.
+// third), about 150, 170 and 40 records. Record 160 is where the fifth
+// spot's special bass spawns: out over the deep water straight ahead of the
+// boat's start, beyond a cast, 4.4 down.
 //
 // Fish gather where a fisherman looks for them: largemouth round the
 // structures and in the weedy shallows, and cruising over the open water at
 // the depths lures run (one to every 150 square units of lake, at most 100),
 // so that a boat set down anywhere has bass within a cast; smallmouth along
 // the drop-offs, bluegill in loose bunches in the shallows, trout out over
-// deep water. Every record lies under water (0.6 down at least), 0.3 or more
-// above the bed the lake's writer builds, clear of the structures' reach and
-// 0.3 from every other record, and heads a random way.
+// deep water. Smallmouth also hold, evenly spread, in the water that a
+// first cast from the boat's start reaches, straight ahead and a little to
+// either side, at the depths where the diving lure an outing starts with
+// runs on plain pulls (kReach... below): a lure reeled back there passes
+// within the distance at which a fish notices it (0.8 in rain), early
+// enough in the retrieve for the fish to follow and take it, and again on
+// the next casts after a fish has been caught or has followed the lure in.
+// Every record lies under water (0.6 down at least), 0.3 or more above the
+// bed the lake's writer builds, clear of the structures' reach and 0.3 from
+// every other record, and heads a random way.
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -102,6 +109,34 @@ struct Placer {
         }
     }
 
+    // Fish over the water a cast reaches straight ahead of the boat's
+    // start and a little to either side (within halfAngle), from nearRange
+    // to farRange out: rows across the water spacing apart, a fish every
+    // spacing along each row, each shifted a little, between bottom and
+    // top down (where a diving lure runs on a plain retrieve).
+    void InReach(float halfAngle, float nearRange, float farRange, float spacing, float top, float bottom)
+    {
+        const float bx = lakespots::BoatStartX(spot), bz = lakespots::BoatStartZ(spot);
+        for (float range = nearRange; range <= farRange + 0.001f; range += spacing) {
+            const int across = std::max(1, static_cast<int>(2.0f * range * std::sin(halfAngle) / spacing) + 1);
+            const float width = 2.0f * halfAngle / static_cast<float>(across);
+            for (int k = 0; k < across; ++k) {
+                for (int attempt = 0; attempt < 20; ++attempt) {
+                    float a = -halfAngle + width * (static_cast<float>(k) + 0.2f + 0.6f * rng.Next());
+                    float r = range + spacing * 0.6f * (rng.Next() - 0.5f);
+                    float x = bx + r * std::sin(a), z = bz + r * std::cos(a);
+                    if (!lakespots::InWater(spot, x, z)) continue;
+                    float low = std::fmax(bottom, lakespots::BedHeight(spot, x, z) + 0.3f);
+                    if (low > top) continue;
+                    float y = low + (top - low) * rng.Next();
+                    if (!lakespots::ClearOfStructures(spot, x, y, z, 0.3f) || !Free(x, y, z)) continue;
+                    placed.push_back({x, y, z, 0.0f, 6.2831853f * rng.Next() - 3.1415927f, 0.0f});
+                    break;
+                }
+            }
+        }
+    }
+
     // count fish along the drop-off, spread over n stretches of it.
     void AlongDropOff(int n, float turn, int count, float spread, float depthTop, float lift)
     {
@@ -114,6 +149,17 @@ struct Placer {
         }
     }
 };
+
+// The water in reach of the boat's start: a fish about every kReachSpacing
+// across and along, from kReachNear to kReachFar out (a cast lands about
+// 20 ahead), within kReachHalfAngle of straight ahead, kReachTop to
+// kReachBottom down, where a diving lure runs while it is reeled in pulses.
+constexpr float kReachHalfAngle = 0.35f;
+constexpr float kReachNear = 13.5f;
+constexpr float kReachFar = 21.0f;
+constexpr float kReachSpacing = 0.9f;
+constexpr float kReachTop = -0.95f;
+constexpr float kReachBottom = -1.65f;
 
 // The record the school turns into the special bass at the fifth spot.
 constexpr size_t kSpecialRecord = 160;
@@ -145,21 +191,32 @@ Bytes SpotFile(int spot)
         p.AlongDropOff(6, 2.0f, counts[2], 8.0f, -1.8f, 0.8f);
     }
     ends[2] = p.placed.size();
-    // The cruisers come last, so that the groups above keep their places,
+    // The cruisers come next, so that the groups above keep their places,
     // and join the largemouth in the file.
     p.Cruisers(CruiserCount(spot));
     const size_t cruisers = p.placed.size() - ends[2];
-    std::vector<Record> file(p.placed.begin(), p.placed.begin() + static_cast<long>(ends[0]));
-    file.insert(file.end(), p.placed.begin() + static_cast<long>(ends[2]), p.placed.end());
-    file.insert(file.end(), p.placed.begin() + static_cast<long>(ends[0]), p.placed.begin() + static_cast<long>(ends[2]));
-    // Record 160 keeps the place it had without them: the special bass's lair.
-    if (kSpecialRecord >= ends[0] && kSpecialRecord + cruisers < file.size()) {
-        std::swap(file[kSpecialRecord], file[kSpecialRecord + cruisers]);
+    // Last, smallmouth in reach of the boat's start, where a first cast
+    // straight ahead runs: joining the smallmouth in the file.
+    p.InReach(kReachHalfAngle, kReachNear, kReachFar, kReachSpacing, kReachTop, kReachBottom);
+    const size_t inReach = p.placed.size() - ends[2] - cruisers;
+    const auto at = [&p](size_t i) { return p.placed.begin() + static_cast<long>(i); };
+    std::vector<Record> file(at(0), at(ends[0]));
+    file.insert(file.end(), at(ends[2]), at(ends[2] + cruisers));
+    file.insert(file.end(), at(ends[0]), at(ends[1]));
+    file.insert(file.end(), at(ends[2] + cruisers), p.placed.end());
+    file.insert(file.end(), at(ends[1]), at(ends[2]));
+    // Record 160 keeps the place it had without the fish placed after the
+    // three groups: the special bass's lair.
+    const size_t lair = kSpecialRecord < ends[0]   ? kSpecialRecord
+                        : kSpecialRecord < ends[1] ? kSpecialRecord + cruisers
+                                                   : kSpecialRecord + cruisers + inReach;
+    if (lair < file.size()) {
+        std::swap(file[kSpecialRecord], file[lair]);
     }
     Bytes b;
     PutU16(b, 3);
     PutU16(b, static_cast<uint32_t>(ends[0] + cruisers));
-    PutU16(b, static_cast<uint32_t>(ends[1] - ends[0]));
+    PutU16(b, static_cast<uint32_t>(ends[1] - ends[0] + inReach));
     PutU16(b, static_cast<uint32_t>(ends[2] - ends[1]));
     for (const Record& r : file) {
         for (float f : {r.x, r.y, r.z, r.pitch, r.yaw, r.roll}) PutF32(b, f);

@@ -77,8 +77,10 @@ SampleMesh WindArrow()
 }
 
 // The rod from the angler's eyes: a cork grip under the pivot, a dark blank
-// rising up and away from it, the reel at the pivot. bend > 0 curves the
-// upper blank down as a fish pulls.
+// reaching out over the water from it, the reel at the pivot. The blank
+// leans well forward and is short enough that its tip stays in the lower
+// part of the screen: the lure, which the view keeps near the centre, is
+// never behind it. bend > 0 curves the upper blank down as a fish pulls.
 SampleMesh RodAndReel(float bend)
 {
     std::vector<SampleMaterial> materials = {Colour(0.78f, 0.6f, 0.4f), Colour(0.12f, 0.12f, 0.15f),
@@ -86,7 +88,7 @@ SampleMesh RodAndReel(float bend)
                                              Colour(0.85f, 0.68f, 0.22f), Colour(0.8f, 0.8f, 0.84f)};
     MeshBuilder m;
     enum { CORK, BLANK, REEL, SPOOL, GUIDE };
-    const float lean = 0.75f; // radians from upright, away from the eye
+    const float lean = 1.1f; // radians from upright, away from the eye
     // Grip and blank along +y, then leaned; the blank in pieces so it can bend.
     uint32_t first = static_cast<uint32_t>(m.VertexCount());
     Lathe(m, {{0.0f, -0.34f}, {0.03f, -0.34f}, {0.034f, -0.3f}, {0.034f, -0.08f}, {0.026f, -0.05f}}, 12, CORK);
@@ -95,16 +97,15 @@ SampleMesh RodAndReel(float bend)
     D3DXMatrixRotationX(&tilt, lean);
     Transform(m, first, tilt);
     const int pieces = 8;
-    const float length = 1.3f;
+    const float length = 0.5f;
     float angle = lean;
     D3DXVECTOR3 at(0, 0.04f * std::cos(lean), 0.04f * std::sin(lean));
     for (int i = 0; i < pieces; ++i) {
-        const float r0 = 0.018f - 0.0016f * float(i), r1 = 0.018f - 0.0016f * float(i + 1);
+        const float r0 = 0.016f - 0.0013f * float(i), r1 = 0.016f - 0.0013f * float(i + 1);
         const float step = length / float(pieces);
         first = static_cast<uint32_t>(m.VertexCount());
         Lathe(m, {{r0, 0.0f}, {r1, step}}, 8, BLANK);
-        if (i % 2 == 1)
-            Box(m, {-0.003f, step * 0.6f, r1}, {0.003f, step * 0.7f, r1 + 0.02f}, GUIDE);
+        if (i % 2 == 1) Box(m, {-0.003f, step * 0.6f, r1}, {0.003f, step * 0.7f, r1 + 0.012f}, GUIDE);
         D3DXMATRIX turn, move, place;
         D3DXMatrixRotationX(&turn, angle);
         D3DXMatrixTranslation(&move, at.x, at.y, at.z);

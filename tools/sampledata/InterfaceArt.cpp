@@ -156,6 +156,67 @@ void Label(SampleImage& cell, const InterfaceCell& row)
     Words(cell, TextFace::SansCondensedBold, H(cell) * 0.82f, row.text, LabelStyle(row.colour));
 }
 
+namespace {
+
+// The HUD's lettering stands on the lake itself, sky, glints and all: each
+// of its cells lies on a dark plate of its own, soft at the ends, which the
+// read-outs' glyphs, drawn side by side, join into one band.
+constexpr uint32_t kHudPlate = 0xC8081A20u;
+
+void HudPlate(SampleImage& cell, float round)
+{
+    const float w = W(cell), h = H(cell);
+    Fill(
+        cell, [&](float x, float y) { return RoundRect(x, y, 0, 1, w, h - 1, std::min(round, h * 0.5f - 1)); },
+        [](float, float) { return kHudPlate; });
+}
+
+} // namespace
+
+void HudLabel(SampleImage& cell, const InterfaceCell& row)
+{
+    HudPlate(cell, 6.0f);
+    Label(cell, row);
+}
+
+void HudGlyphs(SampleImage& cell, const InterfaceCell& row)
+{
+    HudPlate(cell, 0.0f);
+    Glyphs(cell, row);
+}
+
+void HudNarrowGlyphs(SampleImage& cell, const InterfaceCell& row)
+{
+    HudPlate(cell, 0.0f);
+    NarrowGlyphs(cell, row);
+}
+
+// The wind label lies over the top of the compass dial (the label at
+// (24, 72), 75 by 27; the dial at (20, 76), 83 across): a tab on the dial's
+// rim, dark, with a light edge, that holds the word.
+void WindTab(SampleImage& cell, const InterfaceCell& row)
+{
+    const float w = W(cell), h = H(cell);
+    Fill(
+        cell, [&](float x, float y) { return RoundRect(x, y, 12, 1, w - 12, h - 4, 7); },
+        [](float, float) { return 0xF0081A20u; });
+    Fill(
+        cell, [&](float x, float y) { return std::fabs(RoundRect(x, y, 12, 1, w - 12, h - 4, 7) + 0.75f) - 0.75f; },
+        [](float, float) { return kRim; });
+    TextStyle s = LabelStyle(row.colour);
+    const TextBox box{14, 1, int(w) - 14, int(h) - 4};
+    DrawTextInBox(cell, TextFace::SansCondensedBold, (h - 5) * 0.8f, box, row.text, s);
+}
+
+// The pause menu's items: their dark outline is wide enough to be all that
+// lies next to the letters, which is what sets off an item drawn dimmed.
+void MenuItem(SampleImage& cell, const InterfaceCell& row)
+{
+    TextStyle s = LabelStyle(0xFFFFFFFFu);
+    s.outlineWidth = 3.0f;
+    Words(cell, TextFace::SansCondensedBold, H(cell) * 0.8f, row.text, s, TextAlign::Centre, 2);
+}
+
 void LabelLeft(SampleImage& cell, const InterfaceCell& row)
 {
     Words(cell, TextFace::SansCondensedBold, H(cell) * 0.82f, row.text, LabelStyle(row.colour), TextAlign::Left, 2);
@@ -201,6 +262,27 @@ void TitleText(SampleImage& cell, const InterfaceCell& row)
     Words(cell, TextFace::SansBold, H(cell) * 0.6f, row.text, s, TextAlign::Centre, 8);
 }
 
+// The pause menu's panel: the menu draws it at (360, 152), 200 by 248, and
+// its RESUME button after it at (512, 344), 120 across, whose round face
+// (centred at 572, 404) the panel's corner would cover: the panel gives way
+// round the button in a notch with its rim, so that the whole face shows.
+void PausePanel(SampleImage& cell, const InterfaceCell& row)
+{
+    (void)row;
+    const float w = W(cell), h = H(cell);
+    const float cx = 572.0f - 360.0f, cy = 404.0f - 152.0f, r = 120.0f * 0.44f + 7.0f;
+    auto shape = [&](float x, float y) {
+        return std::max(RoundRect(x, y, 1, 1, w - 1, h - 1, 14), -Circle(x, y, cx, cy, r));
+    };
+    // One calm mid tone: an item the moment does not allow is drawn at a
+    // third of its strength in half grey, and reads best on such a backing.
+    const uint32_t top = 0xF0406268u, bottom = 0xF0385A60u;
+    Fill(cell, shape, [&](float, float y) { return Mix(top, bottom, y / h); });
+    Fill(
+        cell, [&](float x, float y) { return std::fabs(shape(x, y) + 1.25f) - 1.25f; },
+        [](float, float) { return kRim; });
+}
+
 void Panel(SampleImage& cell, const InterfaceCell& row)
 {
     const uint32_t top = row.colour ? row.colour : 0xD8245058u;
@@ -221,12 +303,14 @@ void RoundButton(SampleImage& cell, const InterfaceCell& row)
     Fill(cell, [&](float x, float y) { return Circle(x, y, cx, cy, r); },
          [&](float x, float y) {
              const float t = Clamp01(std::hypot(x - cx + r * 0.35f, y - cy + r * 0.35f) / (r * 1.6f));
-             return Mix(Mix(face, 0xFFFFFFFFu, 0.45f), Mix(face, 0xFF000000u, 0.45f), t);
+             // Dark enough that the word reads on it at the half strength
+             // the HUD draws the button with when the mouse is away.
+             return Mix(Mix(face, 0xFF000000u, 0.2f), Mix(face, 0xFF000000u, 0.72f), t);
          });
     Fill(cell, [&](float x, float y) { return std::fabs(Circle(x, y, cx, cy, r - 2)) - 2.0f; }, [](float, float) { return kRim; });
-    TextStyle s = LabelStyle(0);
-    s.outlineWidth = 2.0f;
-    const TextBox box{int(cx - r * 0.85f), int(cy - 16), int(cx + r * 0.85f), int(cy + 16)};
+    TextStyle s = LabelStyle(0xFFFFFFFFu);
+    s.outlineWidth = 3.5f;
+    const TextBox box{int(cx - r * 0.9f), int(cy - 17), int(cx + r * 0.9f), int(cy + 17)};
     if (row.text)
         DrawTextInBox(cell, TextFace::SansBold, 26.0f, box, row.text, s);
 }
@@ -403,8 +487,9 @@ void WindDial(SampleImage& cell, const InterfaceCell& row)
         Fill(cell, [&](float x, float y) { return Segment(x, y, sx, sy, ex, ey) - (i % 4 == 0 ? 1.2f : 0.7f); },
              [&](float, float) { return rim; });
     }
+    // North below the wind label's tab, which covers the dial's top rows.
     TextStyle s = LabelStyle(0xFFFFE080u);
-    const TextBox box{int(cx - 9), int(cy - r + 9), int(cx + 9), int(cy - r + 25)};
+    const TextBox box{int(cx - 9), int(cy - r + 17), int(cx + 9), int(cy - r + 31)};
     DrawTextInBox(cell, TextFace::SansBold, 15.0f, box, "N", s);
 }
 

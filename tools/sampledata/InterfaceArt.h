@@ -28,12 +28,18 @@ void CoolBanner(SampleImage& cell, const InterfaceCell& row);   // bold, slanted
 void Message(SampleImage& cell, const InterfaceCell& row);      // bold words on a soft dark band
 void Label(SampleImage& cell, const InterfaceCell& row);        // condensed capitals, outlined
 void LabelLeft(SampleImage& cell, const InterfaceCell& row);    // the same, set from the left edge
+void MenuItem(SampleImage& cell, const InterfaceCell& row);     // a pause menu item: white, a wide dark outline
+void HudLabel(SampleImage& cell, const InterfaceCell& row);     // a label on a dark plate of its own
+void HudGlyphs(SampleImage& cell, const InterfaceCell& row);    // glyphs on a plate that joins from cell to cell
+void HudNarrowGlyphs(SampleImage& cell, const InterfaceCell& row);
+void WindTab(SampleImage& cell, const InterfaceCell& row);      // the wind label as a tab on the dial's rim
 void Glyphs(SampleImage& cell, const InterfaceCell& row);       // each character of text in an equal share of the width
 void NarrowGlyphs(SampleImage& cell, const InterfaceCell& row); // the same, set in the left 12 of 20 (a narrow cell's point)
 void TitleText(SampleImage& cell, const InterfaceCell& row);    // a heading on a panel of its own
 
 // Shapes.
 void Panel(SampleImage& cell, const InterfaceCell& row);        // translucent blue-green, light rim
+void PausePanel(SampleImage& cell, const InterfaceCell& row);   // the same, notched round the RESUME button
 void RoundButton(SampleImage& cell, const InterfaceCell& row);  // a round face with a word
 void SquareButton(SampleImage& cell, const InterfaceCell& row); // a small bevelled face (colour: pressed tint)
 void Cursor(SampleImage& cell, const InterfaceCell& row);       // a bright highlight frame

@@ -51,7 +51,7 @@ const InterfaceCell kCells[] = {
     {"pt00", 0, 240, 296, 288, Message, "CONGRATULATIONS!", 0},
     {"pt00", 0, 288, 296, 336, Message, "OUT OF THE TOP TEN", kCoolText},
     {"pt00", 0, 444, 332, 492, Message, "GOAL NOT REACHED", kCoolText},
-    {"pt00", 0, 336, 440, 387, Glyphs, "0123456789", 0}, // the countdown's digits, 44 by 51
+    {"pt00", 0, 336, 440, 387, HudGlyphs, "0123456789", 0}, // the countdown's digits, 44 by 51
     {"pt00", 0, 388, 100, 416, Label, "WEIGHT", 0},
     {"pt00", 0, 416, 100, 444, Label, "LENGTH", 0},
     // Kind banners 0, 1 and 2 (kind 3 shares the third); the flash samples them too.
@@ -59,16 +59,19 @@ const InterfaceCell kCells[] = {
     {"pt00", 296, 48, 480, 96, WarmBanner, "BIG BASS!", 0},
     {"pt00", 296, 96, 480, 144, WarmBanner, "MONSTER!", 0xFFFF4A2Au},
     // The read-outs' glyphs: digits 20 by 24, point and separator, unit labels.
-    {"pt00", 296, 144, 496, 168, Glyphs, "0123456789", 0},
-    {"pt00", 296, 168, 336, 192, NarrowGlyphs, ".,", 0}, // in the left 12 of their 20
-    {"pt00", 336, 168, 412, 196, Label, "POINTS", 0},
-    {"pt00", 412, 168, 476, 196, Label, "LINE", 0},
-    {"pt00", 296, 196, 336, 224, Label, "kg", 0},  // L40
-    {"pt00", 336, 196, 380, 224, Label, "m", 0},   // L44
-    {"pt00", 456, 196, 488, 224, Label, "\xB0" "C", 0},
-    {"pt00", 296, 224, 364, 252, Label, "BEST", 0},
-    {"pt00", 364, 224, 424, 252, Label, "GOAL", 0},
-    {"pt00", 424, 224, 508, 252, Label, "WATER", 0},
+    {"pt00", 296, 144, 496, 168, HudGlyphs, "0123456789", 0},
+    {"pt00", 296, 168, 336, 192, HudNarrowGlyphs, ".,", 0}, // in the left 12 of their 20
+    {"pt00", 336, 168, 412, 196, HudLabel, "POINTS", 0},
+    {"pt00", 412, 168, 476, 196, HudLabel, "LINE", 0},
+    {"pt00", 296, 196, 336, 224, HudLabel, "kg", 0}, // L40
+    {"pt00", 336, 196, 380, 224, HudLabel, "m", 0},  // L44
+    {"pt00", 456, 196, 488, 224, HudLabel,
+     "\xB0"
+     "C",
+     0},
+    {"pt00", 296, 224, 364, 252, HudLabel, "BEST", 0},
+    {"pt00", 364, 224, 424, 252, HudLabel, "GOAL", 0},
+    {"pt00", 424, 224, 508, 252, HudLabel, "WATER", 0},
     {"pt00", 332, 436, 384, 464, Label, "pts", 0}, // L52
     // Catch grades 0 and 1 (the bass) on plaques; the plaque is six letter
     // sprites: its left end, four stretched middles and its right end.
@@ -84,18 +87,18 @@ const InterfaceCell kCells[] = {
     {"pt00", 252, 388, 290, 436, PlaqueEnd, nullptr, kPanfishPlaque},
     {"pt00", 304, 388, 324, 436, PlaqueMiddle, nullptr, kPanfishPlaque},
     {"pt00", 342, 388, 380, 436, PlaqueEnd, "R", kPanfishPlaque},
-    {"pt00", 384, 388, 459, 415, Label, "WIND", 0},
+    {"pt00", 384, 388, 459, 415, WindTab, "WIND", 0},
     {"pt00", 384, 416, 467, 499, WindDial, nullptr, 0},
 
     // pt01: the pause menu, the HUD's buttons, the lure overlay's furniture,
     // the results' title and rank banners.
-    {"pt01", 0, 0, 200, 248, Panel, nullptr, 0},
+    {"pt01", 0, 0, 200, 248, PausePanel, nullptr, 0},
     {"pt01", 201, 0, 369, 32, Cursor, nullptr, 0},
-    {"pt01", 201, 32, 345, 56, Label, "CHANGE LURE", 0},
-    {"pt01", 201, 56, 345, 80, Label, "CATCH RECORDS", 0},
-    {"pt01", 201, 80, 345, 104, Label, "CHANGE SPOT", 0},
-    {"pt01", 201, 104, 345, 128, Label, "DISPLAY", 0},
-    {"pt01", 201, 128, 345, 152, Label, "QUIT FISHING", 0},
+    {"pt01", 201, 32, 345, 56, MenuItem, "CHANGE LURE", 0},
+    {"pt01", 201, 56, 345, 80, MenuItem, "CATCH RECORDS", 0},
+    {"pt01", 201, 80, 345, 104, MenuItem, "CHANGE SPOT", 0},
+    {"pt01", 201, 104, 345, 128, MenuItem, "DISPLAY", 0},
+    {"pt01", 201, 128, 345, 152, MenuItem, "QUIT FISHING", 0},
     {"pt01", 370, 0, 490, 120, RoundButton, "MENU", 0},
     {"pt01", 370, 120, 490, 240, RoundButton, "RESUME", 0xFFB8702Au},
     {"pt01", 200, 176, 248, 224, SquareButton, nullptr, 0},

@@ -45,12 +45,10 @@ struct Point {
     float x, y, z;
 };
 
-// Where the boat starts and the behind-the-boat camera the path ends at.
-Point BoatStart(int spot) { return spot == 4 ? Point{-16, 0, 5.05f} : Point{0.1f, 0, 0.1f}; }
-
 Bytes CameraFile(int spot)
 {
-    const Point boat = BoatStart(spot);
+    // The path ends behind the boat where it starts.
+    const Point boat = {lakespots::BoatStartX(spot), 0, lakespots::BoatStartZ(spot)};
     const float shore = ShoreRadius(spot, 0);
     // The sweep starts high over the far water, turns round the lake's
     // right side and comes down behind the boat.

@@ -25,6 +25,9 @@ namespace {
 // How far the bed reaches beyond the shoreline, under the banks.
 constexpr float kBedMargin = 4.0f;
 
+// The bed's caustic texture repeats every this many metres.
+constexpr float kCausticTile = 2.0f;
+
 float MaxShoreRadius(int spot)
 {
     float r = 0;
@@ -60,7 +63,7 @@ MeshBuilder BedQuadrant(int spot, int quadrant)
     const int n = static_cast<int>(std::ceil(reach / g));
     const float sx = (quadrant == 1 || quadrant == 2) ? 1.0f : -1.0f;
     const float sz = (quadrant == 1 || quadrant == 4) ? 1.0f : -1.0f;
-    auto height = [spot](float x, float z) { return GroundHeight(spot, x, z); };
+    auto height = [spot](float x, float z) { return GroundHeight(spot, x, z, false); };
     MeshBuilder mesh;
     std::map<std::pair<int, int>, uint16_t> made;
     auto vertex = [&](int i, int j) {
@@ -73,7 +76,8 @@ MeshBuilder BedQuadrant(int spot, int quadrant)
         float y = height(x, z);
         float nrm[3];
         meshbuild::HeightNormal(height, x, z, g * 0.5f, nrm);
-        uint16_t v = mesh.Add(x, y, z, nrm[0], nrm[1], nrm[2], x / 5.0f, z / 5.0f, BedColour(spot, y, 1 - nrm[1]));
+        uint16_t v = mesh.Add(x, y, z, nrm[0], nrm[1], nrm[2], x / kCausticTile, z / kCausticTile,
+                              BedColour(spot, y, 1 - nrm[1]));
         made[key] = v;
         return v;
     };
@@ -179,6 +183,12 @@ MeshBuilder Land(int spot, int segments, const float* rings, int ringCount, bool
                 float v = grass * (1 - wet) + p.shore[i] * wet;
                 c[i] = (v * (1 - rock) + p.rock[i] * rock) * (shaded ? lit : 1.0f);
             }
+            // Spot 4's creek: still dark water in its bed.
+            const float creek = CreekShare(spot, x, z) * (1 - Smooth(0.05f, 0.4f, y));
+            const float water[3] = {0.2f, 0.3f, 0.33f};
+            for (int i = 0; i < 3; ++i) {
+                c[i] += (water[i] - c[i]) * creek;
+            }
             grid.push_back(mesh.Add(x, y, z, nrm[0], nrm[1], nrm[2], x / 6.0f, z / 6.0f, Argb(1, c[0], c[1], c[2])));
         }
     }
@@ -222,6 +232,110 @@ MeshBuilder Wall(int spot, int segments, float fraction, float low, float high, 
     return mesh;
 }
 
+// A block between two points on the ground plane, width across and from
+// low to high, every face in one colour; double-sided by the caller.
+void Block(MeshBuilder& mesh, float x0, float z0, float x1, float z1, float width, float low, float high,
+           uint32_t colour)
+{
+    float dx = x1 - x0, dz = z1 - z0;
+    const float length = std::sqrt(dx * dx + dz * dz);
+    dx /= length, dz /= length;
+    const float ax = -dz * width * 0.5f, az = dx * width * 0.5f;
+    const float cx[4] = {x0 + ax, x1 + ax, x1 - ax, x0 - ax}, cz[4] = {z0 + az, z1 + az, z1 - az, z0 - az};
+    auto quad = [&](float ax0, float az0, float ay0, float ax1, float az1, float ay1, float ax2, float az2, float ay2,
+                    float ax3, float az3, float ay3) {
+        uint16_t a = mesh.Add(ax0, ay0, az0, 0, 1, 0, ax0 / 4, (az0 + ay0) / 4, colour);
+        uint16_t b = mesh.Add(ax1, ay1, az1, 0, 1, 0, ax1 / 4, (az1 + ay1) / 4, colour);
+        uint16_t c = mesh.Add(ax2, ay2, az2, 0, 1, 0, ax2 / 4, (az2 + ay2) / 4, colour);
+        uint16_t d = mesh.Add(ax3, ay3, az3, 0, 1, 0, ax3 / 4, (az3 + ay3) / 4, colour);
+        mesh.Quad(a, b, c, d);
+    };
+    for (int i = 0; i < 4; ++i) {
+        int j = (i + 1) % 4;
+        quad(cx[i], cz[i], low, cx[j], cz[j], low, cx[j], cz[j], high, cx[i], cz[i], high);
+    }
+    quad(cx[0], cz[0], high, cx[1], cz[1], high, cx[2], cz[2], high, cx[3], cz[3], high);
+}
+
+// The landmark a spot is named after, built into its land: spot 3's stone
+// dam closing the far end of the lake straight ahead of the boat's start,
+// spot 4's old timber bridge over the creek where it runs into the lake.
+// Both stand on the shoreline, behind the shore's collision wall (0.985 of
+// the shore distance, 6 high), which stops a cast at them.
+void AddLandmark(int spot, MeshBuilder& mesh)
+{
+    if (spot == kDamSpot) {
+        const int segments = 24;
+        const float half = kDamHalfAngle;
+        const float crest = kDamCrest, foot = -4.0f;
+        const uint32_t face = Argb(1, 0.6f, 0.58f, 0.54f), top = Argb(1, 0.74f, 0.72f, 0.68f),
+                       wet = Argb(1, 0.34f, 0.36f, 0.33f), spill = Argb(1, 0.86f, 0.93f, 0.96f);
+        // The lake face follows the shoreline just behind the collision wall.
+        auto faceRadius = [&](float a) { return ShoreRadius(spot, a) * 0.99f; };
+        auto at = [&](float a, float back, float y, uint32_t c) {
+            const float r = faceRadius(a) + back;
+            return mesh.Add(r * std::sin(a), y, r * std::cos(a), 0, 1, 0, a * 20.0f, y / 3.0f, c);
+        };
+        const float thick = kDamThickness;
+        for (int k = 0; k < segments; ++k) {
+            float a0 = -half + 2 * half * k / segments, a1 = -half + 2 * half * (k + 1) / segments;
+            // The lake face: dark and wet below the waterline, dressed stone above.
+            mesh.Quad(at(a0, 0, foot, wet), at(a1, 0, foot, wet), at(a1, 0, 0.4f, wet), at(a0, 0, 0.4f, wet));
+            mesh.Quad(at(a0, 0, 0.4f, face), at(a1, 0, 0.4f, face), at(a1, 0, crest, face), at(a0, 0, crest, face));
+            mesh.Quad(at(a0, 0, crest, top), at(a1, 0, crest, top), at(a1, thick, crest, top),
+                      at(a0, thick, crest, top));
+            mesh.Quad(at(a0, thick, crest, face), at(a1, thick, crest, face), at(a1, thick, foot, face),
+                      at(a0, thick, foot, face));
+            if (k % 3 == 1) {
+                // A spillway bay: pale falling water over the face.
+                float m0 = a0 + (a1 - a0) * 0.15f, m1 = a1 - (a1 - a0) * 0.15f;
+                mesh.Quad(at(m0, -0.05f, 0.0f, spill), at(m1, -0.05f, 0.0f, spill),
+                          at(m1, -0.05f, crest - 0.35f, spill), at(m0, -0.05f, crest - 0.35f, spill));
+            }
+            // The parapet along the crest's lake side.
+            const float p0 = faceRadius(a0) + 0.2f, p1 = faceRadius(a1) + 0.2f;
+            Block(mesh, p0 * std::sin(a0), p0 * std::cos(a0), p1 * std::sin(a1), p1 * std::cos(a1), 0.4f, crest,
+                  crest + 0.7f, top);
+        }
+        // A tower at each end, where the wall meets the valley's sides.
+        for (float a : {-half, half}) {
+            float r = faceRadius(a) + thick * 0.5f;
+            float x = r * std::sin(a), z = r * std::cos(a);
+            Block(mesh, x - 1.6f * std::cos(a), z + 1.6f * std::sin(a), x + 1.6f * std::cos(a), z - 1.6f * std::sin(a),
+                  thick + 1.0f, foot, crest + 2.2f, face);
+        }
+    } else if (spot == kBridgeSpot) {
+        const float a = Shape(spot).channelAngle;
+        const float r = ShoreRadius(spot, a) + kBridgeInland;
+        const float cx = r * std::sin(a), cz = r * std::cos(a);
+        // Along the shore, across the creek.
+        const float tx = std::cos(a), tz = -std::sin(a);
+        const float half = kBridgeHalfLength, deck = kBridgeDeck;
+        const uint32_t wood = Argb(1, 0.52f, 0.4f, 0.3f), dark = Argb(1, 0.34f, 0.26f, 0.2f),
+                       plank = Argb(1, 0.62f, 0.5f, 0.36f);
+        Block(mesh, cx - tx * half, cz - tz * half, cx + tx * half, cz + tz * half, 3.2f, deck - 0.5f, deck, plank);
+        for (float side : {-1.6f, 1.6f}) {
+            const float ox = std::sin(a) * side, oz = std::cos(a) * side;
+            // The rails and their posts.
+            Block(mesh, cx - tx * half + ox, cz - tz * half + oz, cx + tx * half + ox, cz + tz * half + oz, 0.15f,
+                  deck + 0.85f, deck + 1.0f, wood);
+            for (int i = 0; i <= 8; ++i) {
+                float t = -half + 2 * half * i / 8;
+                float px = cx + tx * t + ox, pz = cz + tz * t + oz;
+                Block(mesh, px - tx * 0.08f, pz - tz * 0.08f, px + tx * 0.08f, pz + tz * 0.08f, 0.16f, deck,
+                      deck + 0.9f, wood);
+            }
+            // The piles: pairs every few metres, standing in the creek bed.
+            for (int i = 0; i < 4; ++i) {
+                float t = -half * 0.75f + 1.5f * half * i / 3;
+                float px = cx + tx * t + ox * 0.85f, pz = cz + tz * t + oz * 0.85f;
+                Block(mesh, px - tx * 0.25f, pz - tz * 0.25f, px + tx * 0.25f, pz + tz * 0.25f, 0.5f, -1.0f,
+                      deck - 0.5f, dark);
+            }
+        }
+    }
+}
+
 void AddModel(int spot, const char* name, const MeshBuilder& mesh, bool coloured,
               std::vector<SampleMaterial> materials)
 {
@@ -240,7 +354,12 @@ bool WriteLakeSpots(DataFolder&)
             AddModel(spot, name, BedQuadrant(spot, q), true, {Material(1, 1, 1, "uw_00.dds", 1, 0.5f)});
         }
         AddModel(spot, "ugl.xop", SeeThroughBed(spot), true, {Material(1, 1, 1, "ugl.dds", 1, 0.35f)});
-        AddModel(spot, "gd.xop", Land(spot, 160, kLandRings, 17, true), true, {Material(1, 1, 1, "gd.dds")});
+        MeshBuilder land = Land(spot, 160, kLandRings, 17, true);
+        MeshBuilder landmark;
+        AddLandmark(spot, landmark);
+        landmark.MakeDoubleSided();
+        land.Append(landmark);
+        AddModel(spot, "gd.xop", land, true, {Material(1, 1, 1, "gd.dds")});
         // The shore wall stands just inside the waterline, reaching under
         // the flats and over the banks.
         AddModel(spot, "hit.xop", Wall(spot, 144, 0.985f, -4.0f, 6.0f, true), false, {Material(1, 1, 1, "")});

@@ -67,6 +67,10 @@ MeshBuilder Trees(int spot)
         }
         float d = ShoreRadius(spot, a) + inland;
         float x = d * std::sin(a), z = d * std::cos(a);
+        // Nor in spot 4's creek, which its bridge crosses.
+        if (CreekShare(spot, x, z) > 0) {
+            continue;
+        }
         float y = GroundHeight(spot, x, z);
         bool pine = pines || (spot == 3 && h3 > 0.6);
         float h = (pine ? 9.0f : 7.0f) + 6.0f * static_cast<float>(h3);
@@ -88,6 +92,13 @@ MeshBuilder Reeds(int spot)
         float a = kTau * static_cast<float>(i + h1) / clumps;
         // No reeds on the falls or under them.
         if (spot == 1 && std::fabs(std::remainder(a - kRiverAngle, kTau)) < 0.06f) {
+            continue;
+        }
+        // Nor before spot 3's dam wall or spot 4's bridge, which stand in view.
+        if (spot == kDamSpot && std::fabs(std::remainder(a, kTau)) < kDamHalfAngle + 0.04f) {
+            continue;
+        }
+        if (spot == kBridgeSpot && std::fabs(std::remainder(a - Shape(spot).channelAngle, kTau)) < 0.14f) {
             continue;
         }
         float d = ShoreRadius(spot, a) * (0.965f + 0.05f * static_cast<float>(h2));

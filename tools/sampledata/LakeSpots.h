@@ -82,6 +82,10 @@ inline const SpotShape& Shape(int spot)
     return kShapes[std::clamp(spot, 1, 5) - 1];
 }
 
+// Where the boat starts, facing +z: the game puts it there.
+inline float BoatStartX(int spot) { return spot == 4 ? -16.0f : 0.1f; }
+inline float BoatStartZ(int spot) { return spot == 4 ? 5.05f : 0.1f; }
+
 // Angles are measured from +z towards +x, so that the boat's heading 0 looks along +z.
 inline float AngleOf(float x, float z) { return std::atan2(x, z); }
 
@@ -122,6 +126,35 @@ inline float Smooth(float a, float b, float v)
     return t * t * (3 - 2 * t);
 }
 
+// The landmarks the spots are named after: spot 3's stone dam at the far
+// end of the lake (about the direction +z, on the shoreline) and spot 4's
+// old bridge over the creek that runs in along its channel.
+constexpr int kDamSpot = 3;
+constexpr float kDamHalfAngle = 0.34f; // radians either side of +z
+constexpr float kDamCrest = 4.6f;
+constexpr float kDamThickness = 3.0f;
+constexpr int kBridgeSpot = 4;
+constexpr float kBridgeInland = 3.0f; // the deck's middle behind the shoreline
+constexpr float kBridgeHalfLength = 10.0f;
+constexpr float kBridgeDeck = 3.0f;
+// The creek's bed lies just above the water, so that the lake, its fish and
+// its bed end at the shoreline as everywhere else.
+constexpr float kCreekBed = 0.03f;
+
+// How far a point on land lies in spot 4's creek: 1 in its bed, 0 on the
+// banks beside it.
+inline float CreekShare(int spot, float x, float z)
+{
+    if (spot != kBridgeSpot) {
+        return 0;
+    }
+    const float a = Shape(spot).channelAngle;
+    const float along = x * std::sin(a) + z * std::cos(a), across = -x * std::cos(a) + z * std::sin(a);
+    // It comes out of the woods: gone well before the far hills.
+    const float end = ShoreRadius(spot, a) + 60.0f;
+    return along > 0 ? Smooth(6.0f, 3.5f, std::fabs(across)) * Smooth(end, end - 15.0f, along) : 0.0f;
+}
+
 // Small lumps of the bed and the land, the same on every run.
 inline float Ripples(float x, float z)
 {
@@ -130,8 +163,9 @@ inline float Ripples(float x, float z)
 }
 
 // The height of the ground at (x, z): below 0 the bed of the lake, above it
-// the banks and the land, rising to hills far out.
-inline float GroundHeight(int spot, float x, float z)
+// the banks and the land, rising to hills far out; spot 4's creek runs in
+// the land unless left out (the lake bed's mesh, which ends at the banks).
+inline float GroundHeight(int spot, float x, float z, bool withCreek = true)
 {
     const SpotShape& s = Shape(spot);
     float d = std::sqrt(x * x + z * z);
@@ -154,6 +188,9 @@ inline float GroundHeight(int spot, float x, float z)
         float reliefWave = 0.6f + 0.25f * std::cos(3 * angle + 0.7f * spot) + 0.15f * std::cos(7 * angle + spot);
         float hills = s.hillHeight * reliefWave * Smooth(40.0f, 150.0f, inland);
         float land = 0.08f + bank + hills + 0.4f * Ripples(x, z) * Smooth(0.0f, 6.0f, inland);
+        if (float creek = withCreek ? CreekShare(spot, x, z) : 0.0f; creek > 0) {
+            land += (std::fmin(land, kCreekBed) - land) * creek;
+        }
         if (spot == 1 && inland > 0.8f) {
             // The notch: the river bed, rising gently upstream.
             float bed = kFallsTop - 0.25f + 0.04f * inland;

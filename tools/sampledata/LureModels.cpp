@@ -34,6 +34,11 @@ SampleMaterial LureMaterial(const char* texture, float shine = 30.0f)
         m.ambient[i] = 0.7f;
         m.specular[i] = 0.6f;
     }
+    // A touch of their own light keeps the paint bright in the dim green
+    // light under water.
+    for (int i = 0; i < 3; ++i) {
+        m.emissive[i] = 0.3f;
+    }
     m.power = shine;
     m.texture = texture;
     return m;
@@ -162,22 +167,84 @@ struct HardBait {
 
 const HardBait kHardBaits[] = {
     // The popper: a fat frog-green body with a cupped face.
-    {12, "lur12.dds", {0xFF3C7A28, 0xFFF0E070, 0xFF1A3A10, 3}, -0.012f, -0.058f, 0.0085f, 0.0085f, -0.002f, 0, 0,
-     0, 0.08f, 0.45f},
+    {12,
+     "lur12.dds",
+     {0xFF3C7A28, 0xFFF0E070, 0xFF1A3A10, 3},
+     -0.012f,
+     -0.058f,
+     0.0085f,
+     0.0085f,
+     -0.002f,
+     0,
+     0,
+     0,
+     0.08f,
+     0.45f},
     // The floating minnow: slim, blue back over silver, a small lip.
-    {1, "lur01.dds", {0xFF1F4FA0, 0xFFE8ECF0, 0xFF9AB0C8, 2}, -0.040f, -0.108f, 0.0055f, 0.0085f, -0.002f, 0.009f,
-     0.004f, 35},
+    {1,
+     "lur01.dds",
+     {0xFF1F4FA0, 0xFFE8ECF0, 0xFF9AB0C8, 2},
+     -0.040f,
+     -0.108f,
+     0.0055f,
+     0.0085f,
+     -0.002f,
+     0.009f,
+     0.004f,
+     35},
     // The shallow minnow: gold with a black back and a steeper lip.
-    {3, "lur03.dds", {0xFF202020, 0xFFE0B040, 0xFFFFE080, 2}, -0.018f, -0.096f, 0.0062f, 0.009f, -0.001f, 0.012f,
-     0.005f, 45},
+    {3,
+     "lur03.dds",
+     {0xFF202020, 0xFFE0B040, 0xFFFFE080, 2},
+     -0.018f,
+     -0.096f,
+     0.0062f,
+     0.009f,
+     -0.001f,
+     0.012f,
+     0.005f,
+     45},
     // The deep crankbaits: fat bodies with long lips.
-    {18, "lur18.dds", {0xFF40A020, 0xFFF08020, 0xFF102010, 1}, -0.020f, -0.088f, 0.011f, 0.014f, 0.001f, 0.032f,
-     0.0085f, 18, 0.3f, 0.35f},
-    {19, "lur19.dds", {0xFF2850A0, 0xFFE6F0C0, 0xFF90C030, 2}, -0.020f, -0.072f, 0.010f, 0.0125f, -0.001f, 0.026f,
-     0.0075f, 22, 0.3f, 0.35f},
+    {18,
+     "lur18.dds",
+     {0xFF78D020, 0xFFFF8A1C, 0xFF183010, 1},
+     -0.020f,
+     -0.088f,
+     0.011f,
+     0.014f,
+     0.001f,
+     0.032f,
+     0.0085f,
+     18,
+     0.3f,
+     0.35f},
+    {19,
+     "lur19.dds",
+     {0xFF2850A0, 0xFFE6F0C0, 0xFF90C030, 2},
+     -0.020f,
+     -0.072f,
+     0.010f,
+     0.0125f,
+     -0.001f,
+     0.026f,
+     0.0075f,
+     22,
+     0.3f,
+     0.35f},
     // The vibration bait: lipless, tall and flat, chrome and red.
-    {20, "lur20.dds", {0xFFC02020, 0xFFE0E0E8, 0xFF404048, 2}, 0.004f, -0.056f, 0.0045f, 0.0125f, -0.016f, 0, 0, 0,
-     0.35f, 0.3f},
+    {20,
+     "lur20.dds",
+     {0xFFC02020, 0xFFE0E0E8, 0xFF404048, 2},
+     0.004f,
+     -0.056f,
+     0.0045f,
+     0.0125f,
+     -0.016f,
+     0,
+     0,
+     0,
+     0.35f,
+     0.3f},
 };
 
 // A treble hook hanging from its eye at the origin: a shank down to 0.01 and
@@ -208,17 +275,22 @@ SampleMesh Hook()
     return m.Mesh();
 }
 
+// The hard baits' bodies are a little fuller than the table's girths, so that
+// they read from the camera that follows them; the line eye and the hooks
+// stay where the attach points put them.
+constexpr float kHardBaitGirth = 1.25f;
+
 SampleMesh HardBaitModel(const HardBait& b)
 {
     CLoftMesh m(14);
-    m.Loft(Body(b.zf, b.zb, b.rx, b.ry, b.yc, b.noseShare, b.tail), 0);
+    const float rx = b.rx * kHardBaitGirth, ry = b.ry * kHardBaitGirth;
+    m.Loft(Body(b.zf, b.zb, rx, ry, b.yc, b.noseShare, b.tail), 0);
     if (b.lipLength > 0) {
-        Lip(m, b.zf - 0.002f, b.yc - b.ry * 0.45f, b.lipLength, b.lipWidth, b.lipDown, 1);
+        Lip(m, b.zf - 0.002f, b.yc - b.ry * 0.45f, b.lipLength, b.lipWidth * kHardBaitGirth, b.lipDown, 1);
     }
     if (b.model == 12) {
         // The popper's cupped mouth: a dark hollow on the face.
-        m.Loft({{b.zf + 0.0004f, b.rx * 0.55f, b.ry * 0.55f, b.yc}, {b.zf + 0.0002f, b.rx * 0.3f, b.ry * 0.3f, b.yc}},
-               1);
+        m.Loft({{b.zf + 0.0004f, rx * 0.55f, ry * 0.55f, b.yc}, {b.zf + 0.0002f, rx * 0.3f, ry * 0.3f, b.yc}}, 1);
         m.Mesh().materials = {LureMaterial(b.texture), PlainMaterial(0.25f, 0.05f, 0.05f)};
     } else {
         m.Mesh().materials = {LureMaterial(b.texture), PlainMaterial(0.85f, 0.88f, 0.9f, 0.6f)};

@@ -161,13 +161,14 @@ inline TextStyle GameNameStyle(int edge)
 }
 
 inline void Letters(SampleImage& img, const TextBox& b, const char* text, float px, TextFace face = TextFace::SansBold,
-                    uint32_t fill = 0xFFFFFFFFu, TextAlign align = TextAlign::Centre, uint32_t fillBottom = 0)
+                    uint32_t fill = 0xFFFFFFFFu, TextAlign align = TextAlign::Centre, uint32_t fillBottom = 0,
+                    float outlineWidth = 0)
 {
     TextStyle style;
     style.fill = fill;
     style.fillBottom = fillBottom;
     style.outline = 0xFF06161Cu;
-    style.outlineWidth = px >= 20 ? 2.0f : 1.5f;
+    style.outlineWidth = outlineWidth > 0 ? outlineWidth : px >= 20 ? 2.0f : 1.5f;
     style.shadow = 0x90000000u;
     style.shadowDx = 1;
     style.shadowDy = 1;

@@ -28,22 +28,72 @@ constexpr uint32_t kGoldDeep = 0xFFE89A2Cu;
 
 TextBox BoxOf(const MenuCell& c) { return {c.x, c.y, c.x + c.w, c.y + c.h}; }
 
+// Rows and labels: the screens draw a row not chosen at a third of its
+// strength in half grey, which adds little to what lies behind it; the
+// letters' dark outline is what sets them off then, so it is wide enough to
+// be all that lies next to them.
+constexpr float kLabelOutline = 3.0f;
+
 void PaintLabel(SampleImage& img, const MenuCell& c)
 {
-    Letters(img, BoxOf(c), c.text, 17.0f, TextFace::SansBold, 0xFFFFFFFFu, TextAlign::Left);
+    Letters(img, BoxOf(c), c.text, 17.0f, TextFace::SansBold, 0xFFFFFFFFu, TextAlign::Left, 0, kLabelOutline);
+}
+
+// A label that stands before its value (a save slot's NAME, POINTS and
+// TIME): set against the cell's right edge, next to the value.
+void PaintLabelRight(SampleImage& img, const MenuCell& c)
+{
+    Letters(img, BoxOf(c), c.text, 17.0f, TextFace::SansBold, 0xFFFFFFFFu, TextAlign::Right, 0, kLabelOutline);
+}
+
+// The unit after the rank select's points, which the screen draws in black
+// on the pale plate of its background, right after the last digit: dark
+// letters with a light edge, set a gap in from the digits' side.
+void PaintUnit(SampleImage& img, const MenuCell& c)
+{
+    TextStyle style;
+    style.fill = 0xFF0A1A20u;
+    style.outline = 0xFFF2F6F0u;
+    style.outlineWidth = 1.0f;
+    DrawTextInBox(img, TextFace::SansBold, 15.0f, {c.x + 10, c.y, c.x + c.w - 1, c.y + c.h}, c.text, style,
+                  TextAlign::Left);
+}
+
+// Values stand side by side in one column (the display settings' sizes and
+// modes, the conditions' values): all the values of a sheet are set in one
+// face at one size, the largest at which each fits its cell, so that
+// "WINDOW" in its 72 texels stands as tall as "FULL" and "640 x 480".
+constexpr float kValueSize = 17.0f, kValueOutline = kLabelOutline;
+constexpr TextFace kValueFace = TextFace::SansCondensedBold;
+
+float ValueSize(const char* sheet)
+{
+    float size = kValueSize;
+    for (const MenuCell& c : MenuCells()) {
+        if (c.art != MenuCellArt::Value || std::string(c.sheet) != sheet) continue;
+        const float room = static_cast<float>(c.w) - 2.0f * kValueOutline - 1.0f;
+        const float width = TextWidth(kValueFace, kValueSize, c.text);
+        if (width > room) size = std::min(size, kValueSize * room / width);
+    }
+    return size;
 }
 
 void PaintValue(SampleImage& img, const MenuCell& c)
 {
-    Letters(img, BoxOf(c), c.text, 17.0f, TextFace::SansBold, 0xFFFFF4C8u, TextAlign::Centre);
+    // The whole cell is the value's: Letters keeps two texels in from the box.
+    Letters(img, {c.x - 2, c.y, c.x + c.w + 2, c.y + c.h}, c.text, ValueSize(c.sheet), kValueFace, 0xFFFFF4C8u,
+            TextAlign::Centre, 0, kValueOutline);
 }
 
-// The screens put a caption at y 29 and run their title strip through y 54
-// to 78 under it: the lettering keeps to the cell's top 25 rows.
+// The screens put a caption at (213, 29) and run their title strip through
+// y 54 to 78 under it: the lettering keeps to the cell's top 25 rows, and
+// starts inside the caption frame, whose rim the emblem panel draws at x 209.
+constexpr int kCaptionInset = 12;
+
 void PaintCaption(SampleImage& img, const MenuCell& c)
 {
-    Letters(img, {c.x, c.y, c.x + c.w, c.y + 25}, c.text, 23.0f, TextFace::SansBold, 0xFFFFFFFFu, TextAlign::Left,
-            0xFFBFE6F0u);
+    Letters(img, {c.x + kCaptionInset, c.y, c.x + c.w, c.y + 25}, c.text, 23.0f, TextFace::SansBold, 0xFFFFFFFFu,
+            TextAlign::Left, 0xFFBFE6F0u);
 }
 
 void PaintTitle(SampleImage& img, const MenuCell& c)
@@ -114,14 +164,16 @@ void PaintQuestionHead(SampleImage& img, const MenuCell& c)
 
 void PaintButton(SampleImage& img, const MenuCell& c)
 {
-    Letters(img, BoxOf(c), c.text, 20.0f, TextFace::SansBold, 0xFFFFFFFFu, TextAlign::Centre, 0xFFCDE8F0u);
+    Letters(img, BoxOf(c), c.text, 21.0f, TextFace::SansBold, 0xFFFFFFFFu, TextAlign::Centre, 0, 3.0f);
 }
 
 void PaintButtonBase(SampleImage& img, const MenuCell& c, bool pressed)
 {
     TextBox b = BoxOf(c);
-    Panel(img, {b.left + 2, b.top + 2, b.right - 2, b.bottom - 2}, 9, pressed ? 0xFF0E5A4Cu : 0xFF2A8C78u,
-          pressed ? 0xFF083A32u : 0xFF0F4E44u, pressed ? 0xFF8CC8BAu : 0xFFD8F4EAu, 2);
+    // Dark, so that a face drawn at half strength over it (a button not
+    // chosen) still reads; the rim and a lighter top keep it a button.
+    Panel(img, {b.left + 2, b.top + 2, b.right - 2, b.bottom - 2}, 9, pressed ? 0xFF0A2E28u : 0xFF0E2C28u,
+          pressed ? 0xFF061A18u : 0xFF030A0Au, pressed ? 0xFF8CC8BAu : 0xFFD8F4EAu, 2);
 }
 
 void PaintBase(SampleImage& img, const MenuCell& c) { PaintButtonBase(img, c, false); }
@@ -142,11 +194,39 @@ void PaintGlow(SampleImage& img, const MenuCell& c)
 
 void PaintPanel(SampleImage& img, const MenuCell& c) { Panel(img, BoxOf(c), 8, kPanelTop, kPanelBottom, kRim, 2); }
 
-// The screens draw this cell at y 8 and their lists from y 114 on: the
-// panel ends above the list, so that its rim does not cut the first row.
+// The caption frame: the screens draw it at (230, 21), 368 by 80, and their
+// caption and title strip from x 213: its left end is the emblem panel's
+// (below), so this cell is open on the left, its fill running to the edge.
+constexpr int kCaptionFrameX = 230, kCaptionFrameY = 21, kCaptionFrameH = 80;
+constexpr int kCaptionFrameLeft = 209; // where the frame's left rim stands on screen
+
+void PaintCaptionFrame(SampleImage& img, const MenuCell& c)
+{
+    SampleImage frame(static_cast<uint32_t>(c.w + 16), static_cast<uint32_t>(c.h));
+    Panel(frame, {0, 0, c.w + 16, c.h}, 8, kPanelTop, kPanelBottom, kRim, 2);
+    for (int y = 0; y < c.h; ++y)
+        for (int x = 0; x < c.w; ++x)
+            img.At(static_cast<uint32_t>(c.x + x), static_cast<uint32_t>(c.y + y)) =
+                frame.At(static_cast<uint32_t>(x + 16), static_cast<uint32_t>(y));
+}
+
+// The panel in the top left corner (the menus draw it at y 8, the name
+// entry and the save slots at y 9, both at x 0): the emblem's box, and the
+// left end of the caption frame beside it, so that the frame holds the
+// caption and the title strip where they begin. The box ends above the
+// menus' lists, which start at y 114.
 void PaintEmblemPanel(SampleImage& img, const MenuCell& c)
 {
-    Panel(img, {c.x, c.y, c.x + c.w, c.y + 104}, 8, kPanelTop, kPanelBottom, kRim, 2);
+    const int spriteY = c.text[0] == '9' ? 9 : 8;
+    Panel(img, {c.x, c.y, c.x + kCaptionFrameLeft - 5, c.y + std::min(c.h, 104)}, 8, kPanelTop, kPanelBottom, kRim, 2);
+    const int top = kCaptionFrameY - spriteY;
+    const int w = kCaptionFrameX - kCaptionFrameLeft;
+    SampleImage end(static_cast<uint32_t>(w + 16), static_cast<uint32_t>(kCaptionFrameH));
+    Panel(end, {0, 0, w + 16, kCaptionFrameH}, 8, kPanelTop, kPanelBottom, kRim, 2);
+    for (int y = 0; y < kCaptionFrameH && top + y < c.h; ++y)
+        for (int x = 0; x < w; ++x)
+            img.At(static_cast<uint32_t>(c.x + kCaptionFrameLeft + x), static_cast<uint32_t>(c.y + top + y)) =
+                end.At(static_cast<uint32_t>(x), static_cast<uint32_t>(y));
 }
 
 void PaintSolidPanel(SampleImage& img, const MenuCell& c)
@@ -184,18 +264,50 @@ void PaintHeader(SampleImage& img, const MenuCell& c)
     VerticalGradient(img, {b.left, b.top + 12, b.right, b.top + 30}, 0x900F4E44u, 0x000F4E44u);
 }
 
+// The record frame and the conditions' option box are built of these
+// pieces, which overlap where they are drawn: a record panel's top at
+// b + 112 (32 rows), its middle at b + 139 (23), its bottom at x 55 and
+// b + 162 (32) beside the right piece at (342, b + 112), 80 rows; the option
+// box's top at 108, its middles 23 apart from 135, and the top mirrored at
+// 383 as its bottom. So the fill is one flat colour, the top holds it in its
+// first 27 rows only (the next piece begins there), and the bottom closes
+// with its rim on rows 28 and 29, in line with the right piece's, its left
+// rim a column in, over the top's and the middle's.
+constexpr uint32_t kFrameFill = 0xF01E4450u;
+constexpr int kFrameTopRows = 27;
+
 void PaintFrame(SampleImage& img, const MenuCell& c)
 {
     TextBox b = BoxOf(c);
-    VerticalGradient(img, b, 0xC0143E4Au, 0xC00A2430u);
-    for (int x = b.left; x < b.right; ++x) {
-        if (c.text[0] == 'T')
-            Put(img, x, b.top, kRim), Put(img, x, b.top + 1, kRim);
-        if (c.text[0] == 'B')
-            Put(img, x, b.bottom - 1, kRim), Put(img, x, b.bottom - 2, kRim);
+    const char piece = c.text[0];
+    const int rows = piece == 'T' ? kFrameTopRows : piece == 'B' ? 30 : c.h;
+    const int left = piece == 'B' ? b.left + 1 : b.left;
+    const int right = b.right;
+    Clear(img, {left, b.top, right, b.top + rows}, kFrameFill);
+    if (piece == 'M') {
+        // The middle is stretched from 18 rows to 23: the two rows either
+        // side of it (free in the sheet) carry its fill too, so that the
+        // filtered edges show no seam between the stacked middles.
+        Clear(img, {left, b.top - 2, right, b.top}, kFrameFill);
+        Clear(img, {left, b.bottom, right, b.bottom + 2}, kFrameFill);
+        for (int y : {b.top - 2, b.top - 1, b.bottom, b.bottom + 1})
+            img.At(static_cast<uint32_t>(left), static_cast<uint32_t>(y)) = kRim,
+                                                img.At(static_cast<uint32_t>(left + 1), static_cast<uint32_t>(y)) =
+                                                    kRim;
     }
-    for (int y = b.top; y < b.bottom; ++y)
-        Put(img, b.left, y, kRim), Put(img, b.left + 1, y, kRim);
+    for (int x = left; x < right; ++x) {
+        if (piece == 'T')
+            img.At(static_cast<uint32_t>(x), static_cast<uint32_t>(b.top)) = kRim,
+                                             img.At(static_cast<uint32_t>(x), static_cast<uint32_t>(b.top + 1)) = kRim;
+        if (piece == 'B')
+            img.At(static_cast<uint32_t>(x),
+                   static_cast<uint32_t>(b.top + rows - 1)) = kRim,
+                                                        img.At(static_cast<uint32_t>(x),
+                                                               static_cast<uint32_t>(b.top + rows - 2)) = kRim;
+    }
+    for (int y = b.top; y < b.top + rows; ++y)
+        img.At(static_cast<uint32_t>(left), static_cast<uint32_t>(y)) = kRim,
+                                            img.At(static_cast<uint32_t>(left + 1), static_cast<uint32_t>(y)) = kRim;
 }
 
 // The record frame's right piece: the panels stretch this cell 298 wide, to
@@ -204,10 +316,13 @@ void PaintFrame(SampleImage& img, const MenuCell& c)
 // with the frame's top and bottom rims, which stay lines however wide.
 void PaintFrameRight(SampleImage& img, const MenuCell& c)
 {
-    VerticalGradient(img, BoxOf(c), 0xC0143E4Au, 0xC00A2430u);
-    for (int x = c.x; x < c.x + c.w; ++x)
+    // Stretched, its first column is filtered with the two before it (free
+    // in the sheet): they carry the piece too, so that its left edge shows
+    // no light seam where it meets the frame.
+    Clear(img, {c.x - 2, c.y, c.x + c.w, c.y + c.h}, kFrameFill);
+    for (int x = c.x - 2; x < c.x + c.w; ++x)
         for (int y : {c.y, c.y + 1, c.y + c.h - 2, c.y + c.h - 1})
-            Put(img, x, y, kRim);
+            img.At(static_cast<uint32_t>(x), static_cast<uint32_t>(y)) = kRim;
 }
 
 void PaintHighlight(SampleImage& img, const MenuCell& c)
@@ -241,8 +356,8 @@ void PaintTab(SampleImage& img, const MenuCell& c)
 // The slot labels are drawn 16 to the right of the tab's left edge.
 void PaintSlotLabel(SampleImage& img, const MenuCell& c)
 {
-    Letters(img, {c.x + kSlotTabLeft - 16, c.y, c.x + kSlotTabRight - 16, c.y + c.h}, c.text, 17.0f,
-            TextFace::SansBold);
+    Letters(img, {c.x + kSlotTabLeft - 16, c.y, c.x + kSlotTabRight - 16, c.y + c.h}, c.text, 17.0f, TextFace::SansBold,
+            0xFFFFFFFFu, TextAlign::Centre, 0, kLabelOutline);
 }
 
 void PaintBar(SampleImage& img, const MenuCell& c)
@@ -283,28 +398,26 @@ void PaintCostBar(SampleImage& img, const MenuCell& c)
     VerticalGradient(img, BoxOf(c), 0xFFFFD866u, 0xFFE2701Eu);
 }
 
-// The lake spots' pictures, one scene each, as seen from the boat.
+// The lake spots' pictures, one scene each, as seen from the boat: each
+// shows the landmark its lake is known by.
 void PaintSpot(SampleImage& img, const MenuCell& c)
 {
     const int p = c.text[0] - '0';
     static const Scene kScenes[5] = {
-        {0xFF5C9AD8u, 0xFFD8ECF4u, 0xFF2F5A2Au, 0xFF6E8E8Au, 0xFF3E7890u, 0xFF123848u, 0.7f},
+        {0xFF3E78B8u, 0xFFD0E4F0u, 0xFF24502Au, 0xFF5A7A70u, 0xFF2E6A7Cu, 0xFF0E2E3Au, 1.4f},
         {0xFF4A86C8u, 0xFFE6F0E0u, 0xFF3A6A2Eu, 0xFF7A9A86u, 0xFF467E84u, 0xFF143C40u, 2.3f},
         {0xFF6E9CC8u, 0xFFF0E6D0u, 0xFF4E5E3Au, 0xFF8A9490u, 0xFF4C7A8Cu, 0xFF163446u, 4.1f},
         {0xFFE08A4Eu, 0xFFF6D8A0u, 0xFF3A3A28u, 0xFF7A6A5Cu, 0xFF8A6A5Au, 0xFF2A2A34u, 5.7f},
-        {0xFF3E78B8u, 0xFFD0E4F0u, 0xFF24502Au, 0xFF5A7A70u, 0xFF2E6A7Cu, 0xFF0E2E3Au, 1.4f},
+        {0xFF5C9AD8u, 0xFFD8ECF4u, 0xFF2F5A2Au, 0xFF6E8E8Au, 0xFF3E7890u, 0xFF123848u, 0.7f},
     };
     TextBox b = BoxOf(c);
     LakeScene(img, b, kScenes[p % 5], 0.5f);
     const float x = static_cast<float>(c.x), y = static_cast<float>(c.y);
     const float hy = y + c.h * 0.5f;
     switch (p) {
-    case 0: // reeds at the shore
-        for (int i = 0; i < 40; ++i) {
-            float rx = x + 12 + static_cast<float>((i * 37) % 120);
-            float top = hy + 30 - static_cast<float>((i * 13) % 40);
-            Line(img, rx, y + c.h - 4, rx + 3, top, 2.0f, 0xFF6A7A2Eu);
-        }
+    case 0: // the river's falls into the lake
+        VerticalGradient(img, {c.x + 140, c.y + 30, c.x + 196, static_cast<int>(hy)}, 0xFFF4FAFFu, 0xFFB8D8E8u);
+        Ellipse(img, x + 168, hy + 6, 46, 8, 0xC0FFFFFFu);
         break;
     case 1: // a willow on the point
         Line(img, x + 250, hy, x + 246, hy - 60, 6.0f, 0xFF4A3420u);
@@ -312,21 +425,28 @@ void PaintSpot(SampleImage& img, const MenuCell& c)
         for (int i = 0; i < 14; ++i)
             Line(img, x + 206 + i * 6, hy - 70, x + 204 + i * 6, hy - 10, 1.5f, 0xFF5E8A36u);
         break;
-    case 2: // the dam wall across the far end
+    case 2: // the dam wall across the far end, its spillways running
         VerticalGradient(img, {c.x + 60, static_cast<int>(hy) - 34, c.x + 280, static_cast<int>(hy)}, 0xFFB8B0A0u,
                          0xFF8A8274u);
         for (int i = 0; i < 8; ++i)
             VerticalGradient(img, {c.x + 80 + i * 26, static_cast<int>(hy) - 20, c.x + 88 + i * 26, static_cast<int>(hy)},
                              0xFFE8F0F4u, 0xFF9AB4C0u);
         break;
-    case 3: // an old bridge in the evening
+    case 3: // the old bridge over the creek in the evening, reeds along the shore
         for (int i = 0; i < 4; ++i)
             Line(img, x + 40 + i * 80, hy - 28, x + 40 + i * 80, hy + 2, 6.0f, 0xFF3A2A20u);
         Line(img, x, hy - 30, x + c.w, hy - 30, 7.0f, 0xFF4A3626u);
+        for (int i = 0; i < 30; ++i) {
+            float rx = x + 6 + static_cast<float>((i * 53) % 324);
+            Line(img, rx, hy + 4, rx + 2, hy - 10 - static_cast<float>((i * 7) % 12), 2.0f, 0xFF5A5A26u);
+        }
         break;
-    default: // falls into the lake
-        VerticalGradient(img, {c.x + 140, c.y + 30, c.x + 196, static_cast<int>(hy)}, 0xFFF4FAFFu, 0xFFB8D8E8u);
-        Ellipse(img, x + 168, hy + 6, 46, 8, 0xC0FFFFFFu);
+    default: // dark pines on the steep shore under the high ridges
+        for (int i = 0; i < 16; ++i) {
+            float px = x + 10 + static_cast<float>(i * 21 + (i * 7) % 9);
+            float top = hy - 30 - static_cast<float>((i * 17) % 22);
+            Triangle(img, px - 9, hy, px, top, px + 9, hy, 0xFF1C3A22u);
+        }
         break;
     }
     // A frame so the picture reads as one.
@@ -383,21 +503,39 @@ using Painter = void (*)(SampleImage&, const MenuCell&);
 const std::map<MenuCellArt, Painter>& Painters()
 {
     static const std::map<MenuCellArt, Painter> painters = {
-        {MenuCellArt::Label, PaintLabel},         {MenuCellArt::Value, PaintValue},
-        {MenuCellArt::Caption, PaintCaption},     {MenuCellArt::Title, PaintTitle},
-        {MenuCellArt::TextPanel, PaintTextPanel}, {MenuCellArt::Question, PaintQuestion},
+        {MenuCellArt::Label, PaintLabel},
+        {MenuCellArt::Value, PaintValue},
+        {MenuCellArt::LabelRight, PaintLabelRight},
+        {MenuCellArt::Unit, PaintUnit},
+        {MenuCellArt::Caption, PaintCaption},
+        {MenuCellArt::Title, PaintTitle},
+        {MenuCellArt::TextPanel, PaintTextPanel},
+        {MenuCellArt::Question, PaintQuestion},
         {MenuCellArt::QuestionHead, PaintQuestionHead},
-        {MenuCellArt::Button, PaintButton},       {MenuCellArt::ButtonBase, PaintBase},
-        {MenuCellArt::ButtonPressed, PaintPressed}, {MenuCellArt::Glow, PaintGlow},
-        {MenuCellArt::Panel, PaintPanel},         {MenuCellArt::SolidPanel, PaintSolidPanel},
-        {MenuCellArt::EmblemPanel, PaintEmblemPanel}, {MenuCellArt::AnswerHighlight, PaintAnswerHighlight},
-        {MenuCellArt::Stripe, PaintStripe},       {MenuCellArt::Separator, PaintSeparator},
-        {MenuCellArt::Header, PaintHeader},       {MenuCellArt::Frame, PaintFrame},
-        {MenuCellArt::FrameRight, PaintFrameRight}, {MenuCellArt::Highlight, PaintHighlight},
-        {MenuCellArt::Tab, PaintTab},             {MenuCellArt::SlotLabel, PaintSlotLabel},             {MenuCellArt::Bar, PaintBar},
-        {MenuCellArt::Arrow, PaintArrow},         {MenuCellArt::FishIcon, PaintFishIcon},
-        {MenuCellArt::NameField, PaintNameField}, {MenuCellArt::Slot, PaintSlot},
-        {MenuCellArt::SpotPicture, PaintSpot},    {MenuCellArt::EventPicture, PaintEvent},
+        {MenuCellArt::Button, PaintButton},
+        {MenuCellArt::ButtonBase, PaintBase},
+        {MenuCellArt::ButtonPressed, PaintPressed},
+        {MenuCellArt::Glow, PaintGlow},
+        {MenuCellArt::Panel, PaintPanel},
+        {MenuCellArt::SolidPanel, PaintSolidPanel},
+        {MenuCellArt::EmblemPanel, PaintEmblemPanel},
+        {MenuCellArt::AnswerHighlight, PaintAnswerHighlight},
+        {MenuCellArt::CaptionFrame, PaintCaptionFrame},
+        {MenuCellArt::Stripe, PaintStripe},
+        {MenuCellArt::Separator, PaintSeparator},
+        {MenuCellArt::Header, PaintHeader},
+        {MenuCellArt::Frame, PaintFrame},
+        {MenuCellArt::FrameRight, PaintFrameRight},
+        {MenuCellArt::Highlight, PaintHighlight},
+        {MenuCellArt::Tab, PaintTab},
+        {MenuCellArt::SlotLabel, PaintSlotLabel},
+        {MenuCellArt::Bar, PaintBar},
+        {MenuCellArt::Arrow, PaintArrow},
+        {MenuCellArt::FishIcon, PaintFishIcon},
+        {MenuCellArt::NameField, PaintNameField},
+        {MenuCellArt::Slot, PaintSlot},
+        {MenuCellArt::SpotPicture, PaintSpot},
+        {MenuCellArt::EventPicture, PaintEvent},
         {MenuCellArt::CostBar, PaintCostBar},
     };
     return painters;
@@ -420,12 +558,39 @@ SampleImage BuildMenuSheet(const char* sheet, uint32_t width, uint32_t height)
 
 namespace {
 
-// A background: 512 by 512 texels whose top 480 rows hold the 640 by 480 picture.
-SampleImage Background(const Scene& scene, bool pointsPlate)
+// A background: 512 by 512 texels whose top 480 rows hold the 640 by 480
+// picture (0.8 texels a unit across). Behind the menus' list column (x 17
+// to 233, from the list's top at y 114 down past its longest list) the lake
+// gives way to a calm mist of one mid tone, soft at its edges (the save
+// slots' frames lie over it too): the rows not chosen are drawn
+// at a third of their strength in half grey, and such a row reads best on
+// a plain backing of about this lightness (a darker or lighter one, or the
+// lake's hills and glints, take from what little it adds). A screen with
+// dimmed values beside its rows (the conditions) has the plate run under
+// them too, and the save slots' picture (the main menu's too, which covers
+// it with its own panel) has it run under the slots' words to the edge.
+constexpr int kPlateRight[4] = {236, 660, 236, 340};
+constexpr uint32_t kListPlate = 0xFF3C5C62u;
+
+// Lays a colour over a box, full within it and fading out over `soft`
+// texels outside it.
+void CalmPlate(SampleImage& img, const TextBox& b, uint32_t colour, int soft)
+{
+    for (int y = b.top - soft; y < b.bottom + soft; ++y)
+        for (int x = b.left - soft; x < b.right + soft; ++x) {
+            const int dx = std::max({b.left - x, x - (b.right - 1), 0});
+            const int dy = std::max({b.top - y, y - (b.bottom - 1), 0});
+            const float d = std::sqrt(static_cast<float>(dx * dx + dy * dy)) / static_cast<float>(soft);
+            if (d < 1.0f) Put(img, x, y, (colour & 0xFFFFFFu) | (static_cast<uint32_t>(255.0f * (1.0f - d * d)) << 24));
+        }
+}
+
+SampleImage Background(const Scene& scene, bool pointsPlate, int plateRight)
 {
     SampleImage img(512, 512, 0xFF000000u);
     LakeScene(img, {0, 0, 512, 480}, scene, 0.42f);
     Dim(img, {0, 0, 512, 480}, 0.72f);
+    CalmPlate(img, {12, 110, plateRight * 4 / 5, 362}, kListPlate, 8);
     if (pointsPlate) {
         // A pale plate under the rank select's points, which it draws in black
         // (the layout's x 96 to 224 is 0.8 texels a unit here).
@@ -574,7 +739,7 @@ bool WriteMenuSheets(DataFolder& folder)
         std::string name = "bg0" + std::to_string(i);
         std::vector<PackMember> members(1);
         members[0].name = name + ".dds";
-        members[0].bytes = EncodeDds(Background(kBackgrounds[i], i == 0), D3DFMT_X8R8G8B8);
+        members[0].bytes = EncodeDds(Background(kBackgrounds[i], i == 0, kPlateRight[i]), D3DFMT_X8R8G8B8);
         Bytes pack;
         if (!BuildPackFile(members, pack) ||
             !folder.Write("data/shuhen/" + name + ".tpk", pack)) {

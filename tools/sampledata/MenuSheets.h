@@ -10,6 +10,8 @@
 
 enum class MenuCellArt {
     Label,        // a list row or small label, left aligned
+    LabelRight,   // a label before its value, right aligned
+    Unit,         // dark letters after a value drawn in black
     Value,        // a value label, centred
     Caption,      // a screen caption, large
     Title,        // a title-strip title, slanted gold
@@ -19,19 +21,20 @@ enum class MenuCellArt {
     Button,       // a button face: its word
     ButtonBase,
     ButtonPressed,
-    Glow,         // the row and option cursor
+    Glow, // the row and option cursor
     Panel,
-    EmblemPanel,  // the menu screens' emblem panel, open below the list's top
+    EmblemPanel,  // the top-left panel and the caption frame's left end; text: the y it is drawn at
+    CaptionFrame, // the caption frame, open on the left
     SolidPanel,
     Stripe,
     Separator,
-    Header,       // text "L", "M" or "R": the piece of the list header
-    Frame,        // text "T", "M" or "B": a piece of the record frame and option box
+    Header, // text "L", "M" or "R": the piece of the list header
+    Frame,  // text "T", "M" or "B": a piece of the record frame and option box
     FrameRight,
     Highlight,
     AnswerHighlight, // the YES / NO marker
-    Tab,          // a save slot's tab, behind its slot label
-    SlotLabel,    // "SLOT n", centred on the tab
+    Tab,             // a save slot's tab, behind its slot label
+    SlotLabel,       // "SLOT n", centred on the tab
     Bar,
     Arrow,
     FishIcon,
@@ -60,9 +63,9 @@ inline const std::vector<MenuCell>& MenuCells()
         {"pb00.dds", 368, 48, 64, 48, A::Header, "L"},
         {"pb00.dds", 416, 0, 88, 48, A::Header, "M"},
         {"pb00.dds", 432, 48, 72, 48, A::Header, "R"},
-        {"pb00.dds", 0, 40, 368, 80, A::Panel, ""},
-        {"pb00.dds", 0, 120, 232, 144, A::EmblemPanel, ""},
-        {"pb00.dds", 0, 264, 232, 104, A::Panel, ""},
+        {"pb00.dds", 0, 40, 368, 80, A::CaptionFrame, ""},
+        {"pb00.dds", 0, 120, 232, 144, A::EmblemPanel, "8"},
+        {"pb00.dds", 0, 264, 232, 104, A::EmblemPanel, "9"},
         {"pb00.dds", 384, 96, 96, 40, A::ButtonBase, ""},
         {"pb00.dds", 384, 136, 96, 40, A::ButtonPressed, ""},
         {"pb00.dds", 484, 96, 16, 80, A::FrameRight, ""},
@@ -145,7 +148,7 @@ inline const std::vector<MenuCell>& MenuCells()
         {"pb02.dds", 0, 408, 352, 32, A::Label, "NORTH LAKE  -  2 SPOTS"},
         {"pb02.dds", 0, 440, 352, 32, A::Label, "SOUTH LAKE  -  3 SPOTS"},
         {"pb02.dds", 0, 472, 136, 24, A::Label, "POINTS"},
-        {"pb02.dds", 136, 472, 40, 24, A::Label, "PT"},
+        {"pb02.dds", 136, 472, 40, 24, A::Unit, "PT"},
         {"pb02.dds", 176, 472, 216, 24, A::QuestionHead, "QUIT THE GAME?"},
         {"pb02.dds", 288, 296, 120, 24, A::QuestionHead, "QUIT?"},
         {"pb02.dds", 176, 192, 224, 24, A::QuestionHead, "SAVE BEFORE QUITTING?"},
@@ -182,9 +185,9 @@ inline const std::vector<MenuCell>& MenuCells()
         {"pb03.dds", 368, 96, 144, 24, A::SlotLabel, "SLOT 1"},
         {"pb03.dds", 368, 120, 144, 24, A::SlotLabel, "SLOT 2"},
         {"pb03.dds", 368, 144, 144, 24, A::SlotLabel, "SLOT 3"},
-        {"pb03.dds", 96, 144, 96, 24, A::Label, "POINTS"},
-        {"pb03.dds", 96, 168, 96, 24, A::Label, "TIME"},
-        {"pb03.dds", 96, 192, 96, 24, A::Label, "NAME"},
+        {"pb03.dds", 96, 144, 96, 24, A::LabelRight, "POINTS"},
+        {"pb03.dds", 96, 168, 96, 24, A::LabelRight, "TIME"},
+        {"pb03.dds", 96, 192, 96, 24, A::LabelRight, "NAME"},
         {"pb03.dds", 192, 168, 256, 200, A::EventPicture, "0"},
         {"pb03.dds", 0, 368, 320, 24, A::Value, "LAND ONE LARGEMOUTH BASS"},
         {"pb03.dds", 0, 392, 320, 24, A::Value, "BRING IN EXACTLY 3000 G"},
@@ -195,22 +198,22 @@ inline const std::vector<MenuCell>& MenuCells()
         {"pb04.dds", 0, 0, 336, 256, A::SpotPicture, "0"},
         {"pb04.dds", 0, 256, 336, 256, A::SpotPicture, "1"},
         {"pb04.dds", 336, 0, 40, 32, A::Arrow, ""},
-        {"pb04.dds", 376, 0, 104, 24, A::Value, "REED BAY"},
+        {"pb04.dds", 376, 0, 104, 24, A::Value, "THE FALLS"},
         {"pb04.dds", 376, 24, 104, 24, A::Value, "WILLOWS"},
         {"pb04.dds", 376, 48, 104, 24, A::Value, "STONE DAM"},
         {"pb04.dds", 376, 72, 104, 24, A::Value, "OLD BRIDGE"},
-        {"pb04.dds", 376, 96, 104, 24, A::Value, "THE FALLS"},
+        {"pb04.dds", 376, 96, 104, 24, A::Value, "PINE LAKE"},
         // The lure overlay's category labels: category c on row {8, 1, 9, 3, 2, 7, 0, 4, 6, 5}[c].
-        {"pb04.dds", 336, 120, 168, 24, A::Label, "SPINNERBAIT"}, // row 0: category 6
+        {"pb04.dds", 336, 120, 168, 24, A::Label, "SPINNERBAIT"},     // row 0: category 6
         {"pb04.dds", 336, 144, 168, 24, A::Label, "FLOATING MINNOW"}, // row 1: category 1
-        {"pb04.dds", 336, 168, 168, 24, A::Label, "MEDIUM DIVER"}, // row 2: category 4
-        {"pb04.dds", 336, 192, 168, 24, A::Label, "DEEP CRANKBAIT"}, // row 3: category 3
-        {"pb04.dds", 336, 216, 168, 24, A::Label, "RUBBER JIG"}, // row 4: category 7
+        {"pb04.dds", 336, 168, 168, 24, A::Label, "MEDIUM DIVER"},    // row 2: category 4
+        {"pb04.dds", 336, 192, 168, 24, A::Label, "DEEP CRANKBAIT"},  // row 3: category 3
+        {"pb04.dds", 336, 216, 168, 24, A::Label, "RUBBER JIG"},      // row 4: category 7
         {"pb04.dds", 336, 240, 168, 24, A::Label, "SOFT STICK WORM"}, // row 5: category 9
         {"pb04.dds", 336, 264, 168, 24, A::Label, "CURLY-TAIL GRUB"}, // row 6: category 8
-        {"pb04.dds", 336, 288, 168, 24, A::Label, "VIBRATION"}, // row 7: category 5
+        {"pb04.dds", 336, 288, 168, 24, A::Label, "VIBRATION"},       // row 7: category 5
         {"pb04.dds", 336, 312, 168, 24, A::Label, "TOPWATER POPPER"}, // row 8: category 0
-        {"pb04.dds", 336, 336, 168, 24, A::Label, "SHALLOW CRANK"}, // row 9: category 2
+        {"pb04.dds", 336, 336, 168, 24, A::Label, "SHALLOW CRANK"},   // row 9: category 2
         {"pb04.dds", 336, 360, 168, 24, A::Label, "LARGEMOUTH"},
         {"pb04.dds", 336, 384, 168, 24, A::Label, "SMALLMOUTH"},
         {"pb04.dds", 336, 408, 168, 24, A::Label, "BLUEGILL"},
@@ -229,7 +232,8 @@ inline const std::vector<MenuCell>& MenuCells()
         {"pb06.dds", 0, 304, 328, 24, A::Title, "ONE LURE"},
         {"pb06.dds", 0, 328, 328, 24, A::Title, "NO TENSION GAUGE"},
         {"pb06.dds", 0, 352, 328, 24, A::Title, "HEAVY BAG"},
-        {"pb06.dds", 0, 376, 328, 120, A::TextPanel, "PRACTICE DAY|No entry and no prize:|fish the lake at your own pace."},
+        {"pb06.dds", 0, 376, 328, 120, A::TextPanel,
+         "PRACTICE DAY|No entry and no prize:|fish the lake at your own pace."},
 
         // pb07: the other four events' pictures.
         {"pb07.dds", 0, 0, 256, 200, A::EventPicture, "1"},

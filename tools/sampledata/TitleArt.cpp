@@ -243,6 +243,16 @@ SampleImage TitlePicture()
              (static_cast<uint32_t>((1.0f - t) * 80.0f) << 24) | 0xFFEEC0u);
     }
     BoatSilhouette(img, 150, 330, 1.3f, 0xFF182430u);
+    // The menu's column (its items at x 268 to 372, y 236 to 396, 0.8 texels
+    // a unit across) lies on a calm patch of water in one mid tone, soft at
+    // its edges: the items not chosen are drawn at a third of their strength
+    // in half grey, and read best on such a backing.
+    for (int y = 222; y < 408; ++y)
+        for (int x = 166; x < 346; ++x) {
+            const int dx = std::max({186 - x, x - 325, 0}), dy = std::max({242 - y, y - 387, 0});
+            const float d = std::sqrt(static_cast<float>(dx * dx + dy * dy)) / 20.0f;
+            if (d < 1.0f) Put(img, x, y, (static_cast<uint32_t>(240.0f * (1.0f - d * d)) << 24) | 0x3E5C66u);
+        }
     // A bass breaks the water to the right, clear of the menu, in the sun's path.
     const Leap leap{484, 272, 0.86f, 118, 17, 0.35f};
     const float tailX = leap.snoutX + std::cos(leap.heading) * leap.length;
@@ -310,10 +320,15 @@ SampleImage TitleSheet()
     SampleImage img(512, 512, 0x00000000u);
     HighlightBar(img, {0, 0, 256, 48});
     // The items, each 104 by 40.
-    Letters(img, {256, 0, 360, 40}, "NEW GAME", 19);
-    Letters(img, {256, 40, 360, 80}, "LOAD", 19);
-    Letters(img, {256, 80, 360, 120}, "DISPLAY", 19);
-    Letters(img, {360, 0, 464, 40}, "QUIT", 19);
+    // The items: a dark outline wide enough to be all that lies next to the
+    // letters, which is what sets off an item drawn dimmed.
+    constexpr float kItemOutline = 3.0f;
+    Letters(img, {256, 0, 360, 40}, "NEW GAME", 19, TextFace::SansBold, 0xFFFFFFFFu, TextAlign::Centre, 0,
+            kItemOutline);
+    Letters(img, {256, 40, 360, 80}, "LOAD", 19, TextFace::SansBold, 0xFFFFFFFFu, TextAlign::Centre, 0, kItemOutline);
+    Letters(img, {256, 80, 360, 120}, "DISPLAY", 19, TextFace::SansBold, 0xFFFFFFFFu, TextAlign::Centre, 0,
+            kItemOutline);
+    Letters(img, {360, 0, 464, 40}, "QUIT", 19, TextFace::SansBold, 0xFFFFFFFFu, TextAlign::Centre, 0, kItemOutline);
     Letters(img, {0, 48, 184, 80}, "PRESS ENTER", 22, TextFace::SansBold, 0xFFFFF4C8u);
     Letters(img, {0, 80, 256, 104}, "(C) 2026 TARNWICK", 15, TextFace::Sans, 0xFFE8EEF4u);
 

@@ -42,10 +42,15 @@ double Waves(const Wave* waves, int count, double x, double y, int frame)
 }
 
 // The underside of the surface: a bright, slightly green sky-lit sheet with
-// the dark and light bands of small waves.
+// the dark and light bands of small waves, a few of them across a metre, so
+// that the surface overhead reads as water moving and not as dark clouds.
 SampleImage WaterFrame(int frame)
 {
-    static const Wave kWaves[] = {{3, 1, 1, 0.0}, {-1, 4, 2, 1.3}, {5, -2, -1, 2.1}, {2, 5, 1, 0.7}, {-6, -3, 2, 2.9}};
+    static const Wave kWaves[] = {{9, 3, 1, 0.0},
+                                  {-4, 11, 2, 1.3},
+                                  {13, -6, -1, 2.1},
+                                  {6, 14, 1, 0.7},
+                                  {-16, -8, 2, 2.9}};
     SampleImage img(kTile, kTile);
     for (uint32_t y = 0; y < kTile; ++y) {
         for (uint32_t x = 0; x < kTile; ++x) {
@@ -57,22 +62,50 @@ SampleImage WaterFrame(int frame)
     return img;
 }
 
-// The bed under the caustic light: sand with fine grain and the moving web
-// of bright lines where the surface's waves focus the sun.
+// The bed under the caustic light: sand with fine grain, scattered pebbles
+// and the moving web of fine bright lines where the surface's waves focus
+// the sun. The tile covers a couple of metres of bed, so that the lines
+// run a hand's width apart and the pebbles are the size of a thumb.
 SampleImage CausticFrame(int frame)
 {
-    static const Wave kA[] = {{2, 1, 1, 0.0}, {-1, 3, -1, 1.7}, {3, -2, 1, 0.4}};
-    static const Wave kB[] = {{1, -3, 1, 2.2}, {4, 1, -1, 0.9}, {-2, -2, 1, 2.6}};
+    static const Wave kA[] = {{5, 2, 1, 0.0}, {-3, 6, -1, 1.7}, {7, -4, 1, 0.4}};
+    static const Wave kB[] = {{2, -7, 1, 2.2}, {6, 3, -1, 0.9}, {-5, -5, 1, 2.6}};
     SampleImage img(kTile, kTile);
     for (uint32_t y = 0; y < kTile; ++y) {
         for (uint32_t x = 0; x < kTile; ++x) {
             double a = Waves(kA, 3, x, y, frame), b = Waves(kB, 3, x, y, frame);
             // Bright where either pattern crosses zero: thin, joined lines.
-            double web = std::exp(-std::pow(a / 0.09, 2)) + std::exp(-std::pow(b / 0.09, 2));
-            web = std::fmin(web, 1.3);
+            double web = std::exp(-std::pow(a / 0.05, 2)) + std::exp(-std::pow(b / 0.05, 2));
+            web = std::fmin(web, 1.2);
             uint32_t g = (x * 73856093u ^ y * 19349663u) % 97;
-            double grain = 0.92 + 0.08 * (g / 96.0);
-            double r = 0.7 * grain + 0.24 * web, gr = 0.66 * grain + 0.25 * web, bl = 0.52 * grain + 0.22 * web;
+            double grain = 0.9 + 0.1 * (g / 96.0);
+            // Pebbles: a dark or light stone in some cells of an 8-texel grid,
+            // the same in every frame and across the tile's edges.
+            double stone = 0;
+            for (int cy = -1; cy <= 1; ++cy) {
+                for (int cx = -1; cx <= 1; ++cx) {
+                    int gx = (static_cast<int>(x) / 8 + cx + 16) % 16, gy = (static_cast<int>(y) / 8 + cy + 16) % 16;
+                    uint32_t h =
+                        (static_cast<uint32_t>(gx) * 2654435761u) ^ (static_cast<uint32_t>(gy) * 40503u + 977u);
+                    h ^= h >> 13;
+                    h *= 0x5bd1e995u;
+                    h ^= h >> 15;
+                    if (h % 5 != 0) {
+                        continue;
+                    }
+                    double px = (static_cast<int>(x) / 8 + cx) * 8 + 1.5 + (h >> 8) % 5;
+                    double py = (static_cast<int>(y) / 8 + cy) * 8 + 1.5 + (h >> 16) % 5;
+                    double radius = 1.2 + (h >> 24) % 3 * 0.6;
+                    double dx = x + 0.5 - px, dy = y + 0.5 - py;
+                    if (dx * dx + dy * dy < radius * radius) {
+                        stone = (h >> 4) % 2 ? -0.28 : 0.16;
+                    }
+                }
+            }
+            double base = grain + stone;
+            // The focused light comes down through the water: white with a
+            // cool cast over the warm sand.
+            double r = 0.68 * base + 0.26 * web, gr = 0.64 * base + 0.3 * web, bl = 0.5 * base + 0.34 * web;
             img.At(x, y) = Argb(1, r, gr, bl);
         }
     }

@@ -122,3 +122,17 @@ PY
 size_of() {
     head -2 "$1" | tail -1
 }
+
+# Fails unless every lettered cell of a screen reads in the picture at the
+# contrast its role asks (lib/legible.py: the table of cells, the
+# measurement and the floors); prints each cell's figure.
+# Arguments: the picture, the screen's name in the table (with @ROW for the
+# chosen row when it is not the first).
+legible() {
+    local report
+    if ! report=$(python3 "$(dirname "${BASH_SOURCE[0]}")/legible.py" "$1" "$2"); then
+        echo "$report"
+        fail "$1: lettering of $2 reads below its contrast"
+    fi
+    echo "$report"
+}

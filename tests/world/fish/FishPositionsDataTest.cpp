@@ -81,3 +81,56 @@ TEST(FishPositionsDataTest, EverySpotPlacesItsFishWhereTheyBelong)
         }
     }
 }
+
+// All spawn points of a spot's file, groups in order.
+static std::vector<FishPosRecord> AllRecords(const CFishPosFile& file)
+{
+    std::vector<FishPosRecord> all;
+    for (uint32_t g = 0; g < file.GroupCount(); ++g) {
+        const FishPosRecord* records = nullptr;
+        uint32_t count = 0;
+        file.GetGroup(g, &records, &count);
+        all.insert(all.end(), records, records + count);
+    }
+    return all;
+}
+
+// A first cast from where the boat starts, straight ahead or a little to
+// either side, passes fish on its way back: along every such retrieve the
+// stretch from 14 to 20.5 out (where a fish that notices the lure still
+// has line to follow and take it), 1.2 down (where a diving lure runs on
+// plain pulls), has spawn points within 0.8 (the nearest any lure is
+// noticed from in rain), enough that some are about at the middle fish
+// count. The special bass's record lies beyond such a cast.
+TEST(FishPositionsDataTest, AFirstCastFromTheBoatsStartPassesFish)
+{
+    constexpr int kFewestAlongAFirstCast = 3;
+    constexpr float kNear = 14.0f, kFar = 20.5f, kDepth = -1.2f, kNotice = 0.8f;
+    ScopedWorkDir cwd(TARNWICK_DATA_ROOT);
+    for (int spot = 1; spot <= 5; ++spot) {
+        SCOPED_TRACE(spot);
+        char folder[32];
+        std::snprintf(folder, sizeof folder, "Data\\Point%d\\", spot);
+        CFishPosFile file;
+        ASSERT_EQ(file.Read(folder), 1);
+        const std::vector<FishPosRecord> all = AllRecords(file);
+        const float bx = lakespots::BoatStartX(spot), bz = lakespots::BoatStartZ(spot);
+        for (int degrees = -15; degrees <= 15; ++degrees) {
+            SCOPED_TRACE(degrees);
+            const float a = static_cast<float>(degrees) * lakespots::kPi / 180.0f;
+            int near = 0;
+            for (const FishPosRecord& r : all) {
+                const float dx = r.x - bx, dz = r.z - bz;
+                const float along = dx * std::sin(a) + dz * std::cos(a);
+                const float across = dz * std::sin(a) - dx * std::cos(a);
+                const float past = along - std::clamp(along, kNear, kFar);
+                near += std::sqrt(past * past + across * across + (r.y - kDepth) * (r.y - kDepth)) < kNotice;
+            }
+            EXPECT_GE(near, kFewestAlongAFirstCast);
+        }
+        if (spot == 5) {
+            ASSERT_GT(all.size(), 160u);
+            EXPECT_GT(std::hypot(all[160].x - bx, all[160].z - bz), 25.0f) << "the special bass within a first cast";
+        }
+    }
+}

@@ -1,0 +1,285 @@
+#!/usr/bin/env python3
+"""How well the lettering of a screen reads in a picture the driver wrote.
+
+For every lettered cell a screen draws (a table below, by screen), the cell's
+texels are split by luminance into two clusters, letters and backing (Otsu's
+threshold on the relative luminance); the letters' typical luminance is compared with the typical luminance of the
+backing next to them (the median of the backing texels within two texels of
+a letter texel; for the letters, the level three quarters of the way into
+their cluster, which leaves out their anti-aliased rims), as the contrast
+ratio (L1 + 0.05) / (L2 + 0.05). Letters
+cover less than half of a cell: where the first split leaves more on their
+side (letters on a plate over a darker picture), that side is split again.
+
+Cells are given where the screens draw them, in the 640 by 480 layout frame,
+and scaled to the picture; a cell of the interface sheets is named by the
+word it carries and takes its size from the generator's cell table
+(tools/sampledata/MenuSheets.h), so that a cell that grows or moves in the
+sheets is measured as drawn. The role says how the letters are drawn:
+  light  light letters at full strength: at least 4.5 : 1;
+  dark   dark letters on a light backing: at least 4.5 : 1;
+  dim    light letters drawn at a third of their strength in half grey (a row
+         or item that is not chosen): such a row adds at most a sixth of
+         white to what lies behind it, which stands at most about 1.9 : 1
+         from its dark outline whatever the art (on a mid-tone backing), so
+         it is held to 1.5 : 1 (and its chosen state, drawn at full
+         strength, to 4.5 : 1);
+  half   light letters drawn at half strength in half grey (a save slot not
+         chosen): at most about 2.7 : 1 whatever the art; held to 2.0 : 1.
+
+Usage: legible.py PICTURE SCREEN[@ROW]  (ROW: the chosen row, 0 by
+default, -1 for none). Exit 1 when a cell reads below its floor; every
+cell's figure is printed.
+"""
+import os
+import re
+import struct
+import sys
+import zlib
+
+FLOOR = {'light': 4.5, 'dark': 4.5, 'dim': 1.5, 'half': 2.0}
+LETTER_SHARE = 0.45  # letters cover less than this share of their cell
+HERE = os.path.dirname(os.path.abspath(__file__))
+SHEETS = os.path.join(HERE, '..', '..', '..', 'tools', 'sampledata', 'MenuSheets.h')
+
+
+def sheet_cells():
+    """The interface sheets' cells by their word: (sheet, w, h)."""
+    cells = {}
+    pattern = re.compile(r'\{"(pb0\d\.dds)", (\d+), (\d+), (\d+), (\d+), A::(\w+), "([^"]*)"\}')
+    for m in pattern.finditer(open(SHEETS).read()):
+        sheet, x, y, w, h, art, text = m.groups()
+        cells.setdefault(text, (sheet, int(w), int(h)))
+    return cells
+
+
+def cell(text, x, y, role, what=None, inset=(0, 0, 0, 0)):
+    """A sheet cell drawn at (x, y); the inset trims it (left, top, right, bottom)."""
+    return ('cell', text, x, y, role, what or text, inset)
+
+
+def box(x0, y0, x1, y1, role, what):
+    return ('box', (x0, y0, x1, y1), role, what)
+
+
+# The list rows of a menu screen: row i at (44, 123 + 34 i), the chosen one
+# at full strength.
+def rows(labels, chosen):
+    return [cell(t, 44, 123 + 34 * i, 'light' if i == chosen else 'dim') for i, t in enumerate(labels)]
+
+
+def bar(faces, chosen=-1):
+    """The button bar's faces from the left, ending at x 536 (a face not chosen
+    is drawn at half strength over its dark base, and must read so)."""
+    first = 536 - 104 * (len(faces) - 1)
+    return [box(first + 104 * i + 8, 446, first + 104 * i + 88, 474, 'light', f) for i, f in enumerate(faces)]
+
+
+def caption(text):
+    return cell(text, 213, 29, 'light', text + ' caption', inset=(0, 0, 0, 15))
+
+
+def slots(chosen):
+    """The save and load scenes' three record panels, 88 apart; a slot not
+    chosen is drawn at half strength."""
+    out = []
+    for s in range(3):
+        b, role = 88 * s, 'light' if s == chosen else 'half'
+        out += [box(70, b + 122, 160, b + 144, role, 'SLOT %d' % (s + 1)),
+                box(188, b + 122, 280, b + 144, role, 'NAME'), box(188, b + 154, 280, b + 176, role, 'POINTS'),
+                box(412, b + 154, 504, b + 176, role, 'TIME')]
+    return out
+
+
+def question():
+    return [box(392, 356, 600, 378, 'light', 'the question'),
+            box(392, 382, 480, 408, 'light', 'YES'), box(530, 382, 600, 408, 'light', 'NO')]
+
+
+SCREENS = {
+    'main_menu': lambda c: [caption('MAIN MENU')] + rows(['TOURNAMENT', 'EVENT', 'FREE FISHING'], c) + (
+        [box(262, 132, 578, 156, 'light', 'the description head'),
+         box(262, 158, 578, 184, 'light', 'the description')] if c >= 0 else []) + bar(['SAVE', 'QUIT']),
+    'conditions': lambda c: [caption('CONDITIONS')] + rows(['WEATHER', 'FISH COUNT', 'TIME OF DAY'], c) + [
+        cell('FINE', 232, 124, 'light', 'the weather'),
+        cell('50 %', 232, 156, 'light', 'the fish count'),
+        cell('MORNING', 232, 188, 'light', 'the time of day')] + bar(['OK', 'BACK']),
+    # The weather's box open: its options, the other rows' values dimmed.
+    'conditions_box': lambda c: [cell('FINE', 440, 124, 'light', 'the option FINE'),
+                                 cell('CLOUDY', 440, 156, 'light', 'the option CLOUDY'),
+                                 cell('RAIN', 442, 188, 'light', 'the option RAIN'),
+                                 cell('50 %', 232, 156, 'dim', 'the fish count, dimmed'),
+                                 cell('MORNING', 232, 188, 'dim', 'the time of day, dimmed')],
+    'display': lambda c: [caption('DISPLAY')] + rows(['WINDOW SIZE', 'SCREEN MODE', 'MUSIC'], c) + [
+        box(240, 124, 350, 148, 'light', 'the window size'), box(240, 158, 350, 182, 'light', 'the screen mode'),
+        box(240, 190, 350, 214, 'light', 'the music')] + bar(['BACK']),
+    'rank_select': lambda c: [caption('CHOOSE A RANK')] + rows(['FREE ENTRY', 'ROOKIE  1000', 'AMATEUR  1500',
+                                                               'CLUB  2000', 'PRO  3000', 'MASTERS  5000'], c) + [
+        cell('POINTS', 16, 370, 'light', 'the POINTS caption'),
+        box(100, 396, 220, 420, 'dark', 'the points and PT')] + ([
+        box(262, 124, 426, 148, 'light', 'the rank panel'),
+        box(258, 154, 404, 182, 'light', 'ENTRY COST')] if c >= 1 else []) + bar(['BACK']),
+    'rank_pay': lambda c: question(),
+    # The title's four items, 40 apart from y 236, the chosen one lit.
+    'title': lambda c: [box(272, 242 + 40 * i, 368, 270 + 40 * i, 'light' if i == c else 'dim', w)
+                        for i, w in enumerate(['NEW GAME', 'LOAD', 'DISPLAY', 'QUIT'])],
+    'picture_menu': lambda c: [caption('CHOOSE AN EVENT')] + rows(['BASS HUNT', 'ANCHORED', 'ONE LURE', 'NO GAUGE',
+                                                                  'HEAVY BAG'], c) + bar(['BACK']),
+    'spot_select': lambda c: [caption('CHOOSE A SPOT')] + rows(['NORTH LAKE', 'SOUTH LAKE'], c) + bar(['OK', 'BACK']),
+    'spot_confirm': lambda c: question(),
+    'save': lambda c: [caption('SAVE GAME')] + slots(c) + bar(['OK', 'CLEAR', 'BACK']),
+    'load': lambda c: [caption('LOAD GAME')] + slots(c) + bar(['OK', 'BACK']),
+    'hud': lambda c: [box(26, 40, 102, 64, 'light', 'WATER'), box(128, 36, 200, 66, 'light', 'the temperature'),
+                      box(26, 74, 96, 96, 'light', 'WIND'), box(440, 14, 490, 38, 'light', 'LINE'),
+                      box(498, 8, 600, 38, 'light', 'the line length'),
+                      box(530, 388, 612, 420, 'light', 'MENU')],
+    'hud_tournament': lambda c: SCREENS['hud'](c) + [
+        box(28, 15, 98, 37, 'light', 'POINTS'), box(105, 12, 195, 36, 'light', 'the points'),
+        box(280, 15, 365, 68, 'light', 'the clock')],
+    # The pause menu; ROW is a mask of the items the moment does not allow,
+    # drawn dimmed (4: CHANGE SPOT outside free fishing).
+    'pause': lambda c: [box(380, 168 + 36 * i, 552, 192 + 36 * i, 'dim' if c >> i & 1 else 'light', w)
+                        for i, w in enumerate(['CHANGE LURE', 'CATCH RECORDS', 'CHANGE SPOT', 'DISPLAY',
+                                               'QUIT FISHING'])] + [box(530, 388, 612, 420, 'light', 'RESUME')],
+}
+
+
+def read_picture(path):
+    """Width, height and rows of (r, g, b) bytes of a binary PPM or an 8-bit RGB PNG."""
+    data = open(path, 'rb').read()
+    if data[:2] == b'P6':
+        parts = data.split(b'\n', 3)
+        w, h = map(int, parts[1].split())
+        px = parts[3]
+        return w, h, [px[y * w * 3:(y + 1) * w * 3] for y in range(h)]
+    pos, idat, w, h = 8, b'', 0, 0
+    while pos < len(data):
+        n, kind = struct.unpack('>I4s', data[pos:pos + 8])
+        body = data[pos + 8:pos + 8 + n]
+        if kind == b'IHDR':
+            w, h = struct.unpack('>II', body[:8])
+        elif kind == b'IDAT':
+            idat += body
+        pos += 12 + n
+    raw, rows_, prev = zlib.decompress(idat), [], bytearray(w * 3)
+    for y in range(h):
+        f, line = raw[y * (w * 3 + 1)], bytearray(raw[y * (w * 3 + 1) + 1:(y + 1) * (w * 3 + 1)])
+        for i in range(len(line)):
+            a = line[i - 3] if i >= 3 else 0
+            b, c = prev[i], prev[i - 3] if i >= 3 else 0
+            if f == 1:
+                line[i] = (line[i] + a) & 255
+            elif f == 2:
+                line[i] = (line[i] + b) & 255
+            elif f == 3:
+                line[i] = (line[i] + (a + b) // 2) & 255
+            elif f == 4:
+                pa, pb, pc = abs(b - c), abs(a - c), abs(a + b - 2 * c)
+                line[i] = (line[i] + (a if pa <= pb and pa <= pc else b if pb <= pc else c)) & 255
+        rows_.append(bytes(line))
+        prev = line
+    return w, h, rows_
+
+
+LINEAR = [((c / 255) / 12.92 if c / 255 <= 0.04045 else ((c / 255 + 0.055) / 1.055) ** 2.4) for c in range(256)]
+
+
+def luminance(r, g, b):
+    return 0.2126 * LINEAR[r] + 0.7152 * LINEAR[g] + 0.0722 * LINEAR[b]
+
+
+def otsu(values):
+    """The threshold that best splits the values (0 to 1) in two, on a 256-bin histogram."""
+    hist = [0] * 256
+    for v in values:
+        hist[min(255, int(v * 255.999))] += 1
+    total = len(values)
+    sum_all = sum(i * n for i, n in enumerate(hist))
+    best, threshold, w0, sum0 = -1.0, 128, 0, 0
+    for i in range(256):
+        w0 += hist[i]
+        if w0 == 0 or w0 == total:
+            continue
+        sum0 += i * hist[i]
+        m0, m1 = sum0 / w0, (sum_all - sum0) / (total - w0)
+        between = w0 * (total - w0) * (m0 - m1) ** 2
+        if between > best:
+            best, threshold = between, i
+    return (threshold + 0.5) / 255
+
+
+def median(values):
+    values = sorted(values)
+    return values[len(values) // 2] if values else 0.0
+
+
+def measure(picture, rect, light_letters):
+    """The contrast ratio of a box's letters against the backing next to them."""
+    w, h, rows_ = picture
+    sx, sy = w / 640, h / 480
+    x0, y0 = max(0, int(rect[0] * sx)), max(0, int(rect[1] * sy))
+    x1, y1 = min(w, int(rect[2] * sx)), min(h, int(rect[3] * sy))
+    # Luminance compressed towards the eye's scale for the split.
+    lum = {}
+    for y in range(y0, y1):
+        row = rows_[y]
+        for x in range(x0, x1):
+            lum[(x, y)] = luminance(row[3 * x], row[3 * x + 1], row[3 * x + 2])
+    if not lum:
+        return 0.0
+    # Letters are the few texels at the light (or dark) end: where the split
+    # leaves more than that on their side (letters on a plate over a darker
+    # picture, say), that side is split again.
+    letters = set(lum)
+    for _ in range(3):
+        if len(letters) <= LETTER_SHARE * len(lum):
+            break
+        threshold = otsu([lum[p] ** (1 / 2.2) for p in letters]) ** 2.2
+        letters = {p for p in letters if (lum[p] > threshold) == light_letters}
+    if not letters or len(letters) == len(lum):
+        return 1.0
+    reach = max(2, int(round(2 * sx)))
+    backing = []
+    for (x, y), v in lum.items():
+        if (x, y) in letters:
+            continue
+        if any((x + dx, y + dy) in letters for dx in range(-reach, reach + 1) for dy in range(-reach, reach + 1)):
+            backing.append(v)
+    # The letters' own colour is that of their strokes' cores: the quarter of
+    # their texels nearest the edge of the letter cluster's range is their
+    # anti-aliased rim, and the level taken is the one three quarters in.
+    core = sorted(lum[p] for p in letters)
+    hi = core[(3 * len(core)) // 4] if light_letters else core[len(core) // 4]
+    lo = median(backing)
+    if not light_letters:
+        lo, hi = hi, lo
+    return (hi + 0.05) / (lo + 0.05)
+
+
+def rect_of(entry, cells):
+    if entry[0] == 'box':
+        return entry[1], entry[2], entry[3]
+    _, text, x, y, role, what, inset = entry
+    _, cw, ch = cells[text]
+    return (x + inset[0], y + inset[1], x + cw - inset[2], y + ch - inset[3]), role, what
+
+
+def main():
+    screen, _, chosen = (sys.argv[2] if len(sys.argv) > 2 else '').partition('@')
+    if screen not in SCREENS:
+        print(__doc__)
+        sys.exit(2)
+    picture = read_picture(sys.argv[1])
+    cells = sheet_cells()
+    failed = 0
+    for entry in SCREENS[screen](int(chosen) if chosen else 0):
+        rect, role, what = rect_of(entry, cells)
+        ratio = measure(picture, rect, role != 'dark')
+        ok = ratio >= FLOOR[role]
+        failed += not ok
+        print('%s %-14s %5.2f : 1 %-5s %s %s' % ('ok  ' if ok else 'LOW ', screen, ratio, role, what, rect))
+    sys.exit(1 if failed else 0)
+
+
+if __name__ == '__main__':
+    main()

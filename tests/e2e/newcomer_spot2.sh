@@ -1,0 +1,13 @@
+#!/usr/bin/env bash
+# A newcomer at spot 2: the boat never steered, casts straight ahead or a
+# little to either side, reeling in plain pulses; the median first take
+# must come within 90 s of play (lib/newcomer.sh).
+# Whole days of fishing: the release build runs this (tests/CMakeLists.txt).
+# Labels: whole-days
+# Arguments: driver, game, build directory.
+set -euo pipefail
+here=$(cd "$(dirname "$0")" && pwd)
+source "$here/lib/angler.sh"
+source "$here/lib/journey.sh"
+source "$here/lib/newcomer.sh"
+newcomer_first_take_test "$1" "$3" 2
