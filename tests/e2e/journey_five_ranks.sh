@@ -144,12 +144,12 @@ play_day() {
 }
 
 # 1. A new game's first points, from an event.
-play_day -1 "${entry[0]}" 11 0 5 17 23 31
+play_day -1 "${entry[0]}" 0 11 5 17 23 31
 test -s korvo.dat || fail "the event's save wrote no save file"
 grep -q "^driver: profile .* prizes 0x00 special 0 goal met 1$" "$work/log" || fail "the event did not count"
 
 # 2. Ranks 1 to 4, each loaded from the last day's save.
-lingers=("17 0 5 11 23 31 37 43" "11 0 5 17 23 31 37 43" "0 5 11 17 23 31 37 43" "53 59 23 37 0 5 11 17")
+lingers=("23 17 0 5 11 31 37 43" "59 11 0 5 17 23 31 37 43" "0 5 11 17 23 31 37 43" "53 59 23 37 0 5 11 17")
 for rank in 0 1 2 3; do
     # shellcheck disable=SC2086
     play_day "$rank" "${entry[$((rank + 1))]}" ${lingers[$rank]}
@@ -162,7 +162,7 @@ for rank in 0 1 2 3; do
 done
 
 # 3. Rank 5: the flag, the ending, a new game saved.
-play_day 4 0 0 17 11 47 23 5 31 37
+play_day 4 0 17 0 11 47 23 5 31 37
 want="FLOW_LOGO_MOVIE FLOW_TITLE FLOW_LOAD FLOW_MAIN_MENU FLOW_RANK_SELECT FLOW_SPOT_SELECT FLOW_STAGE FLOW_ENDING"
 want="$want FLOW_LOGO_MOVIE FLOW_TITLE FLOW_NAME_ENTRY FLOW_MAIN_MENU FLOW_SAVE_THEN_MENU FLOW_MAIN_MENU "
 [ "$(flows)" = "$want" ] || fail "rank 5: the day went $(flows)"

@@ -1,7 +1,8 @@
 // Timed message windows over the lake: a notice fades in, holds, fades out
 // and then reports itself finished. CNotice is the interface with its
 // default behaviour; CNoticePopup is the one kind the stage shows, a window
-// panel with one message cell chosen by an index (the lake spot).
+// panel with one message cell chosen by an index (the tournament's rank, the
+// event's lake spot).
 #pragma once
 
 #include <cstdint>
@@ -42,7 +43,8 @@ public:
     HRESULT Invalidate() override;
     int IsFinished() override { return m_Finished; }
 
-    // The message cell of an index (0 to 4), in texels of "pt01.dds".
+    // The message cell of an index (0 to 4), in texels of "pt01.dds"; the
+    // same cells are the results board's rank banners.
     static void MessageCell(int32_t index, int* left, int* top);
 
     CSprite2D m_Window;

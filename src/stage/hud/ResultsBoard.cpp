@@ -10,6 +10,7 @@
 #include "engine/platform/SoundBank.h"
 #include "engine/platform/TournamentRanks.h"
 #include "host/os/HostClock.h"
+#include "stage/hud/NoticePopup.h"
 #include "stage/hud/SpriteGroup.h"
 #include "stage/play/StageRecords.h"
 
@@ -95,16 +96,26 @@ int32_t CResultsBoard::PrizeOf(int32_t rank, int32_t place)
     return kTournamentRanks[rank].prizes[place];
 }
 
-const char* CResultsBoard::RivalName(int32_t angler)
+const char* CResultsBoard::RivalName(int32_t rank, int32_t angler)
 {
-    return angler >= 0 && angler < RESULTS_RIVALS ? kRivalNames[angler] : "";
+    if (rank < 0 || rank > 4 || angler < 0 || angler >= RESULTS_RIVALS) return "";
+    return kRivalNames[kRivals[rank][angler].name];
+}
+
+const char* CResultsBoard::RowName(int32_t row) const
+{
+    if (row < 0 || row >= RESULTS_ROWS) return "";
+    const int32_t angler = m_Standings[row].angler;
+    return angler == RESULTS_PLAYER ? m_PlayerName : RivalName(ClampedRank(), angler);
 }
 
 int32_t CResultsBoard::Prize() const { return PrizeOf(m_Rank, m_PlayerPlace); }
 
+int32_t CResultsBoard::ClampedRank() const { return m_Rank < 0 ? 0 : (m_Rank > 4 ? 4 : m_Rank); }
+
 void CResultsBoard::MakeStandings(float playerWeight)
 {
-    const int32_t rank = m_Rank < 0 ? 0 : (m_Rank > 4 ? 4 : m_Rank);
+    const int32_t rank = ClampedRank();
     for (int b = 0; b < RESULTS_RIVALS; ++b) {
         float weight = 0;
         for (int band = 0; band < 7; ++band)
@@ -134,10 +145,9 @@ int CResultsBoard::Init(IDirect3DDevice8* device, CSharedResources* shared, CPla
     if (profile)
         std::snprintf(m_PlayerName, sizeof m_PlayerName, "%s", profile->m_Name);
     m_Frame.Create(device, 216, 48, 0.0f, 0.0f, 0.419921875f, 0.09375f);
-    const int bannerCells[5][2] = {{0, 352}, {0, 392}, {0, 432}, {0, 472}, {256, 352}};
-    const int* cell = bannerCells[m_Rank < 0 ? 0 : (m_Rank > 4 ? 4 : m_Rank)];
-    m_RankBanner.Create(device, 256, 40, cell[0] / 512.0f, cell[1] / 512.0f, (cell[0] + 256) / 512.0f,
-                        (cell[1] + 40) / 512.0f);
+    int left, top;
+    CNoticePopup::MessageCell(m_Rank, &left, &top);
+    m_RankBanner.Create(device, 256, 40, left / 512.0f, top / 512.0f, (left + 256) / 512.0f, (top + 40) / 512.0f);
     PlaceSlide(-512);
 
     for (int i = 0; i < RESULTS_ROWS; ++i) {
@@ -353,11 +363,9 @@ void CResultsBoard::Render(IDirect3DDevice8* device)
         m_NameBars[i].Draw(device);
         m_ScoreBars[i].Draw(device);
         m_Places[i].Draw(device);
-        const int32_t angler = m_Standings[i].angler;
-        const char* name = angler == RESULTS_PLAYER ? m_PlayerName : RivalName(angler);
         if (m_RowScale[i] > 0.0f)
-            m_Font.DrawTextStretched(160, 80.0f + 40.0f * static_cast<float>(i), m_RowScale[i], 0xFFE6E6E6u, name, 14,
-                                     FONT_SCALED);
+            m_Font.DrawTextStretched(160, 80.0f + 40.0f * static_cast<float>(i), m_RowScale[i], 0xFFE6E6E6u, RowName(i),
+                                     14, FONT_SCALED);
         device->SetTexture(0, m_Frame.m_Sheets.pt02);
     }
     device->SetTexture(0, m_Frame.m_Sheets.pt00);

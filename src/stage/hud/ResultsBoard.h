@@ -56,7 +56,11 @@ public:
     void MakeStandings(float playerWeight);
 
     static int32_t PrizeOf(int32_t rank, int32_t place);
-    static const char* RivalName(int32_t angler);
+    // The name of the rival in row angler (0 to 14) of the rank's table: the
+    // fifteen names are shared by the five ranks, each table in its own order.
+    static const char* RivalName(int32_t rank, int32_t angler);
+    // The name on a row of the board: the player's, or its rival's.
+    const char* RowName(int32_t row) const;
 
     int32_t IsDone() const { return m_Done; }
     int32_t Result() const { return m_Result; }
@@ -99,4 +103,5 @@ private:
     void PlaceSlide(float x);
     void FadeMessages(int32_t alpha);
     int32_t Prize() const;
+    int32_t ClampedRank() const; // the rank's table
 };

@@ -21,6 +21,7 @@ int CScoreReadout::Create(IDirect3DDevice8* device)
     m_Top = -0.5f;
     m_Bottom = 22.5f;
     m_RowScale = 1.0f;
+    m_RowScaled = 0;
     LayOut();
     CreateBuffers(device);
     SetValue(0);
@@ -35,12 +36,14 @@ void CScoreReadout::SetPosition(float x, float y)
     m_Right = m_Left + 19.0f;
     m_Top = y - 0.5f;
     m_Bottom = m_Top + 23.0f;
+    m_RowScaled = 0;
     LayOut();
 }
 
 void CScoreReadout::SetRowScale(float k)
 {
     m_RowScale = k;
+    m_RowScaled = 1;
     LayOut();
 }
 
@@ -52,11 +55,12 @@ void CScoreReadout::LayOut()
     for (int c = 0; c < 8; ++c) {
         const float left = m_Left + kCellLeft[c];
         float top = m_Top, bottom = m_Bottom;
-        if (c == kLabelCell)
-            bottom += 4.0f;
-        if (m_RowScale != 1.0f) {
+        if (m_RowScaled) {
+            // A row's cells, the label too, are all as tall as the row.
             top = m_Top - lift;
             bottom = m_Top + tall - lift;
+        } else if (c == kLabelCell) {
+            bottom += 4.0f;
         }
         SetCellRect(c, sx * left, sy * top, sx * (left + kCellWidth[c]), sy * bottom);
     }

@@ -11,9 +11,11 @@ public:
 
     // The strip at the origin, every digit 0, all drawn. Returns 1.
     int Create(IDirect3DDevice8* device);
-    // Keeps the rectangle of (x, y) and lays all cells out again.
+    // Keeps the rectangle of (x, y) and lays all cells out again, the label
+    // 4 taller than the digits.
     void SetPosition(float x, float y);
-    // Every cell 23 k tall, centred on its row.
+    // Every cell, the label too, 23 k tall, centred on its row; kept until
+    // the next SetPosition, also through a restore.
     void SetRowScale(float k);
     // Up to 999999; leading zeros before the thousands are not drawn.
     void SetValue(float value);
@@ -30,4 +32,5 @@ private:
     float m_Bottom = 22.5f;
     float m_Value = 0;
     float m_RowScale = 1.0f;
+    int32_t m_RowScaled = 0; // laid out by SetRowScale since the last SetPosition
 };

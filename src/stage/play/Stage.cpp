@@ -221,10 +221,10 @@ HRESULT CStage::ApplyModeSetup(const char* folder)
     }
 
     if (plan.notice) {
-        // The tournament's notice is loaded like the event's, so that what it
-        // shows is defined.
+        // The tournament's notice is loaded too, so that what it shows is
+        // defined: the rank's banner, as the results board shows it.
         m_Notice = new CNoticePopup;
-        if (!m_Notice->Load(m_Device, m_Profile->m_LakeSpot)) {
+        if (!m_Notice->Load(m_Device, plan.noticeIndex)) {
             return E_FAIL;
         }
         m_Notice->Start();

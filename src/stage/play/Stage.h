@@ -163,6 +163,9 @@ public:
     int32_t CheckLineBreak();
     void StartLostFish();
     void LostFishStep();
+    // The day is up: the fish's jingle stops, and a fight is cut with the
+    // fish let go.
+    void CutFightAtTimeUp();
 
     // ---- landing and weighing (StageLanding.cpp) ----
     void LandFish();

@@ -30,7 +30,6 @@ void CStage::SetHook()
     m_GameSound.PlayJingle(m_CatchSpecies == 2 ? 1 : 0);
     m_FrameCounter = 0;
     m_BreakCounter = 0;
-    m_NearFightCamera = 0;
     m_Tension.Start(fish ? fish->m_Weight : 0.0f);
     StartPhase(PHASE_FIGHT);
 }
@@ -121,6 +120,24 @@ void CStage::StartLostFish()
     if (CLure* lure = CurrentLure()) {
         m_LooseLineEnd = lure->m_Transform.m_Position;
     }
+    m_PlayPhase = PHASE_FISH_LOST;
+}
+
+void CStage::CutFightAtTimeUp()
+{
+    // The fish's jingle plays from the hook set until the catch is shown or
+    // the lost banner is over; the day's end stops it before the results.
+    for (int32_t jingle = 0; jingle < GAME_SOUND_JINGLE_COUNT; ++jingle) {
+        m_GameSound.StopJingle(jingle, 1);
+    }
+    if (m_PlayPhase != PHASE_FIGHT) {
+        return;
+    }
+    // A fish still on the line goes free, and nothing of the fight runs on
+    // under the time-up banner and the results.
+    m_FishSchool.ResetAll();
+    m_Line.m_Strain = 0.0f;
+    m_BreakCounter = 0;
     m_PlayPhase = PHASE_FISH_LOST;
 }
 

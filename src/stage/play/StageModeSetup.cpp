@@ -82,6 +82,7 @@ StageModeSetup PlanModeSetup(CPlayerProfile* profile)
         static const int32_t THRESHOLDS[3] = {300, 500, 700};
         const int32_t d = profile->m_Difficulty;
         s.notice = 1;
+        s.noticeIndex = profile->m_RankIndex;
         s.pointsFromProfile = 1;
         s.biteThreshold = THRESHOLDS[d < 0 ? 0 : (d > 2 ? 2 : d)];
         s.cameraPath = 1;
@@ -99,6 +100,7 @@ StageModeSetup PlanModeSetup(CPlayerProfile* profile)
     }
     case GAME_MODE_EVENT:
         s.notice = 1;
+        s.noticeIndex = profile->m_LakeSpot;
         s.pointsFromProfile = 1;
         s.biteThreshold = 500;
         s.cameraPath = 1;

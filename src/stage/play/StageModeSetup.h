@@ -34,6 +34,7 @@ float EventGoalTarget(int32_t goalType);
 struct StageModeSetup {
     int32_t valid = 0;            // 0 for an unknown game mode
     int32_t notice = 0;           // a notice popup is created, loaded and started
+    int32_t noticeIndex = 0;      // its message: the tournament's rank, the event's lake spot
     int32_t pointsFromProfile = 0; // the points read-out starts at the profile's points
     int32_t biteThreshold = 500;
     int32_t demoParameters = 0;   // the demo column of the play parameters

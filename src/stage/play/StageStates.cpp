@@ -265,6 +265,7 @@ HRESULT CStage::UpdatePlayState(CKeyMouseInput* input, int32_t timed)
         if (value == 0 && !(timeUp && timeUp->IsDone())) {
             m_Profile->m_EventGoalMet = m_Goal.IsMet();
             m_GameSound.StopAllEffects();
+            CutFightAtTimeUp();
             if (timeUp) {
                 timeUp->Start();
             }

@@ -152,6 +152,10 @@ void CLensFlare::SetPreset(int32_t index)
         return;
     const float* c = g_FlarePresetColours[index];
     m_Colour = PackRgb(c[0], c[1], c[2]);
+    // The next fade starts from the colour shown, as the fogs' and lights'
+    // do: a day that starts at midday or in the evening fades on from there.
+    m_Fade.m_State = index;
+    m_Fade.m_From = index;
 }
 
 void CLensFlare::StartNextPreset() { m_Fade.Start(); }

@@ -23,6 +23,32 @@ print(n)
 PY
 }
 
+# The number of texels at which two boxes of the same size, one in each
+# picture, disagree on a python condition on r, g, b (by default the light
+# lettering of bright()).
+# Arguments: the first picture, x0 y0, the second picture, x0 y0, the width
+# and height, the condition (optional).
+disagree() {
+    python3 - "$@" <<'PY'
+import sys
+def load(path):
+    parts = open(path, 'rb').read().split(b'\n', 3)
+    return int(parts[1].split()[0]), parts[3]
+a, ax, ay, b, bx, by, w, h = sys.argv[1], *map(int, sys.argv[2:4]), sys.argv[4], *map(int, sys.argv[5:9])
+condition = sys.argv[9] if len(sys.argv) > 9 else 'r > 200 and g > 200 and b > 120'
+test = eval('lambda r, g, b: ' + condition)
+wa, pa = load(a)
+wb, pb = load(b)
+n = 0
+for y in range(h):
+    for x in range(w):
+        i = ((ay + y) * wa + ax + x) * 3
+        j = ((by + y) * wb + bx + x) * 3
+        n += bool(test(*pa[i:i + 3])) != bool(test(*pb[j:j + 3]))
+print(n)
+PY
+}
+
 # The mean colour of a box, as "r g b".
 # Arguments: the picture, x0 y0 x1 y1.
 mean() {

@@ -325,4 +325,15 @@ TEST(ScoreReadout, ValuesDrawRangesAndRowScale)
     EXPECT_FLOAT_EQ(v[0].y, 99.5f + 5.75f);
     EXPECT_FLOAT_EQ(v[3].y, 99.5f + 17.25f);
     EXPECT_FLOAT_EQ(v[31].y, 99.5f + 17.25f);
+    // A row unfolded to its full height: the label as tall as the digits,
+    // through a device reset too, until the strip is placed again.
+    score.SetRowScale(1.0f);
+    EXPECT_FLOAT_EQ(v[28].y, 99.5f);
+    EXPECT_FLOAT_EQ(v[31].y, 99.5f + 23);
+    EXPECT_FLOAT_EQ(v[3].y, 99.5f + 23);
+    score.InvalidateBuffers();
+    ASSERT_EQ(score.Restore(scope.Device()), 0);
+    EXPECT_FLOAT_EQ(score.Vertices()[31].y, 99.5f + 23);
+    score.SetPosition(300, 100);
+    EXPECT_FLOAT_EQ(score.Vertices()[31].y, 99.5f + 27);
 }

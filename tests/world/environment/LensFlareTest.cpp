@@ -163,7 +163,6 @@ TEST_F(LensFlareTest, ColourFadesThroughTheTimesOfDay)
     EXPECT_EQ(m_Flare.Colour(), 0xFFFF64u);
     m_Flare.StartNextPreset();
     EXPECT_EQ(m_Flare.State(), PRESET_FADING);
-    m_Flare.SetPreset(2); // only until the next fade step recomputes it
     m_Flare.UpdateFade();
     EXPECT_EQ(m_Flare.Colour(), 0xFFFF64u) << "recomputed on the fade: blue 100.86, truncated";
     for (int i = 1; i < 90; ++i)
@@ -186,6 +185,36 @@ TEST_F(LensFlareTest, ColourFadesThroughTheTimesOfDay)
         m_Flare.UpdateFade();
     EXPECT_EQ(m_Flare.State(), 0) << "evening fades back to morning";
     EXPECT_EQ(m_Flare.Colour(), 0xFFFF64u);
+}
+
+// A day that starts at midday or in the evening fades the glow on from the
+// colour it started with.
+TEST(LensFlareFade, TheFadeStartsFromThePresetSet)
+{
+    struct Case {
+        int32_t start;
+        int32_t next;
+        D3DCOLOR halfway; // each channel within 1
+        D3DCOLOR nextColour;
+    };
+    const Case cases[] = {{0, 1, 0xFFFFB1u, 0xFFFFFFu}, {1, 2, 0xE3D9ACu, 0xC8B45Au}, {2, 0, 0xE3D95Fu, 0xFFFF64u}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.start);
+        CLensFlare flare; // a new outing's, in the morning state
+        flare.SetPreset(c.start);
+        EXPECT_EQ(flare.State(), c.start);
+        flare.StartNextPreset();
+        for (int i = 0; i < 90; ++i)
+            flare.UpdateFade();
+        for (int shift : {16, 8, 0})
+            EXPECT_NEAR(static_cast<int>((flare.Colour() >> shift) & 0xFF),
+                        static_cast<int>((c.halfway >> shift) & 0xFF), 1)
+                << "channel at bit " << shift;
+        for (int i = 90; i < 180; ++i)
+            flare.UpdateFade();
+        EXPECT_EQ(flare.State(), c.next);
+        EXPECT_EQ(flare.Colour(), c.nextColour);
+    }
 }
 
 TEST_F(LensFlareTest, ProbeEveryOtherFrameWhileVisible)

@@ -1,0 +1,139 @@
+#include <gtest/gtest.h>
+
+#include "engine/render/MathHelpers.h"
+#include "stage/play/StageOuting.h"
+#include "world/tackle/Lure.h"
+
+namespace {
+
+// An outing brought to the aiming phase, where a fish can be put on the line.
+class FightOuting : public StageOuting {
+public:
+    bool StartAiming(GameMode mode)
+    {
+        return Start([mode](CPlayerProfile& p) {
+                   p.m_GameMode = mode;
+                   p.m_EntryPaid = 1;
+                   p.m_LakeSpot = 0;
+               }) &&
+               UntilPhase(PHASE_BOAT_AND_AIM, 1000);
+    }
+
+    // The first active fish hooked 1 under the water ahead of the boat with
+    // the given line out: the strike set on a fish holding the lure.
+    CFish* Hook(float line)
+    {
+        CStage& s = *Stage();
+        CLure* lure = s.CurrentLure();
+        if (!lure) {
+            return nullptr;
+        }
+        D3DXVECTOR3 at;
+        TransformCoord(&at, D3DXVECTOR3(0, -1.0f, line), *s.m_Boat.m_Placement.GetWorldMatrix());
+        lure->m_Transform.m_Position = at;
+        lure->m_InWater = 1;
+        s.m_Line.m_LineLength = line;
+        CFishSchool& school = s.m_FishSchool;
+        for (uint32_t i = 0; i < school.m_Count; ++i) {
+            CFish* f = school.FishAt(i);
+            if (!f->m_Active) {
+                continue;
+            }
+            f->m_Transform.m_Position = at;
+            f->m_Transform.GetWorldMatrix();
+            f->m_Weight = 2000.0f;
+            f->m_Species = 0;
+            f->m_LureState = FISH_HOLDING;
+            school.m_Engaged = static_cast<int32_t>(i);
+            s.m_PlayPhase = PHASE_STRIKE_WINDOW;
+            s.SetHook();
+            return s.m_PlayPhase == PHASE_FIGHT ? f : nullptr;
+        }
+        return nullptr;
+    }
+
+    bool Sounding(CSoundClip* clip) { return clip && clip->IsPlaying(); }
+
+    // Any of the outing's effects, its music or the fish's jingles playing.
+    bool AnythingOfTheOutingSounds()
+    {
+        CGameSound& sound = Stage()->m_GameSound;
+        for (int32_t id = 0; id < GAME_SOUND_EFFECT_COUNT; ++id) {
+            if (Sounding(sound.GetEffect(id))) {
+                return true;
+            }
+        }
+        return Sounding(sound.GetBgm()) || Sounding(sound.GetJingle(0)) || Sounding(sound.GetJingle(1));
+    }
+};
+
+// The near view of a fight looks down over the angler's shoulder from high
+// above the boat; the far view follows the lure from the water's edge.
+bool NearView(CStage& s) { return s.m_Camera.m_Position.y > 1.0f; }
+bool FarView(CStage& s) { return s.m_Camera.m_Position.y < 0.0f; }
+
+} // namespace
+
+// The near view takes over once the line is in to 5; from then on, in this
+// fight and in every later one of the outing, it holds out to 5.5.
+TEST(StageFightFlow, TheNearFightViewHoldsToFiveAndAHalfFromTheFirstNearFightOn)
+{
+    FightOuting outing;
+    ASSERT_TRUE(outing.StartAiming(GAME_MODE_FREE_FISHING));
+    CStage& s = *outing.Stage();
+    ASSERT_NE(outing.Hook(5.3f), nullptr);
+    outing.Steps(10);
+    ASSERT_EQ(s.m_PlayPhase, PHASE_FIGHT);
+    EXPECT_TRUE(FarView(s)) << "first fight at 5.3: camera y " << s.m_Camera.m_Position.y;
+
+    s.m_Line.m_LineLength = 4.8f;
+    outing.Steps(10);
+    ASSERT_EQ(s.m_PlayPhase, PHASE_FIGHT);
+    EXPECT_TRUE(NearView(s)) << "reeled in to 4.8: camera y " << s.m_Camera.m_Position.y;
+    s.m_Line.m_LineLength = 5.3f;
+    outing.Steps(10);
+    EXPECT_TRUE(NearView(s)) << "let out to 5.3 again: camera y " << s.m_Camera.m_Position.y;
+
+    // The line breaks; the next cast hooks another fish at 5.3.
+    s.m_Line.m_Strain = 5000.0f;
+    s.m_BreakCounter = s.m_Params.lineBreakFrames;
+    outing.Step();
+    ASSERT_EQ(s.m_PlayPhase, PHASE_FISH_LOST);
+    ASSERT_TRUE(outing.StepUntil([](CStage& st) { return st.m_PlayPhase != PHASE_FISH_LOST; }, 1000));
+    ASSERT_NE(outing.Hook(5.3f), nullptr);
+    outing.Steps(10);
+    ASSERT_EQ(s.m_PlayPhase, PHASE_FIGHT);
+    EXPECT_TRUE(NearView(s)) << "second fight at 5.3: camera y " << s.m_Camera.m_Position.y;
+}
+
+// Time up may cut a fight: the fish goes free with nothing booked, and
+// nothing of the fight sounds under the time-up banner or the results board.
+TEST(StageFightFlow, TimeUpMayCutAFight)
+{
+    FightOuting outing;
+    ASSERT_TRUE(outing.StartAiming(GAME_MODE_TOURNAMENT));
+    CStage& s = *outing.Stage();
+    CFish* fish = outing.Hook(8.0f);
+    ASSERT_NE(fish, nullptr);
+    outing.Steps(5);
+    ASSERT_EQ(s.m_PlayPhase, PHASE_FIGHT);
+    ASSERT_TRUE(outing.Sounding(s.m_GameSound.GetJingle(0))) << "the fight's jingle plays";
+
+    // The last step of the day's clock.
+    s.m_Countdown.SetValue(1);
+    s.m_Countdown.m_Counter = s.m_Countdown.m_Period;
+    ASSERT_TRUE(outing.StepUntil([](CStage& st) { return st.m_StageState == STAGE_TIME_UP; }, 5));
+    EXPECT_NE(s.m_PlayPhase, PHASE_FIGHT) << "the fight is cut";
+    EXPECT_EQ(s.m_FishSchool.m_Engaged, -1) << "no fish is on the line";
+    EXPECT_EQ(fish->m_LureState, FISH_UNAWARE) << "the fish is let go";
+    EXPECT_EQ(s.m_CatchStats.m_Total, 0.0f);
+    outing.Step();
+    EXPECT_FALSE(outing.AnythingOfTheOutingSounds()) << "under the time-up banner";
+
+    ASSERT_TRUE(outing.StepUntil([](CStage& st) { return st.m_StageState == STAGE_RESULTS_BOARD; }, 600));
+    outing.Steps(60);
+    EXPECT_EQ(s.m_StageState, STAGE_RESULTS_BOARD);
+    EXPECT_FALSE(outing.AnythingOfTheOutingSounds()) << "over the results board";
+    EXPECT_TRUE(outing.Sounding(s.m_GameSound.GetResultsMusic()));
+    EXPECT_EQ(s.m_ResultsBoard.m_PlayerPlace, RESULTS_OUT_OF_TOP_TEN);
+}
