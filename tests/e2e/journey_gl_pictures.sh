@@ -112,35 +112,11 @@ grep -q "^driver: profile points 0 .* prizes 0x1f special 1 " "$work/log" || fai
 
 # The share of lit texels in a box of a picture (all of it by default).
 lit() {
-    python3 - "$@" <<'PY'
-import sys, zlib, struct
-def read_png(path):
-    data = open(path, 'rb').read()
-    pos, idat, w, h = 8, b'', 0, 0
-    while pos < len(data):
-        n, kind = struct.unpack('>I4s', data[pos:pos + 8])
-        body = data[pos + 8:pos + 8 + n]
-        if kind == b'IHDR':
-            w, h = struct.unpack('>II', body[:8])
-        elif kind == b'IDAT':
-            idat += body
-        pos += 12 + n
-    raw, rows, prev = zlib.decompress(idat), [], bytearray(w * 3)
-    for y in range(h):
-        f, line = raw[y * (w * 3 + 1)], bytearray(raw[y * (w * 3 + 1) + 1:(y + 1) * (w * 3 + 1)])
-        for i in range(len(line)):
-            a = line[i - 3] if i >= 3 else 0
-            b, c = prev[i], prev[i - 3] if i >= 3 else 0
-            if f == 1: line[i] = (line[i] + a) & 255
-            elif f == 2: line[i] = (line[i] + b) & 255
-            elif f == 3: line[i] = (line[i] + (a + b) // 2) & 255
-            elif f == 4:
-                pa, pb, pc = abs(b - c), abs(a - c), abs(a + b - 2 * c)
-                line[i] = (line[i] + (a if pa <= pb and pa <= pc else b if pb <= pc else c)) & 255
-        rows.append(line)
-        prev = line
-    return w, h, rows
-w, h, rows = read_png(sys.argv[1])
+    python3 - "$here/lib" "$@" <<'PY'
+import sys
+sys.path.insert(0, sys.argv.pop(1))
+from legible import read_picture
+w, h, rows = read_picture(sys.argv[1])
 x0, y0, x1, y1 = (list(map(int, sys.argv[2:6])) if len(sys.argv) > 2 else [0, 0, w, h])
 n = sum(1 for y in range(y0, y1) for x in range(x0, x1) if max(rows[y][3 * x:3 * x + 3]) > 60)
 print(100 * n // ((x1 - x0) * (y1 - y0)))
