@@ -22,7 +22,7 @@ fail() { echo "$1"; exit 1; }
 # The trace without the shot lines, which name their own files.
 trace() { grep -v "^shot " "$1"; }
 
-echo "0 wait phase 4" >"$out/script.txt"
+echo "0 wait phase boat-and-aim" >"$out/script.txt"
 write_route "$out/script.txt" 10 0 30
 write_policy "$out/script.txt" 50 1400
 outing=(--backend null --audio null --frames 1500 --trace --start FLOW_STAGE --mode free --fish 0 --spot 1)

@@ -17,7 +17,7 @@ out=$(mktemp -d)
 trap 'rm -rf "$out"' EXIT
 fail() { tail -40 "$out/log"; echo "$1"; exit 1; }
 # On the board, a decide every second moves it on to its end.
-printf '0 wait stage 9\n' >"$out/board.txt"
+printf '0 wait stage results-board\n' >"$out/board.txt"
 for f in $(seq 90 60 1500); do echo "$f tap Z" >>"$out/board.txt"; done
 day() {
     timeout -s KILL 280 "$driver" --backend null --audio null --frames "$2" --trace --start FLOW_STAGE --mode tournament \

@@ -86,7 +86,7 @@ write_day() {
         journey_bass_hunt
         # The panel slides in, says the goal was met and counts the prize
         # up; it is left with the prize paid.
-        journey_wait stage 10
+        journey_wait stage result-panel
         journey_pause 220
         journey_leave_saving
         journey_at 60 altf4
@@ -99,7 +99,7 @@ write_day() {
     journey_spot 1
     # The board unfolds; a press goes on to the message and the prize
     # counted up, and it is left with the prize paid.
-    journey_wait stage 9
+    journey_wait stage results-board
     journey_at 200 tap Z
     if [ "$rank" -lt 4 ]; then
         journey_pause 350
@@ -192,7 +192,7 @@ for linger in 5 31 23 0 11 17; do
     journey_wait flow FLOW_SPOT_SELECT
     journey_pause "$linger"
     journey_spot 5
-    journey_wait phase 4
+    journey_wait phase boat-and-aim
     journey_at 18000 altf4
     rm -rf "$work/special"
     mkdir "$work/special"

@@ -81,12 +81,12 @@ frames >"$work/tournament.txt" <<'SCRIPT'
 +36 tap LEFT
 +15 tap RETURN
 +1 wait flow FLOW_STAGE
-+1 wait phase 0
++1 wait phase fly-through
 +50 shot @journey-fly-through.ppm
 +10 tap Z
-+1 wait phase 5
++1 wait phase cast-ready
 +20 tap ESCAPE
-+1 wait phase 4
++1 wait phase boat-and-aim
 +40 shot @journey-tournament-boat.ppm
 +10 tap ESCAPE
 +50 tap DOWN
@@ -96,7 +96,7 @@ frames >"$work/tournament.txt" <<'SCRIPT'
 +20 tap RETURN
 +90 tap LEFT
 +20 tap RETURN
-+1 wait stage 9
++1 wait stage results-board
 +80 shot @journey-results.ppm
 +1 tap Z
 +40 tap Z
@@ -152,17 +152,17 @@ frames >"$work/journey.txt" <<'SCRIPT'
 +10 tap LEFT
 +15 tap RETURN
 +1 wait flow FLOW_STAGE
-+1 wait phase 4
++1 wait phase boat-and-aim
 +29 shot @journey-boat.ppm
 +10 tap Z
-+1 wait phase 5
++1 wait phase cast-ready
 +29 shot @journey-aim.ppm
 +10 tap Z
-+1 wait phase 7
++1 wait phase lure-flight
 +9 shot @journey-cast.ppm
-+1 wait phase 9
++1 wait phase retrieve
 +20 tap ESCAPE
-+1 wait phase 5
++1 wait phase cast-ready
 +20 close
 +40 shot @journey-quit-overlay.ppm
 +10 tap LEFT

@@ -44,7 +44,7 @@ journey_logo "${p}logo_movie.png"
 journey_new_game "$p"
 journey_free_fishing "$p"
 journey_at 60 tap Z
-journey_wait phase 4
+journey_wait phase boat-and-aim
 journey_at 30 shot "${p}outing.png"
 journey_rebase
 journey_at 10 close
@@ -81,12 +81,12 @@ journey_begin "$work/ending.txt"
 journey_wait flow FLOW_MAIN_MENU
 journey_tournament 0 "$p"
 journey_spot 1
-journey_wait phase 0
+journey_wait phase fly-through
 journey_at 60 tap Z
 # The skip's key, still down, readies the cast; Escape goes back to the boat.
-journey_wait phase 5
+journey_wait phase cast-ready
 journey_at 20 tap ESCAPE
-journey_wait phase 4
+journey_wait phase boat-and-aim
 journey_at 40 tap ESCAPE
 journey_at 90 tap DOWN
 journey_at 111 tap DOWN
@@ -94,7 +94,7 @@ journey_at 132 tap DOWN
 journey_at 152 tap RETURN
 journey_at 242 tap LEFT
 journey_at 262 tap RETURN
-journey_wait stage 9
+journey_wait stage results-board
 journey_at 190 shot "${p}results_board.png"
 journey_at 200 tap Z
 journey_wait flow FLOW_ENDING

@@ -82,14 +82,14 @@ shot 120 spot-confirm
 journey_at 130 tap LEFT
 journey_at 145 tap RETURN
 journey_wait flow FLOW_STAGE
-journey_wait phase 0
+journey_wait phase fly-through
 journey_at 60 tap Z
-journey_wait phase 5
+journey_wait phase cast-ready
 journey_at 20 tap ESCAPE
-journey_wait phase 4
+journey_wait phase boat-and-aim
 shot 40 hud
 journey_at 50 tap ESCAPE
-journey_wait stage 11
+journey_wait stage pause-menu
 shot 60 pause
 journey_at 62 altf4
 run 4000 --start FLOW_DISPLAY_SETTINGS --script "$work/first.txt"

@@ -25,7 +25,7 @@ out=$(mktemp -d)
 trap 'rm -rf "$out"' EXIT
 fail() { tail -40 "$out/log"; echo "$1"; exit 1; }
 
-printf '0 wait stage 9\n' >"$out/board.txt"
+printf '0 wait stage results-board\n' >"$out/board.txt"
 for f in $(seq 90 60 900); do echo "$f tap Z" >>"$out/board.txt"; done
 printf '0 wait flow FLOW_CLOSING_PICTURE\n1 altf4\n' >"$out/closing.txt"
 printf '0 wait flow FLOW_ENDING\n120 altf4\n' >"$out/ending.txt"
@@ -64,7 +64,7 @@ special=$(grep '^driver: profile' "$out/log" | sed 's/.* special \([0-9]*\) .*/\
 
 # The special bass, fished for until the first catch has been shown.
 mkdir "$out/special"
-printf '0 wait phase 17\n1 altf4\n' >"$out/caught.txt"
+printf '0 wait phase reset\n1 altf4\n' >"$out/caught.txt"
 # shellcheck disable=SC2046
 timeout -s KILL 240 "$driver" --backend null --audio null --frames 12000 --trace --start FLOW_STAGE --mode free \
     --spot 5 --fish 1 --special "$special" $(write_angler "$out/special" 0 362 10 0/10) --script "$out/caught.txt" \

@@ -20,19 +20,19 @@ trap 'rm -rf "$out"' EXIT
 fail() { tail -40 "$out/log"; echo "$1"; exit 1; }
 script="$out/gl.txt"
 cat >"$script" <<SCRIPT
-0 wait phase 4
+0 wait phase boat-and-aim
 20 shot $build/stage-boat.png
-21 wait phase 5
+21 wait phase cast-ready
 60 shot $build/stage-aim.png
-61 wait phase 7
+61 wait phase lure-flight
 80 shot $build/stage-cast.png
-81 wait phase 9
+81 wait phase retrieve
 140 shot $build/stage-retrieve.png
-141 wait phase 13
+141 wait phase fight
 200 shot $build/stage-fight.png
-201 wait phase 15
+201 wait phase landing
 300 shot $build/stage-landing.png
-301 wait phase 16
+301 wait phase catch-shown
 420 shot $build/stage-catch.png
 590 shot $out/catch-panel.ppm
 591 shot $build/stage-catch-panel.png
@@ -40,7 +40,7 @@ cat >"$script" <<SCRIPT
 SCRIPT
 # The route and the rhythm are a script of their own: their frames count
 # apart from the shots' waits. The route is the one the null outing takes.
-echo "0 wait phase 4" >"$out/rhythm.txt"
+echo "0 wait phase boat-and-aim" >"$out/rhythm.txt"
 write_route "$out/rhythm.txt" 10 0 250
 write_policy "$out/rhythm.txt" 270 6000
 if ! timeout -s KILL 280 xvfb-run -a -s "-screen 0 1280x1024x24" \

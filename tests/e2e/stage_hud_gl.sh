@@ -23,14 +23,14 @@ shots_prefix=hud
 # A tournament without entry: the HUD, then Escape, Up to QUIT FISHING,
 # Return: the confirm dialog, its question on the head of its panel.
 {
-    echo "0 wait phase 4"
+    echo "0 wait phase boat-and-aim"
     shots 40 tournament
     echo "41 tap ESCAPE"
-    echo "42 wait stage 11"
+    echo "42 wait stage pause-menu"
     shots 80 pause
     echo "81 tap UP"
     echo "95 tap RETURN"
-    echo "96 wait stage 15"
+    echo "96 wait stage pause-confirm"
     shots 130 confirm
     echo "131 altf4"
 } | outing tournament --start FLOW_STAGE --mode tournament --entry 0
@@ -52,10 +52,10 @@ legible "$out/pause.ppm" pause@4
 # Free fishing: the HUD without clock and points; Space opens the lure
 # overlay, Right turns the ring twice.
 {
-    echo "0 wait phase 4"
+    echo "0 wait phase boat-and-aim"
     shots 40 free
     echo "41 tap SPACE"
-    echo "42 wait stage 3"
+    echo "42 wait stage lure-select"
     shots 150 lures
     echo "151 tap RIGHT"
     echo "186 tap RIGHT"

@@ -22,16 +22,16 @@ fail() { tail -30 "$out/log"; echo "$1"; exit 1; }
 
 shots_prefix=pause-display
 {
-    echo "0 wait phase 4"
+    echo "0 wait phase boat-and-aim"
     shots 30 play
     echo "31 tap ESCAPE"
-    echo "32 wait stage 11"
+    echo "32 wait stage pause-menu"
     echo "70 tap DOWN"
     echo "82 tap DOWN"
     echo "94 tap DOWN"
     shots 110 menu
     echo "111 tap RETURN"
-    echo "112 wait stage 13"
+    echo "112 wait stage display-settings"
     echo "170 tap RETURN"
     echo "210 tap UP"
     shots 218 sizes
@@ -41,10 +41,10 @@ shots_prefix=pause-display
     echo "295 tap DOWN"
     echo "310 tap DOWN"
     echo "325 tap RETURN"
-    echo "326 wait stage 11"
+    echo "326 wait stage pause-menu"
     shots 370 menu-after
     echo "371 tap ESCAPE"
-    echo "372 wait stage 1"
+    echo "372 wait stage free-play"
     shots 420 play-after
     echo "421 altf4"
 } >"$out/script.txt"

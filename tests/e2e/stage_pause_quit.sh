@@ -15,15 +15,15 @@ out=$(mktemp -d)
 trap 'rm -rf "$out"' EXIT
 fail() { tail -40 "$out/log"; echo "$1"; exit 1; }
 cat >"$out/quit.txt" <<SCRIPT
-0 wait phase 4
+0 wait phase boat-and-aim
 40 tap ESCAPE
-42 wait stage 11
+42 wait stage pause-menu
 80 tap NUMPAD2
 100 tap NUMPAD2
 120 tap NUMPAD2
 140 tap NUMPAD2
 160 tap Z
-162 wait stage 15
+162 wait stage pause-confirm
 200 tap LEFT
 220 tap Z
 SCRIPT
@@ -39,13 +39,13 @@ grep -q "flow FLOW_CLOSING_PICTURE$" "$out/log" || fail "quitting did not end th
 # CHANGE SPOT is the third item; Right shows the lake's next spot, Up moves
 # to the go-on bar, Return asks, and Left and Return answer yes.
 cat >"$out/spot.txt" <<SCRIPT
-0 wait phase 4
+0 wait phase boat-and-aim
 40 tap ESCAPE
-42 wait stage 11
+42 wait stage pause-menu
 80 tap DOWN
 100 tap DOWN
 120 tap RETURN
-122 wait stage 12
+122 wait stage spot-select
 200 tap RIGHT
 320 tap UP
 360 tap RETURN

@@ -27,10 +27,10 @@ reel_frames="20 90 230"
 outing() {
     local spot=$1 name="spot$1"
     {
-        printf '0 wait phase 4\n25 tap Z\n28 wait phase 5\n120 tap Z\n123 wait phase 7\n'
+        printf '0 wait phase boat-and-aim\n25 tap Z\n28 wait phase cast-ready\n120 tap Z\n123 wait phase lure-flight\n'
         echo "140 lure"
         gl_shot_lines "$name-flight" 140
-        echo "150 wait phase 9"
+        echo "150 wait phase retrieve"
         echo "180 key V down"
         echo "300 key V up"
         echo "330 key V down"

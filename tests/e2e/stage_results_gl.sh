@@ -31,15 +31,15 @@ tournament() {
     {
         shots 60 "$notice"
         echo "61 tap Z"
-        echo "62 wait phase 4"
+        echo "62 wait phase boat-and-aim"
         echo "100 tap ESCAPE"
-        echo "101 wait stage 11"
+        echo "101 wait stage pause-menu"
         echo "140 tap UP"
         echo "152 tap RETURN"
-        echo "153 wait stage 15"
+        echo "153 wait stage pause-confirm"
         echo "190 tap LEFT"
         echo "202 tap RETURN"
-        echo "203 wait stage 9"
+        echo "203 wait stage results-board"
         shots 400 "$board"
         echo "401 altf4"
     } | outing "$board" --start FLOW_STAGE --mode tournament --entry 1 "$@"
@@ -72,16 +72,16 @@ done
 # An event (goal 0) with its entry flag set, so that quitting shows the
 # result panel: the HUD with the best-weight read-out, then the panel.
 {
-    echo "0 wait phase 4"
+    echo "0 wait phase boat-and-aim"
     shots 40 event
     echo "41 tap ESCAPE"
-    echo "42 wait stage 11"
+    echo "42 wait stage pause-menu"
     echo "80 tap UP"
     echo "92 tap RETURN"
-    echo "93 wait stage 15"
+    echo "93 wait stage pause-confirm"
     echo "130 tap LEFT"
     echo "142 tap RETURN"
-    echo "143 wait stage 10"
+    echo "143 wait stage result-panel"
     shots 240 panel
     echo "241 altf4"
 } | outing event --start FLOW_STAGE --mode event --goal 0 --entry 1

@@ -20,7 +20,7 @@ gl_begin
 shoot() {
     local name=$1 after=$2
     shift 2
-    { echo "0 wait phase 4"; gl_shot_lines "$name" "$after"; echo "$((after + 2)) altf4"; } >"$out/$name.txt"
+    { echo "0 wait phase boat-and-aim"; gl_shot_lines "$name" "$after"; echo "$((after + 2)) altf4"; } >"$out/$name.txt"
     gl_run "$name" 2000 "$@" --script "$out/$name.txt"
 }
 

@@ -19,7 +19,7 @@ fail() { tail -40 "$out/log"; echo "$1"; exit 1; }
 
 # The tournament: the day is 60 x 301 steps of play.
 # On the board, decide every second moves it on to its end.
-printf '0 wait phase 1\n10 wait stage 9\n' >"$out/tournament.txt"
+printf '0 wait phase fly-through-fade\n10 wait stage results-board\n' >"$out/tournament.txt"
 for f in $(seq 90 60 1500); do echo "$f tap Z" >>"$out/tournament.txt"; done
 if ! timeout -s KILL 240 "$driver" --backend null --audio null --frames 19500 --trace --start FLOW_STAGE --mode tournament \
     --spot 1 --entry 1 --rank 0 --script "$out/tournament.txt" >"$out/log" 2>&1; then
@@ -35,9 +35,9 @@ grep -q "flow FLOW_CLOSING_PICTURE$" "$out/log" || fail "tournament: the outing 
 # and held there. The rhythm lands one bass there, short of
 # the 3000 to catch: the day ends with the goal judged unmet on the result
 # panel, whose decide ends the outing.
-echo "0 wait phase 4" >"$out/event.txt"
+echo "0 wait phase boat-and-aim" >"$out/event.txt"
 write_policy "$out/event.txt" 10 18400
-printf '0 wait stage 10\n' >"$out/panel.txt"
+printf '0 wait stage result-panel\n' >"$out/panel.txt"
 for f in $(seq 90 60 1500); do echo "$f tap Z" >>"$out/panel.txt"; done
 if ! timeout -s KILL 240 "$driver" --backend null --audio null --frames 20500 --trace --start FLOW_STAGE --mode event \
     --goal 1 --spot 3 --script "$out/event.txt" --script "$out/panel.txt" >"$out/log" 2>&1; then

@@ -21,7 +21,7 @@ trap 'rm -rf "$out"' EXIT
 fail() { tail -40 "$out/log"; echo "$1"; exit 1; }
 
 # The board is read and decided on every second; the run ends in the closing picture.
-printf '0 wait stage 9\n' >"$out/board.txt"
+printf '0 wait stage results-board\n' >"$out/board.txt"
 for f in $(seq 90 60 900); do echo "$f tap Z" >>"$out/board.txt"; done
 printf '0 wait flow FLOW_CLOSING_PICTURE\n1 altf4\n' >"$out/end.txt"
 
@@ -55,7 +55,7 @@ points=$(grep '^driver: profile' "$out/log" | awk '{print $4}')
 grep -q "^driver: profile .* prizes 0x01 special 0 " "$out/log" || fail "rank 0: the rank's bit is not in the prize mask"
 
 # Lost: nothing caught, out of the top ten; nothing paid, no bit set.
-printf '0 wait phase 4\n' >"$out/idle.txt"
+printf '0 wait phase boat-and-aim\n' >"$out/idle.txt"
 tournament 4 5000 --script "$out/idle.txt"
 grep -q '^driver: board rank 4 place 0 weights [0-9 ]*$' "$out/log" || fail "rank 4: an empty creel placed on the board"
 grep -q "^driver: profile points 5000 counted 0 .* prizes 0x00 special 0 " "$out/log" ||

@@ -23,10 +23,10 @@ gl_begin
 fight() {
     local spot=$1 fish=$2 turn=$3 drive=$4 first=$5 name="spot$1-under"
     shift 5
-    echo "0 wait phase 4" >"$out/$name-rhythm.txt"
+    echo "0 wait phase boat-and-aim" >"$out/$name-rhythm.txt"
     write_route "$out/$name-rhythm.txt" "$first" "$turn" "$drive"
     write_policy "$out/$name-rhythm.txt" $((first + 10 + turn + drive)) 4000
-    { printf '0 wait phase 13\n0 wait view 1\n'; gl_shot_lines "$name" 120; echo "122 altf4"; } >"$out/$name.txt"
+    { printf '0 wait phase fight\n0 wait view 1\n'; gl_shot_lines "$name" 120; echo "122 altf4"; } >"$out/$name.txt"
     gl_run "$name" 4100 --mode free --spot "$spot" --fish "$fish" "$@" \
         --script "$out/$name-rhythm.txt" --script "$out/$name.txt"
 }

@@ -28,21 +28,21 @@ write_angler() {
     BEGIN {
         # The boat: out along the route, then the first cast is readied;
         # after each catch the outing comes back to the boat and is readied again.
-        put(0, "0 wait phase 4"); f = 10
+        put(0, "0 wait phase boat-and-aim"); f = 10
         if (turn != 0) {
             key = turn > 0 ? "LEFT" : "RIGHT"; n = turn > 0 ? turn : -turn
             put(0, f " key " key " down"); put(0, (f + n) " key " key " up"); f += n + 2
         }
         if (drive > 0) { put(0, f " key UP down"); put(0, (f + drive) " key UP up"); f += drive + 2 }
-        put(0, (f + 5) " tap Z"); put(0, (f + 8) " wait phase 5"); f += 9
+        put(0, (f + 5) " tap Z"); put(0, (f + 8) " wait phase cast-ready"); f += 9
         for (i = 0; i < casts; ++i) {
-            put(0, f " wait phase 4"); put(0, (f + 25) " tap Z"); put(0, (f + 28) " wait phase 5"); f += 29
+            put(0, f " wait phase boat-and-aim"); put(0, (f + 25) " tap Z"); put(0, (f + 28) " wait phase cast-ready"); f += 29
         }
         # The casts: each aimed in turn, then made once the aim has settled.
         n = split(aims, aim, ","); f = 0
         for (i = 0; i < casts; ++i) {
             split(aim[i % n + 1], hv, "/"); a = hv[1] + 0; v = hv[2] + 0
-            put(1, f " wait phase 5"); f += 1
+            put(1, f " wait phase cast-ready"); f += 1
             if (a != 0) {
                 key = a < 0 ? "LEFT" : "RIGHT"; m = a < 0 ? -a : a
                 put(1, (f + 5) " key " key " down"); put(1, (f + 5 + m) " key " key " up"); f += 5 + m
@@ -51,27 +51,27 @@ write_angler() {
                 key = v < 0 ? "DOWN" : "UP"; m = v < 0 ? -v : v
                 put(1, (f + 5) " key " key " down"); put(1, (f + 5 + m) " key " key " up"); f += 5 + m
             }
-            put(1, (f + 90) " tap Z"); put(1, (f + 93) " wait phase 7"); f += 94
+            put(1, (f + 90) " tap Z"); put(1, (f + 93) " wait phase lure-flight"); f += 94
         }
         # The catch display: read, then gone on from.
         f = 0
         for (i = 0; i < casts; ++i) {
-            put(2, f " wait phase 16"); put(2, (f + 200) " tap Z"); put(2, (f + 203) " wait phase 17"); f += 204
+            put(2, f " wait phase catch-shown"); put(2, (f + 200) " tap Z"); put(2, (f + 203) " wait phase reset"); f += 204
         }
         # The hands: reel in pulses, strike now and then, keep the rod moving.
         split(rhythm, r, ","); on = r[1] + 0; period = on + r[2]
         if (hands != "0") {
             split(hands, h, ":"); state = h[1]; split(h[2], q, ","); fon = q[1] + 0; fperiod = fon + q[2]
             for (i = f = 0; i < 800; ++i) {
-                put(3, f " wait stage " state); put(3, f " wait phase 9"); put(3, f " key V down")
+                put(3, f " wait stage " state); put(3, f " wait phase retrieve"); put(3, f " key V down")
                 put(3, (f + on) " key V up"); if (i % 2 == 0) put(3, (f + 3) " mouse 1 0"); f += period
             }
             for (i = f = 0; i < 1500; ++i) {
-                put(4, f " wait stage " state); put(4, f " wait phase 13"); put(4, f " key V down")
+                put(4, f " wait stage " state); put(4, f " wait phase fight"); put(4, f " key V down")
                 put(4, (f + fon) " key V up"); put(4, (f + 2) " mouse 1 0"); f += fperiod
             }
             for (i = f = 0; i < 3000; ++i) {
-                put(5, f " wait stage " state); put(5, f " wait phase 12"); put(5, (f + 1) " tap C"); f += 6
+                put(5, f " wait stage " state); put(5, f " wait phase strike-window"); put(5, (f + 1) " tap C"); f += 6
             }
             exit
         }

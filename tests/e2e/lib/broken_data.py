@@ -73,10 +73,10 @@ def write_play_script(path, spot):
     reeling, strikes and rod moves by a fixed rhythm (Z also closes a catch
     display)."""
     turn, drive = PLAY_WAYS[spot]
-    lines = ["0 wait phase 4", "10 tap SPACE", "11 wait stage 3", "60 tap RIGHT", "80 tap RIGHT", "100 tap RETURN",
-             "101 wait stage 1", "130 tap ESCAPE", "131 wait stage 11", "200 tap DOWN", "240 tap RETURN",
-             "241 wait stage 14", "300 tap DOWN", "330 tap RETURN", "380 tap UP", "400 tap UP", "420 tap RETURN",
-             "421 wait stage 11", "460 tap ESCAPE", "461 wait stage 1"]
+    lines = ["0 wait phase boat-and-aim", "10 tap SPACE", "11 wait stage lure-select", "60 tap RIGHT", "80 tap RIGHT", "100 tap RETURN",
+             "101 wait stage free-play", "130 tap ESCAPE", "131 wait stage pause-menu", "200 tap DOWN", "240 tap RETURN",
+             "241 wait stage catch-records", "300 tap DOWN", "330 tap RETURN", "380 tap UP", "400 tap UP", "420 tap RETURN",
+             "421 wait stage pause-menu", "460 tap ESCAPE", "461 wait stage free-play"]
     f = 490
     if turn:
         lines += ["%d key LEFT down" % f, "%d key LEFT up" % (f + turn)]

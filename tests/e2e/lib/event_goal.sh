@@ -14,10 +14,10 @@ event_goal_test() {
     out=$(mktemp -d)
     trap 'rm -rf "$out"' EXIT
     fail() { tail -40 "$out/log"; echo "$1"; exit 1; }
-    printf '0 wait stage 10\n' >"$out/panel.txt"
+    printf '0 wait stage result-panel\n' >"$out/panel.txt"
     for f in $(seq 90 60 900); do echo "$f tap Z" >>"$out/panel.txt"; done
     printf '0 wait flow FLOW_CLOSING_PICTURE\n1 altf4\n' >"$out/end.txt"
-    printf '0 wait phase 4\n' >"$out/idle.txt"
+    printf '0 wait phase boat-and-aim\n' >"$out/idle.txt"
     run_day() {
         timeout -s KILL 280 "$driver" --backend null --audio null --frames 30000 --trace --start FLOW_STAGE \
             --mode event --goal "$goal" --spot "$spot" "$@" \

@@ -12,7 +12,7 @@ journey_begin() {
     : >"$JOURNEY_FILE"
 }
 
-# Waits for a state: flow FLOW_NAME, stage N or phase N.
+# Waits for a state: flow FLOW_NAME, stage NAME or phase NAME (the names the trace gives them).
 journey_wait() {
     JOURNEY_FRAME=$((JOURNEY_FRAME + 1))
     JOURNEY_BASE=$JOURNEY_FRAME
@@ -151,7 +151,7 @@ journey_rebase() {
 # of 180, so that the reel key is let go at the end).
 # Arguments: turn steps, drive steps, frames.
 journey_fish() {
-    journey_wait phase 4
+    journey_wait phase boat-and-aim
     write_route "$JOURNEY_FILE" $((JOURNEY_BASE + 10)) "$1" "$2"
     write_policy "$JOURNEY_FILE" $((JOURNEY_BASE + 20 + $1 + $2)) "$3"
     JOURNEY_FRAME=$((JOURNEY_BASE + 20 + $1 + $2 + $3))

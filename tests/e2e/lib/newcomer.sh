@@ -39,7 +39,7 @@ newcomer_outing() {
     local stop=""
     if [ "$enough" -gt 0 ]; then
         # Each take ends at the boat again, landed or lost.
-        awk -v n="$enough" 'BEGIN { f = 0; for (i = 0; i < n; ++i) { print f " wait phase 13"; if (i < n - 1) print f + 1 " wait phase 4"; f += 2 }
+        awk -v n="$enough" 'BEGIN { f = 0; for (i = 0; i < n; ++i) { print f " wait phase fight"; if (i < n - 1) print f + 1 " wait phase boat-and-aim"; f += 2 }
             print f " altf4" }' >"$work/stop.txt"
         stop="--script stop.txt"
     fi

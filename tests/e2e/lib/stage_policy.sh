@@ -42,10 +42,10 @@ write_policy() {
 fish_outing() {
     local driver=$1 spot=$2 turn=$3 drive=$4 frames=$5 log=$6 work=$7
     local script="$work/fish-$spot-$turn-$drive.txt" stop="$work/stop.txt"
-    echo "0 wait phase 4" >"$script"
+    echo "0 wait phase boat-and-aim" >"$script"
     write_route "$script" 10 "$turn" "$drive"
     write_policy "$script" $((20 + turn + drive)) "$frames"
-    printf '0 wait phase 17\n1 altf4\n' >"$stop"
+    printf '0 wait phase reset\n1 altf4\n' >"$stop"
     timeout -s KILL 240 "$driver" --backend null --audio null --frames "$frames" --trace --start FLOW_STAGE --mode free \
         --fish 0 --spot "$spot" --script "$script" --script "$stop" >"$log" 2>&1
 }
