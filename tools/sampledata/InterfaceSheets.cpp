@@ -72,7 +72,8 @@ const InterfaceCell kCells[] = {
     {"pt00", 296, 224, 364, 252, HudLabel, "BEST", 0},
     {"pt00", 364, 224, 424, 252, HudLabel, "GOAL", 0},
     {"pt00", 424, 224, 508, 252, HudLabel, "WATER", 0},
-    {"pt00", 332, 436, 384, 464, PlateLabel, "pts", 0}, // L52
+    // L52, plated like kg and m: the prize's unit also stands over the results board's rows.
+    {"pt00", 332, 436, 384, 464, HudLabel, "pts", 0},
     // Catch grades 0 and 1 (the bass) on plaques; the plaque is six letter
     // sprites: its left end, four stretched middles and its right end.
     {"pt00", 296, 252, 508, 284, Label, "LARGEMOUTH BASS", 0},

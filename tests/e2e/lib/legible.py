@@ -121,6 +121,14 @@ def standings():
 SCREENS = {
     'results_board': lambda c: [box(4, 22, 256, 58, 'light', 'the rank banner'),
                                 box(264, 18, 468, 62, 'light', 'RESULTS')] + standings(),
+    # A landed fish's panel over the lake: its grade banner, the species
+    # plaque, the weight and length with their units, and its points.
+    'catch_panel': lambda c: [box(232, 52, 406, 94, 'light', 'the grade banner'),
+                              box(204, 264, 434, 302, 'light', 'the species'),
+                              box(204, 330, 290, 356, 'light', 'WEIGHT'), box(204, 362, 290, 388, 'light', 'LENGTH'),
+                              box(330, 326, 450, 356, 'light', 'the weight'),
+                              box(310, 360, 454, 388, 'light', 'the length'),
+                              box(342, 398, 462, 428, 'light', 'the points')],
     # The first place's message, sub-message and prize over the faded rows.
     'results_prize': lambda c: [box(180, 188, 468, 228, 'over', 'CONGRATULATIONS!'),
                                 box(236, 250, 396, 278, 'over', 'CHAMPION!'),

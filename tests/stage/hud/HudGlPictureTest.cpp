@@ -197,6 +197,7 @@ TEST_F(HudGlPictureTest, BannersAndTheCatchPanel)
     EXPECT_GT(Changed(panel, 198, 260, 438, 308), 5000) << "the plaque and the species";
     EXPECT_GT(Changed(panel, 300, 327, 420, 355), 600) << "the weight";
     EXPECT_GT(Changed(panel, 300, 399, 440, 428), 600) << "the points";
+    EXPECT_TRUE(Legible("catch_panel", "catch_panel")) << "the catch panel's words and figures";
 }
 
 TEST_F(HudGlPictureTest, PauseMenuAndConfirmDialog)
