@@ -19,6 +19,19 @@ class CSoundDevice;
 constexpr int32_t GAME_SOUND_EFFECT_COUNT = 20;
 constexpr int32_t GAME_SOUND_JINGLE_COUNT = 2;
 
+// The effects the stage's play phases play and stop, by id (the lures play
+// ids 3 to 9 of their own).
+enum GameSoundEffect : int32_t {
+    GAME_SOUND_ENGINE = 0,      // the outboard's loop while the boat is steered
+    GAME_SOUND_ENGINE_STOP = 1, // the outboard stopping
+    GAME_SOUND_CAST = 2,        // the cast's whoosh
+    GAME_SOUND_SPLASH = 3,      // the lure landing on the water
+    GAME_SOUND_SCRAPE = 8,      // the lure scraping the bottom or a structure
+    GAME_SOUND_LIFT_SMALL = 10, // a fish lifted out, under 60 mm
+    GAME_SOUND_LIFT_LARGE = 11, // a fish lifted out
+    GAME_SOUND_HOOK = 19,       // the hook set
+};
+
 class CGameSound {
 public:
     CGameSound() = default;

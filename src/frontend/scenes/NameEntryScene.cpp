@@ -271,7 +271,7 @@ void CNameEntryScene::Enter(char c)
             m_GridFocus = 0;
         }
     }
-    Play(MENU_SOUND_DECISION);
+    Play(BANK_SOUND_DECISION);
 }
 
 void CNameEntryScene::Back()
@@ -292,14 +292,14 @@ void CNameEntryScene::Back()
     m_BlinkFalling = 1;
     m_BlinkAlpha = 255;
     m_Button = 0;
-    Play(MENU_SOUND_DECISION);
+    Play(BANK_SOUND_DECISION);
 }
 
 void CNameEntryScene::PressButton()
 {
     if (m_Button == 0) {
         if (m_Length > 0 && !AllSpaces(m_Name, m_Length)) {
-            Play(MENU_SOUND_DECIDED);
+            Play(BANK_SOUND_DECIDED);
             if (m_Profile) {
                 std::memset(m_Profile->m_Name, 0, sizeof(m_Profile->m_Name));
                 std::memcpy(m_Profile->m_Name, m_Name, static_cast<size_t>(std::min(m_Length, NAME_ENTRY_LENGTH)));
@@ -314,7 +314,7 @@ void CNameEntryScene::PressButton()
         for (int32_t i = 0; i < NAME_ENTRY_LENGTH; ++i) {
             ColourSprite(m_Sprites[SPRITE_FIRST_SLOT + i], kGrey);
         }
-        Play(MENU_SOUND_DECISION);
+        Play(BANK_SOUND_DECISION);
         m_BlinkFalling = 1;
         m_BlinkAlpha = 255;
     }
@@ -389,7 +389,7 @@ void CNameEntryScene::UpdateEntering(CKeyMouseInput* input)
     }
 
     if (MenuLeft(input) && counts()) {
-        Play(MENU_SOUND_MOVE);
+        Play(BANK_SOUND_MOVE);
         if (m_GridFocus) {
             m_Column = m_Column > 0 ? m_Column - 1 : NAME_GRID_COLUMNS - 1;
         } else {
@@ -398,7 +398,7 @@ void CNameEntryScene::UpdateEntering(CKeyMouseInput* input)
         m_LastInput = MenuNow();
     }
     if (MenuRight(input) && counts()) {
-        Play(MENU_SOUND_MOVE);
+        Play(BANK_SOUND_MOVE);
         if (m_GridFocus) {
             m_Column = (m_Column + 1) % NAME_GRID_COLUMNS;
         } else {
@@ -418,7 +418,7 @@ void CNameEntryScene::UpdateEntering(CKeyMouseInput* input)
             m_Name[m_Length] = 0;
             m_GridFocus = 1;
         }
-        Play(MENU_SOUND_MOVE);
+        Play(BANK_SOUND_MOVE);
         m_LastInput = MenuNow();
     }
     if (MenuDown(input) && counts()) {
@@ -433,7 +433,7 @@ void CNameEntryScene::UpdateEntering(CKeyMouseInput* input)
             m_Name[m_Length] = 0;
             m_GridFocus = 1;
         }
-        Play(MENU_SOUND_MOVE);
+        Play(BANK_SOUND_MOVE);
         m_LastInput = MenuNow();
     }
 
@@ -448,11 +448,11 @@ void CNameEntryScene::UpdateEntering(CKeyMouseInput* input)
             CellUnder(p.x, p.y, &column, &row);
             if (column != m_Column) {
                 m_Column = column;
-                Play(MENU_SOUND_MOVE);
+                Play(BANK_SOUND_MOVE);
             }
             if (row != m_Row) {
                 m_Row = row;
-                Play(MENU_SOUND_MOVE);
+                Play(BANK_SOUND_MOVE);
             }
             m_GridFocus = 1;
         } else {
@@ -460,7 +460,7 @@ void CNameEntryScene::UpdateEntering(CKeyMouseInput* input)
                 if (m_ButtonRects[i].Contains(p.x, p.y)) {
                     m_GridFocus = 0;
                     if (m_Button != i) {
-                        Play(MENU_SOUND_MOVE);
+                        Play(BANK_SOUND_MOVE);
                     }
                     m_Button = i;
                 }

@@ -100,12 +100,12 @@ void CQuitOverlay::Decide()
     };
     const bool yes = m_Choice == 0;
     if (m_State == FIRST_QUESTION && m_Variant == 0) {
-        play(yes ? MENU_SOUND_DECIDED : MENU_SOUND_DECISION);
+        play(yes ? BANK_SOUND_DECIDED : BANK_SOUND_DECISION);
         m_Answer = yes ? QUIT_ANSWER_LEAVE : QUIT_ANSWER_CANCEL;
         m_Fade = yes ? 255 : 0;
         m_State = yes ? CLOSING_LEAVE : CLOSING_CANCEL;
     } else if (m_State == FIRST_QUESTION) {
-        play(MENU_SOUND_DECISION);
+        play(BANK_SOUND_DECISION);
         if (yes) {
             ColourSprite(m_FirstQuestion, 0);
             ColourSprite(m_SecondQuestion, 0xFFFFFFFFu);
@@ -119,7 +119,7 @@ void CQuitOverlay::Decide()
             m_State = CLOSING_CANCEL;
         }
     } else {
-        play(yes ? MENU_SOUND_DECIDED : MENU_SOUND_DECISION);
+        play(yes ? BANK_SOUND_DECIDED : BANK_SOUND_DECISION);
         m_Answer = yes ? QUIT_ANSWER_SAVE_AND_LEAVE : QUIT_ANSWER_LEAVE;
         m_Fade = 255;
         m_State = CLOSING_LEAVE;
@@ -154,7 +154,7 @@ int32_t CQuitOverlay::Update(CKeyMouseInput* input)
         }
         auto choose = [this](int32_t choice) {
             if (m_Choice != choice && m_Sounds) {
-                m_Sounds->Play(MENU_SOUND_MOVE, 0);
+                m_Sounds->Play(BANK_SOUND_MOVE, 0);
             }
             m_Choice = choice;
         };

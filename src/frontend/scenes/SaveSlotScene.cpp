@@ -319,7 +319,7 @@ void CSaveSlotScene::StepRunning(CKeyMouseInput* input)
             m_DialogLevel = 255;
             m_Frames = 0;
             m_Step = MESSAGE_CLOSING;
-            Play(MENU_SOUND_DECISION);
+            Play(BANK_SOUND_DECISION);
         }
         break;
     }
@@ -338,7 +338,7 @@ void CSaveSlotScene::StepRunning(CKeyMouseInput* input)
             m_Bar.Press(kBackButton);
             m_Phase = FADE_OUT;
             m_Result = SAVE_SLOT_BACK;
-            Play(MENU_SOUND_DECIDED);
+            Play(BANK_SOUND_DECIDED);
         }
         m_Bar.m_Choice = kBackButton;
         m_Bar.Update();
@@ -366,7 +366,7 @@ void CSaveSlotScene::StepSlotSelection(CKeyMouseInput* input)
                 m_CursorOnSlot = 0;
             }
         }
-        Play(MENU_SOUND_MOVE);
+        Play(BANK_SOUND_MOVE);
         m_LastInput = MenuNow();
     }
     if (MenuUp(input) && MenuGuardPassed(m_LastInput, MENU_GUARD_MS)) {
@@ -384,7 +384,7 @@ void CSaveSlotScene::StepSlotSelection(CKeyMouseInput* input)
                 }
             }
         }
-        Play(MENU_SOUND_MOVE);
+        Play(BANK_SOUND_MOVE);
         m_LastInput = MenuNow();
     }
     if (DecideWithGuard(input)) {
@@ -399,12 +399,12 @@ void CSaveSlotScene::StepSlotSelection(CKeyMouseInput* input)
         for (int32_t i = 0; i < SAVE_SCENE_SLOTS; ++i) {
             if (MenuCursorIn(input, m_SlotRects[i]) && Selectable(i)) {
                 if (!m_CursorOnSlot) {
-                    Play(MENU_SOUND_MOVE);
+                    Play(BANK_SOUND_MOVE);
                 }
                 m_CursorOnSlot = 1;
                 if (i != m_Cursor) {
                     m_Cursor = i;
-                    Play(MENU_SOUND_MOVE);
+                    Play(BANK_SOUND_MOVE);
                     break;
                 }
             }
@@ -441,7 +441,7 @@ void CSaveSlotScene::StepSlotSelection(CKeyMouseInput* input)
     m_Bar.HandleMouseButton(input, kBackButton);
     if (m_Bar.m_Hovered) {
         if (m_CursorOnSlot) {
-            Play(MENU_SOUND_MOVE);
+            Play(BANK_SOUND_MOVE);
         }
         m_Bar.m_Highlight = 1;
         m_CursorOnSlot = 0;
@@ -467,7 +467,7 @@ void CSaveSlotScene::ChooseSlot()
         m_Panels[i].SetColour(chosen ? 0xFFFFFFFFu : 0x7F7F7F7Fu);
         m_Panels[i].SetTextColour(chosen ? 0xFFE6E6E6u : 0xFF727272u);
     }
-    Play(MENU_SOUND_DECISION);
+    Play(BANK_SOUND_DECISION);
     m_Frames = 0;
     m_Step = BLINK;
 }
@@ -478,7 +478,7 @@ void CSaveSlotScene::Leave()
     m_Bar.Update();
     m_Phase = FADE_OUT;
     m_Result = SAVE_SLOT_BACK;
-    Play(MENU_SOUND_DECIDED);
+    Play(BANK_SOUND_DECIDED);
 }
 
 void CSaveSlotScene::StepBlink(CKeyMouseInput* input)
@@ -523,7 +523,7 @@ void CSaveSlotScene::StepActionSelection(CKeyMouseInput* input)
     if (cancel || MenuRightPressed(input)) {
         m_Bar.m_Highlight = 0;
         m_Step = SLOT_SELECTION;
-        Play(MENU_SOUND_BACK);
+        Play(BANK_SOUND_BACK);
         return;
     }
     m_Bar.HandleKeys(input);
@@ -539,7 +539,7 @@ void CSaveSlotScene::DecideAction()
     case kBackButton:
         m_Phase = FADE_OUT;
         m_Result = SAVE_SLOT_BACK;
-        Play(MENU_SOUND_DECIDED);
+        Play(BANK_SOUND_DECIDED);
         return;
     case 0:
         m_Action = ACTION_LOAD_OR_SAVE;
@@ -555,7 +555,7 @@ void CSaveSlotScene::DecideAction()
                      m_Loads ? CELL_LOAD : (inUse ? CELL_SAVE_IN_USE : CELL_SAVE_EMPTY));
         }
         PlaceHighlight(1);
-        Play(MENU_SOUND_DECISION);
+        Play(BANK_SOUND_DECISION);
         return;
     default:
         if (!m_Loads && !inUse) {
@@ -564,7 +564,7 @@ void CSaveSlotScene::DecideAction()
             m_Step = MESSAGE_OPENING;
             TakeCell(m_Sprites[SPRITE_MESSAGE], CELL_NO_DATA);
             ColourSprite(m_Sprites[SPRITE_MESSAGE], 0);
-            Play(MENU_SOUND_CONFIRM);
+            Play(BANK_SOUND_CONFIRM);
             return;
         }
         m_DialogLevel = 0;
@@ -574,7 +574,7 @@ void CSaveSlotScene::DecideAction()
         m_Step = DIALOG_OPENING;
         TakeCell(m_Sprites[SPRITE_QUESTION], CELL_CLEAR);
         PlaceHighlight(1);
-        Play(MENU_SOUND_DECISION);
+        Play(BANK_SOUND_DECISION);
         return;
     }
 }
@@ -589,7 +589,7 @@ void CSaveSlotScene::StepAsking(CKeyMouseInput* input)
             PerformAction();
         } else {
             m_Step = CLOSING_AFTER_NO;
-            Play(MENU_SOUND_CONFIRM);
+            Play(BANK_SOUND_CONFIRM);
         }
     } else if (input->ClickedIn(m_YesRect)) {
         m_DialogChoice = 0;
@@ -604,19 +604,19 @@ void CSaveSlotScene::StepAsking(CKeyMouseInput* input)
         m_Frames = 0;
         m_Step = CLOSING_AFTER_NO;
         PlaceHighlight(1);
-        Play(MENU_SOUND_CONFIRM);
+        Play(BANK_SOUND_CONFIRM);
     }
     // The moves have no guard; the time they stamp holds off the decide.
     if (MenuLeft(input)) {
         if (m_DialogChoice != 0) {
-            Play(MENU_SOUND_MOVE);
+            Play(BANK_SOUND_MOVE);
         }
         m_DialogChoice = 0;
         m_LastInput = MenuNow();
     }
     if (MenuRight(input)) {
         if (m_DialogChoice != 1) {
-            Play(MENU_SOUND_MOVE);
+            Play(BANK_SOUND_MOVE);
         }
         m_DialogChoice = 1;
         m_LastInput = MenuNow();
@@ -624,11 +624,11 @@ void CSaveSlotScene::StepAsking(CKeyMouseInput* input)
     if (input->MouseMoved()) {
         if (MenuCursorIn(input, m_YesRect) && m_DialogChoice != 0) {
             m_DialogChoice = 0;
-            Play(MENU_SOUND_MOVE);
+            Play(BANK_SOUND_MOVE);
         }
         if (MenuCursorIn(input, m_NoRect) && m_DialogChoice != 1) {
             m_DialogChoice = 1;
-            Play(MENU_SOUND_MOVE);
+            Play(BANK_SOUND_MOVE);
         }
     }
     PlaceHighlight(m_DialogChoice);
@@ -648,7 +648,7 @@ void CSaveSlotScene::PerformAction()
             }
             m_Cursor = kBackRow;
             m_CursorOnSlot = 0;
-            Play(MENU_SOUND_BACK);
+            Play(BANK_SOUND_BACK);
         }
         m_Step = CLOSING_AFTER_CLEAR;
         return;
@@ -657,16 +657,16 @@ void CSaveSlotScene::PerformAction()
         m_SaveImage->LoadSlot(m_Profile, m_Cursor);
         m_Result = SAVE_SLOT_LOADED;
         TakeCell(m_Sprites[SPRITE_MESSAGE], CELL_LOADED);
-        Play(MENU_SOUND_DECIDED);
+        Play(BANK_SOUND_DECIDED);
     } else if (m_SaveImage->WriteSlot(m_Profile, m_Cursor)) {
         TakeCell(m_Sprites[SPRITE_MESSAGE], CELL_SAVED);
         ShowRecord(m_Cursor);
         m_Panels[m_Cursor].m_Filled = 1;
-        Play(MENU_SOUND_DECIDED);
+        Play(BANK_SOUND_DECIDED);
     } else {
         // The panel keeps what it showed before.
         TakeCell(m_Sprites[SPRITE_MESSAGE], CELL_SAVE_FAILED);
-        Play(MENU_SOUND_BACK);
+        Play(BANK_SOUND_BACK);
     }
 }
 

@@ -139,7 +139,7 @@ void CTitleScene::Decide()
 {
     m_Fader.SetColor(0);
     m_Music->Stop();
-    Play(MENU_SOUND_DECIDED);
+    Play(BANK_SOUND_DECIDED);
     m_LastInput = MenuNow();
     m_State = LEAVING;
 }
@@ -174,7 +174,7 @@ HRESULT CTitleScene::Update(CKeyMouseInput* input)
             m_Bar.SetPosition(192, 276, 0.0f, 1);
             Colour(m_Bar, 0);
             m_Pulse = m_PulseDown = 0;
-            Play(MENU_SOUND_DECISION);
+            Play(BANK_SOUND_DECISION);
             m_State = ITEMS_APPEAR;
             m_Frames = 0;
         } else {
@@ -198,20 +198,20 @@ HRESULT CTitleScene::Update(CKeyMouseInput* input)
         if (MenuDown(input) && MenuGuardPassed(m_LastInput, MENU_GUARD_MS)) {
             m_Item = (m_Item + 1) % kItems;
             MoveBar(192, 230.0f + 40.0f * float(m_Item));
-            Play(MENU_SOUND_MOVE);
+            Play(BANK_SOUND_MOVE);
             m_LastInput = MenuNow();
         }
         if (MenuUp(input) && MenuGuardPassed(m_LastInput, MENU_GUARD_MS)) {
             m_Item = (m_Item + kItems - 1) % kItems;
             MoveBar(192, 230.0f + 40.0f * float(m_Item));
-            Play(MENU_SOUND_MOVE);
+            Play(BANK_SOUND_MOVE);
             m_LastInput = MenuNow();
         }
         if (input->MouseMoved()) {
             for (int32_t i = 0; i < kItems; ++i) {
                 if (MenuCursorIn(input, m_ItemRects[i])) {
                     if (i != m_Item) {
-                        Play(MENU_SOUND_MOVE);
+                        Play(BANK_SOUND_MOVE);
                     }
                     m_Item = i;
                     MoveBar(192, 230.0f + 40.0f * float(m_Item));

@@ -142,7 +142,7 @@ HRESULT CButtonBar::HandleKeys(CKeyMouseInput* input)
     }
     if (MenuLeft(input)) {
         m_Choice = m_Choice == 0 ? m_Count - 1 : m_Choice - 1;
-        PlaySound(MENU_SOUND_MOVE);
+        PlaySound(BANK_SOUND_MOVE);
         m_LastInputTime = MenuNow();
     }
     if (!MenuGuardPassed(m_LastInputTime, MENU_GUARD_MS)) {
@@ -150,7 +150,7 @@ HRESULT CButtonBar::HandleKeys(CKeyMouseInput* input)
     }
     if (MenuRight(input)) {
         m_Choice = (m_Choice + 1) % m_Count;
-        PlaySound(MENU_SOUND_MOVE);
+        PlaySound(BANK_SOUND_MOVE);
         m_LastInputTime = MenuNow();
     }
     if (!MenuGuardPassed(m_LastInputTime, MENU_GUARD_MS)) {
@@ -170,7 +170,7 @@ void CButtonBar::PressMouse(CKeyMouseInput* input, int32_t first, int32_t last)
         for (int32_t i = first; i < last; ++i) {
             if (MenuCursorIn(input, m_Rects[i])) {
                 if (m_Choice != i) {
-                    PlaySound(MENU_SOUND_MOVE);
+                    PlaySound(BANK_SOUND_MOVE);
                 }
                 m_Choice = i;
                 m_Hovered = 1;

@@ -132,7 +132,7 @@ HRESULT CCatchRecordsScreen::FrameMove(CKeyMouseInput* input)
         if (moved >= 0) {
             m_PreviousCursor = m_Cursor;
             m_Cursor = moved;
-            PlaySound(MENU_SOUND_MOVE);
+            PlaySound(BANK_SOUND_MOVE);
             m_LastInputTime = MenuNow();
         }
         if (input->MouseMoved()) {
@@ -140,7 +140,7 @@ HRESULT CCatchRecordsScreen::FrameMove(CKeyMouseInput* input)
                 if (i != m_Cursor && MenuCursorIn(input, m_HitRects[i])) {
                     m_PreviousCursor = m_Cursor;
                     m_Cursor = i;
-                    PlaySound(MENU_SOUND_MOVE);
+                    PlaySound(BANK_SOUND_MOVE);
                 }
             }
         }
@@ -165,7 +165,7 @@ HRESULT CCatchRecordsScreen::FrameMove(CKeyMouseInput* input)
 int32_t CCatchRecordsScreen::OnDecide()
 {
     if (OnBackRow()) {
-        PlaySound(MENU_SOUND_DECISION);
+        PlaySound(BANK_SOUND_DECISION);
         BeginLeave(1);
     } else if (m_Cursor != m_Shown) {
         m_Previous = m_Shown;

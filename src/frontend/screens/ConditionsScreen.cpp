@@ -76,11 +76,11 @@ void CConditionsScreen::StartChoice()
     }
     m_Choosing = 0;
     if (m_Bar.m_Choice == 0) {
-        PlaySound(MENU_SOUND_DECIDED);
+        PlaySound(BANK_SOUND_DECIDED);
         m_Result = CONDITIONS_GO_ON;
         BeginLeave(1);
     } else {
-        PlaySound(MENU_SOUND_BACK);
+        PlaySound(BANK_SOUND_BACK);
         m_Result = CONDITIONS_BACK;
         BeginLeave(1);
     }

@@ -103,10 +103,10 @@ void CConfirmDialog::Decide(int32_t choice)
     if (choice == CONFIRM_YES) {
         m_State = CONFIRM_CLOSING_YES;
         m_HighlightX = kHighlightYesX;
-        PlaySound(MENU_SOUND_DECIDED);
+        PlaySound(BANK_SOUND_DECIDED);
     } else {
         m_State = CONFIRM_ANSWER_NO;
-        PlaySound(MENU_SOUND_CONFIRM);
+        PlaySound(BANK_SOUND_CONFIRM);
     }
 }
 
@@ -171,14 +171,14 @@ int32_t CConfirmDialog::Update(CKeyMouseInput* input)
         }
         if (MenuLeft(input)) {
             if (m_Choice != CONFIRM_YES) {
-                PlaySound(MENU_SOUND_MOVE);
+                PlaySound(BANK_SOUND_MOVE);
             }
             m_Choice = CONFIRM_YES;
             m_LastInputTime = MenuNow();
         }
         if (MenuRight(input)) {
             if (m_Choice != CONFIRM_NO) {
-                PlaySound(MENU_SOUND_MOVE);
+                PlaySound(BANK_SOUND_MOVE);
             }
             m_Choice = CONFIRM_NO;
             m_LastInputTime = MenuNow();
@@ -187,7 +187,7 @@ int32_t CConfirmDialog::Update(CKeyMouseInput* input)
             for (int32_t k = CONFIRM_YES; k <= CONFIRM_NO; ++k) {
                 if (k != m_Choice && MenuCursorIn(input, m_Rects[k])) {
                     m_Choice = k;
-                    PlaySound(MENU_SOUND_MOVE);
+                    PlaySound(BANK_SOUND_MOVE);
                 }
             }
         }

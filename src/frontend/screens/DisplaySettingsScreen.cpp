@@ -112,7 +112,7 @@ void CDisplaySettingsScreen::StartChoice()
         break;
     default:
         m_Choosing = 0;
-        PlaySound(MENU_SOUND_DECISION);
+        PlaySound(BANK_SOUND_DECISION);
         BeginLeave(1);
         break;
     }

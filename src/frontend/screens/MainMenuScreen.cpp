@@ -55,7 +55,7 @@ void CMainMenuScreen::MoveCursorTo(int32_t row)
     if (row != old) {
         m_PanelLevels[old] = 0;
     }
-    PlaySound(MENU_SOUND_MOVE);
+    PlaySound(BANK_SOUND_MOVE);
 }
 
 HRESULT CMainMenuScreen::FrameMove(CKeyMouseInput* input)
@@ -92,13 +92,13 @@ HRESULT CMainMenuScreen::FrameMove(CKeyMouseInput* input)
 int32_t CMainMenuScreen::OnDecide()
 {
     if (!OnBackRow()) {
-        PlaySound(MENU_SOUND_DECIDED);
+        PlaySound(BANK_SOUND_DECIDED);
         BeginLeave(1);
     } else if (m_Bar.m_Choice == 0) {
-        PlaySound(MENU_SOUND_DECIDED);
+        PlaySound(BANK_SOUND_DECIDED);
         BeginLeave(1);
     } else if (m_Bar.m_Choice == 1) {
-        PlaySound(MENU_SOUND_DECISION);
+        PlaySound(BANK_SOUND_DECISION);
         // The close request goes through the message queue; the application
         // opens the quit overlay over this screen between frame steps.
         AppWindow()->PostClose();

@@ -6,21 +6,11 @@
 #include <cstdint>
 
 #include "engine/platform/KeyMouseInput.h"
+#include "engine/platform/SoundBank.h"
 #include "engine/render/Sprite2D.h"
 #include "engine/ui/IntRect.h"
 #include "host/input/DInputKeys.h"
 #include "host/os/HostClock.h"
-
-// Interface sounds of the sound bank.
-enum MenuSound : int32_t {
-    MENU_SOUND_FADED_IN = 0,
-    MENU_SOUND_BACK = 1,
-    MENU_SOUND_DECISION = 2,
-    MENU_SOUND_DECIDED = 3,
-    MENU_SOUND_MOVE = 4,
-    MENU_SOUND_CONFIRM = 7,
-    MENU_SOUND_TICK = 8,
-};
 
 // The usual guard: a move or decide counts when more than this many
 // milliseconds have passed since the last accepted one.

@@ -165,7 +165,7 @@ HRESULT CMenuScreen::UpdateCommon(CKeyMouseInput* input)
     case MENU_STATE_FADE_IN:
         m_FadeLevel += MENU_FADE_STEP;
         if (m_FadeLevel >= 255) {
-            PlaySound(MENU_SOUND_FADED_IN);
+            PlaySound(BANK_SOUND_FADED_IN);
             m_FadeLevel = 255;
             m_State = MENU_STATE_INTERACTIVE;
         }
@@ -266,7 +266,7 @@ void CMenuScreen::HandleItemInput(CKeyMouseInput* input)
     if (m_Bar.m_Hovered && !OnBackRow()) {
         m_PreviousCursor = m_Cursor;
         m_Cursor = m_ItemCount;
-        PlaySound(MENU_SOUND_MOVE);
+        PlaySound(BANK_SOUND_MOVE);
     }
     m_Bar.Update();
 }
@@ -274,12 +274,12 @@ void CMenuScreen::HandleItemInput(CKeyMouseInput* input)
 int32_t CMenuScreen::OnDecide()
 {
     if (!OnBackRow()) {
-        PlaySound(MENU_SOUND_DECIDED);
+        PlaySound(BANK_SOUND_DECIDED);
         BeginLeave(1);
     } else if (m_Bar.m_Choice == 0) {
-        PlaySound(MENU_SOUND_DECISION);
+        PlaySound(BANK_SOUND_DECISION);
     } else if (m_Bar.m_Choice == 1) {
-        PlaySound(MENU_SOUND_BACK);
+        PlaySound(BANK_SOUND_BACK);
         BeginLeave(1);
     }
     return 1;

@@ -78,7 +78,7 @@ int32_t COptionScreen::OnDecide()
     StartChoice();
     PlaceSprite(m_OptionCursor, 376, static_cast<float>(120 + 32 * m_OptionMark), 0);
     if (!OnBackRow()) {
-        PlaySound(MENU_SOUND_DECISION);
+        PlaySound(BANK_SOUND_DECISION);
     }
     return 1;
 }
@@ -91,7 +91,7 @@ void COptionScreen::CloseBox()
     m_Step = OPTION_STEP_CLOSING + m_ChosenRow;
     m_ChosenRow = m_Cursor;
     m_Choosing = 0;
-    PlaySound(MENU_SOUND_DECISION);
+    PlaySound(BANK_SOUND_DECISION);
 }
 
 void COptionScreen::Browse(CKeyMouseInput* input, bool first)
@@ -113,7 +113,7 @@ void COptionScreen::Browse(CKeyMouseInput* input, bool first)
         if (first && OnBackRow() && MoveToBackSelectsFirst()) {
             m_Bar.m_Choice = 0;
         }
-        PlaySound(MENU_SOUND_MOVE);
+        PlaySound(BANK_SOUND_MOVE);
     }
     if (input->MouseMoved()) {
         for (int32_t i = 0; i < m_ItemCount; ++i) {
@@ -122,7 +122,7 @@ void COptionScreen::Browse(CKeyMouseInput* input, bool first)
                     m_PreviousCursor = m_Cursor;
                 }
                 m_Cursor = i;
-                PlaySound(MENU_SOUND_MOVE);
+                PlaySound(BANK_SOUND_MOVE);
                 if (!first) {
                     break;
                 }
@@ -142,7 +142,7 @@ void COptionScreen::MoveMark(int32_t direction)
             break;
         }
     }
-    PlaySound(MENU_SOUND_MOVE);
+    PlaySound(BANK_SOUND_MOVE);
 }
 
 void COptionScreen::Choose(CKeyMouseInput* input)
@@ -181,7 +181,7 @@ void COptionScreen::Choose(CKeyMouseInput* input)
         for (int32_t k = 0; k < m_OptionCount; ++k) {
             if (k != m_OptionMark && Available(m_ChosenRow, k) && MenuCursorIn(input, OptionRect(m_ChosenRow, k))) {
                 m_OptionMark = k;
-                PlaySound(MENU_SOUND_MOVE);
+                PlaySound(BANK_SOUND_MOVE);
                 break;
             }
         }

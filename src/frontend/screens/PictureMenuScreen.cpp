@@ -53,14 +53,14 @@ HRESULT CPictureMenuScreen::Load(IDirect3DDevice8* device, CSoundDevice*, CShare
 int32_t CPictureMenuScreen::OnDecide()
 {
     if (OnBackRow()) {
-        PlaySound(MENU_SOUND_BACK);
+        PlaySound(BANK_SOUND_BACK);
         BeginLeave(1);
         return 1;
     }
     SetPaused(true);
     m_Confirm.Open();
     m_ConfirmOpen = 1;
-    PlaySound(MENU_SOUND_CONFIRM);
+    PlaySound(BANK_SOUND_CONFIRM);
     return 1;
 }
 
@@ -102,7 +102,7 @@ HRESULT CPictureMenuScreen::FrameMove(CKeyMouseInput* input)
         if (row != old) {
             m_EntryLevels[old] = 0;
         }
-        PlaySound(MENU_SOUND_MOVE);
+        PlaySound(BANK_SOUND_MOVE);
     };
     if (MenuDown(input) && MenuGuardPassed(m_LastInputTime, MENU_GUARD_MS)) {
         moveTo((m_Cursor + 1) % positions);

@@ -103,7 +103,7 @@ void CRankSelectScreen::MoveTo(int32_t row)
     }
     m_CostBarWidth = 0;
     m_CostBarSpeed = 2;
-    PlaySound(MENU_SOUND_MOVE);
+    PlaySound(BANK_SOUND_MOVE);
 }
 
 void CRankSelectScreen::Browse(CKeyMouseInput* input)
@@ -164,7 +164,7 @@ void CRankSelectScreen::Confirm(CKeyMouseInput* input)
         if (m_ShownPoints < m_TargetPoints) {
             m_ShownPoints = m_TargetPoints;
         } else {
-            PlaySound(MENU_SOUND_TICK);
+            PlaySound(BANK_SOUND_TICK);
         }
         m_PointsReadout.SetValue(m_ShownPoints);
         m_PointsReadout.UploadInPlace();
@@ -220,17 +220,17 @@ int32_t CRankSelectScreen::OnDecide()
 {
     if (OnBackRow()) {
         m_Result = RANK_RESULT_BACK;
-        PlaySound(MENU_SOUND_BACK);
+        PlaySound(BANK_SOUND_BACK);
         BeginLeave(1);
     } else if (m_Cursor == 0) {
         m_Result = RANK_RESULT_FREE;
-        PlaySound(MENU_SOUND_DECIDED);
+        PlaySound(BANK_SOUND_DECIDED);
         BeginLeave(1);
     } else if (kRankEntryCosts[m_Cursor] <= m_ShownPoints) {
         m_Confirm.Open();
         m_ConfirmOpen = 1;
         SetPaused(true);
-        PlaySound(MENU_SOUND_CONFIRM);
+        PlaySound(BANK_SOUND_CONFIRM);
     }
     return 1;
 }

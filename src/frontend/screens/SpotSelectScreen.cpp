@@ -109,7 +109,7 @@ void CSpotSelectScreen::StartSpotStep(int32_t direction)
     m_FrameCount = 0;
     m_Cursor = m_ShownLake;
     m_Step = SPOT_STEP_SPOT_CHANGE;
-    PlaySound(MENU_SOUND_MOVE);
+    PlaySound(BANK_SOUND_MOVE);
 }
 
 void CSpotSelectScreen::CrossFadeCaptions(int32_t previousLake)
@@ -126,13 +126,13 @@ HRESULT CSpotSelectScreen::FrameMove(CKeyMouseInput* input)
     case SPOT_STEP_BROWSING: {
         if (MenuDown(input) && MenuGuardPassed(m_LastInputTime, MENU_GUARD_MS)) {
             m_Cursor = (m_Cursor + 1) % 3;
-            PlaySound(MENU_SOUND_MOVE);
+            PlaySound(BANK_SOUND_MOVE);
             m_LastInputTime = MenuNow();
             return 0;
         }
         if (MenuUp(input) && MenuGuardPassed(m_LastInputTime, MENU_GUARD_MS)) {
             m_Cursor = (m_Cursor + 2) % 3;
-            PlaySound(MENU_SOUND_MOVE);
+            PlaySound(BANK_SOUND_MOVE);
             m_LastInputTime = MenuNow();
             return 0;
         }
@@ -140,7 +140,7 @@ HRESULT CSpotSelectScreen::FrameMove(CKeyMouseInput* input)
             for (int32_t i = 0; i < m_ItemCount; ++i) {
                 if (i != m_Cursor && MenuCursorIn(input, m_HitRects[i])) {
                     m_Cursor = i;
-                    PlaySound(MENU_SOUND_MOVE);
+                    PlaySound(BANK_SOUND_MOVE);
                     break;
                 }
             }
@@ -234,9 +234,9 @@ int32_t CSpotSelectScreen::OnDecide()
             m_Confirm.Open();
             SetPaused(true);
             m_Step = SPOT_STEP_CONFIRM;
-            PlaySound(MENU_SOUND_CONFIRM);
+            PlaySound(BANK_SOUND_CONFIRM);
         } else if (m_Bar.m_Choice == 1) {
-            PlaySound(MENU_SOUND_BACK);
+            PlaySound(BANK_SOUND_BACK);
             BeginLeave(1);
         }
         return 1;
@@ -253,7 +253,7 @@ int32_t CSpotSelectScreen::OnDecide()
     m_NewPictureLevel = m_NewCaptionLevel = 0;
     m_OldPictureLevel = m_OldCaptionLevel = m_MapLevel = 255;
     m_ShownSpot = 0;
-    PlaySound(MENU_SOUND_DECISION);
+    PlaySound(BANK_SOUND_DECISION);
     return 1;
 }
 

@@ -173,8 +173,7 @@ void CCatchPanel::Update()
     m_Flash.SetScale(m_Scale, 2.0f - m_Scale * 0.8f, 0.5f, 0.5f, 1);
     m_Flash.Upload();
     m_Scale += 0.025f;
-    if (m_Sounds)
-        m_Sounds->Play(8, 0);
+    if (m_Sounds) m_Sounds->Play(BANK_SOUND_TICK, 0);
 }
 
 void CCatchPanel::Render(IDirect3DDevice8* device, IDirect3DTexture8* const* textures)

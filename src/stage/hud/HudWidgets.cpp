@@ -317,8 +317,7 @@ void CHudAlert::Update()
         if (m_Alpha > 192) {
             m_Alpha = 192;
             m_Falling = 1;
-            if (m_Sounds)
-                m_Sounds->Play(9, 0);
+            if (m_Sounds) m_Sounds->Play(BANK_SOUND_ALERT, 0);
         }
     } else {
         m_Alpha -= 12;

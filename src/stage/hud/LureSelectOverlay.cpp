@@ -418,7 +418,7 @@ void CLureSelectOverlay::Browse(int direction)
         m_Carousel.TurnToPrevious();
     }
     flash.Upload();
-    Play(2);
+    Play(BANK_SOUND_DECISION);
 }
 
 void CLureSelectOverlay::HandleInput(CKeyMouseInput* input)

@@ -75,12 +75,12 @@ void CPauseConfirmDialog::ColourParts(int32_t alpha)
 void CPauseConfirmDialog::Decide()
 {
     if (m_Choice == PAUSE_CONFIRM_CONTINUE) {
-        Play(2);
+        Play(BANK_SOUND_DECISION);
         m_Result = 1;
         m_Alpha = 0;
         m_State = 3;
     } else {
-        Play(3);
+        Play(BANK_SOUND_DECIDED);
         m_Result = 0;
         m_Alpha = m_Leave ? 255 : 0;
         m_State = m_Leave ? 2 : 3;
@@ -114,13 +114,11 @@ int CPauseConfirmDialog::Update(CKeyMouseInput* input)
                 return 0;
             }
         if (input->PadNumLeft(0) || input->PadAxisX(0) < -20000) {
-            if (m_Choice == PAUSE_CONFIRM_CONTINUE)
-                Play(4);
+            if (m_Choice == PAUSE_CONFIRM_CONTINUE) Play(BANK_SOUND_MOVE);
             m_Choice = PAUSE_CONFIRM_QUIT;
             m_LastMove = now;
         } else if (input->PadNumRight(0) || input->PadAxisX(0) > 20000) {
-            if (m_Choice == PAUSE_CONFIRM_QUIT)
-                Play(4);
+            if (m_Choice == PAUSE_CONFIRM_QUIT) Play(BANK_SOUND_MOVE);
             m_Choice = PAUSE_CONFIRM_CONTINUE;
             m_LastMove = now;
         }
@@ -130,7 +128,7 @@ int CPauseConfirmDialog::Update(CKeyMouseInput* input)
             for (int c = 0; c < 2; ++c)
                 if (c != m_Choice && m_ChoiceRects[c].Contains(cursor.x, cursor.y)) {
                     m_Choice = c;
-                    Play(4);
+                    Play(BANK_SOUND_MOVE);
                 }
         }
         m_Cursor.SetPosition(kChoiceX[m_Choice], 234, 0, 1);

@@ -166,7 +166,7 @@ void CPauseMenu::Choose(int item)
     m_PulseStep = m_Pulse / 30;
     m_Counter = 0;
     m_State = 5;
-    Play(2);
+    Play(BANK_SOUND_DECISION);
 }
 
 // The chosen item's flash: its label stretched sideways from its centre by
@@ -211,7 +211,7 @@ void CPauseMenu::Step(int direction)
     }
     m_Cursor = next;
     PlaceCursor();
-    Play(4);
+    Play(BANK_SOUND_MOVE);
     m_Pulse = 0;
 }
 
@@ -244,7 +244,7 @@ void CPauseMenu::Choosing(CKeyMouseInput* input)
             if (IsEnabled(i) && i != m_Cursor && m_ItemRects[i].Contains(cursor.x, cursor.y)) {
                 m_Cursor = i;
                 PlaceCursor();
-                Play(4);
+                Play(BANK_SOUND_MOVE);
                 m_Pulse = 0;
                 break;
             }
@@ -336,7 +336,7 @@ void CPauseMenu::Update(CKeyMouseInput* input)
         }
         m_CursorSprite.SetColour(0);
         m_CursorSprite.Upload();
-        Play(6);
+        Play(BANK_SOUND_MENU_CLOSED);
         m_Counter = 0;
         m_State = 7;
         break;

@@ -94,7 +94,7 @@ void CResultPanel::Update(CKeyMouseInput* input)
         if ((Decided(input) && now - m_LastInput > 150) || (input && input->LeftDown())) {
             m_Result = RESULT_PANEL_FAILURE;
             m_Done = 1;
-            Play(3);
+            Play(BANK_SOUND_DECIDED);
         }
         break;
     case PRIZE_IN:
@@ -113,7 +113,7 @@ void CResultPanel::Update(CKeyMouseInput* input)
         break;
     case COUNT:
         m_PrizeShown += m_PrizeStep;
-        Play(8);
+        Play(BANK_SOUND_TICK);
         m_Prize.SetValue(static_cast<int32_t>(m_PrizeShown));
         if (++m_Counter >= 30) {
             m_PrizeShown = static_cast<float>(prize);
@@ -126,7 +126,7 @@ void CResultPanel::Update(CKeyMouseInput* input)
         if ((Decided(input) || (input && input->LeftDown())) && now - m_LastInput > 150) {
             m_Result = RESULT_PANEL_SUCCESS;
             m_Done = 1;
-            Play(3);
+            Play(BANK_SOUND_DECIDED);
         }
         break;
     }

@@ -286,18 +286,15 @@ void CResultsBoard::Update(CKeyMouseInput* input)
                 m_Profile->m_SpecialBass = 1;
                 m_Result = RESULTS_ALL_RANKS;
                 m_Done = 1;
-                if (m_Sounds)
-                    m_Sounds->Play(3, 0);
+                if (m_Sounds) m_Sounds->Play(BANK_SOUND_DECIDED, 0);
             } else if (m_MessageKind == 2) {
                 m_Result = RESULTS_UNPLACED;
                 m_Done = 1;
-                if (m_Sounds)
-                    m_Sounds->Play(3, 0);
+                if (m_Sounds) m_Sounds->Play(BANK_SOUND_DECIDED, 0);
             } else {
                 m_MessageAlpha = 0;
                 m_State = MESSAGE;
-                if (m_Sounds)
-                    m_Sounds->Play(2, 0);
+                if (m_Sounds) m_Sounds->Play(BANK_SOUND_DECISION, 0);
             }
         }
         break;
@@ -326,8 +323,7 @@ void CResultsBoard::Update(CKeyMouseInput* input)
         break;
     case COUNT:
         m_PrizeShown += m_PrizeStep;
-        if (m_Sounds)
-            m_Sounds->Play(8, 0);
+        if (m_Sounds) m_Sounds->Play(BANK_SOUND_TICK, 0);
         m_Prize.SetValue(static_cast<int32_t>(m_PrizeShown));
         m_Prize.Upload();
         if (++m_Counter >= 30 || (Pressed(input) && now - m_LastInput > 150)) {
@@ -342,8 +338,7 @@ void CResultsBoard::Update(CKeyMouseInput* input)
         if (Pressed(input) && now - m_LastInput > 150) {
             m_Result = RESULTS_PLACED;
             m_Done = 1;
-            if (m_Sounds)
-                m_Sounds->Play(3, 0);
+            if (m_Sounds) m_Sounds->Play(BANK_SOUND_DECIDED, 0);
         }
         break;
     }

@@ -102,14 +102,14 @@ void CStage::SteerBoat(CKeyMouseInput* input)
     }
 
     const bool moving = t != 0.0f || s != 0.0f;
-    CSoundClip* engine = m_GameSound.GetEffect(0);
+    CSoundClip* engine = m_GameSound.GetEffect(GAME_SOUND_ENGINE);
     const bool enginePlaying = engine && engine->IsPlaying();
     if (moving && !enginePlaying) {
-        m_GameSound.StopEffect(1);
-        m_GameSound.PlayEffect(0, 1);
+        m_GameSound.StopEffect(GAME_SOUND_ENGINE_STOP);
+        m_GameSound.PlayEffect(GAME_SOUND_ENGINE, 1);
     } else if (!moving && enginePlaying) {
-        m_GameSound.StopEffect(0);
-        m_GameSound.PlayEffect(1, 0);
+        m_GameSound.StopEffect(GAME_SOUND_ENGINE);
+        m_GameSound.PlayEffect(GAME_SOUND_ENGINE_STOP, 0);
     }
     if (stickX != 0.0f || stickY != 0.0f) {
         m_CastDial.m_SteerAngle = std::atan2(stickX, stickY);
@@ -221,10 +221,10 @@ void CStage::LandOnWater(CKeyMouseInput* input)
     const D3DXVECTOR3& p = lure->m_Transform.m_Position;
     if (p.y > -0.01f && p.y < 0.01f) {
         m_WaterEffects.SpawnLandingSplash(p.x, p.y, p.z);
-        m_GameSound.PlayEffect(3, 0);
+        m_GameSound.PlayEffect(GAME_SOUND_SPLASH, 0);
     }
     m_NoAppealCounter = 0;
-    StartAnglerMotion(8);
+    StartAnglerMotion(ANGLER_MOTION_LURE_DOWN);
     PlaceLandingCamera();
     m_Hud.m_RodReel.CenterCursor(input);
     m_PlayPhase = PHASE_RETRIEVE;

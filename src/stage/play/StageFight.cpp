@@ -23,7 +23,7 @@ void CStage::SetHook()
     if (m_Hud.StrikeBanner()) {
         m_Hud.StrikeBanner()->Start();
     }
-    m_GameSound.PlayEffect(19, 0);
+    m_GameSound.PlayEffect(GAME_SOUND_HOOK, 0);
     m_GameSound.StopBgm(1);
     const CFish* fish = m_FishSchool.EngagedFish();
     m_CatchSpecies = fish ? fish->m_Species : 0;

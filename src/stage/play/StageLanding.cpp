@@ -64,7 +64,7 @@ void CStage::LandFish()
     m_CatchSize = engaged ? engaged->m_Size : 0.0f;
     m_GameSound.StopJingle(m_CatchSpecies == 2 ? 1 : 0, 1);
     m_WeightClass = WeightClassOf(engaged ? engaged->m_Weight : 0.0f);
-    StartAnglerMotion(23);
+    StartAnglerMotion(ANGLER_MOTION_LIFT);
     m_FrameCounter = 0;
     m_FishSchool.Land(*m_Angler.m_Transform.GetWorldMatrix());
     CTransform below;
@@ -88,7 +88,7 @@ void CStage::LiftFishStep()
         m_FishSchool.UpdateLanded(
             HangPoint(HoldPoint(), *m_Angler.m_Transform.GetWorldMatrix(), m_WeightClass, true));
         if (m_OneShotSound) {
-            m_GameSound.PlayEffect(m_CatchSize * 1000.0f < 60.0f ? 10 : 11, 0);
+            m_GameSound.PlayEffect(m_CatchSize * 1000.0f < 60.0f ? GAME_SOUND_LIFT_SMALL : GAME_SOUND_LIFT_LARGE, 0);
             m_OneShotSound = 0;
         }
     }

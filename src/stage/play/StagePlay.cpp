@@ -210,7 +210,7 @@ void CStage::UpdatePlay(CKeyMouseInput* input)
         }
         break;
     case PHASE_BOAT_AND_AIM: {
-        if (m_Goal.IsType(1)) {
+        if (m_Goal.IsType(EVENT_GOAL_ANCHORED_BOAT)) {
             m_Angler.StepCastPoseForward();
         } else {
             SteerBoat(input);
@@ -223,16 +223,16 @@ void CStage::UpdatePlay(CKeyMouseInput* input)
         LureOnTip();
         FreeFish();
         if (!m_PauseRequest && m_FrameCounter > 30 && PauseKey(input) && Guard()) {
-            m_GameSound.StopEffect(0);
-            m_Shared->m_SoundBank.Play(5, 0);
+            m_GameSound.StopEffect(GAME_SOUND_ENGINE);
+            m_Shared->m_SoundBank.Play(BANK_SOUND_PAUSE_OPENED, 0);
             m_PauseRequest = 1;
         } else if (m_FrameCounter > 30 && LureKey(input) && Guard()) {
-            if (!m_Goal.IsType(2)) {
-                m_GameSound.StopEffect(0);
+            if (!m_Goal.IsType(EVENT_GOAL_ONE_LURE)) {
+                m_GameSound.StopEffect(GAME_SOUND_ENGINE);
                 m_LureSelectRequest = 1;
             }
         } else if (m_CastDial.m_CastFlag) {
-            m_GameSound.StopEffect(0);
+            m_GameSound.StopEffect(GAME_SOUND_ENGINE);
             m_Angler.StartCastPoseBackward();
             CTransform ahead;
             ahead.CopyFrom(m_Boat.m_Placement);
@@ -254,19 +254,19 @@ void CStage::UpdatePlay(CKeyMouseInput* input)
         AimCast(input);
         GlideCameraToAim();
         CastDialUpdate(input);
-        if (m_Angler.m_Motion == 4) {
+        if (m_Angler.m_Motion == ANGLER_MOTION_CAST_POSE) {
             if (!m_Angler.StepCastPoseBackward()) {
-                m_Angler.m_Motion = 0;
+                m_Angler.m_Motion = ANGLER_MOTION_IDLE;
                 m_Angler.m_Clock = 0;
                 m_Angler.m_Loops = 0;
             }
         } else {
-            if (m_Angler.m_Motion == 0 && m_Angler.m_Loops > 15) {
-                m_Angler.m_Motion = 1;
+            if (m_Angler.m_Motion == ANGLER_MOTION_IDLE && m_Angler.m_Loops > 15) {
+                m_Angler.m_Motion = ANGLER_MOTION_IDLE_LOOK;
                 m_Angler.m_Clock = 0;
                 m_Angler.m_Loops = 0;
-            } else if (m_Angler.m_Motion == 1 && m_Angler.m_Loops >= 1) {
-                m_Angler.m_Motion = 0;
+            } else if (m_Angler.m_Motion == ANGLER_MOTION_IDLE_LOOK && m_Angler.m_Loops >= 1) {
+                m_Angler.m_Motion = ANGLER_MOTION_IDLE;
                 m_Angler.m_Clock = 0;
                 m_Angler.m_Loops = 0;
             }
@@ -281,7 +281,7 @@ void CStage::UpdatePlay(CKeyMouseInput* input)
             m_Angler.StartCastPoseForward();
             m_CastDial.Reset();
             StartPhase(PHASE_BOAT_AND_AIM);
-        } else if (m_FrameCounter > 30 && LureKey(input) && Guard() && !m_Goal.IsType(2)) {
+        } else if (m_FrameCounter > 30 && LureKey(input) && Guard() && !m_Goal.IsType(EVENT_GOAL_ONE_LURE)) {
             m_LureSelectRequest = 1;
         } else if (release && !m_AimBlocked && !m_TimeUp && m_AimCameraSettled) {
             StartAnglerMotion(m_Params.castStyle);
@@ -297,7 +297,7 @@ void CStage::UpdatePlay(CKeyMouseInput* input)
         LureOnTip();
         FreeFish();
         if (!m_OneShotSound && m_Angler.m_Event1) {
-            m_GameSound.PlayEffect(2, 0);
+            m_GameSound.PlayEffect(GAME_SOUND_CAST, 0);
             m_OneShotSound = 1;
         }
         if (m_Angler.m_Event2 && lure) {
@@ -314,7 +314,7 @@ void CStage::UpdatePlay(CKeyMouseInput* input)
         m_Angler.TickMotion();
         m_Angler.ApplyMotion();
         if (lure->UpdateCastFlight(&m_Collision.HitMesh(), &m_LakeBottom)) {
-            StartAnglerMotion(8);
+            StartAnglerMotion(ANGLER_MOTION_LURE_DOWN);
             m_PlayPhase = PHASE_LANDED_OFF_WATER;
         }
         lure->m_Transform.LookAt(m_Rod.m_Tip, D3DXVECTOR3(0, 1, 0));
@@ -343,14 +343,14 @@ void CStage::UpdatePlay(CKeyMouseInput* input)
         if (lure->m_Transform.m_Position.y <= 0.0f) {
             const D3DXVECTOR3& p = lure->m_Transform.m_Position;
             m_WaterEffects.SpawnLandingSplash(p.x, p.y, p.z);
-            m_GameSound.PlayEffect(3, 0);
+            m_GameSound.PlayEffect(GAME_SOUND_SPLASH, 0);
             m_NoAppealCounter = 0;
             lure->m_InWater = 1;
             m_Hud.m_RodReel.CenterCursor(input);
             m_PlayPhase = PHASE_RETRIEVE;
         }
         if (m_Line.m_LineLength < 3.5f) {
-            StartAnglerMotion(14);
+            StartAnglerMotion(ANGLER_MOTION_LURE_HOME);
             m_Line.SetEnds(m_Rod.m_Tip, lure->m_Transform.m_Position, m_Line.m_LineLength + 0.7f);
             StartPhase(PHASE_LURE_HOME);
         }
@@ -373,7 +373,7 @@ void CStage::UpdatePlay(CKeyMouseInput* input)
         }
         if (m_PlayPhase == PHASE_RETRIEVE &&
             (m_Line.m_LineLength < 3.5f || ((Cancel(input) || input->RightDown()) && Guard()))) {
-            StartAnglerMotion(14);
+            StartAnglerMotion(ANGLER_MOTION_LURE_HOME);
             m_Line.SetEnds(m_Rod.m_Tip, lure->m_Transform.m_Position, 4.2f);
             StartPhase(PHASE_LURE_HOME);
         }

@@ -153,7 +153,7 @@ int32_t CStagePoint::SetupSpot()
 
     m_Sky.SetState(m_LightPreset == LIGHT_PRESET_FINE ? m_SkyPhase : m_LightPreset);
     m_Night = 0;
-    if (far && m_Goal.IsType(4)) {
+    if (far && m_Goal.IsType(EVENT_GOAL_HEAVY_BAG)) {
         m_Night = 1;
         SetSunPresets(&m_SunLight, SUN_NIGHT);
         SetSunPresets(&m_UnderwaterSunLight, UNDER_NIGHT);

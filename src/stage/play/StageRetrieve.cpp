@@ -46,7 +46,7 @@ void CStage::ReelStep(CKeyMouseInput* input)
     m_Line.ReelIn(r);
     const float w = -std::sin(m_Hud.m_RodReel.m_Angle);
     m_Angler.UpdateReelPose(w, r > 0.0f);
-    if (m_Angler.m_Motion == 25) {
+    if (m_Angler.m_Motion == ANGLER_MOTION_REST) {
         m_Angler.AdvanceMotion(60);
     }
     m_Angler.ApplyMotion();
@@ -99,7 +99,7 @@ void CStage::ReelStep(CKeyMouseInput* input)
         contact = 1;
         if (eyeMoved(0.0005f)) {
             scrape = true;
-            m_GameSound.PlayEffectNoRewind(8);
+            m_GameSound.PlayEffectNoRewind(GAME_SOUND_SCRAPE);
         }
     }
     if (m_LakeBottom.SphereQuery(lure->LineEyeWorld(), R, &point, &normal, &amount)) {
@@ -114,7 +114,7 @@ void CStage::ReelStep(CKeyMouseInput* input)
         }
         if (eyeMoved(0.0025f)) {
             scrape = true;
-            m_GameSound.PlayEffectNoRewind(8);
+            m_GameSound.PlayEffectNoRewind(GAME_SOUND_SCRAPE);
         }
     }
     if (lure->LineEyeWorld().y > -0.3f) {

@@ -47,7 +47,7 @@ HRESULT CStage::OpenPauseMenu(int32_t variant)
     m_OverlayFromPause = 0;
     m_PauseRequest = 0;
     const int32_t lureEnabled =
-        (m_PlayPhase == PHASE_BOAT_AND_AIM || m_PlayPhase == PHASE_CAST_READY) && !m_Goal.IsType(2);
+        (m_PlayPhase == PHASE_BOAT_AND_AIM || m_PlayPhase == PHASE_CAST_READY) && !m_Goal.IsType(EVENT_GOAL_ONE_LURE);
     m_PauseMenu = new CPauseMenu;
     return m_PauseMenu->Load(m_Device, m_Shared, m_Profile, lureEnabled, variant);
 }
@@ -302,7 +302,7 @@ HRESULT CStage::UpdatePlayState(CKeyMouseInput* input, int32_t timed)
     }
     m_Hud.Update(input, m_PlayPhase);
     if (m_Hud.m_Button.m_Clicked) {
-        m_Shared->m_SoundBank.Play(5, 0);
+        m_Shared->m_SoundBank.Play(BANK_SOUND_PAUSE_OPENED, 0);
         m_PauseRequest = 1;
     }
     return 0;

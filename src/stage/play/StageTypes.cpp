@@ -1,5 +1,7 @@
 #include "stage/play/StageTypes.h"
 
+#include "world/fish/Angler.h"
+
 const char* StageStateName(int32_t state)
 {
     switch (state) {
@@ -41,7 +43,7 @@ void StagePlayParams::SetStandard()
     lineStrainLimit = 950.0f;
     pointsFactor = 2.0f;
     lineBreakFrames = 200;
-    castStyle = 16;
+    castStyle = ANGLER_MOTION_CAST;
 }
 
 void StagePlayParams::SetDemo()
@@ -51,6 +53,6 @@ void StagePlayParams::SetDemo()
     lineStrainLimit = 30000.0f;
     pointsFactor = 2.0f;
     lineBreakFrames = 30000;
-    castStyle = 16;
+    castStyle = ANGLER_MOTION_CAST;
     biteThreshold = 400;
 }

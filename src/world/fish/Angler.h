@@ -20,6 +20,13 @@ constexpr int32_t ANGLER_MOTION_COUNT = 29;
 // The motion clock advances by this much per tick.
 constexpr int32_t ANGLER_TICK = 60;
 
+// Motions the stage chooses.
+constexpr int32_t ANGLER_MOTION_IDLE = 0;       // on deck, looping
+constexpr int32_t ANGLER_MOTION_IDLE_LOOK = 1;  // after 15 idle loops, for one loop
+constexpr int32_t ANGLER_MOTION_LURE_DOWN = 8;  // the lure has come down, on the water or off it
+constexpr int32_t ANGLER_MOTION_LURE_HOME = 14; // the lure reeled home
+constexpr int32_t ANGLER_MOTION_CAST = 16;      // the cast (the standard cast style)
+constexpr int32_t ANGLER_MOTION_LIFT = 23;      // a fish lifted out
 // Motions the angler's own operations choose.
 constexpr int32_t ANGLER_MOTION_CAST_POSE = 4;  // run forward and back between clock 0 and 1500
 constexpr int32_t ANGLER_MOTION_REEL_LEFT = 10; // reel and pull leans: the clock is the lean
