@@ -3,8 +3,8 @@
 # the display settings switch the window to that size, and a player goes on
 # from the title, loading a game saved with 5200 points, to the main menu,
 # the rank select and
-# its question, the spot select and its question, a tournament's HUD and
-# the pause menu; in a second run the conditions with the weather's box
+# its question, the spot select and its question, a tournament's HUD, the
+# pause menu and, quitting the day, its results board; in a second run the conditions with the weather's box
 # open and the save scene. Each picture is kept in the build folder
 # (legible-*.png) to look at, and every lettered cell of it must read at
 # the contrast lib/legible.py asks (the 640 by 480 pictures of the same
@@ -91,7 +91,15 @@ shot 40 hud
 journey_at 50 tap ESCAPE
 journey_wait stage pause-menu
 shot 60 pause
-journey_at 62 altf4
+# QUIT FISHING, yes: the day's results board.
+journey_at 80 tap UP
+journey_at 92 tap RETURN
+journey_wait stage 15
+journey_at 37 tap LEFT
+journey_at 49 tap RETURN
+journey_wait stage 9
+shot 197 board
+journey_at 199 altf4
 run 4000 --start FLOW_DISPLAY_SETTINGS --script "$work/first.txt"
 head -2 "$work/hud.ppm" | tail -1 | grep -q "^1280 1024$" || fail "the window did not take 1280 x 1024"
 
@@ -124,6 +132,7 @@ legible "$work/spot.ppm" spot_select@-1
 legible "$work/spot-confirm.ppm" spot_confirm
 legible "$work/hud.ppm" hud_tournament
 legible "$work/pause.ppm" pause@4
+legible "$work/board.ppm" results_board
 legible "$work/rank.ppm" rank_select@1
 legible "$work/rank-pay.ppm" rank_pay
 legible "$work/conditions.ppm" conditions

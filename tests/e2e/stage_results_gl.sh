@@ -6,7 +6,7 @@
 # with the best-weight read-out, then its result panel; every day is ended
 # by quitting with the entry flag set. Each picture is kept in the build
 # folder (results-*.png) to look at; sampled boxes check what each must
-# show.
+# show, and every place, name and weight must read inside its row.
 # Labels: gl
 # Arguments: driver, game, build directory.
 set -euo pipefail
@@ -57,9 +57,10 @@ same_rank() {
 tournament notice board
 check "$out/notice.ppm" 172 234 420 254 900 "the notice RANK 1 TOURNAMENT" "$gold"
 check "$out/board.ppm" 270 20 460 60 1500 "the RESULTS heading" "$gold"
-check "$out/board.ppm" 160 80 300 102 300 "the winner's name"
+check "$out/board.ppm" 160 80 256 102 150 "the winner's name"
 check "$out/board.ppm" 380 80 480 102 300 "the winner's weight"
 same_rank notice board "rank 0 at the first spot"
+legible "$out/board.ppm" results_board
 
 # Other ranks at other spots: the notice names the rank, not the spot.
 for pair in "2 4" "4 2" "1 5"; do
@@ -67,6 +68,7 @@ for pair in "2 4" "4 2" "1 5"; do
     tournament "notice-rank$1-spot$2" "board-rank$1-spot$2" --rank "$1" --spot "$2"
     check "$out/notice-rank$1-spot$2.ppm" 172 234 420 254 900 "the rank $1 notice at spot $2" "$gold"
     same_rank "notice-rank$1-spot$2" "board-rank$1-spot$2" "rank $1 at spot $2"
+    legible "$out/board-rank$1-spot$2.ppm" results_board
 done
 
 # An event (goal 0) with its entry flag set, so that quitting shows the

@@ -139,11 +139,12 @@ void CoolBanner(SampleImage& cell, const InterfaceCell& row)
 void Message(SampleImage& cell, const InterfaceCell& row)
 {
     const float w = W(cell), h = H(cell);
-    // A band that fades out toward both ends.
+    // A dark band, soft only at its very ends: the results' messages stand
+    // over the board's rows, which must not show through the words.
     Fill(cell, [&](float x, float y) { return RoundRect(x, y, 2, 3, w - 2, h - 3, (h - 6) * 0.5f); },
          [&](float x, float) {
-             const float edge = Clamp01(std::min(x, w - x) / (w * 0.2f));
-             return WithAlpha(0x0E2A30u, uint32_t(std::lround(170.0f * edge)));
+             const float edge = Clamp01(std::min(x, w - x) / (w * 0.03f));
+             return WithAlpha(0x0E2A30u, uint32_t(std::lround(250.0f * edge)));
          });
     TextStyle s = LabelStyle(row.colour ? row.colour : 0xFFFFF6C8u);
     s.fillBottom = 0xFFF2C45Au;
@@ -162,13 +163,15 @@ namespace {
 // of its cells lies on a dark plate of its own, soft at the ends, which the
 // read-outs' glyphs, drawn side by side, join into one band.
 constexpr uint32_t kHudPlate = 0xC8081A20u;
+// The results' words over the board's rows hide what they stand on.
+constexpr uint32_t kSolidPlate = 0xF4081A20u;
 
-void HudPlate(SampleImage& cell, float round)
+void HudPlate(SampleImage& cell, float round, uint32_t plate = kHudPlate)
 {
     const float w = W(cell), h = H(cell);
     Fill(
         cell, [&](float x, float y) { return RoundRect(x, y, 0, 1, w, h - 1, std::min(round, h * 0.5f - 1)); },
-        [](float, float) { return kHudPlate; });
+        [plate](float, float) { return plate; });
 }
 
 } // namespace
@@ -176,6 +179,12 @@ void HudPlate(SampleImage& cell, float round)
 void HudLabel(SampleImage& cell, const InterfaceCell& row)
 {
     HudPlate(cell, 6.0f);
+    Label(cell, row);
+}
+
+void PlateLabel(SampleImage& cell, const InterfaceCell& row)
+{
+    HudPlate(cell, 6.0f, kSolidPlate);
     Label(cell, row);
 }
 

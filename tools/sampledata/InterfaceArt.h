@@ -30,6 +30,7 @@ void Label(SampleImage& cell, const InterfaceCell& row);        // condensed cap
 void LabelLeft(SampleImage& cell, const InterfaceCell& row);    // the same, set from the left edge
 void MenuItem(SampleImage& cell, const InterfaceCell& row);     // a pause menu item: white, a wide dark outline
 void HudLabel(SampleImage& cell, const InterfaceCell& row);     // a label on a dark plate of its own
+void PlateLabel(SampleImage& cell, const InterfaceCell& row);   // the same on a plate that hides what lies behind
 void HudGlyphs(SampleImage& cell, const InterfaceCell& row);    // glyphs on a plate that joins from cell to cell
 void HudNarrowGlyphs(SampleImage& cell, const InterfaceCell& row);
 void WindTab(SampleImage& cell, const InterfaceCell& row);      // the wind label as a tab on the dial's rim

@@ -35,7 +35,7 @@ constexpr InterfaceSheet kSheets[] = {
     {"logo_s", 256, 64, "data/Cmn/", nullptr},
 };
 
-constexpr uint32_t kGold = 0xFFFFD75Au, kSilver = 0xFFE4ECF4u, kBronze = 0xFFF0A868u;
+constexpr uint32_t kGold = 0xFFFFD75Au, kSilver = 0xFFE4ECF4u, kBronze = 0xFFFFBC7Cu;
 constexpr uint32_t kCoolText = 0xFFD8ECFFu;
 constexpr uint32_t kRowBar = 0x9C245058u;
 constexpr uint32_t kBassPlaque = 0xFF3E7A36u, kPanfishPlaque = 0xFF35607Eu;
@@ -72,7 +72,8 @@ const InterfaceCell kCells[] = {
     {"pt00", 296, 224, 364, 252, HudLabel, "BEST", 0},
     {"pt00", 364, 224, 424, 252, HudLabel, "GOAL", 0},
     {"pt00", 424, 224, 508, 252, HudLabel, "WATER", 0},
-    {"pt00", 332, 436, 384, 464, Label, "pts", 0}, // L52
+    // L52, plated like kg and m: the prize's unit also stands over the results board's rows.
+    {"pt00", 332, 436, 384, 464, HudLabel, "pts", 0},
     // Catch grades 0 and 1 (the bass) on plaques; the plaque is six letter
     // sprites: its left end, four stretched middles and its right end.
     {"pt00", 296, 252, 508, 284, Label, "LARGEMOUTH BASS", 0},
@@ -121,6 +122,8 @@ const InterfaceCell kCells[] = {
     {"pt01", 256, 456, 488, 504, CoolBanner, "TIME UP", 0},
 
     // pt02: the results, the notice window, the alert and the tension gauge.
+    // The board's sub-messages and prize label stand over its rows: each on
+    // a dark plate of its own.
     {"pt02", 0, 0, 216, 48, WarmBanner, "RESULTS", 0},
     {"pt02", 312, 0, 376, 32, Label, "1ST", kGold},
     {"pt02", 376, 0, 440, 32, Label, "2ND", kSilver},
@@ -132,9 +135,9 @@ const InterfaceCell kCells[] = {
     {"pt02", 216, 64, 280, 96, Label, "8TH", 0},
     {"pt02", 280, 64, 344, 96, Label, "9TH", 0},
     {"pt02", 344, 64, 408, 96, Label, "10TH", 0},
-    {"pt02", 0, 48, 216, 112, Label, "BETTER LUCK\nNEXT TIME", kCoolText},
-    {"pt02", 0, 112, 168, 144, Label, "IN THE TOP TEN", 0},
-    {"pt02", 0, 144, 168, 176, Label, "CHAMPION!", kGold},
+    {"pt02", 0, 48, 216, 112, PlateLabel, "BETTER LUCK\nNEXT TIME", kCoolText},
+    {"pt02", 0, 112, 168, 144, PlateLabel, "IN THE TOP TEN", 0},
+    {"pt02", 0, 144, 168, 176, PlateLabel, "CHAMPION!", kGold},
     {"pt02", 168, 120, 368, 160, Bar, nullptr, kRowBar}, // translucent: the highlight shows under it
     {"pt02", 400, 120, 432, 160, Bar, "flat", kRowBar},
     {"pt02", 168, 160, 368, 200, Bar, nullptr, 0xFFFFFFFFu}, // the player's rows, tinted when drawn
@@ -148,7 +151,7 @@ const InterfaceCell kCells[] = {
     // the gauge frame covers.
     {"pt02", 0, 464, 160, 488, Label, "PRIZE", kGold},
     {"pt02", 296, 416, 464, 456, WarmBanner, "EVENT", 0},
-    {"pt02", 296, 456, 456, 480, Label, "PRIZE", kGold},
+    {"pt02", 296, 456, 456, 480, PlateLabel, "PRIZE", kGold},
 
     // The demo logo, shown whole at 255 by 63.
     {"logo_s", 0, 0, 256, 64, Logo, "TARNWICK", 0},

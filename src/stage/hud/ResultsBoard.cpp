@@ -45,10 +45,9 @@ const Rival kRivals[5][RESULTS_RIVALS] = {
      {11, {3, 1, 1, 0, 0, 0, 0}}, {12, {1, 0, 1, 1, 0, 0, 0}}, {13, {2, 2, 0, 0, 0, 0, 0}}},
 };
 
+// Each fits the name bar: see RESULTS_NAME_FITS.
 const char* const kRivalNames[RESULTS_RIVALS] = {
-    "AMOS REED",    "BETH CARVER", "CAL DUNMORE", "DORA FINCH", "ELI MARSH",
-    "FAYE HOLLIS",  "GUS TANNER",  "HAL BROOKS",  "IVY LANGE",  "JED WHITLOW",
-    "KAY MERCER",   "LEN OSGOOD",  "MAE PRUITT",  "NED SALLOW", "OLA VANCE",
+    "AMOS", "BETH", "CAL", "DORA", "ELI", "FAYE", "GUS", "HAL", "IVY", "JED", "KAY", "LEN", "MAE", "NED", "OLA",
 };
 
 // The place numbers' cells on "pt02.dds".

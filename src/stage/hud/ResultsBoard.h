@@ -21,6 +21,9 @@ class CSoundBank;
 constexpr int RESULTS_RIVALS = 15;
 constexpr int RESULTS_PLAYER = 15; // the player's angler number in the standings
 constexpr int RESULTS_ROWS = 10;
+// The characters a row's name bar holds: the name starts 104 into the
+// 200-wide bar, at 14 a character, and a capital's glyph is 22 wide.
+constexpr int RESULTS_NAME_FITS = 6;
 constexpr int RESULTS_OUT_OF_TOP_TEN = 15;
 
 // How a board ends: placed in the top ten, out of it, or every rank won for

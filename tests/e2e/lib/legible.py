@@ -25,7 +25,14 @@ sheets is measured as drawn. The role says how the letters are drawn:
          it is held to 1.5 : 1 (and its chosen state, drawn at full
          strength, to 4.5 : 1);
   half   light letters drawn at half strength in half grey (a save slot not
-         chosen): at most about 2.7 : 1 whatever the art; held to 2.0 : 1.
+         chosen): at most about 2.7 : 1 whatever the art; held to 2.0 : 1;
+  over   light letters standing over other lettering (a message over the
+         results' rows): their backing is the ring up to four texels round
+         them past their rims, taken at its lightest hundredth, not its
+         median, so that words beneath must not show through: at least
+         4.5 : 1;
+  clear  a stretch that holds no letters (past the end of a frame whose
+         words must stay inside it, over a translucent bar): below 3.0 : 1.
 
 Usage: legible.py PICTURE SCREEN[@ROW]  (ROW: the chosen row, 0 by
 default, -1 for none). Exit 1 when a cell reads below its floor; every
@@ -37,7 +44,8 @@ import struct
 import sys
 import zlib
 
-FLOOR = {'light': 4.5, 'dark': 4.5, 'dim': 1.5, 'half': 2.0}
+FLOOR = {'light': 4.5, 'dark': 4.5, 'over': 4.5, 'dim': 1.5, 'half': 2.0}
+CEILING = {'clear': 3.0}
 LETTER_SHARE = 0.45  # letters cover less than this share of their cell
 HERE = os.path.dirname(os.path.abspath(__file__))
 SHEETS = os.path.join(HERE, '..', '..', '..', 'tools', 'sampledata', 'MenuSheets.h')
@@ -96,7 +104,36 @@ def question():
             box(392, 382, 480, 408, 'light', 'YES'), box(530, 382, 600, 408, 'light', 'NO')]
 
 
+def standings():
+    """The results board's ten rows, 40 apart from y 72: the place, the name
+    from x 160 inside its bar (which ends at x 256), the weight and its kg;
+    the score bar between the name bar and the weight holds no letters."""
+    out = []
+    for i in range(10):
+        y = 72 + 40 * i
+        out += [box(80, y + 6, 140, y + 34, 'light', 'place %d' % (i + 1)),
+                box(158, y + 6, 252, y + 32, 'light', 'name %d' % (i + 1)),
+                box(262, y + 8, 376, y + 32, 'clear', 'past name %d' % (i + 1)),
+                box(382, y + 6, 522, y + 32, 'light', 'weight %d' % (i + 1))]
+    return out
+
+
 SCREENS = {
+    'results_board': lambda c: [box(4, 22, 256, 58, 'light', 'the rank banner'),
+                                box(264, 18, 468, 62, 'light', 'RESULTS')] + standings(),
+    # A landed fish's panel over the lake: its grade banner, the species
+    # plaque, the weight and length with their units, and its points.
+    'catch_panel': lambda c: [box(232, 52, 406, 94, 'light', 'the grade banner'),
+                              box(204, 264, 434, 302, 'light', 'the species'),
+                              box(204, 330, 290, 356, 'light', 'WEIGHT'), box(204, 362, 290, 388, 'light', 'LENGTH'),
+                              box(330, 326, 450, 356, 'light', 'the weight'),
+                              box(310, 360, 454, 388, 'light', 'the length'),
+                              box(342, 398, 462, 428, 'light', 'the points')],
+    # The first place's message, sub-message and prize over the faded rows.
+    'results_prize': lambda c: [box(180, 188, 468, 228, 'over', 'CONGRATULATIONS!'),
+                                box(236, 250, 396, 278, 'over', 'CHAMPION!'),
+                                box(236, 301, 388, 323, 'over', 'PRIZE'),
+                                box(264, 332, 400, 362, 'over', 'the prize')],
     'main_menu': lambda c: [caption('MAIN MENU')] + rows(['TOURNAMENT', 'EVENT', 'FREE FISHING'], c) + (
         [box(262, 132, 578, 156, 'light', 'the description head'),
          box(262, 158, 578, 184, 'light', 'the description')] if c >= 0 else []) + bar(['SAVE', 'QUIT']),
@@ -208,12 +245,13 @@ def otsu(values):
     return (threshold + 0.5) / 255
 
 
-def median(values):
-    values = sorted(values)
-    return values[len(values) // 2] if values else 0.0
+def dilate(texels, r):
+    """The texels within r (in x and in y) of any of the given ones."""
+    wide = {(x + dx, y) for x, y in texels for dx in range(-r, r + 1)}
+    return {(x, y + dy) for x, y in wide for dy in range(-r, r + 1)}
 
 
-def measure(picture, rect, light_letters):
+def measure(picture, rect, light_letters, over=False):
     """The contrast ratio of a box's letters against the backing next to them."""
     w, h, rows_ = picture
     sx, sy = w / 640, h / 480
@@ -239,18 +277,21 @@ def measure(picture, rect, light_letters):
     if not letters or len(letters) == len(lum):
         return 1.0
     reach = max(2, int(round(2 * sx)))
-    backing = []
-    for (x, y), v in lum.items():
-        if (x, y) in letters:
-            continue
-        if any((x + dx, y + dy) in letters for dx in range(-reach, reach + 1) for dy in range(-reach, reach + 1)):
-            backing.append(v)
+    if over:
+        # What the words stand on, past their own rims: a wider ring round
+        # them, where lettering beneath would show.
+        rim = dilate(letters, max(1, int(round(sx))))
+        backing = [lum[p] for p in dilate(letters, 4 * reach) if p in lum and p not in rim]
+    else:
+        near = dilate(letters, reach)
+        backing = [v for p, v in lum.items() if p in near and p not in letters]
     # The letters' own colour is that of their strokes' cores: the quarter of
     # their texels nearest the edge of the letter cluster's range is their
     # anti-aliased rim, and the level taken is the one three quarters in.
     core = sorted(lum[p] for p in letters)
     hi = core[(3 * len(core)) // 4] if light_letters else core[len(core) // 4]
-    lo = median(backing)
+    backing.sort()
+    lo = backing[min(len(backing) - 1, int((0.99 if over else 0.5) * len(backing)))] if backing else 0.0
     if not light_letters:
         lo, hi = hi, lo
     return (hi + 0.05) / (lo + 0.05)
@@ -274,8 +315,8 @@ def main():
     failed = 0
     for entry in SCREENS[screen](int(chosen) if chosen else 0):
         rect, role, what = rect_of(entry, cells)
-        ratio = measure(picture, rect, role != 'dark')
-        ok = ratio >= FLOOR[role]
+        ratio = measure(picture, rect, role != 'dark', role == 'over')
+        ok = ratio < CEILING[role] if role in CEILING else ratio >= FLOOR[role]
         failed += not ok
         print('%s %-14s %5.2f : 1 %-5s %s %s' % ('ok  ' if ok else 'LOW ', screen, ratio, role, what, rect))
     sys.exit(1 if failed else 0)

@@ -87,6 +87,15 @@ protected:
     IDirect3DDevice8* Dev() { return m_Gl.Device(); }
 
     // Draws a frame and keeps it as a picture.
+    // Whether every lettered cell of a picture written by Picture() reads at
+    // its contrast (the e2e tests' legibility check, on its table's screen).
+    static bool Legible(const std::string& name, const std::string& screen)
+    {
+        const std::string command = "python3 " + std::string(TARNWICK_SOURCE_ROOT) + "/tests/e2e/lib/legible.py " +
+                                    std::string(TARNWICK_DATA_ROOT) + "/hud_" + name + ".png " + screen;
+        return std::system(command.c_str()) == 0;
+    }
+
     std::vector<uint32_t> Picture(const std::string& name, const std::function<void()>& draw)
     {
         Dev()->BeginScene();
@@ -188,6 +197,7 @@ TEST_F(HudGlPictureTest, BannersAndTheCatchPanel)
     EXPECT_GT(Changed(panel, 198, 260, 438, 308), 5000) << "the plaque and the species";
     EXPECT_GT(Changed(panel, 300, 327, 420, 355), 600) << "the weight";
     EXPECT_GT(Changed(panel, 300, 399, 440, 428), 600) << "the points";
+    EXPECT_TRUE(Legible("catch_panel", "catch_panel")) << "the catch panel's words and figures";
 }
 
 TEST_F(HudGlPictureTest, PauseMenuAndConfirmDialog)
@@ -241,6 +251,17 @@ TEST_F(HudGlPictureTest, ResultsBoardAndPanel)
         return d;
     };
     EXPECT_GT(difference(At(p, 600, 80), At(p, 600, 120)), 12);
+    EXPECT_TRUE(Legible("results_board", "results_board")) << "the rows' places, names and weights";
+
+    // A press: the first place's message, CHAMPION! and the prize stand over
+    // the faded rows.
+    board.Update(m_Input.Next({DIK_RETURN}));
+    for (int i = 0; i < 200 && board.m_State != CResultsBoard::FINAL_WAIT; ++i)
+        board.Update(m_Input.Next());
+    ASSERT_EQ(board.m_State, CResultsBoard::FINAL_WAIT);
+    auto message = Picture("results_prize", [&] { board.Render(Dev()); });
+    EXPECT_GT(Changed(message, 176, 184, 472, 232), 3000) << "the message";
+    EXPECT_TRUE(Legible("results_prize", "results_prize")) << "the message, CHAMPION! and the prize over the rows";
 
     m_Profile.m_EventGoalMet = 1;
     m_Profile.m_EventChoice = 1;

@@ -17,18 +17,21 @@ TEST(ResultsRivals, EveryRankNamesItsRivalsByTheirNameNumbers)
         const char* name;
     };
     const Case cases[] = {
-        {0, 0, "OLA VANCE"},   {0, 7, "HAL BROOKS"}, {0, 12, "CAL DUNMORE"}, {0, 14, "AMOS REED"},
-        {1, 0, "KAY MERCER"},  {1, 1, "OLA VANCE"},  {1, 9, "CAL DUNMORE"},  {1, 13, "NED SALLOW"},
-        {2, 0, "CAL DUNMORE"}, {2, 8, "AMOS REED"},  {2, 9, "LEN OSGOOD"},   {2, 14, "GUS TANNER"},
-        {3, 0, "CAL DUNMORE"}, {3, 1, "GUS TANNER"}, {3, 3, "AMOS REED"},    {3, 14, "NED SALLOW"},
-        {4, 0, "CAL DUNMORE"}, {4, 5, "DORA FINCH"}, {4, 7, "BETH CARVER"},  {4, 14, "NED SALLOW"},
+        {0, 0, "OLA"},   {0, 7, "HAL"}, {0, 12, "CAL"}, {0, 14, "AMOS"},
+        {1, 0, "KAY"},  {1, 1, "OLA"},  {1, 9, "CAL"},  {1, 13, "NED"},
+        {2, 0, "CAL"}, {2, 8, "AMOS"},  {2, 9, "LEN"},   {2, 14, "GUS"},
+        {3, 0, "CAL"}, {3, 1, "GUS"}, {3, 3, "AMOS"},    {3, 14, "NED"},
+        {4, 0, "CAL"}, {4, 5, "DORA"}, {4, 7, "BETH"},  {4, 14, "NED"},
     };
     for (const Case& c : cases)
         EXPECT_STREQ(CResultsBoard::RivalName(c.rank, c.row), c.name) << "rank " << c.rank << " row " << c.row;
     for (int32_t rank = 0; rank < 5; ++rank) {
         std::set<std::string> names;
-        for (int32_t row = 0; row < RESULTS_RIVALS; ++row)
+        for (int32_t row = 0; row < RESULTS_RIVALS; ++row) {
             names.insert(CResultsBoard::RivalName(rank, row));
+            EXPECT_LE(std::strlen(CResultsBoard::RivalName(rank, row)), size_t(RESULTS_NAME_FITS))
+                << "rank " << rank << " row " << row << ": the name stays inside its bar";
+        }
         EXPECT_EQ(names.size(), 15u) << "rank " << rank << ": every angler once";
         EXPECT_EQ(names.count(""), 0u) << rank;
     }
@@ -45,8 +48,8 @@ TEST(ResultsRivals, BoardRowsNameTheirAnglersAtTheBoardsRank)
     board.m_Standings[0] = {RESULTS_PLAYER, 9000.0f};
     board.m_Standings[1] = {0, 8000.0f};
     board.m_Standings[2] = {14, 7000.0f};
-    const char* const rowOne[5] = {"OLA VANCE", "KAY MERCER", "CAL DUNMORE", "CAL DUNMORE", "CAL DUNMORE"};
-    const char* const rowTwo[5] = {"AMOS REED", "AMOS REED", "GUS TANNER", "NED SALLOW", "NED SALLOW"};
+    const char* const rowOne[5] = {"OLA", "KAY", "CAL", "CAL", "CAL"};
+    const char* const rowTwo[5] = {"AMOS", "AMOS", "GUS", "NED", "NED"};
     for (int32_t rank = 0; rank < 5; ++rank) {
         board.m_Rank = rank;
         EXPECT_STREQ(board.RowName(0), "KIT") << rank;
