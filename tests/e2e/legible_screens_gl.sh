@@ -94,10 +94,10 @@ shot 60 pause
 # QUIT FISHING, yes: the day's results board.
 journey_at 80 tap UP
 journey_at 92 tap RETURN
-journey_wait stage 15
+journey_wait stage pause-confirm
 journey_at 37 tap LEFT
 journey_at 49 tap RETURN
-journey_wait stage 9
+journey_wait stage results-board
 shot 197 board
 journey_at 199 altf4
 run 4000 --start FLOW_DISPLAY_SETTINGS --script "$work/first.txt"
