@@ -66,9 +66,6 @@ bool DownUp(const std::string& word, int32_t* down)
     return false;
 }
 
-// The stage states lie below this value; the numbers between them have no state.
-constexpr int32_t STAGE_STATE_LIMIT = STAGE_LEAVING_FOR_SPOT + 1;
-
 // A stage state or play phase by the name the trace gives it, or by number.
 int32_t StageValueFromName(const std::string& name, const char* (*nameOf)(int32_t), int32_t limit)
 {

@@ -66,6 +66,8 @@ CGameApp::CGameApp()
     m_UseDepthBuffer = 1;
     m_SoundDevice = new CSoundDevice;
     SetStageSubSceneFactory(NewStageSubScene);
+    // Only the one application answers for the window; the applications the
+    // tests make leave the scenes asking it.
     if (this == &g_GameApp)
         SetAppWindow(this);
 }

@@ -24,6 +24,9 @@ enum StageState : int32_t {
     STAGE_LEAVING_FOR_SPOT = 19,
 };
 
+// The stage states' numbers lie below this; some numbers between have no state.
+constexpr int32_t STAGE_STATE_LIMIT = STAGE_LEAVING_FOR_SPOT + 1;
+
 enum PlayPhase : int32_t {
     PHASE_FLY_THROUGH = 0,
     PHASE_FLY_THROUGH_FADE = 1,
