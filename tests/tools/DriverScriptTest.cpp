@@ -47,6 +47,7 @@ TEST(DriverScriptTest, WrittenLinesReadBackAsTheSameAction)
         {Action(21, "memory"), "21 memory"},
         {Action(22, "memory", 0, 0, "title"), "22 memory title"},
         {Action(23, "lure"), "23 lure"},
+        {Action(24, "boat"), "24 boat"},
         {Action(0, "wait", 1, 0, "flow"), "0 wait flow FLOW_TITLE"},
         {Action(4, "wait", 17, 0, "phase"), "4 wait phase reset"},
         {Action(4, "wait", 9, 0, "phase"), "4 wait phase retrieve"},

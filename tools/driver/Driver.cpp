@@ -546,7 +546,8 @@ int main(int argc, char** argv)
                     continue;
                 }
                 done[k] = true;
-                if (act.verb == "shot" || act.verb == "shot-window" || act.verb == "memory" || act.verb == "lure") {
+                if (act.verb == "shot" || act.verb == "shot-window" || act.verb == "memory" || act.verb == "lure" ||
+                    act.verb == "boat") {
                     afterStep.push_back(&act);
                 } else {
                     Apply(act);
@@ -578,6 +579,8 @@ int main(int argc, char** argv)
                 PrintMemory(frame, shot->text);
             } else if (!ended && shot->verb == "lure") {
                 std::printf("driver: %s\n", DescribeLure(g_GameApp.m_Scene).c_str());
+            } else if (!ended && shot->verb == "boat") {
+                std::printf("driver: %s\n", DescribeBoat(g_GameApp.m_Scene).c_str());
             } else if (!ended && WriteShot(shot->text, shot->verb == "shot-window")) {
                 std::printf("shot %s\n", shot->text.c_str());
             }

@@ -169,7 +169,7 @@ bool ParseDriverLine(const std::string& line, std::vector<DriverAction>* out, st
         ok = static_cast<bool>(in >> act.text);
     } else if (act.verb == "memory") {
         in >> act.text;
-    } else if (act.verb != "lure" && act.verb != "close" && act.verb != "altf4" && act.verb != "focus-lost" &&
+    } else if (act.verb != "lure" && act.verb != "boat" && act.verb != "close" && act.verb != "altf4" && act.verb != "focus-lost" &&
                act.verb != "focus-gained" && act.verb != "minimize" && act.verb != "restore" && act.verb != "move" &&
                act.verb != "expose") {
         *error = "unknown action: " + act.verb;

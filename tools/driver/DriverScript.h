@@ -18,6 +18,9 @@
 //   <frame> lure                        prints where the current lure stands on the screen after
 //                                       the frame step ("driver: lure X Y", fractions of the
 //                                       back buffer's width and height; "lure behind", "lure none")
+//   <frame> boat                        prints where the outing's boat lies after the frame step
+//                                       ("driver: boat X Z H", H its heading in radians from +z
+//                                       towards +x; "boat none")
 //   <frame> wait flow <FLOW_NAME|number>   the script stops until the flow is in that state,
 //   <frame> wait stage <name|number>       the stage in that stage state (the trace's names:
 //                                          timed-play, free-play, pause-menu, results-board, ...),

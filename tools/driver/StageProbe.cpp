@@ -1,5 +1,6 @@
 #include "StageProbe.h"
 
+#include <cmath>
 #include <cstdio>
 
 #include "stage/play/Stage.h"
@@ -80,5 +81,19 @@ std::string DescribeLure(CScene* scene)
     char text[64];
     std::snprintf(text, sizeof text, "lure %.4f %.4f", static_cast<double>(0.5f + 0.5f * clip[0] / clip[3]),
                   static_cast<double>(0.5f - 0.5f * clip[1] / clip[3]));
+    return text;
+}
+
+std::string DescribeBoat(CScene* scene)
+{
+    auto* stage = dynamic_cast<CStage*>(scene);
+    if (!stage) {
+        return "boat none";
+    }
+    const CTransform& t = stage->m_Boat.m_Placement;
+    const D3DXMATRIX& m = t.m_Orientation;
+    char text[96];
+    std::snprintf(text, sizeof text, "boat %.2f %.2f %.3f", static_cast<double>(t.m_Position.x),
+                  static_cast<double>(t.m_Position.z), static_cast<double>(std::atan2(m.m[2][0], m.m[2][2])));
     return text;
 }

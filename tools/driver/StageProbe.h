@@ -22,6 +22,11 @@ StageProbe ProbeStage(CScene* scene);
 // behind the camera, or "lure none" outside an outing or without a lure.
 std::string DescribeLure(CScene* scene);
 
+// Where the outing's boat lies on the lake: "boat X Z H" with its position on
+// the water and its heading (radians from +z towards +x), or "boat none"
+// outside an outing.
+std::string DescribeBoat(CScene* scene);
+
 // What the outing shows the player at this step, in one line, or empty:
 //   "catch species S weight W special F"   while a landed fish is shown;
 //   "board rank R place P weights ..."     while the results board is up: the

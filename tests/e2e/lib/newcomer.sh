@@ -17,16 +17,21 @@ NEWCOMER_STEP=0.01667
 
 # Runs one outing and prints one line:
 #   spot S time T weather W fish F rhythm R aim A linger L takes N first SECONDS
+#   landed C bass B grams G
 # where a take is a fish hooked (the fight begins) within the given frame
-# steps of play, counted from the first frame at the boat, and first is the
-# play time of the first take ("-" when none came).
+# steps of play, counted from the first frame at the boat, first is the
+# play time of the first take ("-" when none came), C the fish landed in
+# that time, B the bass among them and G the bass's weight together.
 # With a number of takes to stop at, the outing ends after that many.
+# With a route ("turn,drive" steps of the boat's keys, as lib/angler.sh
+# takes them) the angler first steers the boat out along it: the play time
+# counts the drive.
 # Arguments: driver, data folder, work folder, spot, time of day, weather,
 # fish count, rhythm, aim, linger, frame steps of play, takes to stop at
-# (0 or none: play them all).
+# (0 or none: play them all), route (none: the boat stays at its start).
 newcomer_outing() {
     local driver=$1 data=$2 work=$3 spot=$4 time=$5 weather=$6 fish=$7 rhythm=$8 aim=$9 linger=${10} play=${11}
-    local enough=${12:-0}
+    local enough=${12:-0} route=${13:-0,0}
     mkdir -p "$work"
     [ -e "$work/data" ] || ln -s "$data" "$work/data"
     journey_begin "$work/spot.txt"
@@ -35,7 +40,7 @@ newcomer_outing() {
     journey_spot "$spot"
     local angler
     mkdir -p "$work/angler"
-    angler=$(write_angler "$work/angler" 0 0 400 "$aim" "$rhythm" 1:90,30)
+    angler=$(write_angler "$work/angler" "${route%,*}" "${route#*,}" 400 "$aim" "$rhythm" 1:90,30)
     local stop=""
     if [ "$enough" -gt 0 ]; then
         # Each take ends at the boat again, landed or lost.
@@ -50,6 +55,10 @@ newcomer_outing() {
         --script spot.txt $angler $stop >trace.txt 2>&1) || true
     awk -v play="$play" -v step="$NEWCOMER_STEP" \
         -v head="spot $spot time $time weather $weather fish $fish rhythm $rhythm aim $aim linger $linger" '
+        /^frame / { frame = $2 }
+        /^driver: catch species / {
+            if (start != "" && frame - start < play) { ++landed; if ($4 <= 1) { ++bass; grams += $6 } }
+        }
         / flow FLOW_STAGE stage [01] phase / {
             if (start == "" && $8 == 4) start = $2
             if (start != "" && $2 - start < play && $8 == 13 && last != 13) {
@@ -61,7 +70,7 @@ newcomer_outing() {
         /^driver: box/ { box = 1 }
         END {
             if (start == "" || box) { print head " takes - first - failed"; exit }
-            print head " takes " takes + 0 " first " (first == "" ? "-" : first)
+            print head " takes " takes + 0 " first " (first == "" ? "-" : first) " landed " landed + 0 " bass " bass + 0 " grams " grams + 0
         }' "$work/trace.txt"
 }
 
