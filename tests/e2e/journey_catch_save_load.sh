@@ -35,7 +35,7 @@ run() {
 # the route that did in caught.
 until_landed() {
     local writer=$1
-    for caught in 0,250 100,250 0,350 100,450; do
+    for caught in 0,250 100,250 0,350 100,450 -78,237 178,209 -45,270; do
         journey_begin "$work/run.txt"
         "$writer" "${caught%,*}" "${caught#*,}"
         if run "$work/run.txt"; then return 0; fi

@@ -1,19 +1,23 @@
 // The fish spawn points of each lake spot, "data/Point%d/fs_pos.dat", and
 // the event's "fs_pos_m.dat" beside it: three groups (largemouth,
 // smallmouth, then bluegill at the first two spots and trout from the
-// third), about 150, 170 and 40 records. Record 160 is where the fifth
-// spot's special bass spawns: out over the deep water straight ahead of the
-// boat's start, beyond a cast, 4.4 down.
+// third). Record 160 is where the fifth spot's special bass spawns: out over
+// the deep water straight ahead of the boat's start, beyond a cast, 4.4
+// down.
 //
 // Fish gather where a fisherman looks for them: largemouth round the
 // structures and in the weedy shallows, and cruising over the open water at
 // the depths lures run (one to every 150 square units of lake, at most 100),
 // so that a boat set down anywhere has bass within a cast; smallmouth along
 // the drop-offs, bluegill in loose bunches in the shallows, trout out over
-// deep water. Smallmouth also hold, evenly spread, in the water that a
-// first cast from the boat's start reaches, straight ahead and a little to
-// either side, at the depths where the diving lure an outing starts with
-// runs on plain pulls (kReach... below): a lure reeled back there passes
+// deep water. Most of all, bass hold round every structure and along the
+// drop-off at the depths where the diving lure an outing starts with runs
+// on plain pulls (kHold... below), largemouth round the structures and
+// smallmouth along the drop-off, with the spot's third kind among them: the
+// water a boat steered there casts to, and the best of the lake. The water that a first cast from the boat's start reaches,
+// straight ahead and a little to either side, holds fish too, evenly
+// spread at those depths (kReach... below), but thinner and mostly the
+// spot's third kind with a few smallmouth: a lure reeled back there passes
 // within the distance at which a fish notices it (0.8 in rain), early
 // enough in the retrieve for the fish to follow and take it, and again on
 // the next casts after a fish has been caught or has followed the lure in.
@@ -23,6 +27,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <iterator>
 #include <vector>
 
 #include "LakeSpots.h"
@@ -74,6 +79,25 @@ struct Placer {
             float top = std::fmin(depthTop, -0.6f), bottom = bed + lift;
             if (bottom > top) continue;
             float y = bottom + (top - bottom) * rng.Next();
+            if (!lakespots::ClearOfStructures(spot, x, y, z, 0.3f) || !Free(x, y, z)) continue;
+            placed.push_back({x, y, z, 0.0f, 6.2831853f * rng.Next() - 3.1415927f, 0.0f});
+            return true;
+        }
+        return false;
+    }
+
+    // A fish between inner and outer from (cx, cz), from top down to bottom
+    // (and 0.3 or more above the bed); false when no room is found.
+    bool PlaceInBand(float cx, float cz, float inner, float outer, float top, float bottom)
+    {
+        for (int attempt = 0; attempt < 200; ++attempt) {
+            float a = 6.2831853f * rng.Next();
+            float r = inner + (outer - inner) * std::sqrt(rng.Next());
+            float x = cx + r * std::sin(a), z = cz + r * std::cos(a);
+            if (!lakespots::InWater(spot, x, z)) continue;
+            float low = std::fmax(bottom, lakespots::BedHeight(spot, x, z) + 0.3f);
+            if (low > top) continue;
+            float y = low + (top - low) * rng.Next();
             if (!lakespots::ClearOfStructures(spot, x, y, z, 0.3f) || !Free(x, y, z)) continue;
             placed.push_back({x, y, z, 0.0f, 6.2831853f * rng.Next() - 3.1415927f, 0.0f});
             return true;
@@ -157,9 +181,26 @@ struct Placer {
 constexpr float kReachHalfAngle = 0.35f;
 constexpr float kReachNear = 13.5f;
 constexpr float kReachFar = 21.0f;
-constexpr float kReachSpacing = 0.9f;
+constexpr float kReachSpacing = 1.1f;
 constexpr float kReachTop = -0.95f;
 constexpr float kReachBottom = -1.65f;
+
+// The groups the fish in reach of the boat's start join in turn: a
+// smallmouth, then two of the spot's third kind (bluegill or trout).
+constexpr int kReachGroups[] = {1, 2, 2};
+
+// The bass holding round the structures and along the drop-off: per
+// structure and along the drop-off's round, out to kHoldReach beyond a
+// structure's reach (or from the drop-off's line), kHoldTop to kHoldBottom
+// down, joining the groups in turn: round the structures largemouth with
+// the spot's third kind among them, along the drop-off smallmouth.
+constexpr int kHoldPerStructure = 150;
+constexpr int kHoldAlongDropOff = 320;
+constexpr float kHoldReach = 3.5f;
+constexpr float kHoldTop = -0.9f;
+constexpr float kHoldBottom = -1.9f;
+constexpr int kHoldGroups[] = {0, 0, 2};
+constexpr int kDropOffGroups[] = {1, 1, 2};
 
 // The record the school turns into the special bass at the fifth spot.
 constexpr size_t kSpecialRecord = 160;
@@ -171,53 +212,95 @@ int CruiserCount(int spot)
     return std::min(100, static_cast<int>(lakespots::kPi * shape.radiusX * shape.radiusZ / 150.0f));
 }
 
+// A stretch of placed fish and the group of the file it joins.
+struct Run {
+    int group;
+    size_t begin, end;
+};
+
 Bytes SpotFile(int spot)
 {
     Placer p{spot, {0x9E3779B9u ^ static_cast<uint32_t>(spot * 7919)}, {}};
     const int counts[3] = {100, 50, 40};
     const std::vector<Structure> structures = lakespots::Structures(spot);
-    size_t ends[3];
+    std::vector<Run> runs;
+    const auto mark = [&p, &runs](int group, size_t begin) { runs.push_back({group, begin, p.placed.size()}); };
+    // One placed fish i joins a group: the last stretch when it follows on in the same group.
+    const auto join = [&runs](int group, size_t i) {
+        if (!runs.empty() && runs.back().group == group && runs.back().end == i) {
+            ++runs.back().end;
+        } else {
+            runs.push_back({group, i, i + 1});
+        }
+    };
     // Largemouth: most round the structures, the rest along the drop-off.
     p.AroundStructures(structures, counts[0] * 7 / 10, -0.6f, 0.3f);
     p.AlongDropOff(10, 0.4f, counts[0] - counts[0] * 7 / 10, 4.0f, -0.8f, 0.4f);
-    ends[0] = p.placed.size();
+    mark(0, 0);
     // Smallmouth: along the drop-off, a little deeper.
+    size_t from = p.placed.size();
     p.AlongDropOff(12, 1.1f, counts[1], 3.0f, -1.2f, 0.4f);
-    ends[1] = p.placed.size();
+    mark(1, from);
     // Bluegill in the shallows round structure; trout deep, off the drop-off.
+    from = p.placed.size();
     if (spot <= 2) {
         p.AroundStructures(structures, counts[2], -0.6f, 0.3f);
     } else {
         p.AlongDropOff(6, 2.0f, counts[2], 8.0f, -1.8f, 0.8f);
     }
-    ends[2] = p.placed.size();
-    // The cruisers come next, so that the groups above keep their places,
-    // and join the largemouth in the file.
+    mark(2, from);
+    // The cruisers, joining the largemouth.
+    from = p.placed.size();
     p.Cruisers(CruiserCount(spot));
-    const size_t cruisers = p.placed.size() - ends[2];
-    // Last, smallmouth in reach of the boat's start, where a first cast
-    // straight ahead runs: joining the smallmouth in the file.
+    mark(0, from);
+    // Then the water in reach of the boat's start, where a first cast
+    // straight ahead runs: the spot's third kind mostly, some smallmouth.
+    from = p.placed.size();
     p.InReach(kReachHalfAngle, kReachNear, kReachFar, kReachSpacing, kReachTop, kReachBottom);
-    const size_t inReach = p.placed.size() - ends[2] - cruisers;
-    const auto at = [&p](size_t i) { return p.placed.begin() + static_cast<long>(i); };
-    std::vector<Record> file(at(0), at(ends[0]));
-    file.insert(file.end(), at(ends[2]), at(ends[2] + cruisers));
-    file.insert(file.end(), at(ends[0]), at(ends[1]));
-    file.insert(file.end(), at(ends[2] + cruisers), p.placed.end());
-    file.insert(file.end(), at(ends[1]), at(ends[2]));
-    // Record 160 keeps the place it had without the fish placed after the
-    // three groups: the special bass's lair.
-    const size_t lair = kSpecialRecord < ends[0]   ? kSpecialRecord
-                        : kSpecialRecord < ends[1] ? kSpecialRecord + cruisers
-                                                   : kSpecialRecord + cruisers + inReach;
-    if (lair < file.size()) {
+    for (size_t i = from; i < p.placed.size(); ++i) {
+        join(kReachGroups[(i - from) % std::size(kReachGroups)], i);
+    }
+    // Last, the bass holding at the depths lures run round every structure
+    // and along the drop-off in front of them: where a boat steered there
+    // casts.
+    from = p.placed.size();
+    for (const Structure& st : structures) {
+        for (int k = 0; k < kHoldPerStructure; ++k) {
+            p.PlaceInBand(st.x, st.z, st.radius + 0.35f, st.radius + kHoldReach, kHoldTop, kHoldBottom);
+        }
+    }
+    for (size_t i = from; i < p.placed.size(); ++i) {
+        join(kHoldGroups[(i - from) % std::size(kHoldGroups)], i);
+    }
+    from = p.placed.size();
+    const lakespots::SpotShape& shape = Shape(spot);
+    for (int k = 0; k < kHoldAlongDropOff; ++k) {
+        const float a = 6.2831853f * static_cast<float>(k) / static_cast<float>(kHoldAlongDropOff);
+        const float r = lakespots::ShoreRadius(spot, a) * shape.dropEnd;
+        p.PlaceInBand(r * std::sin(a), r * std::cos(a), 0.0f, kHoldReach, kHoldTop, kHoldBottom);
+    }
+    for (size_t i = from; i < p.placed.size(); ++i) {
+        join(kDropOffGroups[(i - from) % std::size(kDropOffGroups)], i);
+    }
+    // The file: each group's stretches in the order they were placed.
+    std::vector<Record> file;
+    size_t lair = 0, groupCount[3] = {0, 0, 0};
+    for (int g = 0; g < 3; ++g) {
+        for (const Run& run : runs) {
+            if (run.group != g) continue;
+            if (kSpecialRecord >= run.begin && kSpecialRecord < run.end) lair = file.size() + (kSpecialRecord - run.begin);
+            file.insert(file.end(), p.placed.begin() + static_cast<long>(run.begin), p.placed.begin() + static_cast<long>(run.end));
+            groupCount[g] += run.end - run.begin;
+        }
+    }
+    // The 161st fish placed keeps its place in the file as record 160: the
+    // special bass's lair.
+    if (kSpecialRecord < file.size()) {
         std::swap(file[kSpecialRecord], file[lair]);
     }
     Bytes b;
     PutU16(b, 3);
-    PutU16(b, static_cast<uint32_t>(ends[0] + cruisers));
-    PutU16(b, static_cast<uint32_t>(ends[1] - ends[0] + inReach));
-    PutU16(b, static_cast<uint32_t>(ends[2] - ends[1]));
+    for (size_t n : groupCount) PutU16(b, static_cast<uint32_t>(n));
     for (const Record& r : file) {
         for (float f : {r.x, r.y, r.z, r.pitch, r.yaw, r.roll}) PutF32(b, f);
     }

@@ -134,3 +134,58 @@ TEST(FishPositionsDataTest, AFirstCastFromTheBoatsStartPassesFish)
         }
     }
 }
+
+// The bass are thickest where a boat is steered to: round the structures,
+// at the depths a diving lure runs (0.9 to 1.9 down, within 3.5 of a
+// structure's reach), the middle structure of a spot holds bass at least
+// three times as thick as the water a first cast from the boat's start
+// reaches (13.5 to 21 out, within 20 degrees of ahead), where most fish are
+// the spot's third kind.
+TEST(FishPositionsDataTest, BassHoldThickerRoundTheStructuresThanBeforeTheBoatsStart)
+{
+    constexpr float kTop = -0.9f, kBottom = -1.9f, kRing = 3.5f;
+    constexpr float kNear = 13.5f, kFar = 21.0f, kHalfAngle = 0.35f;
+    ScopedWorkDir cwd(TARNWICK_DATA_ROOT);
+    for (int spot = 1; spot <= 5; ++spot) {
+        SCOPED_TRACE(spot);
+        char folder[32];
+        std::snprintf(folder, sizeof folder, "Data\\Point%d\\", spot);
+        CFishPosFile file;
+        ASSERT_EQ(file.Read(folder), 1);
+        std::vector<FishPosRecord> bass;
+        for (uint32_t g = 0; g < 2; ++g) {
+            const FishPosRecord* records = nullptr;
+            uint32_t count = 0;
+            file.GetGroup(g, &records, &count);
+            for (uint32_t i = 0; i < count; ++i) {
+                if (records[i].y <= kTop && records[i].y >= kBottom) {
+                    bass.push_back(records[i]);
+                }
+            }
+        }
+        const float bx = lakespots::BoatStartX(spot), bz = lakespots::BoatStartZ(spot);
+        const auto inReach = [bx, bz](const FishPosRecord& r) {
+            const float d = std::hypot(r.x - bx, r.z - bz);
+            return d >= kNear && d <= kFar && std::fabs(std::atan2(r.x - bx, r.z - bz)) <= kHalfAngle;
+        };
+        const int startBass = static_cast<int>(std::count_if(bass.begin(), bass.end(), inReach));
+        const std::vector<FishPosRecord> all = AllRecords(file);
+        const int startAll = static_cast<int>(std::count_if(all.begin(), all.end(), [&](const FishPosRecord& r) {
+            return inReach(r) && r.y <= kTop && r.y >= kBottom;
+        }));
+        EXPECT_GT(startBass, 0);
+        EXPECT_LT(2 * startBass, startAll) << "the start's water is mostly bass";
+        const float startDensity = static_cast<float>(startBass) / (kHalfAngle * (kFar * kFar - kNear * kNear));
+        std::vector<float> ringDensity;
+        for (const lakespots::Structure& s : lakespots::Structures(spot)) {
+            const float inner = s.radius + 0.35f, outer = s.radius + kRing;
+            const auto n = std::count_if(bass.begin(), bass.end(), [&](const FishPosRecord& r) {
+                const float d = std::hypot(r.x - s.x, r.z - s.z);
+                return d >= inner && d <= outer;
+            });
+            ringDensity.push_back(static_cast<float>(n) / (lakespots::kPi * (outer * outer - inner * inner)));
+        }
+        std::sort(ringDensity.begin(), ringDensity.end());
+        EXPECT_GE(ringDensity[ringDensity.size() / 2], 3.0f * startDensity);
+    }
+}
