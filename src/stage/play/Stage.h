@@ -192,7 +192,7 @@ public:
     D3DXVECTOR3 DeckPosition();
     void LureIntoMouth(float ahead);
     int32_t Guard() const;
-    void StartPhase(int32_t phase);
+    void StartPhase(PlayPhase phase);
 
     // ---- members, in the order the outing builds them ----
     IDirect3DDevice8* m_Device = nullptr;
@@ -252,10 +252,10 @@ public:
     CLogoSprite m_Logo;
 
     // ---- stage fields ----
-    int32_t m_SavedState = 0;
+    StageState m_SavedState = STAGE_TIMED_PLAY;
     int32_t m_ViewFlag = 0; // 1 while the camera is under water
-    int32_t m_StageState = 0;
-    int32_t m_PlayPhase = 0;
+    StageState m_StageState = STAGE_TIMED_PLAY;
+    PlayPhase m_PlayPhase = PHASE_FLY_THROUGH;
     int32_t m_SkyPhase = 0;
     int32_t m_LightPreset = LIGHT_PRESET_FINE;
     int32_t m_ExitCode = 1;
@@ -312,12 +312,56 @@ private:
     // the profile's mode gives; E_FAIL for an unknown mode or a part that
     // cannot be loaded.
     HRESULT ApplyModeSetup(const char* folder);
-    HRESULT UpdatePlayState(CKeyMouseInput* input, int32_t timed);
-    HRESULT UpdateResultsHandOver();
+
+    // The stage states' steps, one for each state (StageStates.cpp).
+    HRESULT UpdateTimedPlay(CKeyMouseInput* input);
+    HRESULT UpdateFreePlay(CKeyMouseInput* input);
+    HRESULT UpdateDemo(CKeyMouseInput* input);
+    HRESULT UpdateLureSelect(CKeyMouseInput* input);
+    HRESULT UpdateTimeUp(CKeyMouseInput* input);
+    HRESULT UpdateResultsHandOver(); // quit to the results, and the results after time up
+    HRESULT UpdateResultsBoard(CKeyMouseInput* input);
+    HRESULT UpdateResultPanel(CKeyMouseInput* input);
     HRESULT UpdatePauseMenu(CKeyMouseInput* input);
+    HRESULT UpdateSpotSelect(CKeyMouseInput* input);
+    HRESULT UpdateDisplaySettings(CKeyMouseInput* input);
+    HRESULT UpdateCatchRecords(CKeyMouseInput* input);
+    HRESULT UpdatePauseConfirm(CKeyMouseInput* input);
+    HRESULT UpdateAfterBoard();
+    HRESULT UpdateAfterPanel();
+    HRESULT UpdateLeavingForSpot();
+    // What the two play states share.
+    bool OpenRequested(HRESULT* hr);
+    void RunPlayFrame(CKeyMouseInput* input);
+    void StepDayClock();
+    void UpdatePlayHud(CKeyMouseInput* input, bool fightGauge);
     HRESULT ReturnToPauseMenu(CScene** scene, int32_t variant);
-    HRESULT OpenSubScene(StageSubScene kind, CScene** slot, int32_t nextState);
+    HRESULT OpenSubScene(StageSubScene kind, CScene** slot, StageState nextState);
     void FadeOutWithMusic();
     void StopForSubScene();
     void RenderPlayHud(IDirect3DDevice8* device);
+
+    // The play phases' steps, one for each phase (StagePlay.cpp; the catch
+    // shown is CatchShownStep).
+    void StepFlyThrough(CKeyMouseInput* input);
+    void StepFlyThroughFade();
+    void StepFadeInAtBoat();
+    void StepGlideToBoat();
+    void StepBoatAndAim(CKeyMouseInput* input);
+    void StepCastReady(CKeyMouseInput* input);
+    void StepRelease();
+    void StepLureFlight(CKeyMouseInput* input);
+    void StepLandedOffWater(CKeyMouseInput* input);
+    void StepRetrieve(CKeyMouseInput* input);
+    void StepLureHome(CKeyMouseInput* input);
+    void StepNibble(CKeyMouseInput* input);
+    void StepStrikeWindow(CKeyMouseInput* input);
+    void StepFight(CKeyMouseInput* input);
+    void StepFishLost(CKeyMouseInput* input);
+    void StepLanding();
+    void StepReset();
+    // What several phases share.
+    void FlyAlongCameraPath();
+    void PoseForwardOnDeck();
+    void StartCast(CKeyMouseInput* input);
 };

@@ -211,7 +211,7 @@ TEST(StagePoint, SpotOneWaterfallHoldsStillInThePauseMenuAndSettings)
     StageOuting outing;
     ASSERT_TRUE(outing.Start([](CPlayerProfile& p) { FreeFishingAt(0, p); }));
     auto& s = *dynamic_cast<CStagePoint1*>(outing.Stage());
-    for (const int32_t state : {STAGE_PAUSE_MENU, STAGE_DISPLAY_SETTINGS, STAGE_FREE_PLAY}) {
+    for (const StageState state : {STAGE_PAUSE_MENU, STAGE_DISPLAY_SETTINGS, STAGE_FREE_PLAY}) {
         SCOPED_TRACE(state);
         s.m_StageState = state;
         const std::vector<RiverVertex> before = s.m_Waterfall.RiverCopy(0);
@@ -228,7 +228,7 @@ namespace {
 enum PassKind { PASS_DAY, PASS_NIGHT, PASS_UNDER };
 
 // Renders one pass of the spot and returns the calls it made.
-std::deque<NullGfxCall> RenderPass(StageOuting& outing, PassKind kind, int32_t phase)
+std::deque<NullGfxCall> RenderPass(StageOuting& outing, PassKind kind, PlayPhase phase)
 {
     CStagePoint& s = *dynamic_cast<CStagePoint*>(outing.Stage());
     NullDevice& device = Null(outing);
@@ -304,7 +304,7 @@ TEST(StagePoint, WaterGridLineAndFlareDrawWithThePassStates)
             if (kind == PASS_NIGHT && spot < 3) {
                 continue;
             }
-            for (const int32_t phase : {PHASE_BOAT_AND_AIM, PHASE_CATCH_SHOWN}) {
+            for (const PlayPhase phase : {PHASE_BOAT_AND_AIM, PHASE_CATCH_SHOWN}) {
                 SCOPED_TRACE(::testing::Message() << "spot " << spot << " pass " << kind << " phase " << phase);
                 const std::deque<NullGfxCall> calls = RenderPass(outing, kind, phase);
                 int gridAt = -1;
