@@ -178,7 +178,6 @@ public:
     // ---- shared steps of the phases ----
     CLure* CurrentLure() const;
     void AnglerOnDeck(int32_t apply);
-    void StartAnglerMotion(int32_t motion);
     // The rod into the angler's hand (attach point A or B), then straightened,
     // bent behind the swing, or left for a pull to shape.
     enum RodShape { ROD_STRAIGHT, ROD_BENT, ROD_PLACED };

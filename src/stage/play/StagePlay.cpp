@@ -63,19 +63,6 @@ void CStage::AnglerOnDeck(int32_t apply)
     }
 }
 
-void CStage::StartAnglerMotion(int32_t motion)
-{
-    m_Angler.m_Motion = motion;
-    m_Angler.m_Clock = 0;
-    m_Angler.m_Loops = 0;
-    m_Angler.m_Input = 0;
-    m_Angler.m_Event1 = 0;
-    m_Angler.m_Event2 = 0;
-    m_Angler.m_Event3 = 0;
-    m_Angler.m_Finished = 0;
-    m_Angler.ApplyMotion();
-}
-
 void CStage::RodInHand(int32_t attachB, RodShape shape)
 {
     D3DXMATRIX hand;
@@ -336,24 +323,7 @@ void CStage::StepCastReady(CKeyMouseInput* input)
     AimCast(input);
     GlideCameraToAim();
     CastDialUpdate(input);
-    if (m_Angler.m_Motion == ANGLER_MOTION_CAST_POSE) {
-        if (!m_Angler.StepCastPoseBackward()) {
-            m_Angler.m_Motion = ANGLER_MOTION_IDLE;
-            m_Angler.m_Clock = 0;
-            m_Angler.m_Loops = 0;
-        }
-    } else {
-        if (m_Angler.m_Motion == ANGLER_MOTION_IDLE && m_Angler.m_Loops > 15) {
-            m_Angler.m_Motion = ANGLER_MOTION_IDLE_LOOK;
-            m_Angler.m_Clock = 0;
-            m_Angler.m_Loops = 0;
-        } else if (m_Angler.m_Motion == ANGLER_MOTION_IDLE_LOOK && m_Angler.m_Loops >= 1) {
-            m_Angler.m_Motion = ANGLER_MOTION_IDLE;
-            m_Angler.m_Clock = 0;
-            m_Angler.m_Loops = 0;
-        }
-        m_Angler.AdvanceMotion(60);
-    }
+    m_Angler.StepIdle();
     m_Angler.ApplyMotion();
     RodInHand(0, ROD_STRAIGHT);
     LureOnTip();
@@ -366,7 +336,7 @@ void CStage::StepCastReady(CKeyMouseInput* input)
     } else if (m_FrameCounter > 30 && LureKey(input) && Guard() && !m_Goal.IsType(EVENT_GOAL_ONE_LURE)) {
         m_LureSelectRequest = 1;
     } else if (release && !m_AimBlocked && !m_TimeUp && m_AimCameraSettled) {
-        StartAnglerMotion(m_Params.castStyle);
+        m_Angler.StartMotion(m_Params.castStyle);
         m_OneShotSound = 0;
         StartPhase(PHASE_RELEASE);
     }
@@ -400,7 +370,7 @@ void CStage::StepLureFlight(CKeyMouseInput* input)
     m_Angler.TickMotion();
     m_Angler.ApplyMotion();
     if (lure->UpdateCastFlight(&m_Collision.HitMesh(), &m_LakeBottom)) {
-        StartAnglerMotion(ANGLER_MOTION_LURE_DOWN);
+        m_Angler.StartMotion(ANGLER_MOTION_LURE_DOWN);
         m_PlayPhase = PHASE_LANDED_OFF_WATER;
     }
     lure->m_Transform.LookAt(m_Rod.m_Tip, D3DXVECTOR3(0, 1, 0));
@@ -439,7 +409,7 @@ void CStage::StepLandedOffWater(CKeyMouseInput* input)
         m_PlayPhase = PHASE_RETRIEVE;
     }
     if (m_Line.m_LineLength < 3.5f) {
-        StartAnglerMotion(ANGLER_MOTION_LURE_HOME);
+        m_Angler.StartMotion(ANGLER_MOTION_LURE_HOME);
         m_Line.SetEnds(m_Rod.m_Tip, lure->m_Transform.m_Position, m_Line.m_LineLength + 0.7f);
         StartPhase(PHASE_LURE_HOME);
     }
@@ -465,7 +435,7 @@ void CStage::StepRetrieve(CKeyMouseInput* input)
     }
     if (m_PlayPhase == PHASE_RETRIEVE &&
         (m_Line.m_LineLength < 3.5f || ((Cancel(input) || input->RightDown()) && Guard()))) {
-        StartAnglerMotion(ANGLER_MOTION_LURE_HOME);
+        m_Angler.StartMotion(ANGLER_MOTION_LURE_HOME);
         m_Line.SetEnds(m_Rod.m_Tip, lure->m_Transform.m_Position, 4.2f);
         StartPhase(PHASE_LURE_HOME);
     }
@@ -546,10 +516,7 @@ void CStage::StepLanding()
     LiftFishStep();
     LandingCamera();
     if (m_Angler.m_Finished) {
-        m_Angler.m_Motion += 1;
-        m_Angler.m_Clock = 0;
-        m_Angler.m_Loops = 0;
-        m_Angler.m_Finished = 0;
+        m_Angler.NextMotion();
         WeighFish();
     }
 }
