@@ -95,7 +95,8 @@ public:
     HRESULT InvalidateDeviceObjects() override;
     int32_t GetResult() override { return m_ExitCode; }
 
-    // ---- the spot operations ----
+protected:
+    // ---- the spot operations, which each spot class gives ----
     virtual int32_t SetupSpot() { return 1; }
     virtual void UpdateSpot(CKeyMouseInput* input) {}
     virtual void ReleaseSpotObjects() {}
@@ -103,6 +104,67 @@ public:
     virtual void RenderReflection(IDirect3DDevice8* device) {}
     virtual int32_t GetPointNumber() { return 0; }
     virtual void RenderScene(IDirect3DDevice8* device) {}
+
+    // The set's current lure; null while the lures are not loaded.
+    CLure* CurrentLure() const;
+
+    // ---- the outing's objects and the fields the spot classes set up, read
+    // and draw, in the order the outing builds them ----
+    IDirect3DDevice8* m_Device = nullptr;
+    CSoundDevice* m_SoundDevice = nullptr;
+    CSharedResources* m_Shared = nullptr;
+
+    CStaticModel m_GroundModel;      // "gd.xop"
+    CStaticModel m_UnderGroundModel; // "ugl.xop"
+    CStaticModel m_BackgroundModel;  // "bg.xop"
+    CStaticModel m_FlareModel;       // "flare.xop", drawn into the lens-flare probe
+    CStageCollision m_Collision;
+    CStageFxMeshes m_FxMeshes;
+    CLakeBottom m_LakeBottom;
+    CLnModel m_LnModel;
+    CSky m_Sky;
+    CRenderTexture m_ReflectionTexture;
+    CWaterSurface m_WaterSurface;
+    CBoat m_Boat;
+    CBoatLamp m_BoatLamp;
+    CAngler m_Angler;
+    CFishingRod m_Rod;
+    CLureSet m_Lures;              // the outing's ten lures
+    CLureSet* m_LureSet = nullptr; // m_Lures while they are loaded
+    CFishingLine m_Line;
+    CWaterEffects m_WaterEffects;
+    CLensFlare m_LensFlare;
+    CCastTarget m_CastTarget;
+    CRain m_Rain;
+    CFishSchool m_FishSchool;
+    CStructureSet m_Structures;
+    CWaterBirds m_Birds;
+    CBaitSchools m_BaitSchools;
+    CUnderwaterDust m_Dust;
+    CCastDial m_CastDial;
+    CModelLibrary m_ModelLibrary;
+    CTextureLibrary m_TextureLibrary;
+    CSunLight m_SunLight;
+    CSunLight m_UnderwaterSunLight;
+    CLight m_WhiteLight;
+    CLight m_UpLight;
+    CFogControl m_Fog;
+    CFogControl m_UnderwaterFog;
+    CCamera m_Camera;
+    D3DXVECTOR3 m_CameraTarget{0, 0, 1};
+    CCamera m_ReflectionCamera;
+    CStageCondition m_Goal;
+    StageState m_SavedState = STAGE_TIMED_PLAY;
+    int32_t m_ViewFlag = 0; // 1 while the camera is under water
+    StageState m_StageState = STAGE_TIMED_PLAY;
+    PlayPhase m_PlayPhase = PHASE_FLY_THROUGH;
+    int32_t m_SkyPhase = 0;
+    int32_t m_LightPreset = LIGHT_PRESET_FINE;
+    int32_t m_LureDrawnBySet = 1;
+
+private:
+    // The driver's, the tests' and the benchmarks' one way in.
+    friend class CStageProbe;
 
     // ---- loading and set-up (Stage.cpp) ----
     HRESULT ResetForNextDay();
@@ -176,7 +238,6 @@ public:
     D3DXVECTOR3 HoldPoint();
 
     // ---- shared steps of the phases ----
-    CLure* CurrentLure() const;
     void AnglerOnDeck(int32_t apply);
     // The rod into the angler's hand (attach point A or B), then straightened,
     // bent behind the swing, or left for a pull to shape.
@@ -193,118 +254,6 @@ public:
     int32_t Guard() const;
     void StartPhase(PlayPhase phase);
 
-    // ---- members, in the order the outing builds them ----
-    IDirect3DDevice8* m_Device = nullptr;
-    CSoundDevice* m_SoundDevice = nullptr;
-    CSharedResources* m_Shared = nullptr;
-    CPlayerProfile* m_Profile = nullptr;
-
-    CStaticModel m_GroundModel;      // "gd.xop"
-    CStaticModel m_UnderGroundModel; // "ugl.xop"
-    CStaticModel m_BackgroundModel;  // "bg.xop"
-    CStaticModel m_FlareModel;       // "flare.xop", drawn into the lens-flare probe
-    CStageCollision m_Collision;
-    CStageFxMeshes m_FxMeshes;
-    CLakeBottom m_LakeBottom;
-    CLnModel m_LnModel;
-    CSky m_Sky;
-    CRenderTexture m_ReflectionTexture;
-    CWaterSurface m_WaterSurface;
-    CBoat m_Boat;
-    CBoatLamp m_BoatLamp;
-    CAngler m_Angler;
-    CFishingRod m_Rod;
-    CLureSet m_Lures;              // the outing's ten lures
-    CLureSet* m_LureSet = nullptr; // m_Lures while they are loaded
-    CFishingLine m_Line;
-    CWaterEffects m_WaterEffects;
-    CLensFlare m_LensFlare;
-    CCastTarget m_CastTarget;
-    CRain m_Rain;
-    CFishSchool m_FishSchool;
-    CStructureSet m_Structures;
-    CWaterBirds m_Birds;
-    CBaitSchools m_BaitSchools;
-    CUnderwaterDust m_Dust;
-    CCastDial m_CastDial;
-    CModelLibrary m_ModelLibrary;
-    CTextureLibrary m_TextureLibrary;
-    CSunLight m_SunLight;
-    CSunLight m_UnderwaterSunLight;
-    CLight m_WhiteLight;
-    CLight m_UpLight;
-    CFogControl m_Fog;
-    CFogControl m_UnderwaterFog;
-    CCamera m_Camera;
-    D3DXVECTOR3 m_CameraTarget{0, 0, 1};
-    CCamera m_ReflectionCamera;
-    CCameraPath m_CameraPath;
-    CBillboard m_Orientations; // refreshes the shared billboard orientations
-    CGameSound m_GameSound;
-    CGameHud m_Hud;
-    CNoticePopup* m_Notice = nullptr;
-    CPauseConfirmDialog* m_ConfirmDialog = nullptr;
-    CScreenFader m_Fader;
-    CCatchStats m_CatchStats;
-    CStageCondition m_Goal;
-    CCountdown m_Countdown;
-    CLogoSprite m_Logo;
-
-    // ---- stage fields ----
-    StageState m_SavedState = STAGE_TIMED_PLAY;
-    int32_t m_ViewFlag = 0; // 1 while the camera is under water
-    StageState m_StageState = STAGE_TIMED_PLAY;
-    PlayPhase m_PlayPhase = PHASE_FLY_THROUGH;
-    int32_t m_SkyPhase = 0;
-    int32_t m_LightPreset = LIGHT_PRESET_FINE;
-    int32_t m_ExitCode = 1;
-    int32_t m_ReflectionToggle = 1;
-    int32_t m_OneShotSound = 0;
-    int32_t m_AimBlocked = 0;
-    int32_t m_LureSelectRequest = 0;
-    int32_t m_PauseRequest = 0;
-    int32_t m_TimeUp = 0;
-    int32_t m_OverlayFromPause = 0;
-    int32_t m_LureDrawnBySet = 1;
-    int32_t m_NearFightCamera = 0;
-    int32_t m_TimeUpAndAimed = 0;
-    int32_t m_AimCameraSettled = 0;
-    int32_t m_StrikeRearm = 0;
-    int32_t m_NoAppealCounter = 0;
-    StagePlayParams m_Params;
-    // The fight.
-    FightTension m_Tension;
-    int32_t m_BreakCounter = 0;
-    D3DXVECTOR3 m_LooseLineEnd{0, 0, 0};
-    // The landing and the catch display.
-    int32_t m_LandingSide = 0;
-    int32_t m_WeightClass = 0;
-    float m_DisplayProgress = 0;
-    int32_t m_CatchDisplayCounter = 0;
-    int32_t m_CatchKind = 0;
-    int32_t m_CatchSpecies = 0;
-    float m_CatchSize = 0;
-    D3DXVECTOR3 m_SwingStart{0, 0, 0};
-    D3DXVECTOR3 m_SwingStartTangent{0, 0, 0};
-    D3DXVECTOR3 m_SwingEnd{0, 0, 0};
-    D3DXVECTOR3 m_SwingEndTangent{0, 0, 0};
-    int32_t m_CameraMovedLittle = 0;
-    uint32_t m_DemoFrames = 0;
-    int32_t m_FirstInit = 1;
-    CLureSelectOverlay* m_LureOverlay = nullptr;
-
-    CResultsBoard m_ResultsBoard;
-    CResultPanel m_ResultPanel;
-
-    CPauseMenu* m_PauseMenu = nullptr;
-    CScene* m_SpotSelect = nullptr;
-    CScene* m_DisplaySettings = nullptr;
-    CScene* m_CatchRecords = nullptr;
-
-    uint32_t m_PhaseStartTime = 0;
-    uint32_t m_FrameCounter = 0;
-
-private:
     void ReleaseDayObjects();
     void DeleteSubScenes();
     // The per-mode set-up (tournament, event, free fishing, demo) of the plan
@@ -363,4 +312,63 @@ private:
     void FlyAlongCameraPath();
     void PoseForwardOnDeck();
     void StartCast(CKeyMouseInput* input);
+
+    // ---- the stage's own objects and fields, in the order the outing builds them ----
+    CPlayerProfile* m_Profile = nullptr;
+    CCameraPath m_CameraPath;
+    CBillboard m_Orientations; // refreshes the shared billboard orientations
+    CGameSound m_GameSound;
+    CGameHud m_Hud;
+    CNoticePopup* m_Notice = nullptr;
+    CPauseConfirmDialog* m_ConfirmDialog = nullptr;
+    CScreenFader m_Fader;
+    CCatchStats m_CatchStats;
+    CCountdown m_Countdown;
+    CLogoSprite m_Logo;
+
+    int32_t m_ExitCode = 1;
+    int32_t m_ReflectionToggle = 1;
+    int32_t m_OneShotSound = 0;
+    int32_t m_AimBlocked = 0;
+    int32_t m_LureSelectRequest = 0;
+    int32_t m_PauseRequest = 0;
+    int32_t m_TimeUp = 0;
+    int32_t m_OverlayFromPause = 0;
+    int32_t m_NearFightCamera = 0;
+    int32_t m_TimeUpAndAimed = 0;
+    int32_t m_AimCameraSettled = 0;
+    int32_t m_StrikeRearm = 0;
+    int32_t m_NoAppealCounter = 0;
+    StagePlayParams m_Params;
+    // The fight.
+    FightTension m_Tension;
+    int32_t m_BreakCounter = 0;
+    D3DXVECTOR3 m_LooseLineEnd{0, 0, 0};
+    // The landing and the catch display.
+    int32_t m_LandingSide = 0;
+    int32_t m_WeightClass = 0;
+    float m_DisplayProgress = 0;
+    int32_t m_CatchDisplayCounter = 0;
+    int32_t m_CatchKind = 0;
+    int32_t m_CatchSpecies = 0;
+    float m_CatchSize = 0;
+    D3DXVECTOR3 m_SwingStart{0, 0, 0};
+    D3DXVECTOR3 m_SwingStartTangent{0, 0, 0};
+    D3DXVECTOR3 m_SwingEnd{0, 0, 0};
+    D3DXVECTOR3 m_SwingEndTangent{0, 0, 0};
+    int32_t m_CameraMovedLittle = 0;
+    uint32_t m_DemoFrames = 0;
+    int32_t m_FirstInit = 1;
+    CLureSelectOverlay* m_LureOverlay = nullptr;
+
+    CResultsBoard m_ResultsBoard;
+    CResultPanel m_ResultPanel;
+
+    CPauseMenu* m_PauseMenu = nullptr;
+    CScene* m_SpotSelect = nullptr;
+    CScene* m_DisplaySettings = nullptr;
+    CScene* m_CatchRecords = nullptr;
+
+    uint32_t m_PhaseStartTime = 0;
+    uint32_t m_FrameCounter = 0;
 };
