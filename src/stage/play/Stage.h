@@ -10,7 +10,9 @@
 // StagePlay.cpp (the play phases), StageCamera.cpp (cameras and the lake
 // drive), StageCast.cpp (boat, aiming, cast), StageRetrieve.cpp (reel, bite,
 // strike), StageFight.cpp (fight, line break, lost fish) and
-// StageLanding.cpp (landing, weighing, showing the catch).
+// StageLanding.cpp (landing, weighing, showing the catch). Each stage state
+// and each play phase has a step of its own, named after it. Outside the
+// stage and its spot classes nothing reaches the members but CStageProbe.
 #pragma once
 
 #include <cstdint>
@@ -234,7 +236,6 @@ private:
     void LiftFishStep();
     void WeighFish();
     void ShowFishStep();
-    void CatchShownStep(CKeyMouseInput* input);
     D3DXVECTOR3 HoldPoint();
 
     // ---- shared steps of the phases ----
@@ -290,7 +291,7 @@ private:
     void RenderPlayHud(IDirect3DDevice8* device);
 
     // The play phases' steps, one for each phase (StagePlay.cpp; the catch
-    // shown is CatchShownStep).
+    // shown's in StageLanding.cpp).
     void StepFlyThrough(CKeyMouseInput* input);
     void StepFlyThroughFade();
     void StepFadeInAtBoat();
@@ -307,11 +308,13 @@ private:
     void StepFight(CKeyMouseInput* input);
     void StepFishLost(CKeyMouseInput* input);
     void StepLanding();
+    void StepCatchShown(CKeyMouseInput* input);
     void StepReset();
     // What several phases share.
     void FlyAlongCameraPath();
     void PoseForwardOnDeck();
     void StartCast(CKeyMouseInput* input);
+    void StartLureHome(CLure& lure, float lineLength);
 
     // ---- the stage's own objects and fields, in the order the outing builds them ----
     CPlayerProfile* m_Profile = nullptr;

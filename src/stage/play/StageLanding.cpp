@@ -138,7 +138,7 @@ void CStage::ShowFishStep()
     m_FishSchool.UpdateLanded(HangPoint(HoldPoint(), *m_Angler.m_Transform.GetWorldMatrix(), m_WeightClass, false));
 }
 
-void CStage::CatchShownStep(CKeyMouseInput* input)
+void CStage::StepCatchShown(CKeyMouseInput* input)
 {
     CCatchPanel& panel = m_Hud.m_CatchPanel;
     if ((input->PadButtonZ(0) > 100 || input->LeftDown()) && m_DisplayProgress >= 1.0f && !panel.m_Counted) {

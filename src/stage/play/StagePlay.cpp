@@ -180,7 +180,7 @@ void CStage::UpdatePlay(CKeyMouseInput* input)
         StepLanding();
         break;
     case PHASE_CATCH_SHOWN:
-        CatchShownStep(input);
+        StepCatchShown(input);
         break;
     case PHASE_RESET:
         StepReset();
@@ -409,9 +409,7 @@ void CStage::StepLandedOffWater(CKeyMouseInput* input)
         m_PlayPhase = PHASE_RETRIEVE;
     }
     if (m_Line.m_LineLength < 3.5f) {
-        m_Angler.StartMotion(ANGLER_MOTION_LURE_HOME);
-        m_Line.SetEnds(m_Rod.m_Tip, lure->m_Transform.m_Position, m_Line.m_LineLength + 0.7f);
-        StartPhase(PHASE_LURE_HOME);
+        StartLureHome(*lure, m_Line.m_LineLength + 0.7f);
     }
 }
 
@@ -435,10 +433,17 @@ void CStage::StepRetrieve(CKeyMouseInput* input)
     }
     if (m_PlayPhase == PHASE_RETRIEVE &&
         (m_Line.m_LineLength < 3.5f || ((Cancel(input) || input->RightDown()) && Guard()))) {
-        m_Angler.StartMotion(ANGLER_MOTION_LURE_HOME);
-        m_Line.SetEnds(m_Rod.m_Tip, lure->m_Transform.m_Position, 4.2f);
-        StartPhase(PHASE_LURE_HOME);
+        StartLureHome(*lure, 4.2f);
     }
+}
+
+// The lure is close enough to reel home: the angler's reel-home motion, the
+// line cut to the given length.
+void CStage::StartLureHome(CLure& lure, float lineLength)
+{
+    m_Angler.StartMotion(ANGLER_MOTION_LURE_HOME);
+    m_Line.SetEnds(m_Rod.m_Tip, lure.m_Transform.m_Position, lineLength);
+    StartPhase(PHASE_LURE_HOME);
 }
 
 void CStage::StepLureHome(CKeyMouseInput* input)
