@@ -110,7 +110,7 @@ protected:
     // The set's current lure; null while the lures are not loaded.
     CLure* CurrentLure() const;
 
-    // ---- the outing's objects and the fields the spot classes set up, read
+    // ---- the outing's lake, tackle and fish, which the spot classes set up
     // and draw, in the order the outing builds them ----
     IDirect3DDevice8* m_Device = nullptr;
     CSoundDevice* m_SoundDevice = nullptr;
@@ -156,6 +156,8 @@ protected:
     D3DXVECTOR3 m_CameraTarget{0, 0, 1};
     CCamera m_ReflectionCamera;
     CStageCondition m_Goal;
+
+    // The fields the spot classes read.
     StageState m_SavedState = STAGE_TIMED_PLAY;
     int32_t m_ViewFlag = 0; // 1 while the camera is under water
     StageState m_StageState = STAGE_TIMED_PLAY;
@@ -177,13 +179,72 @@ private:
     int32_t PlaceBoatRandomly();
     void ApplySoundLevels();
     void UnbindStreams();
+    void ReleaseDayObjects();
+    void DeleteSubScenes();
+    // The per-mode set-up (tournament, event, free fishing, demo) of the plan
+    // the profile's mode gives; E_FAIL for an unknown mode or a part that
+    // cannot be loaded.
+    HRESULT ApplyModeSetup(const char* folder);
 
     // ---- the stage states (StageStates.cpp) ----
     HRESULT OpenPauseMenu(int32_t variant);
     HRESULT OpenLureOverlay();
 
+    // One step for each state.
+    HRESULT UpdateTimedPlay(CKeyMouseInput* input);
+    HRESULT UpdateFreePlay(CKeyMouseInput* input);
+    HRESULT UpdateDemo(CKeyMouseInput* input);
+    HRESULT UpdateLureSelect(CKeyMouseInput* input);
+    HRESULT UpdateTimeUp(CKeyMouseInput* input);
+    HRESULT UpdateResultsHandOver(); // quit to the results, and the results after time up
+    HRESULT UpdateResultsBoard(CKeyMouseInput* input);
+    HRESULT UpdateResultPanel(CKeyMouseInput* input);
+    HRESULT UpdatePauseMenu(CKeyMouseInput* input);
+    HRESULT UpdateSpotSelect(CKeyMouseInput* input);
+    HRESULT UpdateDisplaySettings(CKeyMouseInput* input);
+    HRESULT UpdateCatchRecords(CKeyMouseInput* input);
+    HRESULT UpdatePauseConfirm(CKeyMouseInput* input);
+    HRESULT UpdateAfterBoard();
+    HRESULT UpdateAfterPanel();
+    HRESULT UpdateLeavingForSpot();
+    // What the two play states share.
+    bool OpenRequested(HRESULT* hr);
+    void RunPlayFrame(CKeyMouseInput* input);
+    void StepDayClock();
+    void UpdatePlayHud(CKeyMouseInput* input, bool fightGauge);
+    HRESULT ReturnToPauseMenu(CScene** scene, int32_t variant);
+    HRESULT OpenSubScene(StageSubScene kind, CScene** slot, StageState nextState);
+    void FadeOutWithMusic();
+    void StopForSubScene();
+    void RenderPlayHud(IDirect3DDevice8* device);
+
     // ---- the play phases (StagePlay.cpp) ----
     void UpdatePlay(CKeyMouseInput* input);
+
+    // One step for each phase (the catch shown's in StageLanding.cpp).
+    void StepFlyThrough(CKeyMouseInput* input);
+    void StepFlyThroughFade();
+    void StepFadeInAtBoat();
+    void StepGlideToBoat();
+    void StepBoatAndAim(CKeyMouseInput* input);
+    void StepCastReady(CKeyMouseInput* input);
+    void StepRelease();
+    void StepLureFlight(CKeyMouseInput* input);
+    void StepLandedOffWater(CKeyMouseInput* input);
+    void StepRetrieve(CKeyMouseInput* input);
+    void StepLureHome(CKeyMouseInput* input);
+    void StepNibble(CKeyMouseInput* input);
+    void StepStrikeWindow(CKeyMouseInput* input);
+    void StepFight(CKeyMouseInput* input);
+    void StepFishLost(CKeyMouseInput* input);
+    void StepLanding();
+    void StepCatchShown(CKeyMouseInput* input);
+    void StepReset();
+    // What several phases share.
+    void FlyAlongCameraPath();
+    void PoseForwardOnDeck();
+    void StartCast(CKeyMouseInput* input);
+    void StartLureHome(CLure& lure, float lineLength);
 
     // ---- camera and lake drive (StageCamera.cpp) ----
     void UpdateCamera();
@@ -254,67 +315,6 @@ private:
     void LureIntoMouth(float ahead);
     int32_t Guard() const;
     void StartPhase(PlayPhase phase);
-
-    void ReleaseDayObjects();
-    void DeleteSubScenes();
-    // The per-mode set-up (tournament, event, free fishing, demo) of the plan
-    // the profile's mode gives; E_FAIL for an unknown mode or a part that
-    // cannot be loaded.
-    HRESULT ApplyModeSetup(const char* folder);
-
-    // The stage states' steps, one for each state (StageStates.cpp).
-    HRESULT UpdateTimedPlay(CKeyMouseInput* input);
-    HRESULT UpdateFreePlay(CKeyMouseInput* input);
-    HRESULT UpdateDemo(CKeyMouseInput* input);
-    HRESULT UpdateLureSelect(CKeyMouseInput* input);
-    HRESULT UpdateTimeUp(CKeyMouseInput* input);
-    HRESULT UpdateResultsHandOver(); // quit to the results, and the results after time up
-    HRESULT UpdateResultsBoard(CKeyMouseInput* input);
-    HRESULT UpdateResultPanel(CKeyMouseInput* input);
-    HRESULT UpdatePauseMenu(CKeyMouseInput* input);
-    HRESULT UpdateSpotSelect(CKeyMouseInput* input);
-    HRESULT UpdateDisplaySettings(CKeyMouseInput* input);
-    HRESULT UpdateCatchRecords(CKeyMouseInput* input);
-    HRESULT UpdatePauseConfirm(CKeyMouseInput* input);
-    HRESULT UpdateAfterBoard();
-    HRESULT UpdateAfterPanel();
-    HRESULT UpdateLeavingForSpot();
-    // What the two play states share.
-    bool OpenRequested(HRESULT* hr);
-    void RunPlayFrame(CKeyMouseInput* input);
-    void StepDayClock();
-    void UpdatePlayHud(CKeyMouseInput* input, bool fightGauge);
-    HRESULT ReturnToPauseMenu(CScene** scene, int32_t variant);
-    HRESULT OpenSubScene(StageSubScene kind, CScene** slot, StageState nextState);
-    void FadeOutWithMusic();
-    void StopForSubScene();
-    void RenderPlayHud(IDirect3DDevice8* device);
-
-    // The play phases' steps, one for each phase (StagePlay.cpp; the catch
-    // shown's in StageLanding.cpp).
-    void StepFlyThrough(CKeyMouseInput* input);
-    void StepFlyThroughFade();
-    void StepFadeInAtBoat();
-    void StepGlideToBoat();
-    void StepBoatAndAim(CKeyMouseInput* input);
-    void StepCastReady(CKeyMouseInput* input);
-    void StepRelease();
-    void StepLureFlight(CKeyMouseInput* input);
-    void StepLandedOffWater(CKeyMouseInput* input);
-    void StepRetrieve(CKeyMouseInput* input);
-    void StepLureHome(CKeyMouseInput* input);
-    void StepNibble(CKeyMouseInput* input);
-    void StepStrikeWindow(CKeyMouseInput* input);
-    void StepFight(CKeyMouseInput* input);
-    void StepFishLost(CKeyMouseInput* input);
-    void StepLanding();
-    void StepCatchShown(CKeyMouseInput* input);
-    void StepReset();
-    // What several phases share.
-    void FlyAlongCameraPath();
-    void PoseForwardOnDeck();
-    void StartCast(CKeyMouseInput* input);
-    void StartLureHome(CLure& lure, float lineLength);
 
     // ---- the stage's own objects and fields, in the order the outing builds them ----
     CPlayerProfile* m_Profile = nullptr;
