@@ -62,14 +62,14 @@ run() {
 # The angler of every day: out from the launch, fanning the casts, the
 # hands watching the play of a timed day.
 # The event's angler takes the boat out to the largemouth; a tournament's
-# fishes from where the boat starts.
+# steers to the fallen tree off the west shore, where the bass hold.
 # Arguments: the rank (below 0 for the event).
 day_angler() {
     mkdir -p "$work/angler"
     if [ "$1" -lt 0 ]; then
         write_angler "$work/angler" -100 300 40 0/10,-20,20/10,-10,10 30,30 0:90,30
     else
-        write_angler "$work/angler" 0 0 40 0/10,-20,20/10,-10,10 30,30 0:90,30
+        write_angler "$work/angler" 178 209 40 0/10,-20,20/10,-10,10 30,30 0:90,30
     fi
 }
 
@@ -149,7 +149,8 @@ test -s korvo.dat || fail "the event's save wrote no save file"
 grep -q "^driver: profile .* prizes 0x00 special 0 goal met 1$" "$work/log" || fail "the event did not count"
 
 # 2. Ranks 1 to 4, each loaded from the last day's save.
-lingers=("23 17 0 5 11 31 37 43" "59 11 0 5 17 23 31 37 43" "0 5 11 17 23 31 37 43" "53 59 23 37 0 5 11 17")
+lingers=("23 17 0 5 11 31 37 43 3 7 13 19 29" "3 59 11 0 5 17 23 31 37 43 7 13 19 29" "0 5 11 17 23 31 37 43 3 7 13 19 29"
+    "53 59 23 37 0 5 11 17 3 7 13 19 29")
 for rank in 0 1 2 3; do
     # shellcheck disable=SC2086
     play_day "$rank" "${entry[$((rank + 1))]}" ${lingers[$rank]}
@@ -162,7 +163,7 @@ for rank in 0 1 2 3; do
 done
 
 # 3. Rank 5: the flag, the ending, a new game saved.
-play_day 4 0 17 0 11 47 23 5 31 37
+play_day 4 0 17 0 11 47 23 5 31 37 3 7 13 19 29
 want="FLOW_LOGO_MOVIE FLOW_TITLE FLOW_LOAD FLOW_MAIN_MENU FLOW_RANK_SELECT FLOW_SPOT_SELECT FLOW_STAGE FLOW_ENDING"
 want="$want FLOW_LOGO_MOVIE FLOW_TITLE FLOW_NAME_ENTRY FLOW_MAIN_MENU FLOW_SAVE_THEN_MENU FLOW_MAIN_MENU "
 [ "$(flows)" = "$want" ] || fail "rank 5: the day went $(flows)"

@@ -7,7 +7,7 @@
 # raises the special-bass flag on its first decide and the flow goes on to
 # the ending instead of the closing picture. Then, with the flag the run
 # ended with, the special bass is out at the fifth spot: an angler who takes
-# the boat north from the launch and casts straight ahead, a little long,
+# the boat north from the launch and casts a little right of ahead and long,
 # hooks it, fights it and lands it. The first rank's day is
 # stage_tournament_results.sh's win; stage_middle_ranks.sh runs this file
 # for ranks 1 and 2, and it runs ranks 3 and 4 itself.
@@ -30,7 +30,7 @@ for f in $(seq 90 60 900); do echo "$f tap Z" >>"$out/board.txt"; done
 printf '0 wait flow FLOW_CLOSING_PICTURE\n1 altf4\n' >"$out/closing.txt"
 printf '0 wait flow FLOW_ENDING\n120 altf4\n' >"$out/ending.txt"
 # shellcheck disable=SC2207
-angler=($(write_angler "$out" -100 300 30 0/10,-20,20/10,-10,10))
+angler=($(write_angler "$out" -78 237 30 0/10,-20,20/10,-10,10))
 
 first=${RANKS_FIRST:-3}
 last=${RANKS_LAST:-4}
@@ -67,7 +67,7 @@ mkdir "$out/special"
 printf '0 wait phase reset\n1 altf4\n' >"$out/caught.txt"
 # shellcheck disable=SC2046
 timeout -s KILL 240 "$driver" --backend null --audio null --frames 12000 --trace --start FLOW_STAGE --mode free \
-    --spot 5 --fish 1 --special "$special" $(write_angler "$out/special" 0 362 10 0/10) --script "$out/caught.txt" \
+    --spot 5 --fish 1 --special "$special" $(write_angler "$out/special" 0 362 10 4/10) --script "$out/caught.txt" \
     >"$out/log" 2>&1 || fail "special bass: the driver did not end cleanly"
 grep -q "driver: box" "$out/log" && fail "special bass: an error box was shown"
 catch=$(grep -m1 '^driver: catch' "$out/log") || fail "special bass: nothing was landed"

@@ -36,7 +36,7 @@ grep -q "flow FLOW_CLOSING_PICTURE$" "$out/log" || fail "tournament: the outing 
 # the 3000 to catch: the day ends with the goal judged unmet on the result
 # panel, whose decide ends the outing.
 echo "0 wait phase boat-and-aim" >"$out/event.txt"
-write_policy "$out/event.txt" 21 18400
+write_policy "$out/event.txt" 39 18400
 printf '0 wait stage result-panel\n' >"$out/panel.txt"
 for f in $(seq 90 60 1500); do echo "$f tap Z" >>"$out/panel.txt"; done
 if ! timeout -s KILL 240 "$driver" --backend null --audio null --frames 20500 --trace --start FLOW_STAGE --mode event \

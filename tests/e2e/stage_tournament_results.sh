@@ -43,7 +43,7 @@ tournament() {
 # Won: first place on the board with the day's catch, the player's row first.
 mkdir "$out/won"
 # shellcheck disable=SC2046
-tournament 0 0 $(write_angler "$out/won" -100 250 30 0/10,-20,20/10,-10,10)
+tournament 0 0 $(write_angler "$out/won" -78 237 30 0/10,-20,20/10,-10,10)
 board=$(grep '^driver: board' "$out/log")
 [[ $board == "driver: board rank 0 place 1 weights "*"*"* ]] || fail "rank 0: the day's catch did not win"
 weight=$(echo "$board" | awk '{print $8}' | tr -d '*')

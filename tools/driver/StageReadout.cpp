@@ -96,7 +96,8 @@ std::string DescribeBoat(CScene* scene)
     if (!stage) {
         return "boat none";
     }
-    const CTransform& t = stage->m_Boat.m_Placement;
+    const CStageProbe probe(*stage);
+    const CTransform& t = probe.m_Boat.m_Placement;
     const D3DXMATRIX& m = t.m_Orientation;
     char text[96];
     std::snprintf(text, sizeof text, "boat %.2f %.2f %.3f", static_cast<double>(t.m_Position.x),
