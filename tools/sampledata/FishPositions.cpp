@@ -10,11 +10,11 @@
 // the depths lures run (one to every 150 square units of lake, at most 100),
 // so that a boat set down anywhere has bass within a cast; smallmouth along
 // the drop-offs, bluegill in loose bunches in the shallows, trout out over
-// deep water. Most of all, bass hold round every structure and along the
+// deep water. Most of all, fish hold round every structure and along the
 // drop-off at the depths where the diving lure an outing starts with runs
 // on plain pulls (kHold... below), largemouth round the structures and
-// smallmouth along the drop-off, with the spot's third kind among them: the
-// water a boat steered there casts to, and the best of the lake. The water that a first cast from the boat's start reaches,
+// smallmouth along the drop-off among more of the spot's third kind: the
+// water a boat steered there casts to, and the best of the lake for bass. The water that a first cast from the boat's start reaches,
 // straight ahead and a little to either side, holds fish too, evenly
 // spread at those depths (kReach... below), but thinner and mostly the
 // spot's third kind with a few smallmouth: a lure reeled back there passes
@@ -186,21 +186,22 @@ constexpr float kReachTop = -0.95f;
 constexpr float kReachBottom = -1.65f;
 
 // The groups the fish in reach of the boat's start join in turn: a
-// smallmouth, then two of the spot's third kind (bluegill or trout).
-constexpr int kReachGroups[] = {1, 2, 2};
+// smallmouth, then four of the spot's third kind (bluegill or trout).
+constexpr int kReachGroups[] = {1, 2, 2, 2, 2};
 
 // The bass holding round the structures and along the drop-off: per
 // structure and along the drop-off's round, out to kHoldReach beyond a
 // structure's reach (or from the drop-off's line), kHoldTop to kHoldBottom
-// down, joining the groups in turn: round the structures largemouth with
-// the spot's third kind among them, along the drop-off smallmouth.
+// down, joining the groups in turn: round the structures a largemouth to
+// every two of the spot's third kind, along the drop-off a smallmouth to
+// every two.
 constexpr int kHoldPerStructure = 150;
 constexpr int kHoldAlongDropOff = 320;
 constexpr float kHoldReach = 3.5f;
 constexpr float kHoldTop = -0.9f;
 constexpr float kHoldBottom = -1.9f;
-constexpr int kHoldGroups[] = {0, 0, 2};
-constexpr int kDropOffGroups[] = {1, 1, 2};
+constexpr int kHoldGroups[] = {0, 2, 2};
+constexpr int kDropOffGroups[] = {1, 2, 2};
 
 // The record the school turns into the special bass at the fifth spot.
 constexpr size_t kSpecialRecord = 160;
