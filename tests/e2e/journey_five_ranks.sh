@@ -150,7 +150,7 @@ grep -q "^driver: profile .* prizes 0x00 special 0 goal met 1$" "$work/log" || f
 
 # 2. Ranks 1 to 4, each loaded from the last day's save.
 lingers=("23 17 0 5 11 31 37 43 3 7 13 19 29" "3 59 11 0 5 17 23 31 37 43 7 13 19 29" "0 5 11 17 23 31 37 43 3 7 13 19 29"
-    "53 59 23 37 0 5 11 17 3 7 13 19 29")
+    "37 53 59 0 5 11 17 3 7 13 19 29 23")
 for rank in 0 1 2 3; do
     # shellcheck disable=SC2086
     play_day "$rank" "${entry[$((rank + 1))]}" ${lingers[$rank]}
@@ -163,7 +163,7 @@ for rank in 0 1 2 3; do
 done
 
 # 3. Rank 5: the flag, the ending, a new game saved.
-play_day 4 0 17 0 11 47 23 5 31 37 3 7 13 19 29
+play_day 4 0 11 17 0 47 23 5 31 37 3 7 13 19 29
 want="FLOW_LOGO_MOVIE FLOW_TITLE FLOW_LOAD FLOW_MAIN_MENU FLOW_RANK_SELECT FLOW_SPOT_SELECT FLOW_STAGE FLOW_ENDING"
 want="$want FLOW_LOGO_MOVIE FLOW_TITLE FLOW_NAME_ENTRY FLOW_MAIN_MENU FLOW_SAVE_THEN_MENU FLOW_MAIN_MENU "
 [ "$(flows)" = "$want" ] || fail "rank 5: the day went $(flows)"
@@ -179,7 +179,7 @@ grep -q "^driver: profile points 0 .* prizes 0x1f special 1 " "$work/log" ||
 # holds, a little to the right of ahead, for five minutes of fishing (free
 # fishing has no clock); if it has not taken the lure by then, the player
 # goes out again, lingering longer in the spot select.
-for linger in 5 31 23 0 11 17; do
+for linger in 0 5 31 23 11 17; do
     journey_begin "$work/day.txt"
     journey_logo
     journey_wait flow FLOW_TITLE
@@ -198,7 +198,7 @@ for linger in 5 31 23 0 11 17; do
     rm -rf "$work/special"
     mkdir "$work/special"
     # shellcheck disable=SC2046
-    run 30000 $(write_angler "$work/special" 0 362 40 8/10 30,30 1:90,30)
+    run 30000 $(write_angler "$work/special" 0 362 40 4/10 30,30 1:90,30)
     want="FLOW_LOGO_MOVIE FLOW_TITLE FLOW_LOAD FLOW_MAIN_MENU FLOW_CONDITIONS FLOW_SPOT_SELECT FLOW_STAGE "
     [ "$(flows)" = "$want" ] || fail "the special bass's day went $(flows)"
     grep -q "^driver: profile .* prizes 0x1f special 1 " "$work/log" || fail "the loaded slot lost the special bass"
