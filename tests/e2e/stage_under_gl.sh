@@ -33,9 +33,9 @@ fight() {
 
 # The fish count, the route and the day that hook a fish early at each spot
 # on this data, with the camera still under water 120 frames into the fight.
-fight 1 0 0 250 10
-fight 2 0 100 550 10
-fight 3 0 150 200 10
+fight 1 0 0 300 10
+fight 2 0 200 300 10
+fight 3 0 0 0 20
 fight 4 0 100 100 40 --weather 0 --time 1
 fight 5 0 0 350 10
 gl_wait_all
