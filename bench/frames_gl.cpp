@@ -26,11 +26,15 @@
 // Flags before Google Benchmark's own: --frames_per_view=N (default 60)
 // frames kept per view, at most 120 for the fly-through and the pause menu;
 // --null_device plays the same outings on the null device, which checks in
-// seconds that the script reaches every view (its times mean nothing).
+// seconds that the script reaches every view (its times mean nothing);
+// --shots=FOLDER writes the back buffer of every view, 30 steps into its
+// first showing, as spotS-skyK-sizeZ-viewV.ppm (the pictures of a session
+// repeat byte for byte from run to run).
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <map>
@@ -83,6 +87,8 @@ constexpr int32_t kLeadAfter = 60;   // steps into a retrieve before a fish is l
 constexpr float kLeadDepth = 0.5f;   // below the lure
 int32_t g_FramesPerView = 60;
 bool g_OnNullDevice = false;
+const char* g_ShotFolder = nullptr;
+constexpr int32_t kShotAt = 30; // steps into a view's first showing
 
 struct SessionKey {
     int32_t spot, sky, size;
@@ -262,6 +268,33 @@ void LeadFishToLure(CStage& stage)
     }
 }
 
+// The back buffer as a binary PPM in the shot folder, named by the
+// session and the view.
+void WriteShot(CGameApp& app, const SessionKey& key, int32_t view)
+{
+    std::vector<uint32_t> argb;
+    uint32_t width = 0, height = 0;
+    if (!GfxCaptureRenderTarget(app.m_Device, &argb, &width, &height)) {
+        return;
+    }
+    char path[512];
+    std::snprintf(path, sizeof path, "%s/spot%d-sky%d-size%d-view%d.ppm", g_ShotFolder, key.spot, key.sky, key.size,
+                  view);
+    FILE* f = std::fopen(path, "wb");
+    if (!f) {
+        return;
+    }
+    std::fprintf(f, "P6\n%u %u\n255\n", width, height);
+    std::vector<uint8_t> rgb(argb.size() * 3);
+    for (size_t i = 0; i < argb.size(); ++i) {
+        rgb[3 * i] = static_cast<uint8_t>(argb[i] >> 16);
+        rgb[3 * i + 1] = static_cast<uint8_t>(argb[i] >> 8);
+        rgb[3 * i + 2] = static_cast<uint8_t>(argb[i]);
+    }
+    std::fwrite(rgb.data(), 1, rgb.size(), f);
+    std::fclose(f);
+}
+
 double Milliseconds(std::chrono::steady_clock::duration d)
 {
     return std::chrono::duration<double, std::milli>(d).count();
@@ -291,6 +324,7 @@ Session PlaySession(const SessionKey& key)
     int32_t inView = 0;
     bool paused = false;
     bool afterFinish = false;
+    bool shot[VIEW_COUNT] = {};
     for (int32_t step = 0; step < views * kStepsPerView; ++step) {
         auto* stage = dynamic_cast<CStage*>(app->m_Scene);
         if (!stage) {
@@ -330,6 +364,10 @@ Session PlaySession(const SessionKey& key)
             }
         }
         afterFinish = finish;
+        if (g_ShotFolder && view != VIEW_NONE && inView == kShotAt && !shot[view]) {
+            shot[view] = true;
+            WriteShot(*app, key, view);
+        }
         bool done = true;
         for (int32_t v = 0; v < VIEW_COUNT; ++v) {
             done = done && (!ShowsView(key.sky, v) || static_cast<int32_t>(s.views[v].paced.size()) >= Wanted(v));
@@ -414,9 +452,12 @@ int main(int argc, char** argv)
 {
     for (int i = 1; i < argc; ++i) {
         const bool frames = std::strncmp(argv[i], "--frames_per_view=", 18) == 0;
-        if (frames || std::strcmp(argv[i], "--null_device") == 0) {
+        const bool shots = std::strncmp(argv[i], "--shots=", 8) == 0;
+        if (frames || shots || std::strcmp(argv[i], "--null_device") == 0) {
             if (frames) {
                 g_FramesPerView = std::max(1, std::atoi(argv[i] + 18));
+            } else if (shots) {
+                g_ShotFolder = argv[i] + 8;
             } else {
                 g_OnNullDevice = true;
             }
