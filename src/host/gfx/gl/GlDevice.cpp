@@ -699,17 +699,17 @@ void GlDevice::SetAttributes(const GfxDrawCall& draw)
 bool GlDevice::OutsideView(const GfxDrawCall& draw, const GlVertexKey& key)
 {
     const GfxState& s = State();
-    const bool triangles = draw.type == D3DPT_TRIANGLELIST || draw.type == D3DPT_TRIANGLESTRIP ||
-                           draw.type == D3DPT_TRIANGLEFAN;
+    const bool triangles =
+        draw.type == D3DPT_TRIANGLELIST || draw.type == D3DPT_TRIANGLESTRIP || draw.type == D3DPT_TRIANGLEFAN;
     if (draw.shader || !triangles || key.transformed || key.blendMatrices || key.indexed ||
         s.renderStates[D3DRS_FILLMODE] != D3DFILL_SOLID) {
         return false;
     }
     const auto& st = draw.streams[0];
     GlBox box;
-    const bool known = st.buffer ? static_cast<GlVertexBuffer*>(st.buffer)->Bounds(st.bufferOffset, st.stride,
-                                                                                  draw.minIndex, draw.maxIndex, &box)
-                                 : GlVertexBounds(st.data, st.size, st.stride, draw.minIndex, draw.maxIndex, &box);
+    auto* buffer = static_cast<GlVertexBuffer*>(st.buffer);
+    const bool known = buffer ? buffer->Bounds(st.bufferOffset, st.stride, draw.minIndex, draw.maxIndex, &box)
+                              : GlVertexBounds(st.data, st.size, st.stride, draw.minIndex, draw.maxIndex, &box);
     return known && GlBoxOutsideView(box, s.world[0], s.view, s.projection, static_cast<float>(s.viewport.Width),
                                      static_cast<float>(s.viewport.Height));
 }
