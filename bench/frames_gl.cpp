@@ -211,7 +211,7 @@ void ScriptKeys(const Session& s, int32_t phase, BenchView view, int32_t step, i
 {
     auto kept = [&](int32_t v) { return Kept(s, v); };
     const bool tapTime = step % 24 == 0;
-    // The boat drives ahead while its view is kept.
+    // The boat drives ahead until its view has its frames.
     const bool steering = view == VIEW_BOAT && !paused;
     HostInputSetKey(DIK_UP, steering && !kept(VIEW_BOAT));
     // The pause menu once, from the boat when it has its frames; closed when
