@@ -34,9 +34,8 @@ HRESULT CConfirmDialog::LoadStyled(IDirect3DDevice8* device, CSoundBank* sounds,
     m_Style = style;
     m_Dimmer.Create(device, 640, 480, 0, 0, 0, 0);
     ColourSprite(m_Dimmer, 0);
-    MakeCellSprite(m_Highlight, device, 96, 32, 384, 216, 480, 248, kHighlightNoX, kHighlightRestY, 0);
-    MakeCellSprite(m_Panel, device, style.panelWidth, style.panelHeight, style.panelX0, style.panelY0,
-                   style.panelX0 + style.panelWidth, style.panelY0 + style.panelHeight, kPanelRestX, kPanelRestY, 0);
+    MakeCellSprite(m_Highlight, device, MenuCellOf(CELL_ANSWER_HIGHLIGHT), kHighlightNoX, kHighlightRestY, 0);
+    MakeCellSprite(m_Panel, device, MenuCellOf(style.panel), kPanelRestX, kPanelRestY, 0);
     Layout();
     Open();
     return 0;

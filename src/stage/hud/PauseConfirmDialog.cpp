@@ -2,6 +2,7 @@
 
 #include "engine/platform/KeyMouseInput.h"
 #include "engine/platform/SoundBank.h"
+#include "engine/ui/CellSprite.h"
 #include "host/os/HostClock.h"
 #include "stage/hud/SpriteGroup.h"
 
@@ -27,9 +28,9 @@ HRESULT CPauseConfirmDialog::Load(IDirect3DDevice8* device, CSoundBank* sounds, 
         return E_FAIL;
     m_Dimmer.Create(device, 640, 480, 0, 0, 0, 0);
     m_Dimmer.SetColour(0x7F000000u);
-    m_Cursor.Create(device, 96, 32, 0.75f, 0.421875f, 0.9375f, 0.484375f);
-    m_Question.Create(device, 120, 24, 0.5625f, 0.578125f, 0.796875f, 0.625f);
-    m_Answers.Create(device, 216, 32, 0.4375f, 0.734375f, 0.859375f, 0.796875f);
+    CreateCellSprite(m_Cursor, device, MenuCellOf(CELL_ANSWER_HIGHLIGHT));
+    CreateCellSprite(m_Question, device, MenuCellOf(CELL_QUESTION_HEAD_QUIT));
+    CreateCellSprite(m_Answers, device, AnswerStripOf(MenuCellOf(CELL_QUESTION_ARE_YOU_SURE)));
     m_Dimmer.SetPosition(0, 0, 0, 1);
     m_Cursor.SetPosition(kChoiceX[1], 234, 0, 1);
     m_Question.SetPosition(208, 208, 0, 1);
