@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "engine/app/ScreenMetrics.h"
 #include "engine/app/SharedResources.h"
 #include "engine/platform/KeyMouseInput.h"
 #include "engine/platform/MusicPlayer.h"
@@ -101,8 +102,8 @@ void CNameEntryScene::ReadScale(IDirect3DDevice8* device)
 {
     D3DVIEWPORT8 vp{};
     device->GetViewport(&vp);
-    m_ScaleX = static_cast<float>(vp.Width) * 0.0015625f;
-    m_ScaleY = static_cast<float>(vp.Height) * 0.0020833334f;
+    m_ScaleX = LayoutScaleX(vp.Width);
+    m_ScaleY = LayoutScaleY(vp.Height);
 }
 
 void CNameEntryScene::LayoutHitRects()

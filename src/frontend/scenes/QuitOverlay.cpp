@@ -70,8 +70,8 @@ HRESULT CQuitOverlay::Init(IDirect3DDevice8* device, CSoundBank* sounds, CPlayer
 
 void CQuitOverlay::LayOutButtons()
 {
-    const float sx = float(g_ScreenViewport.Width) * 0.0015625f;
-    const float sy = float(g_ScreenViewport.Height) * 0.0020833334f;
+    const float sx = LayoutScaleX(g_ScreenViewport.Width);
+    const float sy = LayoutScaleY(g_ScreenViewport.Height);
     for (int i = 0; i < 2; ++i) {
         m_ButtonRects[i] = ScaledRect(kButtonLeft[i], kButtonTop, kButtonLeft[i] + kButtonWidth,
                                       kButtonTop + kButtonHeight, sx, sy);

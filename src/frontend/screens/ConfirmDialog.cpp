@@ -66,8 +66,8 @@ void CConfirmDialog::Layout()
     if (m_Device) {
         m_Device->GetViewport(&vp);
     }
-    float sx = static_cast<float>(vp.Width) * 0.0015625f;
-    float sy = static_cast<float>(vp.Height) * 0.0020833334f;
+    float sx = LayoutScaleX(vp.Width);
+    float sy = LayoutScaleY(vp.Height);
     m_Rects[CONFIRM_YES] = ScaledRect(392, 380, 488, 412, sx, sy);
     m_Rects[CONFIRM_NO] = ScaledRect(524, 380, 620, 412, sx, sy);
 }

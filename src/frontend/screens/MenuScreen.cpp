@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "engine/app/ScreenMetrics.h"
 #include "engine/app/SharedResources.h"
 #include "engine/platform/KeyMouseInput.h"
 #include "engine/platform/MusicPlayer.h"
@@ -38,8 +39,8 @@ void CMenuScreen::ReadScale()
 {
     D3DVIEWPORT8 vp{};
     m_Device->GetViewport(&vp);
-    m_ScaleX = static_cast<float>(vp.Width) * 0.0015625f;
-    m_ScaleY = static_cast<float>(vp.Height) * 0.0020833334f;
+    m_ScaleX = LayoutScaleX(vp.Width);
+    m_ScaleY = LayoutScaleY(vp.Height);
 }
 
 void CMenuScreen::SetScreenQuadColour(int32_t level)

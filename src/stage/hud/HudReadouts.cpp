@@ -330,8 +330,8 @@ void CTensionGauge::ReadScale(IDirect3DDevice8* device)
     D3DVIEWPORT8 vp{0, 0, 640, 480, 0.0f, 1.0f};
     if (device)
         device->GetViewport(&vp);
-    m_ScaleX = static_cast<float>(vp.Width) / 640.0f;
-    m_ScaleY = static_cast<float>(vp.Height) / 480.0f;
+    m_ScaleX = LayoutScaleX(vp.Width);
+    m_ScaleY = LayoutScaleY(vp.Height);
 }
 
 void CTensionGauge::Reset()

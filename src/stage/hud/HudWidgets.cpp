@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "engine/app/ScreenMetrics.h"
 #include "engine/app/SharedResources.h"
 #include "engine/platform/GameRandom.h"
 #include "engine/platform/KeyMouseInput.h"
@@ -220,8 +221,8 @@ int CRodReelWidget::Load(IDirect3DDevice8* device, CModelLibrary* models, CTextu
 void CRodReelWidget::ReadScale(IDirect3DDevice8* device)
 {
     const D3DVIEWPORT8 vp = ViewportOf(device);
-    m_ScaleX = static_cast<float>(vp.Width) / 640.0f;
-    m_ScaleY = static_cast<float>(vp.Height) / 480.0f;
+    m_ScaleX = LayoutScaleX(vp.Width);
+    m_ScaleY = LayoutScaleY(vp.Height);
 }
 
 void CRodReelWidget::Update(CKeyMouseInput* input)

@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "engine/app/ScreenMetrics.h"
 #include "engine/app/SharedResources.h"
 #include "engine/platform/KeyMouseInput.h"
 #include "engine/platform/SoundBank.h"
@@ -217,7 +218,7 @@ void CLureSelectOverlay::TakeViewport(IDirect3DDevice8* device)
     D3DVIEWPORT8 vp{0, 0, 640, 480, 0.0f, 1.0f};
     if (device)
         device->GetViewport(&vp);
-    const float sx = static_cast<float>(vp.Width) / 640.0f, sy = static_cast<float>(vp.Height) / 480.0f;
+    const float sx = LayoutScaleX(vp.Width), sy = LayoutScaleY(vp.Height);
     auto rect = [&](float l, float t, float r, float b) {
         return CIntRect(static_cast<int32_t>(l * sx), static_cast<int32_t>(t * sy), static_cast<int32_t>(r * sx),
                         static_cast<int32_t>(b * sy));

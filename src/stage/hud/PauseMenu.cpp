@@ -180,7 +180,7 @@ void CPauseMenu::StretchHighlight()
     if (!v)
         return;
     const float left = v[0].x, right = v[1].x, top = v[0].y, bottom = v[2].y;
-    const float scaleX = static_cast<float>(g_ScreenViewport.Width) * 0.0015625f;
+    const float scaleX = LayoutScaleX(g_ScreenViewport.Width);
     const float inLeft = (kPanelInsideLeft - 0.5f) * scaleX;
     const float inRight = (kPanelInsideRight - 0.5f) * scaleX;
     const float cutLeft = left < inLeft ? inLeft : left;

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "engine/app/ScreenMetrics.h"
 #include "engine/platform/KeyMouseInput.h"
 #include "engine/render/MathHelpers.h"
 #include "engine/render/Model.h"
@@ -47,8 +48,8 @@ void CCastDial::LayOut(IDirect3DDevice8* device)
 {
     D3DVIEWPORT8 viewport{};
     device->GetViewport(&viewport);
-    m_DialScaleX = static_cast<float>(viewport.Width) * 0.0015625f;
-    m_DialScaleY = static_cast<float>(viewport.Height) * 0.0020833334f;
+    m_DialScaleX = LayoutScaleX(viewport.Width);
+    m_DialScaleY = LayoutScaleY(viewport.Height);
     m_DragRect = ScaledRect(232, 380, 410, 448, m_DialScaleX, m_DialScaleY);
     m_ButtonRect = ScaledRect(286, 398, 354, 422, m_DialScaleX, m_DialScaleY);
 }
