@@ -187,7 +187,7 @@ HRESULT CGameApp::CreateDeviceResources()
         GameRand();
     }
 
-    g_ScreenViewport = D3DVIEWPORT8{0, 0, 640, 480, 0.0f, 1.0f};
+    g_ScreenViewport = kLayoutViewport;
     HostShowSystemCursor(true);
     m_FlowState = m_StartFlowState;
     m_DeviceCursorShown = 1;

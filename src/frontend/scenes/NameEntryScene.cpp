@@ -100,8 +100,7 @@ void CNameEntryScene::Play(int32_t sound)
 
 void CNameEntryScene::ReadScale(IDirect3DDevice8* device)
 {
-    D3DVIEWPORT8 vp{};
-    device->GetViewport(&vp);
+    const D3DVIEWPORT8 vp = ViewportOf(device);
     m_ScaleX = LayoutScaleX(vp.Width);
     m_ScaleY = LayoutScaleY(vp.Height);
 }

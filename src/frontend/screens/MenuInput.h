@@ -85,13 +85,6 @@ constexpr D3DCOLOR CursorColour(int32_t level) { return (static_cast<uint32_t>(l
 inline int32_t LevelUp(int32_t level, int32_t step) { return level + step > 255 ? 255 : level + step; }
 inline int32_t LevelDown(int32_t level, int32_t step) { return level - step < 0 ? 0 : level - step; }
 
-// A rectangle of the layout frame in client pixels.
-inline CIntRect ScaledRect(float left, float top, float right, float bottom, float sx, float sy)
-{
-    return CIntRect(static_cast<int32_t>(left * sx), static_cast<int32_t>(top * sy), static_cast<int32_t>(right * sx),
-                    static_cast<int32_t>(bottom * sy));
-}
-
 // The mouse cursor lies in a rectangle of client pixels.
 inline bool MenuCursorIn(CKeyMouseInput* in, const CIntRect& rect)
 {

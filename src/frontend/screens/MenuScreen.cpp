@@ -37,8 +37,7 @@ IDirect3DTexture8* CMenuScreen::GetPackTexture(const char* pack, const char* nam
 
 void CMenuScreen::ReadScale()
 {
-    D3DVIEWPORT8 vp{};
-    m_Device->GetViewport(&vp);
+    const D3DVIEWPORT8 vp = ViewportOf(m_Device);
     m_ScaleX = LayoutScaleX(vp.Width);
     m_ScaleY = LayoutScaleY(vp.Height);
 }

@@ -21,14 +21,6 @@ constexpr float kDegrees = 0.017453292f;
 
 D3DCOLOR Faded(int32_t alpha) { return (static_cast<uint32_t>(alpha) << 24) | 0xFFFFFFu; }
 
-D3DVIEWPORT8 ViewportOf(IDirect3DDevice8* device)
-{
-    D3DVIEWPORT8 vp{0, 0, 640, 480, 0.0f, 1.0f};
-    if (device)
-        device->GetViewport(&vp);
-    return vp;
-}
-
 CModel* HudModel(IDirect3DDevice8* device, CModelLibrary* models, CTextureLibrary* textures, const char* name)
 {
     if (!models)
@@ -167,7 +159,7 @@ void CHudButton::TakeViewport(IDirect3DDevice8* device)
 {
     const D3DVIEWPORT8 vp = ViewportOf(device);
     const int32_t w = static_cast<int32_t>(vp.Width), h = static_cast<int32_t>(vp.Height);
-    m_Hot = CIntRect(w * 530 / 640, h * 368 / 480, w * 610 / 640, h * 452 / 480);
+    m_Hot = FrameRectIn(w, h, 530, 368, 610, 452);
 }
 
 int CHudButton::Update(CKeyMouseInput* input)

@@ -215,14 +215,9 @@ void CLureSelectOverlay::Place(Sprite sprite, float x, float y)
 
 void CLureSelectOverlay::TakeViewport(IDirect3DDevice8* device)
 {
-    D3DVIEWPORT8 vp{0, 0, 640, 480, 0.0f, 1.0f};
-    if (device)
-        device->GetViewport(&vp);
+    const D3DVIEWPORT8 vp = ViewportOf(device);
     const float sx = LayoutScaleX(vp.Width), sy = LayoutScaleY(vp.Height);
-    auto rect = [&](float l, float t, float r, float b) {
-        return CIntRect(static_cast<int32_t>(l * sx), static_cast<int32_t>(t * sy), static_cast<int32_t>(r * sx),
-                        static_cast<int32_t>(b * sy));
-    };
+    auto rect = [&](float l, float t, float r, float b) { return ScaledRect(l, t, r, b, sx, sy); };
     m_CancelRect = rect(64, 332, 112, 380);
     m_OkRect = rect(120, 332, 168, 380);
     m_LeftRect = rect(184, 340, 224, 372);

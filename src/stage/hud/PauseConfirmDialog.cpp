@@ -1,5 +1,6 @@
 #include "stage/hud/PauseConfirmDialog.h"
 
+#include "engine/app/ScreenMetrics.h"
 #include "engine/platform/KeyMouseInput.h"
 #include "engine/platform/SoundBank.h"
 #include "engine/ui/CellSprite.h"
@@ -50,12 +51,10 @@ HRESULT CPauseConfirmDialog::Load(IDirect3DDevice8* device, CSoundBank* sounds, 
 
 void CPauseConfirmDialog::TakeViewport(IDirect3DDevice8* device)
 {
-    D3DVIEWPORT8 vp{0, 0, 640, 480, 0.0f, 1.0f};
-    if (device)
-        device->GetViewport(&vp);
+    const D3DVIEWPORT8 vp = ViewportOf(device);
     const int32_t w = static_cast<int32_t>(vp.Width), h = static_cast<int32_t>(vp.Height);
-    m_ChoiceRects[0] = CIntRect(w * 215 / 640, h * 234 / 480, w * 311 / 640, h * 266 / 480);
-    m_ChoiceRects[1] = CIntRect(w * 349 / 640, h * 234 / 480, w * 445 / 640, h * 266 / 480);
+    m_ChoiceRects[0] = FrameRectIn(w, h, 215, 234, 311, 266);
+    m_ChoiceRects[1] = FrameRectIn(w, h, 349, 234, 445, 266);
 }
 
 void CPauseConfirmDialog::Play(int id)

@@ -21,12 +21,6 @@ constexpr float DEGREE = 0.017453292f;
 constexpr float PIVOT_X = 320, PIVOT_Y = 412;
 constexpr float RING_WIDTH = 72, RING_HEIGHT = 22;
 
-CIntRect ScaledRect(float left, float top, float right, float bottom, float sx, float sy)
-{
-    return CIntRect(static_cast<int32_t>(left * sx), static_cast<int32_t>(top * sy), static_cast<int32_t>(right * sx),
-                    static_cast<int32_t>(bottom * sy));
-}
-
 // A transform at the matrix: its rows as orientation, its translation as position.
 CTransform FromMatrix(const D3DXMATRIX& m)
 {
@@ -46,8 +40,7 @@ CCastDial::~CCastDial() { Release(); }
 
 void CCastDial::LayOut(IDirect3DDevice8* device)
 {
-    D3DVIEWPORT8 viewport{};
-    device->GetViewport(&viewport);
+    const D3DVIEWPORT8 viewport = ViewportOf(device);
     m_DialScaleX = LayoutScaleX(viewport.Width);
     m_DialScaleY = LayoutScaleY(viewport.Height);
     m_DragRect = ScaledRect(232, 380, 410, 448, m_DialScaleX, m_DialScaleY);
