@@ -431,6 +431,9 @@ inline constexpr MenuCell kMenuCells[MENU_CELL_COUNT] = {
     {CELL_EVENT_PICTURE_4, "pb07.dds", 256, 0, 256, 200, MenuCellArt::EventPicture, "4"},
 };
 
+// The sheets' size in texels.
+constexpr int32_t kMenuSheetSize = 512;
+
 constexpr bool MenuCellsInIdOrder()
 {
     for (int32_t i = 0; i < MENU_CELL_COUNT; ++i) {
@@ -442,12 +445,23 @@ constexpr bool MenuCellsInIdOrder()
 }
 static_assert(MenuCellsInIdOrder(), "kMenuCells lists every cell at its id");
 
+constexpr bool MenuCellsInsideTheirSheets()
+{
+    for (const MenuCell& c : kMenuCells) {
+        if (c.x < 0 || c.y < 0 || c.w <= 0 || c.h <= 0 || c.x + c.w > kMenuSheetSize || c.y + c.h > kMenuSheetSize) {
+            return false;
+        }
+    }
+    return true;
+}
+static_assert(MenuCellsInsideTheirSheets(), "every cell lies inside its sheet");
+
 inline constexpr const MenuCell& MenuCellOf(MenuCellId id) { return kMenuCells[id]; }
 // Cell id + i, for runs of cells the screens draw by index.
 inline constexpr const MenuCell& MenuCellOf(MenuCellId first, int32_t i) { return kMenuCells[first + i]; }
 
 // One texel of a sheet in texture coordinates.
-constexpr float kSheetTexel = 1.0f / 512.0f;
+constexpr float kSheetTexel = 1.0f / kMenuSheetSize;
 
 // A cell's rectangle in texture coordinates.
 struct MenuCellUV {
