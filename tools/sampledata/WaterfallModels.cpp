@@ -21,7 +21,7 @@ using meshbuild::Material;
 namespace {
 
 constexpr int kSpot = 1;
-constexpr float kHalfWidth = 2.0f;
+constexpr float kHalfWidth = kRiverHalfWidth;
 
 struct Frame {
     float out[2];    // downstream on the ground: towards the lake
