@@ -1,12 +1,12 @@
 #!/usr/bin/env bash
 # The lure as the player follows it at each lake spot on the GL backend,
 # headless: free fishing, a straight cast with the lure the outing starts
-# with, then reeled in pulses; and a floating lure lying on the surface
-# between pulls. Pictures above water while the lure flies
+# with, then reeled in pulses; and the same lure floated back up to the
+# surface after a pull. Pictures above water while the lure flies
 # (spot<N>-flight.png), under water in the reel view with the rod and reel
-# in front (spot<N>-reel-<frame>.png) and of the floating lure from below
-# (spot<N>-surface-<frame>.png) are written into the build folder to look
-# at. For each, the driver reports where the lure's line eye stands on the
+# in front (spot<N>-reel-<frame>.png) and of the lure on the surface from
+# below (spot<N>-surface-<frame>.png) are written into the build folder to
+# look at. For each, the driver reports where the lure's line eye stands on the
 # screen; the lure's paint must show around it: nothing drawn over it hides
 # it and the water does not swallow it.
 # Labels: gl
@@ -46,24 +46,22 @@ outing() {
     gl_run "$name-flight" 1400 --mode free --spot "$spot" --weather 0 --time 1 --script "$out/$name.txt"
 }
 
-# A second outing with the floating minnow, chosen in the lure overlay
-# (two turns of the ring): reeled in two pulls, it floats up between them,
-# and the reel view, which stays under the surface as it follows the lure,
-# looks up at it lying on the water (spot<N>-surface-<frame>.png).
+# A second outing: reeled in one pull and then left, the diving lure floats
+# back up, and the reel view, which stays under the surface as it follows
+# the lure, looks up at it lying on the water (spot<N>-surface-<frame>.png).
 surface_frames="60 120"
 surface() {
     local spot=$1 name="spot$1-surface"
     {
-        printf '0 wait phase boat-and-aim\n25 tap SPACE\n26 wait stage lure-select\n60 tap RIGHT\n95 tap RIGHT\n'
-        printf '130 tap Z\n131 wait stage free-play\n200 tap Z\n203 wait phase cast-ready\n290 tap Z\n'
-        printf '293 wait phase lure-flight\n320 wait phase retrieve\n350 key V down\n410 key V up\n'
+        printf '0 wait phase boat-and-aim\n25 tap Z\n28 wait phase cast-ready\n120 tap Z\n123 wait phase lure-flight\n'
+        printf '150 wait phase retrieve\n180 key V down\n240 key V up\n'
         for f in $surface_frames; do
-            echo "$((410 + f)) lure"
-            gl_shot_lines "$name-$f" $((410 + f))
+            echo "$((240 + f)) lure"
+            gl_shot_lines "$name-$f" $((240 + f))
         done
-        echo "600 altf4"
+        echo "400 altf4"
     } >"$out/$name.txt"
-    gl_run "$name-${surface_frames%% *}" 1800 --mode free --spot "$spot" --weather 0 --time 1 --script "$out/$name.txt"
+    gl_run "$name-${surface_frames%% *}" 1400 --mode free --spot "$spot" --weather 0 --time 1 --script "$out/$name.txt"
 }
 
 for spot in 1 2 3 4 5; do
@@ -78,10 +76,9 @@ gl_wait_all
 paint="r > 90 and r - b > 0.55 * r"
 
 # Arguments: the picture's name, the lure's line in the log (its n-th), the
-# half size of the box around the lure's centre, the least count, and the
-# paint to look for (the diving lure's by default).
+# half size of the box around the lure's centre, the least count.
 lure_shows() {
-    local name=$1 log=$2 nth=$3 half=$4 least=$5 look=${6:-$paint} fx fy
+    local name=$1 log=$2 nth=$3 half=$4 least=$5 fx fy
     read -r fx fy < <(grep "^driver: lure" "$log" | sed -n "${nth}p" | awk '{print $3, $4}')
     [ -n "$fy" ] || fail "$name: the driver did not say where the lure is: $(grep '^driver: lure' "$log" | sed -n "${nth}p")"
     local x y
@@ -90,18 +87,14 @@ lure_shows() {
     [ "$x" -ge "$half" ] && [ "$x" -lt $((640 - half)) ] && [ "$y" -ge "$half" ] && [ "$y" -lt $((480 - half)) ] ||
         fail "$name: the lure stands off the screen at ($x, $y)"
     check "$out/$name.ppm" $((x - half)) $((y - half)) $((x + half + 1)) $((y + half + 1)) "$least" \
-        "the lure's paint at ($x, $y)" "$look"
+        "the lure's paint at ($x, $y)" "$paint"
 }
-
-# The minnow's silver belly, as the reel view sees it from below: pale
-# against the dark water under the surface, the olive fish and the line.
-belly="r > 120 and g > 110"
 
 for spot in 1 2 3 4 5; do
     log="$out/spot$spot-surface-${surface_frames%% *}.log"
     n=1
     for f in $surface_frames; do
-        lure_shows "spot$spot-surface-$f" "$log" "$n" 3 3 "$belly"
+        lure_shows "spot$spot-surface-$f" "$log" "$n" 3 3
         n=$((n + 1))
     done
     log="$out/spot$spot-flight.log"
