@@ -54,8 +54,7 @@ struct SpotShape {
 inline const SpotShape& Shape(int spot)
 {
     static const SpotShape kShapes[5] = {
-        // 1: a round lake fed by a river over a falls ahead of the boat, sandy
-        // flats, the river's old channel running out to the north-east.
+        // 1: a round lake fed by a river over a falls in the north-east, sandy flats.
         {52, 50, {{2, 0.06f, 0.4f}, {3, 0.05f, 2.1f}, {5, 0.025f, 0.9f}, {7, 0.012f, 0.3f}},
          1.2f, 0.82f, 0.62f, 7.5f, 0.74f, 2.6f, 9, 18,
          {{-18, 16, 7, 3.2f}, {20, -14, 6, 2.4f}, {-6, -26, 5, 2.0f}, {10, 30, 8, -1.5f}, {0, 0, 10, -1.0f}, {26, 8, 5, 1.5f}},
@@ -110,7 +109,8 @@ constexpr float kFallsTop = 6.8f;
 
 // The direction of spot 1's river from the centre: ahead of the boat's
 // start and to the right of the angler, so that the falls are in view from
-// the first cast on. The bed's channel keeps its own line.
+// the first cast on. The bed's channel, the river's old course, keeps its
+// own line to the north-east.
 constexpr float kRiverAngle = 0.4f;
 
 // Half the width of spot 1's river and of its falling sheet.

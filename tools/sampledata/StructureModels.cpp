@@ -156,8 +156,8 @@ MeshBuilder WeedBed()
         const int segments = 7;
         const float grey = 0.5f + 0.2f * static_cast<float>(spotscenery::Hash(t, 4, 5));
         const size_t first = mesh.TriangleCount();
-        const uint16_t top = mesh.Add(cx, r * 0.7f, cz, 0, 1, 0, kWeedSolidU, kWeedSolidV,
-                                      Argb(1, grey * 1.05f, grey, grey * 0.9f));
+        const uint16_t top =
+            mesh.Add(cx, r * 0.7f, cz, 0, 1, 0, kWeedSolidU, kWeedSolidV, Argb(1, grey * 1.05f, grey, grey * 0.9f));
         for (int k = 0; k <= segments; ++k) {
             float b = kTau * k / segments, w = r * (1.0f + 0.25f * std::sin(3 * b + t));
             float nx = std::sin(b), nz = std::cos(b);
