@@ -64,7 +64,7 @@ void CStage::LandFish()
     m_CatchSize = engaged ? engaged->m_Size : 0.0f;
     m_GameSound.StopJingle(m_CatchSpecies == 2 ? 1 : 0, 1);
     m_WeightClass = WeightClassOf(engaged ? engaged->m_Weight : 0.0f);
-    StartAnglerMotion(ANGLER_MOTION_LIFT);
+    m_Angler.StartMotion(ANGLER_MOTION_LIFT);
     m_FrameCounter = 0;
     m_FishSchool.Land(*m_Angler.m_Transform.GetWorldMatrix());
     CTransform below;
@@ -138,7 +138,7 @@ void CStage::ShowFishStep()
     m_FishSchool.UpdateLanded(HangPoint(HoldPoint(), *m_Angler.m_Transform.GetWorldMatrix(), m_WeightClass, false));
 }
 
-void CStage::CatchShownStep(CKeyMouseInput* input)
+void CStage::StepCatchShown(CKeyMouseInput* input)
 {
     CCatchPanel& panel = m_Hud.m_CatchPanel;
     if ((input->PadButtonZ(0) > 100 || input->LeftDown()) && m_DisplayProgress >= 1.0f && !panel.m_Counted) {

@@ -20,7 +20,7 @@ float Distance(const D3DXVECTOR3& a, const D3DXVECTOR3& b)
 
 // Where a fish of the weight class hangs from the angler's hand, by the
 // angler's right, up and forward axes.
-D3DXVECTOR3 ExpectedHang(CStage& s, int32_t weightClass, bool lifting)
+D3DXVECTOR3 ExpectedHang(CStageProbe& s, int32_t weightClass, bool lifting)
 {
     const D3DXMATRIX& w = *s.m_Angler.m_Transform.GetWorldMatrix();
     const D3DXVECTOR3 R = Row(w, 0), U = Row(w, 1), F = Row(w, 2);
@@ -37,7 +37,7 @@ D3DXVECTOR3 ExpectedHang(CStage& s, int32_t weightClass, bool lifting)
 // and the line reeled in below 1.2: the landing.
 bool LandOnSide(AimingOuting& outing, CFish* fish, float side)
 {
-    CStage& s = outing.S();
+    CStageProbe s = outing.S();
     fish->m_Transform.m_Position = outing.BoatPoint(side * 1.5f, -0.4f, 0.5f);
     fish->m_Transform.GetWorldMatrix();
     s.m_Line.m_LineLength = 1.1f;
@@ -64,7 +64,7 @@ TEST(StageLanding, SideHangPointsAndLiftSound)
         SCOPED_TRACE(c.weight);
         AimingOuting outing;
         ASSERT_TRUE(outing.StartAiming());
-        CStage& s = outing.S();
+        CStageProbe s = outing.S();
         CFish* fish = outing.IntoTheFight(c.weight, c.size);
         ASSERT_NE(fish, nullptr);
         ASSERT_TRUE(LandOnSide(outing, fish, c.side));
@@ -119,7 +119,7 @@ TEST(StageLanding, CatchShownSwingAndVoices)
         SCOPED_TRACE(testing::Message() << c.species << " " << c.weight);
         AimingOuting outing;
         ASSERT_TRUE(outing.StartAiming());
-        CStage& s = outing.S();
+        CStageProbe s = outing.S();
         CFish* fish = outing.IntoTheFight(c.weight, c.size, c.species);
         ASSERT_NE(fish, nullptr);
         ASSERT_TRUE(LandOnSide(outing, fish, c.side));
@@ -157,7 +157,7 @@ TEST(StageLanding, CatchShownSwingAndVoices)
             }
         }
         // The panel and its voice once the first voice has ended.
-        ASSERT_TRUE(outing.StepUntil([](CStage& st) { return st.m_Hud.m_CatchPanel.m_Active != 0; }, 2000));
+        ASSERT_TRUE(outing.StepUntil([](CStageProbe& st) { return st.m_Hud.m_CatchPanel.m_Active != 0; }, 2000));
         EXPECT_TRUE(outing.Playing(c.kindVoice));
         EXPECT_FALSE(outing.Playing(c.firstVoice));
         int frames = 1;
@@ -179,7 +179,7 @@ TEST(StageLanding, LostFishLooseLineDriftsHome)
 {
     AimingOuting outing;
     ASSERT_TRUE(outing.StartAiming());
-    CStage& s = outing.S();
+    CStageProbe s = outing.S();
     CFish* fish = outing.IntoTheFight();
     ASSERT_NE(fish, nullptr);
     ASSERT_NE(s.m_GameSound.GetJingle(0), nullptr);
@@ -210,7 +210,7 @@ TEST(StageLanding, LostFishLooseLineDriftsHome)
     const float above = drift();
     EXPECT_NEAR(above / below, 0.07f / 0.015f, 0.01f);
 
-    ASSERT_TRUE(outing.StepUntil([](CStage& st) { return st.m_PlayPhase != PHASE_FISH_LOST; }, 2000));
+    ASSERT_TRUE(outing.StepUntil([](CStageProbe& st) { return st.m_PlayPhase != PHASE_FISH_LOST; }, 2000));
     EXPECT_EQ(s.m_PlayPhase, PHASE_CAST_READY);
     EXPECT_FALSE(s.m_GameSound.GetJingle(0)->IsPlaying());
     EXPECT_EQ(s.m_FishSchool.EngagedFish(), nullptr);
