@@ -46,7 +46,7 @@
 #include "host/audio/HostAudio.h"
 #include "host/gfx/GfxCapture.h"
 #include "host/input/DInputKeys.h"
-#include "stage/play/Stage.h"
+#include "stage/play/StageProbe.h"
 #include "world/fish/Fish.h"
 #include "world/tackle/Lure.h"
 #include "world/tackle/LureSet.h"
@@ -108,7 +108,7 @@ struct Session {
 std::map<SessionKey, Session> g_Sessions;
 
 // The view a step draws, from the outing's state.
-BenchView ViewOf(const CStage& stage)
+BenchView ViewOf(const CStageProbe& stage)
 {
     if (stage.m_StageState == STAGE_PAUSE_MENU) {
         return VIEW_PAUSE_MENU;
@@ -242,7 +242,7 @@ void ScriptKeys(const Session& s, int32_t phase, BenchView view, int32_t step, i
 
 // Brings the school's nearest unaware fish beside the lure, where it
 // notices it, unless one comes already.
-void LeadFishToLure(CStage& stage)
+void LeadFishToLure(CStageProbe& stage)
 {
     CLure* lure = stage.CurrentLure();
     if (!lure || stage.m_FishSchool.AnyApproaching()) {
@@ -311,10 +311,11 @@ Session PlaySession(const SessionKey& key)
     // A lure that fish notice in every weather (in rain they pass the
     // first three by), and a line that holds every fight to the catch.
     if (auto* stage = dynamic_cast<CStage*>(app->m_Scene)) {
-        if (stage->m_LureSet) {
-            stage->m_LureSet->SelectSlot(kLureSlot);
+        CStageProbe probe(*stage);
+        if (probe.m_LureSet) {
+            probe.m_LureSet->SelectSlot(kLureSlot);
         }
-        stage->m_Params.lineStrainLimit = kUnbreakableStrain;
+        probe.m_Params.lineStrainLimit = kUnbreakableStrain;
     }
     int32_t views = 0;
     for (int32_t v = 0; v < VIEW_COUNT; ++v) {
@@ -330,19 +331,20 @@ Session PlaySession(const SessionKey& key)
         if (!stage) {
             break;
         }
-        const BenchView view = ViewOf(*stage);
+        CStageProbe probe(*stage);
+        const BenchView view = ViewOf(probe);
         inView = view == last ? inView + 1 : 0;
         last = view;
         paused = paused || view == VIEW_PAUSE_MENU;
-        ScriptKeys(s, stage->m_PlayPhase, view, step, inView, paused);
+        ScriptKeys(s, probe.m_PlayPhase, view, step, inView, paused);
         // No fish bites until the lure has come home above the water once;
         // from then on any appeal lets a fish near the lure take it, and a
         // fish is led to the lure a while into each retrieve, so that the
         // fights and catches come in every weather at every spot.
         const bool homeSeen = Kept(s, VIEW_REEL_ABOVE);
-        stage->m_Params.biteThreshold = homeSeen ? -1 : kNoBite;
+        probe.m_Params.biteThreshold = homeSeen ? -1 : kNoBite;
         if (homeSeen && view == VIEW_REEL_UNDER && inView == kLeadAfter) {
-            LeadFishToLure(*stage);
+            LeadFishToLure(probe);
         }
         const bool finish = step % kFinishEvery == 0;
         if (finish) {
