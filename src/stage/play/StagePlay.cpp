@@ -7,6 +7,7 @@
 #include "engine/platform/PlayerProfile.h"
 #include "host/input/DInputKeys.h"
 #include "host/os/HostClock.h"
+#include "stage/play/CatchWeighing.h"
 #include "world/tackle/Lure.h"
 
 namespace {
@@ -509,7 +510,7 @@ void CStage::StepFishLost(CKeyMouseInput* input)
     LostFishStep();
     if (!m_Hud.LostFishBanner() || !m_Hud.LostFishBanner()->IsActive()) {
         ReadyNextCast(input);
-        m_GameSound.StopJingle(m_CatchSpecies == 2 ? 1 : 0, 1);
+        m_GameSound.StopJingle(FightJingleOf(m_CatchSpecies), 1);
         m_GameSound.PlayBgm();
         m_FrameCounter = 0;
         m_PhaseStartTime = HostGetMilliseconds();
