@@ -5,4 +5,4 @@
 # Arguments: driver, game, build directory.
 set -euo pipefail
 source "$(cd "$(dirname "$0")" && pwd)/lib/event_goal.sh"
-event_goal_test "$1" "$3" 3 1 0,300
+event_goal_test "$1" "$3" 3 1 -78,237
