@@ -131,6 +131,19 @@ void WarmBanner(SampleImage& cell, const InterfaceCell& row)
     BannerText(cell, row.text, 0xFFFFF27Au, row.colour ? row.colour : 0xFFFF7A1Au, 0xFF3A1600u);
 }
 
+void ShadedBanner(SampleImage& cell, const InterfaceCell& row)
+{
+    const float w = W(cell), h = H(cell);
+    // Behind its words a near-black band, soft only at its very ends, so that
+    // the words still stand out once a half-black veil lies over them.
+    Fill(cell, [&](float x, float y) { return RoundRect(x, y, 2, 2, w - 2, h - 2, (h - 4) * 0.3f); },
+         [&](float x, float) {
+             const float edge = Clamp01(std::min(x, w - x) / (w * 0.06f));
+             return WithAlpha(0x020404u, uint32_t(std::lround(250.0f * edge)));
+         });
+    BannerText(cell, row.text, 0xFFFFF880u, row.colour ? row.colour : 0xFFFFE870u, 0xFF000000u);
+}
+
 void CoolBanner(SampleImage& cell, const InterfaceCell& row)
 {
     BannerText(cell, row.text, 0xFFF0FAFFu, row.colour ? row.colour : 0xFF3C8EE0u, 0xFF06142Cu);

@@ -60,7 +60,10 @@ const InterfaceCell kCells[] = {
     {"pt00", 296, 96, 480, 144, WarmBanner, "MONSTER!", 0xFFFF4A2Au},
     // The read-outs' glyphs: digits 20 by 24, point and separator, unit labels.
     {"pt00", 296, 144, 496, 168, HudGlyphs, "0123456789", 0},
-    {"pt00", 296, 168, 336, 192, HudNarrowGlyphs, ".,", 0}, // in the left 12 of their 20
+    // The point and the thousands' separator, in the left 12 of their 20:
+    // the separator is a thin gap ("0 236", "5 200"), not a comma that reads
+    // as a decimal mark before the points' leading zero.
+    {"pt00", 296, 168, 336, 192, HudNarrowGlyphs, ". ", 0},
     {"pt00", 336, 168, 412, 196, HudLabel, "POINTS", 0},
     {"pt00", 412, 168, 476, 196, HudLabel, "LINE", 0},
     {"pt00", 296, 196, 336, 224, HudLabel, "kg", 0}, // L40
@@ -150,7 +153,8 @@ const InterfaceCell kCells[] = {
     // The event's prize label sits in the gauge fill's upper half, which
     // the gauge frame covers.
     {"pt02", 0, 464, 160, 488, Label, "PRIZE", kGold},
-    {"pt02", 296, 416, 464, 456, WarmBanner, "EVENT", 0},
+    // The event's heading lies under the result panel's half-black veil.
+    {"pt02", 296, 416, 464, 456, ShadedBanner, "EVENT", 0},
     {"pt02", 296, 456, 456, 480, PlateLabel, "PRIZE", kGold},
 
     // The demo logo, shown whole at 255 by 63.

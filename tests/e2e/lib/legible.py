@@ -104,6 +104,12 @@ def question():
             box(392, 382, 480, 408, 'light', 'YES'), box(530, 382, 600, 408, 'light', 'NO')]
 
 
+def quit_question(width, text):
+    """The quit overlay's question at (208, 208) and its YES and NO buttons."""
+    return [box(208, 208, 208 + width, 232, 'light', text),
+            box(219, 236, 307, 264, 'light', 'YES'), box(353, 236, 441, 264, 'light', 'NO')]
+
+
 def standings():
     """The results board's ten rows, 40 apart from y 72: the place, the name
     from x 160 inside its bar (which ends at x 256), the weight and its kg;
@@ -173,6 +179,34 @@ SCREENS = {
     'hud_tournament': lambda c: SCREENS['hud'](c) + [
         box(28, 15, 98, 37, 'light', 'POINTS'), box(105, 12, 195, 36, 'light', 'the points'),
         box(280, 15, 365, 68, 'light', 'the clock')],
+    # Name entry: the caption, the letters entered (and the one previewed) in
+    # their slots, the grid's rows, OK and CLEAR (a button not chosen is drawn
+    # at half strength; ROW 1 or 2: OK or CLEAR chosen). Letters are dark.
+    'name_entry': lambda c: [caption('ENTER YOUR NAME')] + [
+        box(50 + 33 * i, 122, 84 + 33 * i, 156, 'dark', 'slot %d' % (i + 1)) for i in range(3 if c == 0 else 2)] + [
+        box(140, 182 + 32 * r, 140 + 32 * n, 212 + 32 * r, 'dark', 'grid row %d' % (r + 1))
+        for r, n in enumerate([14, 12, 14, 12, 10, 14, 6])] + [
+        box(448, 446, 512, 474, 'light' if c == 1 else 'half', 'OK'),
+        box(544, 446, 624, 474, 'light' if c == 2 else 'half', 'CLEAR')],
+    # The quit overlay over a dimmed scene: its question and YES / NO.
+    'quit': lambda c: quit_question(216, 'QUIT THE GAME?'),
+    'quit_outing': lambda c: quit_question(120, 'QUIT?'),
+    'quit_save': lambda c: quit_question(224, 'SAVE BEFORE QUITTING?'),
+    # The lure change: its title and the name of the lure in front.
+    'lure_select': lambda c: [box(200, 96, 456, 128, 'light', 'SELECT A LURE'),
+                              box(236, 344, 404, 368, 'light', 'the lure')],
+    # The catch records: the category rows (ROW: the one chosen, -1 the back
+    # row), the three captions and their read-outs with their units.
+    'catch_records': lambda c: [caption('CATCH RECORDS')] + rows(['LARGEMOUTH', 'SMALLMOUTH', 'BLUEGILL',
+                                                                   'TROUT'], c) + [
+        cell('COUNT', 312, 280, 'light', 'COUNT'), cell('LONGEST', 280, 312, 'light', 'LONGEST'),
+        cell('HEAVIEST', 280, 344, 'light', 'HEAVIEST'),
+        box(396, 280, 456, 304, 'light', 'the count'), box(396, 312, 468, 336, 'light', 'the longest'),
+        box(472, 312, 516, 340, 'light', 'm'), box(396, 344, 468, 368, 'light', 'the heaviest'),
+        box(472, 344, 512, 372, 'light', 'kg')] + bar(['BACK']),
+    # An event's result panel: its heading and the message.
+    'result_panel': lambda c: [box(272, 18, 412, 54, 'light', 'EVENT'),
+                               box(164, 222, 476, 258, 'light', 'the message')],
     # The pause menu; ROW is a mask of the items the moment does not allow,
     # drawn dimmed (4: CHANGE SPOT outside free fishing).
     'pause': lambda c: [box(380, 168 + 36 * i, 552, 192 + 36 * i, 'dim' if c >> i & 1 else 'light', w)
