@@ -425,16 +425,22 @@ void PlaqueMiddle(SampleImage& cell, const InterfaceCell& row)
 // half shows; its upper half is free for other art.
 constexpr float kGaugeBarTop = 27.0f, kGaugeBarBottom = 45.0f;
 
+// The gauge's frame lies at (176, 424), 296 wide, centred under the rod and
+// reel, which stand over the screen's middle (x 290 to 350 at the gauge's
+// height): its label tab keeps to the frame's left 114 units, clear of them.
+constexpr float kGaugeTabRight = 114.0f;
+
 void GaugeFrame(SampleImage& cell, const InterfaceCell& row)
 {
     const float w = W(cell);
     const uint32_t rim = row.colour ? row.colour : 0xFFE8F0F0u;
-    Fill(cell, [&](float x, float y) { return RoundRect(x, y, 1, 0, w * 0.6f, 24, 6); },
+    Fill(cell, [&](float x, float y) { return RoundRect(x, y, 1, 0, kGaugeTabRight, 24, 6); },
          [&](float, float y) { return Mix(0xFF245A62u, 0xFF0E2A30u, y / 24.0f); });
-    Fill(cell, [&](float x, float y) { return std::fabs(RoundRect(x, y, 1, 0, w * 0.6f, 24, 6) + 1.0f) - 1.0f; },
+    Fill(cell, [&](float x, float y) { return std::fabs(RoundRect(x, y, 1, 0, kGaugeTabRight, 24, 6) + 1.0f) - 1.0f; },
          [&](float, float) { return WithAlpha(kRim, 0xE0); });
     TextStyle s = LabelStyle(0);
-    DrawTextInBox(cell, TextFace::SansCondensedBold, 18.0f, TextBox{6, 1, int(w * 0.6f) - 4, 23}, row.text ? row.text : "", s);
+    DrawTextInBox(cell, TextFace::SansCondensedBold, 16.0f, TextBox{5, 1, int(kGaugeTabRight) - 3, 23},
+                  row.text ? row.text : "", s);
     const float t = kGaugeBarTop - 3, b = kGaugeBarBottom + 3;
     Fill(cell, [&](float x, float y) { return std::fabs(RoundRect(x, y, 1, t, w - 1, b, 5) + 1.5f) - 1.5f; },
          [&](float, float) { return rim; });

@@ -110,6 +110,12 @@ def quit_question(width, text):
             box(219, 236, 307, 264, 'light', 'YES'), box(353, 236, 441, 264, 'light', 'NO')]
 
 
+def slot_question(text):
+    """The save and load scenes' question at (216, 384) with YES and NO."""
+    return [box(216, 384, 400, 408, 'light', text),
+            box(432, 384, 488, 408, 'light', 'YES'), box(548, 384, 604, 408, 'light', 'NO')]
+
+
 def standings():
     """The results board's ten rows, 40 apart from y 72: the place, the name
     from x 160 inside its bar (which ends at x 256), the weight and its kg;
@@ -128,13 +134,14 @@ SCREENS = {
     'results_board': lambda c: [box(4, 22, 256, 58, 'light', 'the rank banner'),
                                 box(264, 18, 468, 62, 'light', 'RESULTS')] + standings(),
     # A landed fish's panel over the lake: its grade banner, the species
-    # plaque, the weight and length with their units, and its points.
+    # plaque, the weight and length with their units, and its points (ROW -1:
+    # free fishing, which shows no points).
     'catch_panel': lambda c: [box(232, 52, 406, 94, 'light', 'the grade banner'),
                               box(204, 264, 434, 302, 'light', 'the species'),
                               box(204, 330, 290, 356, 'light', 'WEIGHT'), box(204, 362, 290, 388, 'light', 'LENGTH'),
                               box(330, 326, 450, 356, 'light', 'the weight'),
-                              box(310, 360, 454, 388, 'light', 'the length'),
-                              box(342, 398, 462, 428, 'light', 'the points')],
+                              box(310, 360, 454, 388, 'light', 'the length')] + (
+        [box(342, 398, 462, 428, 'light', 'the points')] if c >= 0 else []),
     # The first place's message, sub-message and prize over the faded rows.
     'results_prize': lambda c: [box(180, 188, 468, 228, 'over', 'CONGRATULATIONS!'),
                                 box(236, 250, 396, 278, 'over', 'CHAMPION!'),
@@ -168,7 +175,11 @@ SCREENS = {
                         for i, w in enumerate(['NEW GAME', 'LOAD', 'DISPLAY', 'QUIT'])],
     'picture_menu': lambda c: [caption('CHOOSE AN EVENT')] + rows(['BASS HUNT', 'ANCHORED', 'ONE LURE', 'NO GAUGE',
                                                                   'HEAVY BAG'], c) + bar(['BACK']),
-    'spot_select': lambda c: [caption('CHOOSE A SPOT')] + rows(['NORTH LAKE', 'SOUTH LAKE'], c) + bar(['OK', 'BACK']),
+    # The spot select: the lakes' rows, the shown spot's name under its
+    # picture and the shown lake's name on its map.
+    'spot_select': lambda c: [caption('CHOOSE A SPOT')] + rows(['NORTH LAKE', 'SOUTH LAKE'], c) + [
+        box(360, 372, 464, 396, 'light', 'the spot'), box(28, 442, 236, 472, 'light', 'the lake on the map')] + bar(
+        ['OK', 'BACK']),
     'spot_confirm': lambda c: question(),
     'save': lambda c: [caption('SAVE GAME')] + slots(c) + bar(['OK', 'CLEAR', 'BACK']),
     'load': lambda c: [caption('LOAD GAME')] + slots(c) + bar(['OK', 'BACK']),
@@ -207,6 +218,23 @@ SCREENS = {
     # An event's result panel: its heading and the message.
     'result_panel': lambda c: [box(272, 18, 412, 54, 'light', 'EVENT'),
                                box(164, 222, 476, 258, 'light', 'the message')],
+    # The fight: the tension gauge's label on its tab, beside the rod and reel.
+    'fight': lambda c: [box(178, 425, 290, 447, 'light', 'LINE TENSION')],
+    # The title's prompt before its items show.
+    'title_prompt': lambda c: [box(232, 308, 408, 336, 'light', 'PRESS ENTER')],
+    # The save and load scenes' question with YES and NO (NO chosen), and
+    # their message, where the question stood.
+    'save_ask': lambda c: slot_question('SAVE HERE?'),
+    'load_ask': lambda c: slot_question('LOAD THIS GAME?'),
+    'saved': lambda c: [box(216, 384, 400, 408, 'light', 'SAVED.')],
+    # The quit question of the pause menu's QUIT FISHING.
+    'pause_ask': lambda c: quit_question(120, 'QUIT?'),
+    # An event's HUD: the tournament's, and the best weight's label with its
+    # one cell, for a goal with no weight to reach.
+    'hud_event': lambda c: SCREENS['hud_tournament'](c) + [box(434, 42, 497, 68, 'light', 'BEST'),
+                                                 box(500, 40, 519, 63, 'light', 'the best weight')],
+    # The notice over a tournament's fly-through: its message in its window.
+    'notice': lambda c: [box(172, 228, 420, 260, 'light', 'the message')],
     # The pause menu; ROW is a mask of the items the moment does not allow,
     # drawn dimmed (4: CHANGE SPOT outside free fishing).
     'pause': lambda c: [box(380, 168 + 36 * i, 552, 192 + 36 * i, 'dim' if c >> i & 1 else 'light', w)
