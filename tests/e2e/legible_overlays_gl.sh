@@ -3,10 +3,10 @@
 # switched in the pause menu's display settings, at 1280 by 1024, on the GL
 # backend drawn off screen: the lure change, the catch records' four pages
 # and the questions of closing the window ("QUIT?", then whether to save)
-# in free fishing; an event's HUD, its quit question and its result panel.
-# Each picture is kept in the build folder (legible-<size>-*.png) to look
-# at, and every lettered cell of it must read at the contrast
-# lib/legible.py asks.
+# in free fishing, and the closing picture; an event's HUD, its quit
+# question and its result panel. Each picture is kept in the build folder
+# (legible-<size>-*.png) to look at, and every lettered cell of it must
+# read at the contrast lib/legible.py asks.
 # Labels: gl
 # Arguments: driver, game, build directory.
 set -euo pipefail
@@ -23,7 +23,8 @@ cd "$work"
 export SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy LIBGL_ALWAYS_SOFTWARE=1
 
 for size in small big; do
-    # An outing: the lure change, the catch records, closing the window.
+    # An outing: the lure change, the catch records, closing the window
+    # without saving.
     journey_begin "$work/outing.txt"
     outing_size free-play
     journey_at 40 tap SPACE
@@ -54,7 +55,11 @@ for size in small big; do
     journey_at 75 tap LEFT
     journey_at 90 tap RETURN
     shot 120 quit-save
-    journey_at 122 altf4
+    journey_at 130 tap RIGHT
+    journey_at 145 tap RETURN
+    journey_wait flow FLOW_CLOSING_PICTURE
+    shot 70 closing
+    journey_at 72 altf4
     run --start FLOW_STAGE --mode free --spot 1 --script "$work/outing.txt"
 
     # An event quit with its entry set: its HUD, the question, the result panel.
@@ -82,6 +87,7 @@ for size in small big; do
     legible "$work/$size-records-back.ppm" catch_records@-1
     legible "$work/$size-quit-outing.ppm" quit_outing
     legible "$work/$size-quit-save.ppm" quit_save
+    legible "$work/$size-closing.ppm" closing
     legible "$work/$size-hud-event.ppm" hud_event
     legible "$work/$size-pause-ask.ppm" pause_ask
     legible "$work/$size-panel.ppm" result_panel

@@ -1,12 +1,13 @@
 #!/usr/bin/env bash
 # The lettering of the front end's scenes off the menus' main road, at 640
 # by 480 and, switched in the display settings, at 1280 by 1024, on the GL
-# backend drawn off screen: the title's prompt and items, name entry (a
-# letter previewed in its slot, then the cursor on OK) with the quit
-# question over it, the event's picture menu, the save scene's question and
-# message, the load scene and its question. Each picture is kept in the
-# build folder (legible-<size>-*.png) to look at, and every lettered cell
-# of it must read at the contrast lib/legible.py asks.
+# backend drawn off screen: the display settings' value boxes, the title's
+# prompt and items, name entry (a letter previewed in its slot, then the
+# cursor on OK) with the quit question over it, the event's picture menu,
+# the save scene's question and message, the load scene and its question.
+# Each picture is kept in the build folder (legible-<size>-*.png) to look
+# at, and every lettered cell of it must read at the contrast
+# lib/legible.py asks.
 # Labels: gl
 # Arguments: driver, game, build directory.
 set -euo pipefail
@@ -23,15 +24,29 @@ cd "$work"
 export SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy LIBGL_ALWAYS_SOFTWARE=1
 
 for size in small big; do
-    # The title, name entry and its quit question, the picture menu, the
-    # save scene.
+    # The display settings (at the big size once it is chosen): the size box
+    # and the screen-mode box open, each closed with Escape; the back row
+    # leads to the title. Then the title, name entry and its quit question,
+    # the picture menu, the save scene.
     journey_begin "$work/menus.txt"
-    start=FLOW_TITLE
+    journey_wait flow FLOW_DISPLAY_SETTINGS
+    f=60
     if [ "$size" = big ]; then
-        start=FLOW_DISPLAY_SETTINGS
-        journey_wait flow FLOW_DISPLAY_SETTINGS
-        choose_big
+        journey_at 60 tap RETURN
+        journey_at 100 tap DOWN
+        journey_at 115 tap RETURN
+        f=200
     fi
+    journey_at $f tap RETURN
+    shot $((f + 70)) sizes
+    journey_at $((f + 80)) tap ESCAPE
+    journey_at $((f + 110)) tap DOWN
+    journey_at $((f + 125)) tap RETURN
+    shot $((f + 195)) modes
+    journey_at $((f + 205)) tap ESCAPE
+    journey_at $((f + 235)) tap DOWN
+    journey_at $((f + 250)) tap DOWN
+    journey_at $((f + 265)) tap RETURN
     journey_wait flow FLOW_TITLE
     shot 50 prompt
     journey_at 60 tap RETURN
@@ -68,7 +83,7 @@ for size in small big; do
     journey_at 185 tap RETURN
     shot 220 saved
     journey_at 222 altf4
-    run --start $start --script "$work/menus.txt"
+    run --start FLOW_DISPLAY_SETTINGS --script "$work/menus.txt"
     test -s korvo.dat || fail "no save file was written"
 
     # The title's LOAD: the load scene and its question.
@@ -96,6 +111,8 @@ done
 [ "$(size_of "$work/big-load.ppm")" = "1280 1024" ] || fail "the load scene did not take 1280 x 1024"
 
 for size in small big; do
+    legible "$work/$size-sizes.ppm" display_sizes
+    legible "$work/$size-modes.ppm" display_modes
     legible "$work/$size-prompt.ppm" title_prompt
     legible "$work/$size-title.ppm" title
     legible "$work/$size-name.ppm" name_entry

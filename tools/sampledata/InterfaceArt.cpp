@@ -136,11 +136,12 @@ void ShadedBanner(SampleImage& cell, const InterfaceCell& row)
     const float w = W(cell), h = H(cell);
     // Behind its words a near-black band, soft only at its very ends, so that
     // the words still stand out once a half-black veil lies over them.
-    Fill(cell, [&](float x, float y) { return RoundRect(x, y, 2, 2, w - 2, h - 2, (h - 4) * 0.3f); },
-         [&](float x, float) {
-             const float edge = Clamp01(std::min(x, w - x) / (w * 0.06f));
-             return WithAlpha(0x020404u, uint32_t(std::lround(250.0f * edge)));
-         });
+    Fill(
+        cell, [&](float x, float y) { return RoundRect(x, y, 2, 2, w - 2, h - 2, (h - 4) * 0.3f); },
+        [&](float x, float) {
+            const float edge = Clamp01(std::min(x, w - x) / (w * 0.06f));
+            return WithAlpha(0x020404u, uint32_t(std::lround(250.0f * edge)));
+        });
     BannerText(cell, row.text, 0xFFFFF880u, row.colour ? row.colour : 0xFFFFE870u, 0xFF000000u);
 }
 
@@ -434,10 +435,12 @@ void GaugeFrame(SampleImage& cell, const InterfaceCell& row)
 {
     const float w = W(cell);
     const uint32_t rim = row.colour ? row.colour : 0xFFE8F0F0u;
-    Fill(cell, [&](float x, float y) { return RoundRect(x, y, 1, 0, kGaugeTabRight, 24, 6); },
-         [&](float, float y) { return Mix(0xFF245A62u, 0xFF0E2A30u, y / 24.0f); });
-    Fill(cell, [&](float x, float y) { return std::fabs(RoundRect(x, y, 1, 0, kGaugeTabRight, 24, 6) + 1.0f) - 1.0f; },
-         [&](float, float) { return WithAlpha(kRim, 0xE0); });
+    Fill(
+        cell, [&](float x, float y) { return RoundRect(x, y, 1, 0, kGaugeTabRight, 24, 6); },
+        [&](float, float y) { return Mix(0xFF245A62u, 0xFF0E2A30u, y / 24.0f); });
+    Fill(
+        cell, [&](float x, float y) { return std::fabs(RoundRect(x, y, 1, 0, kGaugeTabRight, 24, 6) + 1.0f) - 1.0f; },
+        [&](float, float) { return WithAlpha(kRim, 0xE0); });
     TextStyle s = LabelStyle(0);
     DrawTextInBox(cell, TextFace::SansCondensedBold, 16.0f, TextBox{5, 1, int(kGaugeTabRight) - 3, 23},
                   row.text ? row.text : "", s);

@@ -409,7 +409,8 @@ void SpotMarker(SampleImage& img, float x, float y, const char* number)
 {
     Ellipse(img, x, y, 13, 13, 0xFF101010u);
     Ellipse(img, x, y, 11, 11, kGoldDeep);
-    Letters(img, {static_cast<int>(x) - 11, static_cast<int>(y) - 11, static_cast<int>(x) + 11, static_cast<int>(y) + 11},
+    Letters(img,
+            {static_cast<int>(x) - 11, static_cast<int>(y) - 11, static_cast<int>(x) + 11, static_cast<int>(y) + 11},
             number, 16.0f, TextFace::SansBold);
 }
 
@@ -697,7 +698,8 @@ SampleMesh Emblem()
         }
         for (int k = 1; k < rings; ++k)
             for (int i = 0; i < n; ++i) {
-                uint16_t a = static_cast<uint16_t>(centre + 1 + (k - 1) * (n + 1) + i), b = static_cast<uint16_t>(a + 1);
+                uint16_t a = static_cast<uint16_t>(centre + 1 + (k - 1) * (n + 1) + i),
+                         b = static_cast<uint16_t>(a + 1);
                 uint16_t c2 = static_cast<uint16_t>(a + n + 1), d = static_cast<uint16_t>(c2 + 1);
                 m.indices.insert(m.indices.end(), {a, c2, b, b, c2, d, a, b, c2, b, d, c2});
                 m.attributes.insert(m.attributes.end(), {0, 0, 0, 0});

@@ -160,6 +160,16 @@ SCREENS = {
                                  cell('RAIN', 442, 188, 'light', 'the option RAIN'),
                                  cell('50 %', 232, 156, 'dim', 'the fish count, dimmed'),
                                  cell('MORNING', 232, 188, 'dim', 'the time of day, dimmed')],
+    # The display settings' size box and screen-mode box open: their
+    # options, the other rows' values dimmed.
+    'display_sizes': lambda c: [cell(t, 440, 124 + 32 * i, 'light', 'the option ' + t) for i, t in enumerate(
+        ['1280 x 1024', '1280 x 960', '1280 x 768', '1280 x 720', '1152 x 864', '1024 x 768', '848 x 480',
+         '800 x 600', '640 x 480'])] + [box(240, 158, 350, 182, 'dim', 'the screen mode, dimmed'),
+                                       box(240, 190, 350, 214, 'dim', 'the music, dimmed')],
+    'display_modes': lambda c: [cell('WINDOW', 440, 156, 'light', 'the option WINDOW'),
+                                cell('FULL', 440, 188, 'light', 'the option FULL'),
+                                box(240, 124, 350, 148, 'dim', 'the window size, dimmed'),
+                                box(240, 190, 350, 214, 'dim', 'the music, dimmed')],
     'display': lambda c: [caption('DISPLAY')] + rows(['WINDOW SIZE', 'SCREEN MODE', 'MUSIC'], c) + [
         box(240, 124, 350, 148, 'light', 'the window size'), box(240, 158, 350, 182, 'light', 'the screen mode'),
         box(240, 190, 350, 214, 'light', 'the music')] + bar(['BACK']),
@@ -235,6 +245,9 @@ SCREENS = {
                                                  box(500, 40, 519, 63, 'light', 'the best weight')],
     # The notice over a tournament's fly-through: its message in its window.
     'notice': lambda c: [box(172, 228, 420, 260, 'light', 'the message')],
+    # The closing picture's words over its evening lake.
+    'closing': lambda c: [box(28, 48, 612, 102, 'light', 'THANKS FOR FISHING'),
+                          box(172, 408, 472, 436, 'light', 'SEE YOU ON THE WATER')],
     # The pause menu; ROW is a mask of the items the moment does not allow,
     # drawn dimmed (4: CHANGE SPOT outside free fishing).
     'pause': lambda c: [box(380, 168 + 36 * i, 552, 192 + 36 * i, 'dim' if c >> i & 1 else 'light', w)
