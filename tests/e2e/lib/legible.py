@@ -87,15 +87,20 @@ def caption(text):
     return cell(text, 213, 29, 'light', text + ' caption', inset=(0, 0, 0, 15))
 
 
-def slots(chosen):
+def slots(chosen, filled=0):
     """The save and load scenes' three record panels, 88 apart; a slot not
-    chosen is drawn at half strength."""
+    chosen is drawn at half strength. The first slots given as filled hold a
+    game: its name, points and play time."""
     out = []
     for s in range(3):
         b, role = 88 * s, 'light' if s == chosen else 'half'
         out += [box(70, b + 122, 160, b + 144, role, 'SLOT %d' % (s + 1)),
                 box(188, b + 122, 280, b + 144, role, 'NAME'), box(188, b + 154, 280, b + 176, role, 'POINTS'),
                 box(412, b + 154, 504, b + 176, role, 'TIME')]
+        if s < filled:
+            out += [box(294, b + 120, 428, b + 144, role, 'the name in slot %d' % (s + 1)),
+                    box(294, b + 152, 380, b + 177, role, 'the points in slot %d' % (s + 1)),
+                    box(518, b + 152, 604, b + 177, role, 'the time in slot %d' % (s + 1))]
     return out
 
 
@@ -192,7 +197,8 @@ SCREENS = {
         ['OK', 'BACK']),
     'spot_confirm': lambda c: question(),
     'save': lambda c: [caption('SAVE GAME')] + slots(c) + bar(['OK', 'CLEAR', 'BACK']),
-    'load': lambda c: [caption('LOAD GAME')] + slots(c) + bar(['OK', 'BACK']),
+    # The load scene with a game in slot 1.
+    'load': lambda c: [caption('LOAD GAME')] + slots(c, 1) + bar(['OK', 'CLEAR', 'BACK']),
     'hud': lambda c: [box(26, 40, 102, 64, 'light', 'WATER'), box(128, 36, 200, 66, 'light', 'the temperature'),
                       box(26, 74, 96, 96, 'light', 'WIND'), box(440, 14, 490, 38, 'light', 'LINE'),
                       box(498, 8, 600, 38, 'light', 'the line length'),
