@@ -38,7 +38,7 @@
 #include "BenchOuting.h"
 #include "host/gfx/GfxCapture.h"
 #include "host/input/DInputKeys.h"
-#include "stage/play/Stage.h"
+#include "stage/play/StageProbe.h"
 
 namespace {
 
@@ -89,7 +89,7 @@ struct Session {
 std::map<SessionKey, Session> g_Sessions;
 
 // The view a step draws, from the outing's state.
-BenchView ViewOf(const CStage& stage)
+BenchView ViewOf(const CStageProbe& stage)
 {
     if (stage.m_StageState == STAGE_PAUSE_MENU) {
         return VIEW_PAUSE_MENU;
@@ -242,7 +242,7 @@ Session PlaySession(const SessionKey& key)
     // Any appeal lets a fish near the lure take it, so that the fights come
     // in the first casts; what is drawn is the same.
     if (auto* stage = dynamic_cast<CStage*>(app->m_Scene)) {
-        stage->m_Params.biteThreshold = -1;
+        CStageProbe(*stage).m_Params.biteThreshold = -1;
     }
     int32_t views = 0;
     for (int32_t v = 0; v < VIEW_COUNT; ++v) {
@@ -258,7 +258,7 @@ Session PlaySession(const SessionKey& key)
         if (!stage) {
             break;
         }
-        const BenchView view = ViewOf(*stage);
+        const BenchView view = ViewOf(CStageProbe(*stage));
         inView = view == last ? inView + 1 : 0;
         last = view;
         paused = paused || view == VIEW_PAUSE_MENU;

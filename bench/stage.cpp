@@ -19,6 +19,7 @@
 #include "host/input/DInputKeys.h"
 #include "host/os/HostMemory.h"
 #include "stage/play/StagePoint.h"
+#include "stage/play/StageProbe.h"
 
 // The game's own heap: the bytes the program's own code holds through
 // operator new (the game, statically linked here), told apart from what the
@@ -89,7 +90,7 @@ void BM_OutingFrameStep(benchmark::State& state)
         BenchStep(*app);
     }
     auto* stage = dynamic_cast<CStage*>(app->m_Scene);
-    state.counters["phase"] = stage ? stage->m_PlayPhase : -1;
+    state.counters["phase"] = stage ? CStageProbe(*stage).m_PlayPhase : -1;
     state.counters["goal_us"] = 500;
     BenchEndOuting(app);
 }

@@ -40,9 +40,9 @@
 #include <stb/stb_image_write.h>
 
 #include "DriverScript.h"
-#include "host/audio/HostAudio.h"
-#include "StageProbe.h"
+#include "StageReadout.h"
 #include "engine/app/GameApp.h"
+#include "host/audio/HostAudio.h"
 #include "host/gfx/GfxCapture.h"
 #include "host/gfx/null/NullDevice.h"
 #include "host/gfx/null/NullGfxConfig.h"
@@ -290,14 +290,14 @@ bool WaitMet(const DriverAction& act)
     if (act.text == "flow") {
         return g_GameApp.m_FlowState == act.a;
     }
-    StageProbe probe = ProbeStage(g_GameApp.m_Scene);
-    if (!probe.isStage) {
+    StageReadout readout = ReadStage(g_GameApp.m_Scene);
+    if (!readout.isStage) {
         return false;
     }
     if (act.text == "view") {
-        return probe.underWater == act.a;
+        return readout.underWater == act.a;
     }
-    return act.text == "stage" ? probe.stageState == act.a : probe.playPhase == act.a;
+    return act.text == "stage" ? readout.stageState == act.a : readout.playPhase == act.a;
 }
 
 // The profile fields the start options set.
@@ -365,9 +365,9 @@ bool IsProfileOption(const std::string& arg)
 void PrintTraceLine(uint64_t frame)
 {
     std::printf("frame %llu flow %s", static_cast<unsigned long long>(frame), FlowStateName(g_GameApp.m_FlowState));
-    StageProbe probe = ProbeStage(g_GameApp.m_Scene);
-    if (probe.isStage) {
-        std::printf(" stage %d phase %d", probe.stageState, probe.playPhase);
+    StageReadout readout = ReadStage(g_GameApp.m_Scene);
+    if (readout.isStage) {
+        std::printf(" stage %d phase %d", readout.stageState, readout.playPhase);
     }
     std::printf("\n");
 }

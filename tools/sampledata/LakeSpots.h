@@ -13,6 +13,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "PaintHelpers.h"
+
 namespace lakespots {
 
 constexpr float kPi = 3.14159265f;
@@ -120,11 +122,7 @@ inline float RiverAcross(float x, float z)
 }
 
 // A smooth step from 0 at a to 1 at b.
-inline float Smooth(float a, float b, float v)
-{
-    float t = std::clamp((v - a) / (b - a), 0.0f, 1.0f);
-    return t * t * (3 - 2 * t);
-}
+using paint::Smooth;
 
 // The landmarks the spots are named after: spot 3's stone dam at the far
 // end of the lake (about the direction +z, on the shoreline) and spot 4's

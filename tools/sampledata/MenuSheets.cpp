@@ -69,7 +69,7 @@ constexpr TextFace kValueFace = TextFace::SansCondensedBold;
 float ValueSize(const char* sheet)
 {
     float size = kValueSize;
-    for (const MenuCell& c : MenuCells()) {
+    for (const MenuCell& c : kMenuCells) {
         if (c.art != MenuCellArt::Value || std::string(c.sheet) != sheet) continue;
         const float room = static_cast<float>(c.w) - 2.0f * kValueOutline - 1.0f;
         const float width = TextWidth(kValueFace, kValueSize, c.text);
@@ -565,7 +565,7 @@ const std::map<MenuCellArt, Painter>& Painters()
 SampleImage BuildMenuSheet(const char* sheet, uint32_t width, uint32_t height)
 {
     SampleImage img(width, height, 0);
-    for (const MenuCell& c : MenuCells()) {
+    for (const MenuCell& c : kMenuCells) {
         if (std::string(c.sheet) != sheet) {
             continue;
         }

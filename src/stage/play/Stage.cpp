@@ -568,7 +568,7 @@ int32_t CStage::Guard() const
     return HostGetMilliseconds() - m_PhaseStartTime > 300;
 }
 
-void CStage::StartPhase(int32_t phase)
+void CStage::StartPhase(PlayPhase phase)
 {
     m_PlayPhase = phase;
     m_PhaseStartTime = HostGetMilliseconds();

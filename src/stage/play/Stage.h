@@ -10,7 +10,9 @@
 // StagePlay.cpp (the play phases), StageCamera.cpp (cameras and the lake
 // drive), StageCast.cpp (boat, aiming, cast), StageRetrieve.cpp (reel, bite,
 // strike), StageFight.cpp (fight, line break, lost fish) and
-// StageLanding.cpp (landing, weighing, showing the catch).
+// StageLanding.cpp (landing, weighing, showing the catch). Each stage state
+// and each play phase has a step of its own, named after it. Outside the
+// stage and its spot classes nothing reaches the members but CStageProbe.
 #pragma once
 
 #include <cstdint>
@@ -95,7 +97,8 @@ public:
     HRESULT InvalidateDeviceObjects() override;
     int32_t GetResult() override { return m_ExitCode; }
 
-    // ---- the spot operations ----
+protected:
+    // ---- the spot operations, which each spot class gives ----
     virtual int32_t SetupSpot() { return 1; }
     virtual void UpdateSpot(CKeyMouseInput* input) {}
     virtual void ReleaseSpotObjects() {}
@@ -103,6 +106,69 @@ public:
     virtual void RenderReflection(IDirect3DDevice8* device) {}
     virtual int32_t GetPointNumber() { return 0; }
     virtual void RenderScene(IDirect3DDevice8* device) {}
+
+    // The set's current lure; null while the lures are not loaded.
+    CLure* CurrentLure() const;
+
+    // ---- the outing's lake, tackle and fish, which the spot classes set up
+    // and draw, in the order the outing builds them ----
+    IDirect3DDevice8* m_Device = nullptr;
+    CSoundDevice* m_SoundDevice = nullptr;
+    CSharedResources* m_Shared = nullptr;
+
+    CStaticModel m_GroundModel;      // "gd.xop"
+    CStaticModel m_UnderGroundModel; // "ugl.xop"
+    CStaticModel m_BackgroundModel;  // "bg.xop"
+    CStaticModel m_FlareModel;       // "flare.xop", drawn into the lens-flare probe
+    CStageCollision m_Collision;
+    CStageFxMeshes m_FxMeshes;
+    CLakeBottom m_LakeBottom;
+    CLnModel m_LnModel;
+    CSky m_Sky;
+    CRenderTexture m_ReflectionTexture;
+    CWaterSurface m_WaterSurface;
+    CBoat m_Boat;
+    CBoatLamp m_BoatLamp;
+    CAngler m_Angler;
+    CFishingRod m_Rod;
+    CLureSet m_Lures;              // the outing's ten lures
+    CLureSet* m_LureSet = nullptr; // m_Lures while they are loaded
+    CFishingLine m_Line;
+    CWaterEffects m_WaterEffects;
+    CLensFlare m_LensFlare;
+    CCastTarget m_CastTarget;
+    CRain m_Rain;
+    CFishSchool m_FishSchool;
+    CStructureSet m_Structures;
+    CWaterBirds m_Birds;
+    CBaitSchools m_BaitSchools;
+    CUnderwaterDust m_Dust;
+    CCastDial m_CastDial;
+    CModelLibrary m_ModelLibrary;
+    CTextureLibrary m_TextureLibrary;
+    CSunLight m_SunLight;
+    CSunLight m_UnderwaterSunLight;
+    CLight m_WhiteLight;
+    CLight m_UpLight;
+    CFogControl m_Fog;
+    CFogControl m_UnderwaterFog;
+    CCamera m_Camera;
+    D3DXVECTOR3 m_CameraTarget{0, 0, 1};
+    CCamera m_ReflectionCamera;
+    CStageCondition m_Goal;
+
+    // The fields the spot classes read.
+    StageState m_SavedState = STAGE_TIMED_PLAY;
+    int32_t m_ViewFlag = 0; // 1 while the camera is under water
+    StageState m_StageState = STAGE_TIMED_PLAY;
+    PlayPhase m_PlayPhase = PHASE_FLY_THROUGH;
+    int32_t m_SkyPhase = 0;
+    int32_t m_LightPreset = LIGHT_PRESET_FINE;
+    int32_t m_LureDrawnBySet = 1;
+
+private:
+    // The driver's, the tests' and the benchmarks' one way in.
+    friend class CStageProbe;
 
     // ---- loading and set-up (Stage.cpp) ----
     HRESULT ResetForNextDay();
@@ -113,13 +179,72 @@ public:
     int32_t PlaceBoatRandomly();
     void ApplySoundLevels();
     void UnbindStreams();
+    void ReleaseDayObjects();
+    void DeleteSubScenes();
+    // The per-mode set-up (tournament, event, free fishing, demo) of the plan
+    // the profile's mode gives; E_FAIL for an unknown mode or a part that
+    // cannot be loaded.
+    HRESULT ApplyModeSetup(const char* folder);
 
     // ---- the stage states (StageStates.cpp) ----
     HRESULT OpenPauseMenu(int32_t variant);
     HRESULT OpenLureOverlay();
 
+    // One step for each state.
+    HRESULT UpdateTimedPlay(CKeyMouseInput* input);
+    HRESULT UpdateFreePlay(CKeyMouseInput* input);
+    HRESULT UpdateDemo(CKeyMouseInput* input);
+    HRESULT UpdateLureSelect(CKeyMouseInput* input);
+    HRESULT UpdateTimeUp(CKeyMouseInput* input);
+    HRESULT UpdateResultsHandOver(); // quit to the results, and the results after time up
+    HRESULT UpdateResultsBoard(CKeyMouseInput* input);
+    HRESULT UpdateResultPanel(CKeyMouseInput* input);
+    HRESULT UpdatePauseMenu(CKeyMouseInput* input);
+    HRESULT UpdateSpotSelect(CKeyMouseInput* input);
+    HRESULT UpdateDisplaySettings(CKeyMouseInput* input);
+    HRESULT UpdateCatchRecords(CKeyMouseInput* input);
+    HRESULT UpdatePauseConfirm(CKeyMouseInput* input);
+    HRESULT UpdateAfterBoard();
+    HRESULT UpdateAfterPanel();
+    HRESULT UpdateLeavingForSpot();
+    // What the two play states share.
+    bool OpenRequested(HRESULT* hr);
+    void RunPlayFrame(CKeyMouseInput* input);
+    void StepDayClock();
+    void UpdatePlayHud(CKeyMouseInput* input, bool fightGauge);
+    HRESULT ReturnToPauseMenu(CScene** scene, int32_t variant);
+    HRESULT OpenSubScene(StageSubScene kind, CScene** slot, StageState nextState);
+    void FadeOutWithMusic();
+    void StopForSubScene();
+    void RenderPlayHud(IDirect3DDevice8* device);
+
     // ---- the play phases (StagePlay.cpp) ----
     void UpdatePlay(CKeyMouseInput* input);
+
+    // One step for each phase (the catch shown's in StageLanding.cpp).
+    void StepFlyThrough(CKeyMouseInput* input);
+    void StepFlyThroughFade();
+    void StepFadeInAtBoat();
+    void StepGlideToBoat();
+    void StepBoatAndAim(CKeyMouseInput* input);
+    void StepCastReady(CKeyMouseInput* input);
+    void StepRelease();
+    void StepLureFlight(CKeyMouseInput* input);
+    void StepLandedOffWater(CKeyMouseInput* input);
+    void StepRetrieve(CKeyMouseInput* input);
+    void StepLureHome(CKeyMouseInput* input);
+    void StepNibble(CKeyMouseInput* input);
+    void StepStrikeWindow(CKeyMouseInput* input);
+    void StepFight(CKeyMouseInput* input);
+    void StepFishLost(CKeyMouseInput* input);
+    void StepLanding();
+    void StepCatchShown(CKeyMouseInput* input);
+    void StepReset();
+    // What several phases share.
+    void FlyAlongCameraPath();
+    void PoseForwardOnDeck();
+    void StartCast(CKeyMouseInput* input);
+    void StartLureHome(CLure& lure, float lineLength);
 
     // ---- camera and lake drive (StageCamera.cpp) ----
     void UpdateCamera();
@@ -172,13 +297,10 @@ public:
     void LiftFishStep();
     void WeighFish();
     void ShowFishStep();
-    void CatchShownStep(CKeyMouseInput* input);
     D3DXVECTOR3 HoldPoint();
 
     // ---- shared steps of the phases ----
-    CLure* CurrentLure() const;
     void AnglerOnDeck(int32_t apply);
-    void StartAnglerMotion(int32_t motion);
     // The rod into the angler's hand (attach point A or B), then straightened,
     // bent behind the swing, or left for a pull to shape.
     enum RodShape { ROD_STRAIGHT, ROD_BENT, ROD_PLACED };
@@ -192,53 +314,10 @@ public:
     D3DXVECTOR3 DeckPosition();
     void LureIntoMouth(float ahead);
     int32_t Guard() const;
-    void StartPhase(int32_t phase);
+    void StartPhase(PlayPhase phase);
 
-    // ---- members, in the order the outing builds them ----
-    IDirect3DDevice8* m_Device = nullptr;
-    CSoundDevice* m_SoundDevice = nullptr;
-    CSharedResources* m_Shared = nullptr;
+    // ---- the stage's own objects and fields, in the order the outing builds them ----
     CPlayerProfile* m_Profile = nullptr;
-
-    CStaticModel m_GroundModel;      // "gd.xop"
-    CStaticModel m_UnderGroundModel; // "ugl.xop"
-    CStaticModel m_BackgroundModel;  // "bg.xop"
-    CStaticModel m_FlareModel;       // "flare.xop", drawn into the lens-flare probe
-    CStageCollision m_Collision;
-    CStageFxMeshes m_FxMeshes;
-    CLakeBottom m_LakeBottom;
-    CLnModel m_LnModel;
-    CSky m_Sky;
-    CRenderTexture m_ReflectionTexture;
-    CWaterSurface m_WaterSurface;
-    CBoat m_Boat;
-    CBoatLamp m_BoatLamp;
-    CAngler m_Angler;
-    CFishingRod m_Rod;
-    CLureSet m_Lures;              // the outing's ten lures
-    CLureSet* m_LureSet = nullptr; // m_Lures while they are loaded
-    CFishingLine m_Line;
-    CWaterEffects m_WaterEffects;
-    CLensFlare m_LensFlare;
-    CCastTarget m_CastTarget;
-    CRain m_Rain;
-    CFishSchool m_FishSchool;
-    CStructureSet m_Structures;
-    CWaterBirds m_Birds;
-    CBaitSchools m_BaitSchools;
-    CUnderwaterDust m_Dust;
-    CCastDial m_CastDial;
-    CModelLibrary m_ModelLibrary;
-    CTextureLibrary m_TextureLibrary;
-    CSunLight m_SunLight;
-    CSunLight m_UnderwaterSunLight;
-    CLight m_WhiteLight;
-    CLight m_UpLight;
-    CFogControl m_Fog;
-    CFogControl m_UnderwaterFog;
-    CCamera m_Camera;
-    D3DXVECTOR3 m_CameraTarget{0, 0, 1};
-    CCamera m_ReflectionCamera;
     CCameraPath m_CameraPath;
     CBillboard m_Orientations; // refreshes the shared billboard orientations
     CGameSound m_GameSound;
@@ -247,17 +326,9 @@ public:
     CPauseConfirmDialog* m_ConfirmDialog = nullptr;
     CScreenFader m_Fader;
     CCatchStats m_CatchStats;
-    CStageCondition m_Goal;
     CCountdown m_Countdown;
     CLogoSprite m_Logo;
 
-    // ---- stage fields ----
-    int32_t m_SavedState = 0;
-    int32_t m_ViewFlag = 0; // 1 while the camera is under water
-    int32_t m_StageState = 0;
-    int32_t m_PlayPhase = 0;
-    int32_t m_SkyPhase = 0;
-    int32_t m_LightPreset = LIGHT_PRESET_FINE;
     int32_t m_ExitCode = 1;
     int32_t m_ReflectionToggle = 1;
     int32_t m_OneShotSound = 0;
@@ -266,7 +337,6 @@ public:
     int32_t m_PauseRequest = 0;
     int32_t m_TimeUp = 0;
     int32_t m_OverlayFromPause = 0;
-    int32_t m_LureDrawnBySet = 1;
     int32_t m_NearFightCamera = 0;
     int32_t m_TimeUpAndAimed = 0;
     int32_t m_AimCameraSettled = 0;
@@ -304,20 +374,4 @@ public:
 
     uint32_t m_PhaseStartTime = 0;
     uint32_t m_FrameCounter = 0;
-
-private:
-    void ReleaseDayObjects();
-    void DeleteSubScenes();
-    // The per-mode set-up (tournament, event, free fishing, demo) of the plan
-    // the profile's mode gives; E_FAIL for an unknown mode or a part that
-    // cannot be loaded.
-    HRESULT ApplyModeSetup(const char* folder);
-    HRESULT UpdatePlayState(CKeyMouseInput* input, int32_t timed);
-    HRESULT UpdateResultsHandOver();
-    HRESULT UpdatePauseMenu(CKeyMouseInput* input);
-    HRESULT ReturnToPauseMenu(CScene** scene, int32_t variant);
-    HRESULT OpenSubScene(StageSubScene kind, CScene** slot, int32_t nextState);
-    void FadeOutWithMusic();
-    void StopForSubScene();
-    void RenderPlayHud(IDirect3DDevice8* device);
 };

@@ -224,7 +224,7 @@ void CStage::LandOnWater(CKeyMouseInput* input)
         m_GameSound.PlayEffect(GAME_SOUND_SPLASH, 0);
     }
     m_NoAppealCounter = 0;
-    StartAnglerMotion(ANGLER_MOTION_LURE_DOWN);
+    m_Angler.StartMotion(ANGLER_MOTION_LURE_DOWN);
     PlaceLandingCamera();
     m_Hud.m_RodReel.CenterCursor(input);
     m_PlayPhase = PHASE_RETRIEVE;

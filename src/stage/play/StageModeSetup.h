@@ -7,6 +7,7 @@
 #include <cstdint>
 
 #include "engine/platform/PlayerProfile.h"
+#include "stage/play/StageTypes.h"
 
 // The light presets of the spot set-up by weather.
 constexpr int32_t LIGHT_PRESET_FINE = 6;
@@ -54,8 +55,8 @@ struct StageModeSetup {
     int32_t placeBoatRandomly = 0;
     int32_t tensionGaugeOff = 0;
     int32_t lureSlot = -1;        // the current lure slot the mode puts, or -1
-    int32_t stageState = 0;       // also the saved state
-    int32_t firstPhase = 2;
+    StageState stageState = STAGE_TIMED_PLAY; // also the saved state
+    PlayPhase firstPhase = PHASE_FADE_IN_AT_BOAT;
     int32_t demoLogo = 0;
 };
 

@@ -7,6 +7,7 @@
 #include "engine/platform/PlayerProfile.h"
 #include "host/input/DInputKeys.h"
 #include "host/os/HostClock.h"
+#include "stage/play/CatchWeighing.h"
 #include "world/tackle/Lure.h"
 
 namespace {
@@ -61,19 +62,6 @@ void CStage::AnglerOnDeck(int32_t apply)
     if (apply) {
         m_Angler.ApplyMotion();
     }
-}
-
-void CStage::StartAnglerMotion(int32_t motion)
-{
-    m_Angler.m_Motion = motion;
-    m_Angler.m_Clock = 0;
-    m_Angler.m_Loops = 0;
-    m_Angler.m_Input = 0;
-    m_Angler.m_Event1 = 0;
-    m_Angler.m_Event2 = 0;
-    m_Angler.m_Event3 = 0;
-    m_Angler.m_Finished = 0;
-    m_Angler.ApplyMotion();
 }
 
 void CStage::RodInHand(int32_t attachB, RodShape shape)
@@ -143,338 +131,420 @@ void CStage::CastDialUpdate(CKeyMouseInput* input)
 
 void CStage::UpdatePlay(CKeyMouseInput* input)
 {
-    CLure* lure = CurrentLure();
     switch (m_PlayPhase) {
     case PHASE_FLY_THROUGH:
-    case PHASE_FLY_THROUGH_FADE: {
-        m_CameraPath.Advance();
-        D3DXVECTOR3 eye;
-        D3DXVECTOR3 target;
-        m_CameraPath.GetEye(&eye);
-        m_CameraPath.GetTarget(&target);
-        m_Camera.m_Position = eye;
-        m_Camera.LookAt(target, D3DXVECTOR3(0, 1, 0));
-        m_Camera.GetWorldMatrix();
-        m_CameraTarget = eye + D3DXVECTOR3(m_Camera.m_Orientation._31, m_Camera.m_Orientation._32,
-                                           m_Camera.m_Orientation._33);
-        if (m_PlayPhase == PHASE_FLY_THROUGH) {
-            m_Fader.FadeIn(6);
-            AnglerOnDeck(1);
-            RodInHand(0, ROD_STRAIGHT);
-            LureOnTip();
-            const bool noticeFinished = !m_Notice || m_Notice->IsFinished();
-            if (m_Fader.m_Done && (noticeFinished || (DecideOrClick(input) && Guard()))) {
-                m_Fader.SetColor(0);
-                StartPhase(PHASE_FLY_THROUGH_FADE);
-            }
-        } else {
-            m_Fader.FadeOut(6);
-            AnglerOnDeck(0);
-            m_Angler.StepCastPoseForward();
-            m_Angler.ApplyMotion();
-            LampOnBoat();
-            RodInHand(0, ROD_STRAIGHT);
-            LureOnTip();
-            if (m_Fader.m_Done) {
-                PlaceCameraBehindBoat();
-                m_Fader.SetColor(0xFF000000u);
-                m_PlayPhase = PHASE_FADE_IN_AT_BOAT;
-            }
-        }
+        StepFlyThrough(input);
         break;
-    }
+    case PHASE_FLY_THROUGH_FADE:
+        StepFlyThroughFade();
+        break;
     case PHASE_FADE_IN_AT_BOAT:
-        m_Fader.FadeIn(6);
-        AnglerOnDeck(0);
-        m_Angler.StepCastPoseForward();
-        m_Angler.ApplyMotion();
-        LampOnBoat();
-        RodInHand(0, ROD_STRAIGHT);
-        LureOnTip();
-        PlaceCameraBehindBoat();
-        if (m_Fader.m_Done) {
-            m_CastDial.Close();
-            m_PlayPhase = PHASE_GLIDE_TO_BOAT;
-            CSpinInEffect* start = m_Hud.StartBanner();
-            const GameMode mode = m_Profile->m_GameMode;
-            if (((mode == GAME_MODE_TOURNAMENT && m_Profile->m_EntryPaid) || mode == GAME_MODE_EVENT) && start &&
-                !start->IsDone()) {
-                start->Start();
-            }
-        }
+        StepFadeInAtBoat();
         break;
     case PHASE_GLIDE_TO_BOAT:
-        if (GlideCameraToBoat() < 0.01f) {
-            m_CastDial.Reset();
-            m_PlayPhase = PHASE_BOAT_AND_AIM;
-        }
+        StepGlideToBoat();
         break;
-    case PHASE_BOAT_AND_AIM: {
-        if (m_Goal.IsType(EVENT_GOAL_ANCHORED_BOAT)) {
-            m_Angler.StepCastPoseForward();
-        } else {
-            SteerBoat(input);
-        }
-        GlideCameraToBoat();
-        CastDialUpdate(input);
-        AnglerOnDeck(1);
-        LampOnBoat();
-        RodInHand(0, ROD_STRAIGHT);
-        LureOnTip();
-        FreeFish();
-        if (!m_PauseRequest && m_FrameCounter > 30 && PauseKey(input) && Guard()) {
-            m_GameSound.StopEffect(GAME_SOUND_ENGINE);
-            m_Shared->m_SoundBank.Play(BANK_SOUND_PAUSE_OPENED, 0);
-            m_PauseRequest = 1;
-        } else if (m_FrameCounter > 30 && LureKey(input) && Guard()) {
-            if (!m_Goal.IsType(EVENT_GOAL_ONE_LURE)) {
-                m_GameSound.StopEffect(GAME_SOUND_ENGINE);
-                m_LureSelectRequest = 1;
-            }
-        } else if (m_CastDial.m_CastFlag) {
-            m_GameSound.StopEffect(GAME_SOUND_ENGINE);
-            m_Angler.StartCastPoseBackward();
-            CTransform ahead;
-            ahead.CopyFrom(m_Boat.m_Placement);
-            ahead.MoveForwardLevel(20.5f);
-            m_CastTarget.m_Placement.CopyFrom(ahead);
-            m_CastTarget.m_Placement.GetWorldMatrix();
-            AimCast(input);
-            GlideCameraToAim();
-            m_ReflectionToggle = 1;
-            m_AimCameraSettled = 0;
-            StartPhase(PHASE_CAST_READY);
-        } else if (Decide(input) && Guard()) {
-            m_CastDial.Close();
-        }
+    case PHASE_BOAT_AND_AIM:
+        StepBoatAndAim(input);
         break;
-    }
-    case PHASE_CAST_READY: {
-        AnglerOnDeck(0);
-        AimCast(input);
-        GlideCameraToAim();
-        CastDialUpdate(input);
-        if (m_Angler.m_Motion == ANGLER_MOTION_CAST_POSE) {
-            if (!m_Angler.StepCastPoseBackward()) {
-                m_Angler.m_Motion = ANGLER_MOTION_IDLE;
-                m_Angler.m_Clock = 0;
-                m_Angler.m_Loops = 0;
-            }
-        } else {
-            if (m_Angler.m_Motion == ANGLER_MOTION_IDLE && m_Angler.m_Loops > 15) {
-                m_Angler.m_Motion = ANGLER_MOTION_IDLE_LOOK;
-                m_Angler.m_Clock = 0;
-                m_Angler.m_Loops = 0;
-            } else if (m_Angler.m_Motion == ANGLER_MOTION_IDLE_LOOK && m_Angler.m_Loops >= 1) {
-                m_Angler.m_Motion = ANGLER_MOTION_IDLE;
-                m_Angler.m_Clock = 0;
-                m_Angler.m_Loops = 0;
-            }
-            m_Angler.AdvanceMotion(60);
-        }
-        m_Angler.ApplyMotion();
-        RodInHand(0, ROD_STRAIGHT);
-        LureOnTip();
-        FreeFish();
-        const bool release = (Decide(input) && Guard()) || m_CastTarget.m_ReleaseRequest;
-        if ((Cancel(input) && Guard()) || input->RightDown()) {
-            m_Angler.StartCastPoseForward();
-            m_CastDial.Reset();
-            StartPhase(PHASE_BOAT_AND_AIM);
-        } else if (m_FrameCounter > 30 && LureKey(input) && Guard() && !m_Goal.IsType(EVENT_GOAL_ONE_LURE)) {
-            m_LureSelectRequest = 1;
-        } else if (release && !m_AimBlocked && !m_TimeUp && m_AimCameraSettled) {
-            StartAnglerMotion(m_Params.castStyle);
-            m_OneShotSound = 0;
-            StartPhase(PHASE_RELEASE);
-        }
+    case PHASE_CAST_READY:
+        StepCastReady(input);
         break;
-    }
     case PHASE_RELEASE:
-        m_Angler.TickMotion();
-        m_Angler.ApplyMotion();
-        RodInHand(0, ROD_BENT);
-        LureOnTip();
-        FreeFish();
-        if (!m_OneShotSound && m_Angler.m_Event1) {
-            m_GameSound.PlayEffect(GAME_SOUND_CAST, 0);
-            m_OneShotSound = 1;
-        }
-        if (m_Angler.m_Event2 && lure) {
-            lure->StartCast(lure->m_Transform.m_Position, m_CastTarget.m_Placement.m_Position, 0.01f,
-                            m_Params.castStyle);
-            lure->m_InWater = 0;
-            m_PlayPhase = PHASE_LURE_FLIGHT;
-        }
+        StepRelease();
         break;
-    case PHASE_LURE_FLIGHT: {
-        if (!lure) {
-            break;
-        }
-        m_Angler.TickMotion();
-        m_Angler.ApplyMotion();
-        if (lure->UpdateCastFlight(&m_Collision.HitMesh(), &m_LakeBottom)) {
-            StartAnglerMotion(ANGLER_MOTION_LURE_DOWN);
-            m_PlayPhase = PHASE_LANDED_OFF_WATER;
-        }
-        lure->m_Transform.LookAt(m_Rod.m_Tip, D3DXVECTOR3(0, 1, 0));
-        m_LureSet->UpdateAttachments();
-        RodInHand(m_Angler.m_Event3 ? 1 : 0, ROD_BENT);
-        m_Line.SetEndsAndStretch(m_Rod.m_Tip, lure->m_Transform.m_Position);
-        m_Line.Simulate();
-        FollowCastCamera();
-        FreeFish();
-        if (m_PlayPhase != PHASE_LANDED_OFF_WATER) {
-            if (lure->m_FlightDone) {
-                LandOnWater(input);
-            } else if (lure->m_CurveParam > 0.85f) {
-                PlaceLandingCamera();
-            }
-        }
+    case PHASE_LURE_FLIGHT:
+        StepLureFlight(input);
         break;
-    }
     case PHASE_LANDED_OFF_WATER:
-        if (!lure) {
-            break;
-        }
-        ReelStep(input);
-        FollowLureCamera();
-        Interplay(nullptr);
-        if (lure->m_Transform.m_Position.y <= 0.0f) {
-            const D3DXVECTOR3& p = lure->m_Transform.m_Position;
-            m_WaterEffects.SpawnLandingSplash(p.x, p.y, p.z);
-            m_GameSound.PlayEffect(GAME_SOUND_SPLASH, 0);
-            m_NoAppealCounter = 0;
-            lure->m_InWater = 1;
-            m_Hud.m_RodReel.CenterCursor(input);
-            m_PlayPhase = PHASE_RETRIEVE;
-        }
-        if (m_Line.m_LineLength < 3.5f) {
-            StartAnglerMotion(ANGLER_MOTION_LURE_HOME);
-            m_Line.SetEnds(m_Rod.m_Tip, lure->m_Transform.m_Position, m_Line.m_LineLength + 0.7f);
-            StartPhase(PHASE_LURE_HOME);
-        }
+        StepLandedOffWater(input);
         break;
     case PHASE_RETRIEVE:
-        if (!lure) {
-            break;
-        }
-        ReelStep(input);
-        Interplay(nullptr);
-        if (TestBite() && m_FishSchool.BeginNibble(lure->m_Transform.m_Position, 0)) {
-            StartPhase(PHASE_NIBBLE);
-        }
-        if (CheckLureIgnored()) {
-            m_FishSchool.DropApproaching();
-        }
-        FollowLureCamera();
-        if (lure->m_Transform.m_Position.y <= 0.05f) {
-            lure->m_InWater = 1;
-        }
-        if (m_PlayPhase == PHASE_RETRIEVE &&
-            (m_Line.m_LineLength < 3.5f || ((Cancel(input) || input->RightDown()) && Guard()))) {
-            StartAnglerMotion(ANGLER_MOTION_LURE_HOME);
-            m_Line.SetEnds(m_Rod.m_Tip, lure->m_Transform.m_Position, 4.2f);
-            StartPhase(PHASE_LURE_HOME);
-        }
+        StepRetrieve(input);
         break;
-    case PHASE_LURE_HOME: {
-        ReelLureHome();
-        float tension = 0.0f;
-        Interplay(&tension);
-        if (m_Angler.m_Finished) {
-            ReadyNextCast(input);
-        }
+    case PHASE_LURE_HOME:
+        StepLureHome(input);
         break;
-    }
     case PHASE_NIBBLE:
-        if (!lure) {
-            break;
-        }
-        ReelStep(input);
-        m_FishSchool.UpdateLureInterplay(m_LureSet->m_CurrentSlot, lure->m_Transform.m_Position, m_Rod.m_Tip,
-                                         BoatPosition(), m_Line.m_LineLength, nullptr);
-        m_FishSchool.UpdateFreeSwim(m_Camera.m_View, m_ViewFlag);
-        m_FishSchool.CollideStructures(m_Structures);
-        m_FishSchool.CollideGround(m_LakeBottom);
-        FollowLureCamera();
-        if (m_FishSchool.IsEngagedFishBiting()) {
-            m_PlayPhase = PHASE_STRIKE_WINDOW;
-            m_StrikeRearm = !Held(input->PadButtonC2(0));
-        } else if (m_FishSchool.m_LetGo) {
-            m_FishSchool.ResetAll();
-            m_NoAppealCounter = 0;
-            m_PlayPhase = PHASE_RETRIEVE;
-        }
+        StepNibble(input);
         break;
     case PHASE_STRIKE_WINDOW:
-        HoldStrikeStep(input);
-        FollowLureCamera();
-        StrikeWindowRules(input);
+        StepStrikeWindow(input);
         break;
-    case PHASE_FIGHT: {
-        FightStep(input);
-        const float nearLimit = m_NearFightCamera ? 5.5f : 5.0f;
-        if (m_Line.m_LineLength <= nearLimit) {
-            m_NearFightCamera = 1;
-            NearFightCamera();
-        } else {
-            FarFightCamera();
-        }
-        if (CheckLineBreak()) {
-            StartLostFish();
-        } else if (m_Line.m_LineLength < 1.2f) {
-            LandFish();
-        }
-        m_OneShotSound = 1;
+    case PHASE_FIGHT:
+        StepFight(input);
         break;
-    }
     case PHASE_FISH_LOST:
-        LostFishStep();
-        if (!m_Hud.LostFishBanner() || !m_Hud.LostFishBanner()->IsActive()) {
-            ReadyNextCast(input);
-            m_GameSound.StopJingle(m_CatchSpecies == 2 ? 1 : 0, 1);
-            m_GameSound.PlayBgm();
-            m_FrameCounter = 0;
-            m_PhaseStartTime = HostGetMilliseconds();
-        }
+        StepFishLost(input);
         break;
     case PHASE_LANDING:
-        LiftFishStep();
-        LandingCamera();
-        if (m_Angler.m_Finished) {
-            m_Angler.m_Motion += 1;
-            m_Angler.m_Clock = 0;
-            m_Angler.m_Loops = 0;
-            m_Angler.m_Finished = 0;
-            WeighFish();
-        }
+        StepLanding();
         break;
     case PHASE_CATCH_SHOWN:
-        CatchShownStep(input);
+        StepCatchShown(input);
         break;
     case PHASE_RESET:
-        m_Fader.FadeOut(6);
-        ShowFishStep();
-        ShowFishZoom();
-        if (m_Fader.m_Done) {
-            m_Angler.StartCastPoseBackward();
-            PlaceCameraBehindBoat();
-            SetPlayProjection(0.8726646f, 400.0f);
-            m_FishSchool.Respawn();
-            m_FishSchool.ResetAll();
-            m_FrameCounter = 0;
-            m_Angler.StartCastPoseForward();
-            m_CastDial.Reset();
-            m_Line.m_Strain = 0.0f;
-            m_Fader.SetColor(0xFF000000u);
-            m_PlayPhase = PHASE_FADE_IN_AT_BOAT;
-            m_GameSound.PlayBgm();
-        }
-        break;
-    default:
+        StepReset();
         break;
     }
     m_LureDrawnBySet = m_PlayPhase < PHASE_STRIKE_WINDOW;
     ++m_FrameCounter;
+}
+
+// The camera along the fly-through's path, looking at the path's target.
+void CStage::FlyAlongCameraPath()
+{
+    m_CameraPath.Advance();
+    D3DXVECTOR3 eye;
+    D3DXVECTOR3 target;
+    m_CameraPath.GetEye(&eye);
+    m_CameraPath.GetTarget(&target);
+    m_Camera.m_Position = eye;
+    m_Camera.LookAt(target, D3DXVECTOR3(0, 1, 0));
+    m_Camera.GetWorldMatrix();
+    m_CameraTarget =
+        eye + D3DXVECTOR3(m_Camera.m_Orientation._31, m_Camera.m_Orientation._32, m_Camera.m_Orientation._33);
+}
+
+// The angler on the deck stepping into the casting pose, with the lamp, the
+// rod and the lure following.
+void CStage::PoseForwardOnDeck()
+{
+    AnglerOnDeck(0);
+    m_Angler.StepCastPoseForward();
+    m_Angler.ApplyMotion();
+    LampOnBoat();
+    RodInHand(0, ROD_STRAIGHT);
+    LureOnTip();
+}
+
+void CStage::StepFlyThrough(CKeyMouseInput* input)
+{
+    FlyAlongCameraPath();
+    m_Fader.FadeIn(6);
+    AnglerOnDeck(1);
+    RodInHand(0, ROD_STRAIGHT);
+    LureOnTip();
+    const bool noticeFinished = !m_Notice || m_Notice->IsFinished();
+    if (m_Fader.m_Done && (noticeFinished || (DecideOrClick(input) && Guard()))) {
+        m_Fader.SetColor(0);
+        StartPhase(PHASE_FLY_THROUGH_FADE);
+    }
+}
+
+void CStage::StepFlyThroughFade()
+{
+    FlyAlongCameraPath();
+    m_Fader.FadeOut(6);
+    PoseForwardOnDeck();
+    if (m_Fader.m_Done) {
+        PlaceCameraBehindBoat();
+        m_Fader.SetColor(0xFF000000u);
+        m_PlayPhase = PHASE_FADE_IN_AT_BOAT;
+    }
+}
+
+void CStage::StepFadeInAtBoat()
+{
+    m_Fader.FadeIn(6);
+    PoseForwardOnDeck();
+    PlaceCameraBehindBoat();
+    if (!m_Fader.m_Done) {
+        return;
+    }
+    m_CastDial.Close();
+    m_PlayPhase = PHASE_GLIDE_TO_BOAT;
+    CSpinInEffect* start = m_Hud.StartBanner();
+    const GameMode mode = m_Profile->m_GameMode;
+    if (((mode == GAME_MODE_TOURNAMENT && m_Profile->m_EntryPaid) || mode == GAME_MODE_EVENT) && start &&
+        !start->IsDone()) {
+        start->Start();
+    }
+}
+
+void CStage::StepGlideToBoat()
+{
+    if (GlideCameraToBoat() < 0.01f) {
+        m_CastDial.Reset();
+        m_PlayPhase = PHASE_BOAT_AND_AIM;
+    }
+}
+
+void CStage::StepBoatAndAim(CKeyMouseInput* input)
+{
+    if (m_Goal.IsType(EVENT_GOAL_ANCHORED_BOAT)) {
+        m_Angler.StepCastPoseForward();
+    } else {
+        SteerBoat(input);
+    }
+    GlideCameraToBoat();
+    CastDialUpdate(input);
+    AnglerOnDeck(1);
+    LampOnBoat();
+    RodInHand(0, ROD_STRAIGHT);
+    LureOnTip();
+    FreeFish();
+    if (!m_PauseRequest && m_FrameCounter > 30 && PauseKey(input) && Guard()) {
+        m_GameSound.StopEffect(GAME_SOUND_ENGINE);
+        m_Shared->m_SoundBank.Play(BANK_SOUND_PAUSE_OPENED, 0);
+        m_PauseRequest = 1;
+    } else if (m_FrameCounter > 30 && LureKey(input) && Guard()) {
+        if (!m_Goal.IsType(EVENT_GOAL_ONE_LURE)) {
+            m_GameSound.StopEffect(GAME_SOUND_ENGINE);
+            m_LureSelectRequest = 1;
+        }
+    } else if (m_CastDial.m_CastFlag) {
+        StartCast(input);
+    } else if (Decide(input) && Guard()) {
+        m_CastDial.Close();
+    }
+}
+
+// The dial readied the cast: the target 20.5 ahead of the boat and the camera
+// on its way to the aiming view.
+void CStage::StartCast(CKeyMouseInput* input)
+{
+    m_GameSound.StopEffect(GAME_SOUND_ENGINE);
+    m_Angler.StartCastPoseBackward();
+    CTransform ahead;
+    ahead.CopyFrom(m_Boat.m_Placement);
+    ahead.MoveForwardLevel(20.5f);
+    m_CastTarget.m_Placement.CopyFrom(ahead);
+    m_CastTarget.m_Placement.GetWorldMatrix();
+    AimCast(input);
+    GlideCameraToAim();
+    m_ReflectionToggle = 1;
+    m_AimCameraSettled = 0;
+    StartPhase(PHASE_CAST_READY);
+}
+
+void CStage::StepCastReady(CKeyMouseInput* input)
+{
+    AnglerOnDeck(0);
+    AimCast(input);
+    GlideCameraToAim();
+    CastDialUpdate(input);
+    m_Angler.StepIdle();
+    m_Angler.ApplyMotion();
+    RodInHand(0, ROD_STRAIGHT);
+    LureOnTip();
+    FreeFish();
+    const bool release = (Decide(input) && Guard()) || m_CastTarget.m_ReleaseRequest;
+    if ((Cancel(input) && Guard()) || input->RightDown()) {
+        m_Angler.StartCastPoseForward();
+        m_CastDial.Reset();
+        StartPhase(PHASE_BOAT_AND_AIM);
+    } else if (m_FrameCounter > 30 && LureKey(input) && Guard() && !m_Goal.IsType(EVENT_GOAL_ONE_LURE)) {
+        m_LureSelectRequest = 1;
+    } else if (release && !m_AimBlocked && !m_TimeUp && m_AimCameraSettled) {
+        m_Angler.StartMotion(m_Params.castStyle);
+        m_OneShotSound = 0;
+        StartPhase(PHASE_RELEASE);
+    }
+}
+
+void CStage::StepRelease()
+{
+    CLure* lure = CurrentLure();
+    m_Angler.TickMotion();
+    m_Angler.ApplyMotion();
+    RodInHand(0, ROD_BENT);
+    LureOnTip();
+    FreeFish();
+    if (!m_OneShotSound && m_Angler.m_Event1) {
+        m_GameSound.PlayEffect(GAME_SOUND_CAST, 0);
+        m_OneShotSound = 1;
+    }
+    if (m_Angler.m_Event2 && lure) {
+        lure->StartCast(lure->m_Transform.m_Position, m_CastTarget.m_Placement.m_Position, 0.01f, m_Params.castStyle);
+        lure->m_InWater = 0;
+        m_PlayPhase = PHASE_LURE_FLIGHT;
+    }
+}
+
+void CStage::StepLureFlight(CKeyMouseInput* input)
+{
+    CLure* lure = CurrentLure();
+    if (!lure) {
+        return;
+    }
+    m_Angler.TickMotion();
+    m_Angler.ApplyMotion();
+    if (lure->UpdateCastFlight(&m_Collision.HitMesh(), &m_LakeBottom)) {
+        m_Angler.StartMotion(ANGLER_MOTION_LURE_DOWN);
+        m_PlayPhase = PHASE_LANDED_OFF_WATER;
+    }
+    lure->m_Transform.LookAt(m_Rod.m_Tip, D3DXVECTOR3(0, 1, 0));
+    m_LureSet->UpdateAttachments();
+    RodInHand(m_Angler.m_Event3 ? 1 : 0, ROD_BENT);
+    m_Line.SetEndsAndStretch(m_Rod.m_Tip, lure->m_Transform.m_Position);
+    m_Line.Simulate();
+    FollowCastCamera();
+    FreeFish();
+    if (m_PlayPhase == PHASE_LANDED_OFF_WATER) {
+        return;
+    }
+    if (lure->m_FlightDone) {
+        LandOnWater(input);
+    } else if (lure->m_CurveParam > 0.85f) {
+        PlaceLandingCamera();
+    }
+}
+
+void CStage::StepLandedOffWater(CKeyMouseInput* input)
+{
+    CLure* lure = CurrentLure();
+    if (!lure) {
+        return;
+    }
+    ReelStep(input);
+    FollowLureCamera();
+    Interplay(nullptr);
+    if (lure->m_Transform.m_Position.y <= 0.0f) {
+        const D3DXVECTOR3& p = lure->m_Transform.m_Position;
+        m_WaterEffects.SpawnLandingSplash(p.x, p.y, p.z);
+        m_GameSound.PlayEffect(GAME_SOUND_SPLASH, 0);
+        m_NoAppealCounter = 0;
+        lure->m_InWater = 1;
+        m_Hud.m_RodReel.CenterCursor(input);
+        m_PlayPhase = PHASE_RETRIEVE;
+    }
+    if (m_Line.m_LineLength < 3.5f) {
+        StartLureHome(*lure, m_Line.m_LineLength + 0.7f);
+    }
+}
+
+void CStage::StepRetrieve(CKeyMouseInput* input)
+{
+    CLure* lure = CurrentLure();
+    if (!lure) {
+        return;
+    }
+    ReelStep(input);
+    Interplay(nullptr);
+    if (TestBite() && m_FishSchool.BeginNibble(lure->m_Transform.m_Position, 0)) {
+        StartPhase(PHASE_NIBBLE);
+    }
+    if (CheckLureIgnored()) {
+        m_FishSchool.DropApproaching();
+    }
+    FollowLureCamera();
+    if (lure->m_Transform.m_Position.y <= 0.05f) {
+        lure->m_InWater = 1;
+    }
+    if (m_PlayPhase == PHASE_RETRIEVE &&
+        (m_Line.m_LineLength < 3.5f || ((Cancel(input) || input->RightDown()) && Guard()))) {
+        StartLureHome(*lure, 4.2f);
+    }
+}
+
+// The lure is close enough to reel home: the angler's reel-home motion, the
+// line cut to the given length.
+void CStage::StartLureHome(CLure& lure, float lineLength)
+{
+    m_Angler.StartMotion(ANGLER_MOTION_LURE_HOME);
+    m_Line.SetEnds(m_Rod.m_Tip, lure.m_Transform.m_Position, lineLength);
+    StartPhase(PHASE_LURE_HOME);
+}
+
+void CStage::StepLureHome(CKeyMouseInput* input)
+{
+    ReelLureHome();
+    float tension = 0.0f;
+    Interplay(&tension);
+    if (m_Angler.m_Finished) {
+        ReadyNextCast(input);
+    }
+}
+
+void CStage::StepNibble(CKeyMouseInput* input)
+{
+    CLure* lure = CurrentLure();
+    if (!lure) {
+        return;
+    }
+    ReelStep(input);
+    m_FishSchool.UpdateLureInterplay(m_LureSet->m_CurrentSlot, lure->m_Transform.m_Position, m_Rod.m_Tip,
+                                     BoatPosition(), m_Line.m_LineLength, nullptr);
+    m_FishSchool.UpdateFreeSwim(m_Camera.m_View, m_ViewFlag);
+    m_FishSchool.CollideStructures(m_Structures);
+    m_FishSchool.CollideGround(m_LakeBottom);
+    FollowLureCamera();
+    if (m_FishSchool.IsEngagedFishBiting()) {
+        m_PlayPhase = PHASE_STRIKE_WINDOW;
+        m_StrikeRearm = !Held(input->PadButtonC2(0));
+    } else if (m_FishSchool.m_LetGo) {
+        m_FishSchool.ResetAll();
+        m_NoAppealCounter = 0;
+        m_PlayPhase = PHASE_RETRIEVE;
+    }
+}
+
+void CStage::StepStrikeWindow(CKeyMouseInput* input)
+{
+    HoldStrikeStep(input);
+    FollowLureCamera();
+    StrikeWindowRules(input);
+}
+
+void CStage::StepFight(CKeyMouseInput* input)
+{
+    FightStep(input);
+    const float nearLimit = m_NearFightCamera ? 5.5f : 5.0f;
+    if (m_Line.m_LineLength <= nearLimit) {
+        m_NearFightCamera = 1;
+        NearFightCamera();
+    } else {
+        FarFightCamera();
+    }
+    if (CheckLineBreak()) {
+        StartLostFish();
+    } else if (m_Line.m_LineLength < 1.2f) {
+        LandFish();
+    }
+    m_OneShotSound = 1;
+}
+
+void CStage::StepFishLost(CKeyMouseInput* input)
+{
+    LostFishStep();
+    if (!m_Hud.LostFishBanner() || !m_Hud.LostFishBanner()->IsActive()) {
+        ReadyNextCast(input);
+        m_GameSound.StopJingle(FightJingleOf(m_CatchSpecies), 1);
+        m_GameSound.PlayBgm();
+        m_FrameCounter = 0;
+        m_PhaseStartTime = HostGetMilliseconds();
+    }
+}
+
+void CStage::StepLanding()
+{
+    LiftFishStep();
+    LandingCamera();
+    if (m_Angler.m_Finished) {
+        m_Angler.NextMotion();
+        WeighFish();
+    }
+}
+
+void CStage::StepReset()
+{
+    m_Fader.FadeOut(6);
+    ShowFishStep();
+    ShowFishZoom();
+    if (!m_Fader.m_Done) {
+        return;
+    }
+    m_Angler.StartCastPoseBackward();
+    PlaceCameraBehindBoat();
+    SetPlayProjection(0.8726646f, 400.0f);
+    m_FishSchool.Respawn();
+    m_FishSchool.ResetAll();
+    m_FrameCounter = 0;
+    m_Angler.StartCastPoseForward();
+    m_CastDial.Reset();
+    m_Line.m_Strain = 0.0f;
+    m_Fader.SetColor(0xFF000000u);
+    m_PlayPhase = PHASE_FADE_IN_AT_BOAT;
+    m_GameSound.PlayBgm();
 }

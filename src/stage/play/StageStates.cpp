@@ -59,7 +59,7 @@ void CStage::StopForSubScene()
     StopSpotSounds();
 }
 
-HRESULT CStage::OpenSubScene(StageSubScene kind, CScene** slot, int32_t nextState)
+HRESULT CStage::OpenSubScene(StageSubScene kind, CScene** slot, StageState nextState)
 {
     *slot = NewStageSubScene(kind);
     if (!*slot) {
@@ -80,159 +80,213 @@ HRESULT CStage::Update(CKeyMouseInput* input)
 {
     switch (m_StageState) {
     case STAGE_TIMED_PLAY:
-        return UpdatePlayState(input, 1);
+        return UpdateTimedPlay(input);
     case STAGE_FREE_PLAY:
-        return UpdatePlayState(input, 0);
+        return UpdateFreePlay(input);
     case STAGE_DEMO:
-        // The demo outing fades in from the black the stage starts in (no
-        // play phase runs to do it) and shows its view until the player
-        // decides or cancels, or a minute has passed.
-        m_Fader.FadeIn(6);
-        if (Decide(input) || input->PadButtonCancel(0) > 100 || ++m_DemoFrames >= STAGE_DEMO_FRAME_LIMIT) {
-            m_Done = 1;
-        }
-        return 0;
-    case STAGE_LURE_SELECT: {
-        HRESULT hr = m_LureOverlay->Update(input);
-        if (FAILED(hr)) {
-            return hr;
-        }
-        if (!m_LureOverlay->m_Done) {
-            return 0;
-        }
-        UnbindStreams();
-        m_LureOverlay->DeleteDeviceObjects();
-        delete m_LureOverlay;
-        m_LureOverlay = nullptr;
-        if (CLure* lure = CurrentLure()) {
-            lure->m_Transform.m_Position = m_Rod.m_Tip - D3DXVECTOR3(0, 0.2f, 0);
-            lure->m_Transform.LookAt(m_Rod.m_Tip, D3DXVECTOR3(0, 1, 0));
-        }
-        m_LureSet->UpdateAttachments();
-        m_Device->SetTransform(D3DTS_PROJECTION, &m_Camera.m_Projection);
-        m_PhaseStartTime = HostGetMilliseconds();
-        m_StageState = m_SavedState;
-        if (m_OverlayFromPause) {
-            return OpenPauseMenu(1);
-        }
-        return 0;
-    }
+        return UpdateDemo(input);
+    case STAGE_LURE_SELECT:
+        return UpdateLureSelect(input);
     case STAGE_TIME_UP:
-        m_Camera.SetViewFromWorld();
-        UpdateCamera();
-        UpdateSpot(input);
-        m_Hud.Update(input, m_PlayPhase);
-        if (m_Hud.TimeUpBanner() && m_Hud.TimeUpBanner()->IsDone()) {
-            m_Fader.SetColor(0);
-            m_StageState = STAGE_RESULTS_AFTER_TIME_UP;
-        }
-        return 0;
+        return UpdateTimeUp(input);
     case STAGE_QUIT_TO_RESULTS:
     case STAGE_RESULTS_AFTER_TIME_UP:
         return UpdateResultsHandOver();
     case STAGE_RESULTS_BOARD:
-        m_ResultsBoard.Update(input);
-        if (m_ResultsBoard.IsDone()) {
-            m_Fader.SetColor(0);
-            m_StageState = STAGE_AFTER_BOARD;
-        }
-        return 0;
+        return UpdateResultsBoard(input);
     case STAGE_RESULT_PANEL:
-        m_ResultPanel.Update(input);
-        if (m_ResultPanel.IsDone()) {
-            m_Fader.SetColor(0);
-            m_StageState = STAGE_AFTER_PANEL;
-        }
-        return 0;
+        return UpdateResultPanel(input);
     case STAGE_PAUSE_MENU:
         return UpdatePauseMenu(input);
-    case STAGE_SPOT_SELECT: {
-        HRESULT hr = m_SpotSelect->Update(input);
-        if (FAILED(hr) || !m_SpotSelect->m_Done) {
-            return hr;
-        }
-        const int32_t result = m_SpotSelect->GetResult();
-        if (result == 5) {
-            m_Profile->m_StageSpotSelect = 0;
-            return ReturnToPauseMenu(&m_SpotSelect, 3);
-        }
-        UnbindStreams();
-        m_SpotSelect->DeleteDeviceObjects();
-        delete m_SpotSelect;
-        m_SpotSelect = nullptr;
-        m_Profile->m_StageSpotSelect = 0;
-        if (result == m_Profile->m_LakeSpot) {
-            return ResetForNextDay();
-        }
-        m_Profile->m_LakeSpot = result;
-        m_Fader.SetColor(0);
-        StopSpotSounds();
-        m_ExitCode = 0;
-        m_StageState = STAGE_LEAVING_FOR_SPOT;
-        return 0;
-    }
-    case STAGE_DISPLAY_SETTINGS: {
-        HRESULT hr = m_DisplaySettings->Update(input);
-        if (FAILED(hr) || !m_DisplaySettings->m_Done) {
-            return hr;
-        }
-        return ReturnToPauseMenu(&m_DisplaySettings, 3);
-    }
-    case STAGE_CATCH_RECORDS: {
-        HRESULT hr = m_CatchRecords->Update(input);
-        if (FAILED(hr) || !m_CatchRecords->m_Done) {
-            return hr;
-        }
-        return ReturnToPauseMenu(&m_CatchRecords, 2);
-    }
-    case STAGE_PAUSE_CONFIRM: {
-        if (!m_ConfirmDialog->Update(input)) {
-            return 0;
-        }
-        const bool leaveAtOnce = m_SavedState == STAGE_FREE_PLAY ||
-                                 (m_SavedState == STAGE_TIMED_PLAY && !m_Profile->m_EntryPaid);
-        if (m_ConfirmDialog->Result() != PAUSE_CONFIRM_QUIT) {
-            m_StageState = m_SavedState;
-        } else if (leaveAtOnce) {
-            m_GameSound.GetAmbience().StopAll();
-            StopSpotSounds();
-            ApplySoundLevels();
-            m_Done = 1;
-            return 0;
-        } else {
-            m_StageState = STAGE_QUIT_TO_RESULTS;
-            StopSpotSounds();
-        }
-        m_ConfirmDialog->Release();
-        delete m_ConfirmDialog;
-        m_ConfirmDialog = nullptr;
-        return 0;
-    }
+    case STAGE_SPOT_SELECT:
+        return UpdateSpotSelect(input);
+    case STAGE_DISPLAY_SETTINGS:
+        return UpdateDisplaySettings(input);
+    case STAGE_CATCH_RECORDS:
+        return UpdateCatchRecords(input);
+    case STAGE_PAUSE_CONFIRM:
+        return UpdatePauseConfirm(input);
     case STAGE_AFTER_BOARD:
-        FadeOutWithMusic();
-        if (m_Fader.m_Done) {
-            m_GameSound.StopResultsMusic(1);
-            m_ExitCode = m_ResultsBoard.Result() == RESULTS_ALL_RANKS ? 2 : 1;
-            m_Done = 1;
-        }
-        return 0;
+        return UpdateAfterBoard();
     case STAGE_AFTER_PANEL:
-        FadeOutWithMusic();
-        if (m_Fader.m_Done) {
-            m_GameSound.StopResultsMusic(1);
-            m_ExitCode = 1;
-            m_Done = 1;
-        }
-        return 0;
+        return UpdateAfterPanel();
     case STAGE_LEAVING_FOR_SPOT:
-        FadeOutWithMusic();
-        if (m_Fader.m_Done) {
-            m_Done = 1;
-        }
-        return 0;
-    default:
+        return UpdateLeavingForSpot();
+    }
+    return 0;
+}
+
+// The demo outing fades in from the black the stage starts in (no play phase
+// runs to do it) and shows its view until the player decides or cancels, or a
+// minute has passed.
+HRESULT CStage::UpdateDemo(CKeyMouseInput* input)
+{
+    m_Fader.FadeIn(6);
+    if (Decide(input) || input->PadButtonCancel(0) > 100 || ++m_DemoFrames >= STAGE_DEMO_FRAME_LIMIT) {
+        m_Done = 1;
+    }
+    return 0;
+}
+
+HRESULT CStage::UpdateLureSelect(CKeyMouseInput* input)
+{
+    HRESULT hr = m_LureOverlay->Update(input);
+    if (FAILED(hr)) {
+        return hr;
+    }
+    if (!m_LureOverlay->m_Done) {
         return 0;
     }
+    UnbindStreams();
+    m_LureOverlay->DeleteDeviceObjects();
+    delete m_LureOverlay;
+    m_LureOverlay = nullptr;
+    if (CLure* lure = CurrentLure()) {
+        lure->m_Transform.m_Position = m_Rod.m_Tip - D3DXVECTOR3(0, 0.2f, 0);
+        lure->m_Transform.LookAt(m_Rod.m_Tip, D3DXVECTOR3(0, 1, 0));
+    }
+    m_LureSet->UpdateAttachments();
+    m_Device->SetTransform(D3DTS_PROJECTION, &m_Camera.m_Projection);
+    m_PhaseStartTime = HostGetMilliseconds();
+    m_StageState = m_SavedState;
+    if (m_OverlayFromPause) {
+        return OpenPauseMenu(1);
+    }
+    return 0;
+}
+
+HRESULT CStage::UpdateTimeUp(CKeyMouseInput* input)
+{
+    m_Camera.SetViewFromWorld();
+    UpdateCamera();
+    UpdateSpot(input);
+    m_Hud.Update(input, m_PlayPhase);
+    if (m_Hud.TimeUpBanner() && m_Hud.TimeUpBanner()->IsDone()) {
+        m_Fader.SetColor(0);
+        m_StageState = STAGE_RESULTS_AFTER_TIME_UP;
+    }
+    return 0;
+}
+
+HRESULT CStage::UpdateResultsBoard(CKeyMouseInput* input)
+{
+    m_ResultsBoard.Update(input);
+    if (m_ResultsBoard.IsDone()) {
+        m_Fader.SetColor(0);
+        m_StageState = STAGE_AFTER_BOARD;
+    }
+    return 0;
+}
+
+HRESULT CStage::UpdateResultPanel(CKeyMouseInput* input)
+{
+    m_ResultPanel.Update(input);
+    if (m_ResultPanel.IsDone()) {
+        m_Fader.SetColor(0);
+        m_StageState = STAGE_AFTER_PANEL;
+    }
+    return 0;
+}
+
+HRESULT CStage::UpdateSpotSelect(CKeyMouseInput* input)
+{
+    HRESULT hr = m_SpotSelect->Update(input);
+    if (FAILED(hr) || !m_SpotSelect->m_Done) {
+        return hr;
+    }
+    const int32_t result = m_SpotSelect->GetResult();
+    if (result == 5) {
+        m_Profile->m_StageSpotSelect = 0;
+        return ReturnToPauseMenu(&m_SpotSelect, 3);
+    }
+    UnbindStreams();
+    m_SpotSelect->DeleteDeviceObjects();
+    delete m_SpotSelect;
+    m_SpotSelect = nullptr;
+    m_Profile->m_StageSpotSelect = 0;
+    if (result == m_Profile->m_LakeSpot) {
+        return ResetForNextDay();
+    }
+    m_Profile->m_LakeSpot = result;
+    m_Fader.SetColor(0);
+    StopSpotSounds();
+    m_ExitCode = 0;
+    m_StageState = STAGE_LEAVING_FOR_SPOT;
+    return 0;
+}
+
+HRESULT CStage::UpdateDisplaySettings(CKeyMouseInput* input)
+{
+    HRESULT hr = m_DisplaySettings->Update(input);
+    if (FAILED(hr) || !m_DisplaySettings->m_Done) {
+        return hr;
+    }
+    return ReturnToPauseMenu(&m_DisplaySettings, 3);
+}
+
+HRESULT CStage::UpdateCatchRecords(CKeyMouseInput* input)
+{
+    HRESULT hr = m_CatchRecords->Update(input);
+    if (FAILED(hr) || !m_CatchRecords->m_Done) {
+        return hr;
+    }
+    return ReturnToPauseMenu(&m_CatchRecords, 2);
+}
+
+HRESULT CStage::UpdatePauseConfirm(CKeyMouseInput* input)
+{
+    if (!m_ConfirmDialog->Update(input)) {
+        return 0;
+    }
+    const bool leaveAtOnce =
+        m_SavedState == STAGE_FREE_PLAY || (m_SavedState == STAGE_TIMED_PLAY && !m_Profile->m_EntryPaid);
+    if (m_ConfirmDialog->Result() != PAUSE_CONFIRM_QUIT) {
+        m_StageState = m_SavedState;
+    } else if (leaveAtOnce) {
+        m_GameSound.GetAmbience().StopAll();
+        StopSpotSounds();
+        ApplySoundLevels();
+        m_Done = 1;
+        return 0;
+    } else {
+        m_StageState = STAGE_QUIT_TO_RESULTS;
+        StopSpotSounds();
+    }
+    m_ConfirmDialog->Release();
+    delete m_ConfirmDialog;
+    m_ConfirmDialog = nullptr;
+    return 0;
+}
+
+HRESULT CStage::UpdateAfterBoard()
+{
+    FadeOutWithMusic();
+    if (m_Fader.m_Done) {
+        m_GameSound.StopResultsMusic(1);
+        m_ExitCode = m_ResultsBoard.Result() == RESULTS_ALL_RANKS ? 2 : 1;
+        m_Done = 1;
+    }
+    return 0;
+}
+
+HRESULT CStage::UpdateAfterPanel()
+{
+    FadeOutWithMusic();
+    if (m_Fader.m_Done) {
+        m_GameSound.StopResultsMusic(1);
+        m_ExitCode = 1;
+        m_Done = 1;
+    }
+    return 0;
+}
+
+HRESULT CStage::UpdateLeavingForSpot()
+{
+    FadeOutWithMusic();
+    if (m_Fader.m_Done) {
+        m_Done = 1;
+    }
+    return 0;
 }
 
 void CStage::FadeOutWithMusic()
@@ -241,60 +295,99 @@ void CStage::FadeOutWithMusic()
     m_GameSound.FadeBgm(1.0f - static_cast<float>(m_Fader.Alpha()) / 255.0f);
 }
 
-HRESULT CStage::UpdatePlayState(CKeyMouseInput* input, int32_t timed)
+// A lure overlay or pause menu the play phases asked for opens before the
+// play frame runs; true when one did, with the opening's result.
+bool CStage::OpenRequested(HRESULT* hr)
 {
     if (m_LureSelectRequest) {
-        return OpenLureOverlay();
+        *hr = OpenLureOverlay();
+        return true;
     }
     if (m_PauseRequest) {
         m_GameSound.StopAllEffects();
-        return OpenPauseMenu(0);
+        *hr = OpenPauseMenu(0);
+        return true;
     }
+    return false;
+}
 
+// One step of the play phases, then the camera and the lake around them.
+void CStage::RunPlayFrame(CKeyMouseInput* input)
+{
     UpdatePlay(input);
     m_Camera.SetViewFromWorld();
     UpdateCamera();
     UpdateSpot(input);
+}
 
-    if (timed && m_PlayPhase != PHASE_FLY_THROUGH && m_PlayPhase != PHASE_LANDING &&
-        m_PlayPhase != PHASE_CATCH_SHOWN) {
-        const int32_t before = m_Countdown.m_Value;
-        m_Countdown.Step();
-        const int32_t value = m_Countdown.m_Value;
-        CGrowEffect* timeUp = m_Hud.TimeUpBanner();
-        if (value == 0 && !(timeUp && timeUp->IsDone())) {
-            m_Profile->m_EventGoalMet = m_Goal.IsMet();
-            m_GameSound.StopAllEffects();
-            CutFightAtTimeUp();
-            if (timeUp) {
-                timeUp->Start();
-            }
-            m_Hud.SetAlert(0);
-            m_StageState = STAGE_TIME_UP;
-            m_LureSelectRequest = 0;
-            m_PauseRequest = 0;
-            m_FrameCounter = 0;
-        }
-        if (value != before && (value == 55 || value == 25)) {
-            m_Sky.StepDayCycle();
-            m_SunLight.StartNextPreset();
-            m_UnderwaterSunLight.StartNextPreset();
-            m_Fog.StartNextPreset();
-            m_UnderwaterFog.StartNextPreset();
-            m_LensFlare.StartNextPreset();
-        }
-        if (value == 40) {
-            m_SkyPhase = 1;
-        } else if (value == 15) {
-            m_SkyPhase = 2;
-        }
+HRESULT CStage::UpdateTimedPlay(CKeyMouseInput* input)
+{
+    HRESULT hr = 0;
+    if (OpenRequested(&hr)) {
+        return hr;
     }
+    RunPlayFrame(input);
+    if (m_PlayPhase != PHASE_FLY_THROUGH && m_PlayPhase != PHASE_LANDING && m_PlayPhase != PHASE_CATCH_SHOWN) {
+        StepDayClock();
+    }
+    m_Hud.m_Countdown.SetValue(m_Countdown.m_Value);
+    UpdatePlayHud(input, m_Countdown.m_Value != 0);
+    return 0;
+}
 
-    if (timed) {
-        m_Hud.m_Countdown.SetValue(m_Countdown.m_Value);
+HRESULT CStage::UpdateFreePlay(CKeyMouseInput* input)
+{
+    HRESULT hr = 0;
+    if (OpenRequested(&hr)) {
+        return hr;
     }
+    RunPlayFrame(input);
+    UpdatePlayHud(input, true);
+    return 0;
+}
+
+// The day clock counts down: at 0 the day is up, at 55 and 25 the time of day
+// turns, at 40 and 15 the sky's phase follows.
+void CStage::StepDayClock()
+{
+    const int32_t before = m_Countdown.m_Value;
+    m_Countdown.Step();
+    const int32_t value = m_Countdown.m_Value;
+    CGrowEffect* timeUp = m_Hud.TimeUpBanner();
+    if (value == 0 && !(timeUp && timeUp->IsDone())) {
+        m_Profile->m_EventGoalMet = m_Goal.IsMet();
+        m_GameSound.StopAllEffects();
+        CutFightAtTimeUp();
+        if (timeUp) {
+            timeUp->Start();
+        }
+        m_Hud.SetAlert(0);
+        m_StageState = STAGE_TIME_UP;
+        m_LureSelectRequest = 0;
+        m_PauseRequest = 0;
+        m_FrameCounter = 0;
+    }
+    if (value != before && (value == 55 || value == 25)) {
+        m_Sky.StepDayCycle();
+        m_SunLight.StartNextPreset();
+        m_UnderwaterSunLight.StartNextPreset();
+        m_Fog.StartNextPreset();
+        m_UnderwaterFog.StartNextPreset();
+        m_LensFlare.StartNextPreset();
+    }
+    if (value == 40) {
+        m_SkyPhase = 1;
+    } else if (value == 15) {
+        m_SkyPhase = 2;
+    }
+}
+
+// The distance read-out, the tension gauge and alert in the fight (while
+// fightGauge holds), the HUD's own update and its pause button.
+void CStage::UpdatePlayHud(CKeyMouseInput* input, bool fightGauge)
+{
     m_Hud.m_Distance.SetValue(m_Line.m_LineLength - 0.2f);
-    if (m_PlayPhase == PHASE_FIGHT && (!timed || m_Countdown.m_Value != 0)) {
+    if (m_PlayPhase == PHASE_FIGHT && fightGauge) {
         m_Hud.m_Gauge.SetValue(static_cast<int32_t>(m_Line.m_Strain));
         m_Hud.SetAlert(m_Line.m_Strain > m_Params.lineStrainLimit);
     } else {
@@ -305,7 +398,6 @@ HRESULT CStage::UpdatePlayState(CKeyMouseInput* input, int32_t timed)
         m_Shared->m_SoundBank.Play(BANK_SOUND_PAUSE_OPENED, 0);
         m_PauseRequest = 1;
     }
-    return 0;
 }
 
 HRESULT CStage::UpdateResultsHandOver()

@@ -5,47 +5,47 @@
 #include <cstdint>
 
 enum StageState : int32_t {
-    STAGE_TIMED_PLAY = 0,
-    STAGE_FREE_PLAY = 1,
-    STAGE_DEMO = 2,
-    STAGE_LURE_SELECT = 3,
-    STAGE_TIME_UP = 5,
-    STAGE_QUIT_TO_RESULTS = 7,
-    STAGE_RESULTS_AFTER_TIME_UP = 8,
-    STAGE_RESULTS_BOARD = 9,
-    STAGE_RESULT_PANEL = 10,
-    STAGE_PAUSE_MENU = 11,
-    STAGE_SPOT_SELECT = 12,
-    STAGE_DISPLAY_SETTINGS = 13,
-    STAGE_CATCH_RECORDS = 14,
-    STAGE_PAUSE_CONFIRM = 15,
-    STAGE_AFTER_BOARD = 16,
-    STAGE_AFTER_PANEL = 17,
-    STAGE_LEAVING_FOR_SPOT = 19,
+    STAGE_TIMED_PLAY = 0,            // timed play (tournament, event)
+    STAGE_FREE_PLAY = 1,             // free play (free fishing)
+    STAGE_DEMO = 2,                  // demo outing
+    STAGE_LURE_SELECT = 3,           // lure selection overlay
+    STAGE_TIME_UP = 5,               // time up
+    STAGE_QUIT_TO_RESULTS = 7,       // quit to the results
+    STAGE_RESULTS_AFTER_TIME_UP = 8, // results after time up
+    STAGE_RESULTS_BOARD = 9,         // results board (tournament)
+    STAGE_RESULT_PANEL = 10,         // result panel (event)
+    STAGE_PAUSE_MENU = 11,           // pause menu
+    STAGE_SPOT_SELECT = 12,          // spot select
+    STAGE_DISPLAY_SETTINGS = 13,     // display settings
+    STAGE_CATCH_RECORDS = 14,        // catch records
+    STAGE_PAUSE_CONFIRM = 15,        // pause confirm dialog
+    STAGE_AFTER_BOARD = 16,          // after the results board
+    STAGE_AFTER_PANEL = 17,          // after the result panel
+    STAGE_LEAVING_FOR_SPOT = 19,     // leaving after another spot was chosen
 };
 
 // The stage states' numbers lie below this; some numbers between have no state.
 constexpr int32_t STAGE_STATE_LIMIT = STAGE_LEAVING_FOR_SPOT + 1;
 
 enum PlayPhase : int32_t {
-    PHASE_FLY_THROUGH = 0,
-    PHASE_FLY_THROUGH_FADE = 1,
-    PHASE_FADE_IN_AT_BOAT = 2,
-    PHASE_GLIDE_TO_BOAT = 3,
-    PHASE_BOAT_AND_AIM = 4,
-    PHASE_CAST_READY = 5,
-    PHASE_RELEASE = 6,
-    PHASE_LURE_FLIGHT = 7,
-    PHASE_LANDED_OFF_WATER = 8,
-    PHASE_RETRIEVE = 9,
-    PHASE_LURE_HOME = 10,
-    PHASE_NIBBLE = 11,
-    PHASE_STRIKE_WINDOW = 12,
-    PHASE_FIGHT = 13,
-    PHASE_FISH_LOST = 14,
-    PHASE_LANDING = 15,
-    PHASE_CATCH_SHOWN = 16,
-    PHASE_RESET = 17,
+    PHASE_FLY_THROUGH = 0,      // opening fly-through
+    PHASE_FLY_THROUGH_FADE = 1, // fly-through fade-out
+    PHASE_FADE_IN_AT_BOAT = 2,  // fade-in at the boat
+    PHASE_GLIDE_TO_BOAT = 3,    // camera glide to the boat
+    PHASE_BOAT_AND_AIM = 4,     // boat control and aiming
+    PHASE_CAST_READY = 5,       // cast ready (wind-up)
+    PHASE_RELEASE = 6,          // release
+    PHASE_LURE_FLIGHT = 7,      // lure flight
+    PHASE_LANDED_OFF_WATER = 8, // lure landed off the water
+    PHASE_RETRIEVE = 9,         // retrieve
+    PHASE_LURE_HOME = 10,       // lure back to the rod
+    PHASE_NIBBLE = 11,          // nibble
+    PHASE_STRIKE_WINDOW = 12,   // strike window
+    PHASE_FIGHT = 13,           // fight
+    PHASE_FISH_LOST = 14,       // fish lost
+    PHASE_LANDING = 15,         // landing and weighing
+    PHASE_CATCH_SHOWN = 16,     // catch shown
+    PHASE_RESET = 17,           // reset
 };
 
 constexpr int32_t PLAY_PHASE_COUNT = 18;

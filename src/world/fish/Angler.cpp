@@ -66,6 +66,48 @@ const AnglerMotion* CAngler::CurrentMotion() const
     return m_Motion >= 0 && m_Motion < ANGLER_MOTION_COUNT ? &g_AnglerMotions[m_Motion] : nullptr;
 }
 
+void CAngler::StartMotion(int32_t motion)
+{
+    m_Motion = motion;
+    m_Clock = 0;
+    m_Loops = 0;
+    m_Input = 0;
+    m_Event1 = 0;
+    m_Event2 = 0;
+    m_Event3 = 0;
+    m_Finished = 0;
+    ApplyMotion();
+}
+
+void CAngler::SwitchMotion(int32_t motion)
+{
+    m_Motion = motion;
+    m_Clock = 0;
+    m_Loops = 0;
+}
+
+void CAngler::NextMotion()
+{
+    SwitchMotion(m_Motion + 1);
+    m_Finished = 0;
+}
+
+void CAngler::StepIdle()
+{
+    if (m_Motion == ANGLER_MOTION_CAST_POSE) {
+        if (!StepCastPoseBackward()) {
+            SwitchMotion(ANGLER_MOTION_IDLE);
+        }
+        return;
+    }
+    if (m_Motion == ANGLER_MOTION_IDLE && m_Loops > ANGLER_IDLE_LOOPS_BEFORE_LOOK) {
+        SwitchMotion(ANGLER_MOTION_IDLE_LOOK);
+    } else if (m_Motion == ANGLER_MOTION_IDLE_LOOK && m_Loops >= 1) {
+        SwitchMotion(ANGLER_MOTION_IDLE);
+    }
+    AdvanceMotion(ANGLER_TICK);
+}
+
 void CAngler::TickMotion()
 {
     const AnglerMotion* motion = CurrentMotion();

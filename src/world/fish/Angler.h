@@ -33,6 +33,8 @@ constexpr int32_t ANGLER_MOTION_REEL_LEFT = 10; // reel and pull leans: the cloc
 constexpr int32_t ANGLER_MOTION_REEL_RIGHT = 12;
 constexpr int32_t ANGLER_MOTION_REST = 25;
 constexpr int32_t ANGLER_CAST_POSE_LENGTH = 1500;
+// The idle motion loops this often before the angler looks around once.
+constexpr uint32_t ANGLER_IDLE_LOOPS_BEFORE_LOOK = 15;
 
 struct AnglerMotion {
     uint32_t start;  // key time in the motion file
@@ -49,6 +51,16 @@ public:
     // "woman.x" and "man_h.x" with "data\human\Motion.xak"; 1, or 0 when
     // either model is missing.
     int Load(IDirect3DDevice8* device, CModelLibrary* models, CTextureLibrary* textures);
+
+    // The motion from its start: clock, loops, input, the event flags and the
+    // finished flag cleared; then posed.
+    void StartMotion(int32_t motion);
+    // On to the motion after this one in the table, its clock, loops and
+    // finished flag cleared (not posed).
+    void NextMotion();
+    // The wind-up's idle on deck (not posed): back out of the casting pose
+    // into the idle motion, then the idle motion and a look around in turn.
+    void StepIdle();
 
     // The clock + 60, held at the motion's length; the event flags in a chain.
     void TickMotion();
@@ -89,5 +101,7 @@ public:
     uint32_t m_Finished = 0;
 
 private:
+    // The motion with its clock and loops cleared.
+    void SwitchMotion(int32_t motion);
     int32_t FollowInput(float input, float scale);
 };

@@ -247,7 +247,7 @@ protected:
             p.m_GameMode = GAME_MODE_FREE_FISHING;
             p.m_LakeSpot = 0;
         }));
-        CStage& s = *outing.Stage();
+        CStageProbe s = outing.Probe();
         EXPECT_EQ(Shown(s.m_Hud.m_Points.Strip()), row.hudPoints);
         CResultsBoard board;
         ASSERT_EQ(board.Init(outing.App().m_Device, &outing.App().m_Shared, &outing.App().m_Profile, &s.m_CatchStats),

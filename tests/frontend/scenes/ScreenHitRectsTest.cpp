@@ -17,7 +17,7 @@
 #include "frontend/scenes/SaveSlotScene.h"
 #include "frontend/scenes/TitleScene.h"
 #include "host/audio/HostAudio.h"
-#include "stage/play/Stage.h"
+#include "stage/play/StageProbe.h"
 #include "support/ScopedWorkDir.h"
 
 namespace {
@@ -38,7 +38,7 @@ Scene* As(CGameApp& app)
     return dynamic_cast<Scene*>(app.m_Scene);
 }
 
-CStage* StageOf(CGameApp& app) { return As<CStage>(app); }
+CStageProbe StageOf(CGameApp& app) { return CStageProbe(*As<CStage>(app)); }
 
 // Frame steps until the condition holds; false when it never did.
 bool StepUntil(CGameApp& app, const std::function<bool()>& condition, int frames)
@@ -60,12 +60,12 @@ bool StepUntil(CGameApp& app, const std::function<bool()>& condition, int frames
 bool OpenPause(CGameApp& app)
 {
     if (!StepUntil(
-            app, [&] { return StageOf(app)->m_PlayPhase == PHASE_BOAT_AND_AIM; }, 300)) {
+            app, [&] { return StageOf(app).m_PlayPhase == PHASE_BOAT_AND_AIM; }, 300)) {
         return false;
     }
-    StageOf(app)->m_PauseRequest = 1;
+    StageOf(app).m_PauseRequest = 1;
     return StepUntil(
-        app, [&] { return StageOf(app)->m_PauseMenu != nullptr; }, 5);
+        app, [&] { return StageOf(app).m_PauseMenu != nullptr; }, 5);
 }
 
 // Decides a pause menu item at once.
@@ -74,8 +74,8 @@ bool ChoosePauseItem(CGameApp& app, int32_t item, const std::function<bool()>& o
     if (!OpenPause(app)) {
         return false;
     }
-    StageOf(app)->m_PauseMenu->m_Cursor = item;
-    StageOf(app)->m_PauseMenu->m_Done = 1;
+    StageOf(app).m_PauseMenu->m_Cursor = item;
+    StageOf(app).m_PauseMenu->m_Done = 1;
     return StepUntil(app, opened, 5);
 }
 
@@ -176,36 +176,36 @@ const std::vector<Screen>& Screens()
         {"outing at the boat", FLOW_STAGE,
          [](CGameApp& a) {
              return StepUntil(
-                 a, [&] { return StageOf(a)->m_PlayPhase == PHASE_BOAT_AND_AIM; }, 300);
+                 a, [&] { return StageOf(a).m_PlayPhase == PHASE_BOAT_AND_AIM; }, 300);
          },
          [](CGameApp& a) {
-             const CStage* s = StageOf(a);
-             return Rects{s->m_Hud.m_Button.m_Hot, s->m_CastDial.m_DragRect, s->m_CastDial.m_ButtonRect};
+             const CStageProbe s = StageOf(a);
+             return Rects{s.m_Hud.m_Button.m_Hot, s.m_CastDial.m_DragRect, s.m_CastDial.m_ButtonRect};
          }},
         {"pause menu", FLOW_STAGE, OpenPause,
          [](CGameApp& a) {
-             const CPauseMenu* m = StageOf(a)->m_PauseMenu;
+             const CPauseMenu* m = StageOf(a).m_PauseMenu;
              Rects r(m->m_ItemRects, m->m_ItemRects + CPauseMenu::kItems);
              r.push_back(m->m_ResumeRect);
              return r;
          }},
         {"quit fishing", FLOW_STAGE,
-         [](CGameApp& a) { return ChoosePauseItem(a, 4, [&] { return StageOf(a)->m_ConfirmDialog != nullptr; }); },
+         [](CGameApp& a) { return ChoosePauseItem(a, 4, [&] { return StageOf(a).m_ConfirmDialog != nullptr; }); },
          [](CGameApp& a) {
-             const CPauseConfirmDialog* d = StageOf(a)->m_ConfirmDialog;
+             const CPauseConfirmDialog* d = StageOf(a).m_ConfirmDialog;
              return Rects(d->m_ChoiceRects, d->m_ChoiceRects + 2);
          }},
         {"lure change", FLOW_STAGE,
-         [](CGameApp& a) { return ChoosePauseItem(a, 0, [&] { return StageOf(a)->m_LureOverlay != nullptr; }); },
+         [](CGameApp& a) { return ChoosePauseItem(a, 0, [&] { return StageOf(a).m_LureOverlay != nullptr; }); },
          [](CGameApp& a) {
-             const CLureSelectOverlay* o = StageOf(a)->m_LureOverlay;
+             const CLureSelectOverlay* o = StageOf(a).m_LureOverlay;
              return Rects{o->m_CancelRect, o->m_OkRect, o->m_LeftRect, o->m_RightRect};
          }},
         {"catch records", FLOW_STAGE,
-         [](CGameApp& a) { return ChoosePauseItem(a, 1, [&] { return StageOf(a)->m_CatchRecords != nullptr; }); },
+         [](CGameApp& a) { return ChoosePauseItem(a, 1, [&] { return StageOf(a).m_CatchRecords != nullptr; }); },
          [](CGameApp& a) {
              Rects r;
-             AddMenu(r, dynamic_cast<CCatchRecordsScene*>(StageOf(a)->m_CatchRecords)->m_Screen);
+             AddMenu(r, dynamic_cast<CCatchRecordsScene*>(StageOf(a).m_CatchRecords)->m_Screen);
              return r;
          }},
     };

@@ -7,7 +7,7 @@
 
 namespace {
 
-bool BoatTouches(CStage& s)
+bool BoatTouches(CStageProbe& s)
 {
     D3DXVECTOR3 push;
     return s.BoatHitsArea(&push) != 0 || s.BoatEdgesHit() != 0;
@@ -26,7 +26,7 @@ TEST(StageBoat, SteeringIntoTheShoreStopsAndTheEngineFollowsTheKeys)
         SCOPED_TRACE(speed);
         AimingOuting outing;
         ASSERT_TRUE(outing.StartAiming());
-        CStage& s = outing.S();
+        CStageProbe s = outing.S();
         s.m_Params.boatSpeed = speed;
         ASSERT_FALSE(BoatTouches(s));
         outing.Key(DIK_UP, true);
@@ -93,7 +93,7 @@ TEST(StageAim, TargetRangeAndBlockedBounds)
 {
     AimingOuting outing;
     ASSERT_TRUE(outing.StartAiming());
-    CStage& s = outing.S();
+    CStageProbe s = outing.S();
     // A heading with open water over the whole range.
     auto clear = [&]() {
         D3DXVECTOR3 p, n;

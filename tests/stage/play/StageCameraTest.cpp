@@ -11,13 +11,13 @@ TEST(StageCamera, HeightBandsKeepTheCameraOffTheSurface)
 {
     struct Op {
         const char* name;
-        std::function<void(CStage&)> step;
+        std::function<void(CStageProbe&)> step;
         float rate; // the share of the way to its goal the camera moves in a step
     };
     const Op ops[] = {
-        {"glide to the boat", [](CStage& s) { s.GlideCameraToBoat(); }, 0.07f},
-        {"glide to the aim", [](CStage& s) { s.GlideCameraToAim(); }, 0.03f},
-        {"near fight", [](CStage& s) { s.NearFightCamera(); }, 0.1f},
+        {"glide to the boat", [](CStageProbe& s) { s.GlideCameraToBoat(); }, 0.07f},
+        {"glide to the aim", [](CStageProbe& s) { s.GlideCameraToAim(); }, 0.03f},
+        {"near fight", [](CStageProbe& s) { s.NearFightCamera(); }, 0.1f},
     };
     struct Case {
         int op;
@@ -33,7 +33,7 @@ TEST(StageCamera, HeightBandsKeepTheCameraOffTheSurface)
     };
     AimingOuting outing;
     ASSERT_TRUE(outing.StartAiming());
-    CStage& s = outing.S();
+    CStageProbe s = outing.S();
     for (const Case& c : cases) {
         const Op& op = ops[c.op];
         SCOPED_TRACE(testing::Message() << op.name << " " << c.freeY);
@@ -55,7 +55,7 @@ TEST(StageCamera, FollowingTheLureKeepsBetweenTheDepthBands)
 {
     AimingOuting outing;
     ASSERT_TRUE(outing.StartAiming());
-    CStage& s = outing.S();
+    CStageProbe s = outing.S();
     // Somewhere at least 4 deep and more than 10 from the boat.
     D3DXVECTOR3 spot(0, 0, 0);
     float depth = 0;
@@ -120,7 +120,7 @@ TEST(StageCamera, CastCameraHoldsStillNearTheRodAndNearTheLure)
         SCOPED_TRACE(c.what);
         AimingOuting outing;
         ASSERT_TRUE(outing.StartAiming());
-        CStage& s = outing.S();
+        CStageProbe s = outing.S();
         CLure* lure = s.CurrentLure();
         ASSERT_NE(lure, nullptr);
         const D3DXVECTOR3 forward = outing.BoatPoint(0, 0, 1.0f) - outing.BoatPoint(0, 0, 0);
@@ -163,7 +163,7 @@ TEST(StageCamera, FlareShowsOnlyInFineWeather)
     };
     AimingOuting outing;
     ASSERT_TRUE(outing.StartAiming());
-    CStage& s = outing.S();
+    CStageProbe s = outing.S();
     const D3DXVECTOR3 sun(s.m_SunLight.Position.x, s.m_SunLight.Position.y, s.m_SunLight.Position.z);
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.preset << " " << c.lookAtSun);

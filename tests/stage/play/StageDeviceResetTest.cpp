@@ -20,10 +20,10 @@ namespace {
 std::vector<std::string> FrameMarks(StageOuting& outing, NullDevice& device)
 {
     std::vector<std::string> marks;
-    const CStage* stage = outing.Stage();
+    CStage* stage = outing.Stage();
     marks.push_back("flow " + std::to_string(outing.App().m_FlowState) + " state " +
-                    std::to_string(stage ? stage->m_StageState : -1) + " phase " +
-                    std::to_string(stage ? stage->m_PlayPhase : -1));
+                    std::to_string(stage ? outing.Probe().m_StageState : -1) + " phase " +
+                    std::to_string(stage ? outing.Probe().m_PlayPhase : -1));
     for (const NullGfxCall& call : device.Calls()) {
         if (!call.IsDraw()) {
             continue;
@@ -59,13 +59,13 @@ ResetRun RunOuting(const std::function<void(CPlayerProfile&)>& prepare, FlowStat
         return run;
     }
     outing.Steps(settle);
-    run.state = outing.Stage()->m_StageState;
-    run.phase = outing.Stage()->m_PlayPhase;
+    run.state = outing.Probe().m_StageState;
+    run.phase = outing.Probe().m_PlayPhase;
     if (withReset) {
         run.reset = outing.App().ResetDevice();
     }
-    run.stateAfterReset = outing.Stage()->m_StageState;
-    run.phaseAfterReset = outing.Stage()->m_PlayPhase;
+    run.stateAfterReset = outing.Probe().m_StageState;
+    run.phaseAfterReset = outing.Probe().m_PlayPhase;
     auto* device = static_cast<NullDevice*>(outing.App().m_Device);
     device->SetLogLimit(200000);
     for (int frame = 0; frame < kFramesAfter; ++frame) {
@@ -88,13 +88,13 @@ void Tournament(CPlayerProfile& p, int32_t entryPaid)
 
 bool UntilState(StageOuting& outing, int32_t state, int limit)
 {
-    return outing.StepUntil([state](CStage& s) { return s.m_StageState == state; }, limit);
+    return outing.StepUntil([state](CStageProbe& s) { return s.m_StageState == state; }, limit);
 }
 
 // The day's end, from one countdown step before it.
 bool UntilDayEnds(StageOuting& outing, int32_t state)
 {
-    outing.Stage()->m_Countdown.SetValue(1);
+    outing.Probe().m_Countdown.SetValue(1);
     return UntilState(outing, state, 3000);
 }
 
@@ -102,13 +102,13 @@ bool UntilDayEnds(StageOuting& outing, int32_t state)
 bool DecideUntil(StageOuting& outing, int32_t state)
 {
     for (int i = 0; i < 40; ++i) {
-        if (outing.Stage()->m_StageState == state) {
+        if (outing.Probe().m_StageState == state) {
             return true;
         }
         outing.Steps(40);
         outing.Tap(DIK_Z);
     }
-    return outing.Stage()->m_StageState == state;
+    return outing.Probe().m_StageState == state;
 }
 
 // The pause menu's quit item, answered yes once the dialog has faded in.
@@ -119,7 +119,7 @@ bool QuitFromPause(StageOuting& outing, int32_t stateAfter)
     }
     outing.ChoosePauseItem(4);
     outing.Steps(25);
-    outing.Stage()->m_ConfirmDialog->m_Choice = 0;
+    outing.Probe().m_ConfirmDialog->m_Choice = 0;
     outing.Tap(DIK_Z);
     return UntilState(outing, stateAfter, 60);
 }
@@ -148,7 +148,7 @@ std::function<bool(StageOuting&)> PauseItem(int32_t choice, int32_t state)
             return false;
         }
         o.ChoosePauseItem(choice);
-        return o.Stage()->m_StageState == state;
+        return o.Probe().m_StageState == state;
     };
 }
 
@@ -213,7 +213,7 @@ TEST(StageDeviceReset, PlayStatesKeepTheOutingGoing)
              }
              o.Steps(40);
              o.Tap(DIK_Z);
-             if (!o.StepUntil([](CStage& s) { return s.m_AimCameraSettled != 0; }, 400)) {
+             if (!o.StepUntil([](CStageProbe& s) { return s.m_AimCameraSettled != 0; }, 400)) {
                  return false;
              }
              o.Steps(20);
@@ -227,7 +227,7 @@ TEST(StageDeviceReset, PlayStatesKeepTheOutingGoing)
              if (!o.UntilPhase(PHASE_BOAT_AND_AIM, 200)) {
                  return false;
              }
-             o.Stage()->m_LureSelectRequest = 1;
+             o.Probe().m_LureSelectRequest = 1;
              return UntilState(o, STAGE_LURE_SELECT, 3);
          },
          10},
@@ -251,7 +251,7 @@ TEST(StageDeviceReset, PauseMenuAndItsScenesKeepTheOutingGoing)
              o.ChoosePauseItem(2);
              o.AnswerSpotSelect(3);
              o.Step();
-             return o.Stage()->m_StageState == STAGE_LEAVING_FOR_SPOT;
+             return o.Probe().m_StageState == STAGE_LEAVING_FOR_SPOT;
          },
          2},
     });
@@ -262,7 +262,7 @@ TEST(StageDeviceReset, ResultStatesKeepTheOutingGoing)
     ExpectResetsKeepTheOuting({
         {STAGE_QUIT_TO_RESULTS, PaidTournament, FLOW_STAGE,
          [](StageOuting& o) {
-             o.Stage()->m_PlayPhase = PHASE_FADE_IN_AT_BOAT;
+             o.Probe().m_PlayPhase = PHASE_FADE_IN_AT_BOAT;
              return QuitFromPause(o, STAGE_QUIT_TO_RESULTS);
          },
          0},
@@ -275,7 +275,7 @@ TEST(StageDeviceReset, ResultStatesKeepTheOutingGoing)
          [](StageOuting& o) { return UntilDayEnds(o, STAGE_RESULTS_BOARD) && DecideUntil(o, STAGE_AFTER_BOARD); }, 3},
         {STAGE_AFTER_PANEL, Event, FLOW_STAGE,
          [](StageOuting& o) {
-             o.Stage()->m_Goal.m_Counter = 1; // a largemouth bass was landed
+             o.Probe().m_Goal.m_Counter = 1; // a largemouth bass was landed
              return UntilDayEnds(o, STAGE_RESULT_PANEL) && DecideUntil(o, STAGE_AFTER_PANEL);
          },
          3},

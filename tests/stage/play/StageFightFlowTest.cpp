@@ -23,7 +23,7 @@ public:
     // the given line out: the strike set on a fish holding the lure.
     CFish* Hook(float line)
     {
-        CStage& s = *Stage();
+        CStageProbe s = Probe();
         CLure* lure = s.CurrentLure();
         if (!lure) {
             return nullptr;
@@ -57,20 +57,21 @@ public:
     // Any of the outing's effects, its music or the fish's jingles playing.
     bool AnythingOfTheOutingSounds()
     {
-        CGameSound& sound = Stage()->m_GameSound;
+        CGameSound& sound = Probe().m_GameSound;
         for (int32_t id = 0; id < GAME_SOUND_EFFECT_COUNT; ++id) {
             if (Sounding(sound.GetEffect(id))) {
                 return true;
             }
         }
-        return Sounding(sound.GetBgm()) || Sounding(sound.GetJingle(0)) || Sounding(sound.GetJingle(1));
+        return Sounding(sound.GetBgm()) || Sounding(sound.GetJingle(GAME_SOUND_JINGLE_BASS)) ||
+               Sounding(sound.GetJingle(GAME_SOUND_JINGLE_OTHER_FISH));
     }
 };
 
 // The near view of a fight looks down over the angler's shoulder from high
 // above the boat; the far view follows the lure from the water's edge.
-bool NearView(CStage& s) { return s.m_Camera.m_Position.y > 1.0f; }
-bool FarView(CStage& s) { return s.m_Camera.m_Position.y < 0.0f; }
+bool NearView(CStageProbe& s) { return s.m_Camera.m_Position.y > 1.0f; }
+bool FarView(CStageProbe& s) { return s.m_Camera.m_Position.y < 0.0f; }
 
 } // namespace
 
@@ -80,7 +81,7 @@ TEST(StageFightFlow, TheNearFightViewHoldsToFiveAndAHalfFromTheFirstNearFightOn)
 {
     FightOuting outing;
     ASSERT_TRUE(outing.StartAiming(GAME_MODE_FREE_FISHING));
-    CStage& s = *outing.Stage();
+    CStageProbe s = outing.Probe();
     ASSERT_NE(outing.Hook(5.3f), nullptr);
     outing.Steps(10);
     ASSERT_EQ(s.m_PlayPhase, PHASE_FIGHT);
@@ -99,7 +100,7 @@ TEST(StageFightFlow, TheNearFightViewHoldsToFiveAndAHalfFromTheFirstNearFightOn)
     s.m_BreakCounter = s.m_Params.lineBreakFrames;
     outing.Step();
     ASSERT_EQ(s.m_PlayPhase, PHASE_FISH_LOST);
-    ASSERT_TRUE(outing.StepUntil([](CStage& st) { return st.m_PlayPhase != PHASE_FISH_LOST; }, 1000));
+    ASSERT_TRUE(outing.StepUntil([](CStageProbe& st) { return st.m_PlayPhase != PHASE_FISH_LOST; }, 1000));
     ASSERT_NE(outing.Hook(5.3f), nullptr);
     outing.Steps(10);
     ASSERT_EQ(s.m_PlayPhase, PHASE_FIGHT);
@@ -112,17 +113,17 @@ TEST(StageFightFlow, TimeUpMayCutAFight)
 {
     FightOuting outing;
     ASSERT_TRUE(outing.StartAiming(GAME_MODE_TOURNAMENT));
-    CStage& s = *outing.Stage();
+    CStageProbe s = outing.Probe();
     CFish* fish = outing.Hook(8.0f);
     ASSERT_NE(fish, nullptr);
     outing.Steps(5);
     ASSERT_EQ(s.m_PlayPhase, PHASE_FIGHT);
-    ASSERT_TRUE(outing.Sounding(s.m_GameSound.GetJingle(0))) << "the fight's jingle plays";
+    ASSERT_TRUE(outing.Sounding(s.m_GameSound.GetJingle(GAME_SOUND_JINGLE_BASS))) << "the fight's jingle plays";
 
     // The last step of the day's clock.
     s.m_Countdown.SetValue(1);
     s.m_Countdown.m_Counter = s.m_Countdown.m_Period;
-    ASSERT_TRUE(outing.StepUntil([](CStage& st) { return st.m_StageState == STAGE_TIME_UP; }, 5));
+    ASSERT_TRUE(outing.StepUntil([](CStageProbe& st) { return st.m_StageState == STAGE_TIME_UP; }, 5));
     EXPECT_NE(s.m_PlayPhase, PHASE_FIGHT) << "the fight is cut";
     EXPECT_EQ(s.m_FishSchool.m_Engaged, -1) << "no fish is on the line";
     EXPECT_EQ(fish->m_LureState, FISH_UNAWARE) << "the fish is let go";
@@ -130,7 +131,7 @@ TEST(StageFightFlow, TimeUpMayCutAFight)
     outing.Step();
     EXPECT_FALSE(outing.AnythingOfTheOutingSounds()) << "under the time-up banner";
 
-    ASSERT_TRUE(outing.StepUntil([](CStage& st) { return st.m_StageState == STAGE_RESULTS_BOARD; }, 600));
+    ASSERT_TRUE(outing.StepUntil([](CStageProbe& st) { return st.m_StageState == STAGE_RESULTS_BOARD; }, 600));
     outing.Steps(60);
     EXPECT_EQ(s.m_StageState, STAGE_RESULTS_BOARD);
     EXPECT_FALSE(outing.AnythingOfTheOutingSounds()) << "over the results board";

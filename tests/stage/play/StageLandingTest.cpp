@@ -20,7 +20,7 @@ float Distance(const D3DXVECTOR3& a, const D3DXVECTOR3& b)
 
 // Where a fish of the weight class hangs from the angler's hand, by the
 // angler's right, up and forward axes.
-D3DXVECTOR3 ExpectedHang(CStage& s, int32_t weightClass, bool lifting)
+D3DXVECTOR3 ExpectedHang(CStageProbe& s, int32_t weightClass, bool lifting)
 {
     const D3DXMATRIX& w = *s.m_Angler.m_Transform.GetWorldMatrix();
     const D3DXVECTOR3 R = Row(w, 0), U = Row(w, 1), F = Row(w, 2);
@@ -37,7 +37,7 @@ D3DXVECTOR3 ExpectedHang(CStage& s, int32_t weightClass, bool lifting)
 // and the line reeled in below 1.2: the landing.
 bool LandOnSide(AimingOuting& outing, CFish* fish, float side)
 {
-    CStage& s = outing.S();
+    CStageProbe s = outing.S();
     fish->m_Transform.m_Position = outing.BoatPoint(side * 1.5f, -0.4f, 0.5f);
     fish->m_Transform.GetWorldMatrix();
     s.m_Line.m_LineLength = 1.1f;
@@ -64,7 +64,7 @@ TEST(StageLanding, SideHangPointsAndLiftSound)
         SCOPED_TRACE(c.weight);
         AimingOuting outing;
         ASSERT_TRUE(outing.StartAiming());
-        CStage& s = outing.S();
+        CStageProbe s = outing.S();
         CFish* fish = outing.IntoTheFight(c.weight, c.size);
         ASSERT_NE(fish, nullptr);
         ASSERT_TRUE(LandOnSide(outing, fish, c.side));
@@ -110,16 +110,16 @@ TEST(StageLanding, CatchShownSwingAndVoices)
         float weight, size, side;
         int32_t firstVoice, kindVoice;
     } cases[] = {
-        {0, 1500, 0.059f, 1, 13, 18},
-        {1, 3001, 0.06f, -1, 12, 15},
-        {0, 5001, 0.07f, 1, 12, 17},
-        {2, 800, 0.03f, -1, 14, 16},
+        {0, 1500, 0.059f, 1, GAME_SOUND_VOICE_SMALL_BASS, GAME_SOUND_VOICE_NICE_CATCH},
+        {1, 3001, 0.06f, -1, GAME_SOUND_VOICE_BASS, GAME_SOUND_VOICE_BIG_BASS},
+        {0, 5001, 0.07f, 1, GAME_SOUND_VOICE_BASS, GAME_SOUND_VOICE_MONSTER},
+        {2, 800, 0.03f, -1, GAME_SOUND_VOICE_OTHER_FISH, GAME_SOUND_VOICE_NO_BANNER},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.species << " " << c.weight);
         AimingOuting outing;
         ASSERT_TRUE(outing.StartAiming());
-        CStage& s = outing.S();
+        CStageProbe s = outing.S();
         CFish* fish = outing.IntoTheFight(c.weight, c.size, c.species);
         ASSERT_NE(fish, nullptr);
         ASSERT_TRUE(LandOnSide(outing, fish, c.side));
@@ -132,7 +132,8 @@ TEST(StageLanding, CatchShownSwingAndVoices)
         while (s.m_DisplayProgress < 1.0f && path.size() < 200) {
             outing.Step();
             path.push_back(s.m_Camera.m_Position);
-            for (int32_t v = 12; v <= 14; ++v) EXPECT_FALSE(outing.Playing(v));
+            for (int32_t v = GAME_SOUND_VOICE_BASS; v <= GAME_SOUND_VOICE_OTHER_FISH; ++v)
+                EXPECT_FALSE(outing.Playing(v));
         }
         EXPECT_EQ(path.size(), 101u);
         CTransform front;
@@ -151,13 +152,13 @@ TEST(StageLanding, CatchShownSwingAndVoices)
         EXPECT_FALSE(outing.Playing(c.firstVoice));
         outing.Step();
         EXPECT_TRUE(outing.Playing(c.firstVoice));
-        for (int32_t v = 12; v <= 14; ++v) {
+        for (int32_t v = GAME_SOUND_VOICE_BASS; v <= GAME_SOUND_VOICE_OTHER_FISH; ++v) {
             if (v != c.firstVoice) {
                 EXPECT_FALSE(outing.Playing(v));
             }
         }
         // The panel and its voice once the first voice has ended.
-        ASSERT_TRUE(outing.StepUntil([](CStage& st) { return st.m_Hud.m_CatchPanel.m_Active != 0; }, 2000));
+        ASSERT_TRUE(outing.StepUntil([](CStageProbe& st) { return st.m_Hud.m_CatchPanel.m_Active != 0; }, 2000));
         EXPECT_TRUE(outing.Playing(c.kindVoice));
         EXPECT_FALSE(outing.Playing(c.firstVoice));
         int frames = 1;
@@ -179,11 +180,11 @@ TEST(StageLanding, LostFishLooseLineDriftsHome)
 {
     AimingOuting outing;
     ASSERT_TRUE(outing.StartAiming());
-    CStage& s = outing.S();
+    CStageProbe s = outing.S();
     CFish* fish = outing.IntoTheFight();
     ASSERT_NE(fish, nullptr);
-    ASSERT_NE(s.m_GameSound.GetJingle(0), nullptr);
-    EXPECT_TRUE(s.m_GameSound.GetJingle(0)->IsPlaying());
+    ASSERT_NE(s.m_GameSound.GetJingle(GAME_SOUND_JINGLE_BASS), nullptr);
+    EXPECT_TRUE(s.m_GameSound.GetJingle(GAME_SOUND_JINGLE_BASS)->IsPlaying());
     s.m_Params.lineBreakFrames = 0;
     s.m_Line.m_Strain = 5000.0f;
     outing.Step();
@@ -210,8 +211,8 @@ TEST(StageLanding, LostFishLooseLineDriftsHome)
     const float above = drift();
     EXPECT_NEAR(above / below, 0.07f / 0.015f, 0.01f);
 
-    ASSERT_TRUE(outing.StepUntil([](CStage& st) { return st.m_PlayPhase != PHASE_FISH_LOST; }, 2000));
+    ASSERT_TRUE(outing.StepUntil([](CStageProbe& st) { return st.m_PlayPhase != PHASE_FISH_LOST; }, 2000));
     EXPECT_EQ(s.m_PlayPhase, PHASE_CAST_READY);
-    EXPECT_FALSE(s.m_GameSound.GetJingle(0)->IsPlaying());
+    EXPECT_FALSE(s.m_GameSound.GetJingle(GAME_SOUND_JINGLE_BASS)->IsPlaying());
     EXPECT_EQ(s.m_FishSchool.EngagedFish(), nullptr);
 }

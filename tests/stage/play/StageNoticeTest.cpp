@@ -27,7 +27,7 @@ TEST(StageNotice, TournamentNoticeShowsTheRankBannerAtEverySpot)
             p.m_RankIndex = c.rank;
             p.m_LakeSpot = c.spot;
         }));
-        CStage& s = *outing.Stage();
+        CStageProbe s = outing.Probe();
         ASSERT_NE(s.m_Notice, nullptr);
         int left, top;
         CNoticePopup::MessageCell(c.cell, &left, &top);

@@ -13,7 +13,7 @@
 #include "engine/app/AppTestSupport.h"
 #include "host/audio/HostAudio.h"
 #include "host/input/DInputKeys.h"
-#include "stage/play/Stage.h"
+#include "stage/play/StageProbe.h"
 
 class StageOuting {
 public:
@@ -44,6 +44,8 @@ public:
     }
 
     CStage* Stage() const { return m_App ? dynamic_cast<CStage*>(m_App->m_Scene) : nullptr; }
+    // The running stage through its probe (there must be one).
+    CStageProbe Probe() const { return CStageProbe(*Stage()); }
     CGameApp& App() { return *m_App; }
 
     // One frame step; false once the loop has ended.
@@ -71,14 +73,18 @@ public:
 
     // Steps until the condition holds (checked after each step) or the steps
     // run out; true when it held.
-    bool StepUntil(const std::function<bool(CStage&)>& condition, int limit)
+    bool StepUntil(const std::function<bool(CStageProbe&)>& condition, int limit)
     {
         for (int i = 0; i < limit; ++i) {
             if (!Step()) {
                 return false;
             }
             CStage* stage = Stage();
-            if (stage && condition(*stage)) {
+            if (!stage) {
+                continue;
+            }
+            CStageProbe probe(*stage);
+            if (condition(probe)) {
                 return true;
             }
         }
@@ -87,7 +93,7 @@ public:
 
     bool UntilPhase(int32_t phase, int limit)
     {
-        return StepUntil([phase](CStage& s) { return s.m_PlayPhase == phase; }, limit);
+        return StepUntil([phase](CStageProbe& s) { return s.m_PlayPhase == phase; }, limit);
     }
 
     // Into the aiming phase and the pause menu opened from there.
@@ -96,14 +102,14 @@ public:
         if (!UntilPhase(PHASE_BOAT_AND_AIM, 200)) {
             return false;
         }
-        Stage()->m_PauseRequest = 1;
-        return StepUntil([](CStage& s) { return s.m_StageState == STAGE_PAUSE_MENU; }, 3);
+        Probe().m_PauseRequest = 1;
+        return StepUntil([](CStageProbe& s) { return s.m_StageState == STAGE_PAUSE_MENU; }, 3);
     }
 
     // The open pause menu decides the item at once.
     void ChoosePauseItem(int32_t choice)
     {
-        CStage& s = *Stage();
+        CStageProbe s = Probe();
         ASSERT_NE(s.m_PauseMenu, nullptr);
         s.m_PauseMenu->m_Cursor = choice;
         s.m_PauseMenu->m_Done = 1;
@@ -125,7 +131,7 @@ public:
             HRESULT DeleteDeviceObjects() override { return 0; }
             int32_t GetResult() override { return answer; }
         };
-        CStage& s = *Stage();
+        CStageProbe s = Probe();
         ASSERT_NE(s.m_SpotSelect, nullptr);
         s.m_SpotSelect->DeleteDeviceObjects();
         delete s.m_SpotSelect;

@@ -52,7 +52,7 @@ TEST(StagePhaseGuards, KeysWaitForTheGuardAndTheFrameGate)
         SCOPED_TRACE(c.what);
         AimingOuting outing;
         ASSERT_TRUE(outing.StartAiming());
-        CStage& s = outing.S();
+        CStageProbe s = outing.S();
         if (c.setup == CAST_READY) {
             ASSERT_TRUE(IntoCastReady(outing));
         } else if (c.setup == RETRIEVE) {
@@ -84,7 +84,7 @@ TEST(StagePhaseGuards, DecideClosesTheDialAfterTheGuard)
         SCOPED_TRACE(ago);
         AimingOuting outing;
         ASSERT_TRUE(outing.StartAiming());
-        CStage& s = outing.S();
+        CStageProbe s = outing.S();
         outing.PhaseStartedAgo(ago);
         outing.Key(DIK_Z, true);
         outing.Step();
@@ -120,11 +120,11 @@ TEST(StagePhaseGuards, FlyThroughSkipsOnlyAfterTheGuard)
             p.m_EntryPaid = 1;
             p.m_LakeSpot = 0;
         }));
-        CStage& s = outing.S();
+        CStageProbe s = outing.S();
         ASSERT_EQ(s.m_PlayPhase, PHASE_FLY_THROUGH);
         ASSERT_NE(s.m_Notice, nullptr);
         // The fade-in from black has ended; the notice is still up.
-        ASSERT_TRUE(outing.StepUntil([](CStage& st) { return st.m_Fader.m_Done != 0; }, 100));
+        ASSERT_TRUE(outing.StepUntil([](CStageProbe& st) { return st.m_Fader.m_Done != 0; }, 100));
         ASSERT_EQ(s.m_PlayPhase, PHASE_FLY_THROUGH);
         ASSERT_FALSE(s.m_Notice->IsFinished());
         if (c.noticeFinished) {
@@ -160,7 +160,7 @@ TEST(StagePhaseGuards, LandedOffTheWaterGoesHomeOnAShortLine)
         SCOPED_TRACE(c.what);
         AimingOuting outing;
         ASSERT_TRUE(outing.StartAiming());
-        CStage& s = outing.S();
+        CStageProbe s = outing.S();
         // Within the line's reach of the rod tip, ahead of the bow.
         const D3DXVECTOR3 tip = s.m_Rod.m_Tip;
         // Under the rod tip: in the water as far down as the line allows.

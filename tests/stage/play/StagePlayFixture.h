@@ -26,7 +26,7 @@ public:
                UntilPhase(PHASE_BOAT_AND_AIM, 200);
     }
 
-    CStage& S() { return *Stage(); }
+    CStageProbe S() { return Probe(); }
 
     // A point given in the boat's frame (x right, y up, z ahead), in the world.
     D3DXVECTOR3 BoatPoint(float right, float up, float ahead)
@@ -67,7 +67,7 @@ public:
     // The lure in the water at the point with the given line out, retrieving.
     CLure* LureInWater(const D3DXVECTOR3& at, float line)
     {
-        CStage& s = S();
+        CStageProbe s = S();
         CLure* lure = s.CurrentLure();
         if (!lure) {
             return nullptr;
@@ -85,7 +85,7 @@ public:
     // engaged and striking at it: the nibble phase, which it bites in at once.
     CFish* FishStrikesAt(const D3DXVECTOR3& lure, float weight = 1500.0f, float size = 0.045f, int32_t species = 0)
     {
-        CStage& s = S();
+        CStageProbe s = S();
         CFishSchool& school = s.m_FishSchool;
         for (uint32_t i = 0; i < school.m_Count; ++i) {
             CFish* f = school.FishAt(i);
@@ -119,7 +119,7 @@ public:
         }
         CFish* fish = FishStrikesAt(at, weight, size, species);
         Key(DIK_C, strikeKeyHeld);
-        if (!fish || !StepUntil([](CStage& st) { return st.m_PlayPhase != PHASE_NIBBLE; }, 20)) {
+        if (!fish || !StepUntil([](CStageProbe& st) { return st.m_PlayPhase != PHASE_NIBBLE; }, 20)) {
             return nullptr;
         }
         return S().m_PlayPhase == PHASE_STRIKE_WINDOW ? fish : nullptr;

@@ -126,7 +126,8 @@ TEST(StagePoint, SetupFillsTheSpotsPresetsByWeatherTimeOfDayAndNightEvent)
         SCOPED_TRACE(spot);
         StageOuting outing;
         ASSERT_TRUE(outing.Start([&](CPlayerProfile& p) { FreeFishingAt(spot - 1, p); }));
-        CStagePoint& s = *dynamic_cast<CStagePoint*>(outing.Stage());
+        CStagePoint& point = *dynamic_cast<CStagePoint*>(outing.Stage());
+        CStageProbe s = outing.Probe();
         ASSERT_EQ(s.GetPointNumber(), spot);
         const int32_t i = spot - 1;
         for (const int32_t weather : {LIGHT_PRESET_FINE, LIGHT_PRESET_CLOUDY, LIGHT_PRESET_RAIN}) {
@@ -137,11 +138,11 @@ TEST(StagePoint, SetupFillsTheSpotsPresetsByWeatherTimeOfDayAndNightEvent)
                     s.m_SkyPhase = phase;
                     s.m_Goal.m_Active = goal != 0;
                     s.m_Goal.m_Type = goal;
-                    ASSERT_EQ(s.SetupSpot(), 1);
+                    ASSERT_EQ(point.SetupSpot(), 1);
                     const bool night = goal == 4 && spot >= 3;
-                    EXPECT_EQ(s.m_Night, night ? 1u : 0u);
+                    EXPECT_EQ(point.m_Night, night ? 1u : 0u);
                     EXPECT_EQ(s.m_Birds.m_Shown, night ? 0 : 1);
-                    EXPECT_EQ(s.m_UnderwaterColour, kUnderwaterColour[i]);
+                    EXPECT_EQ(point.m_UnderwaterColour, kUnderwaterColour[i]);
                     EXPECT_EQ(s.m_Sky.State(), night ? 5 : (weather == LIGHT_PRESET_FINE ? phase : weather));
 
                     if (night) {
@@ -199,8 +200,9 @@ TEST(StagePoint, NightEventComesOnlyAtTheFarSpots)
             p.m_LakeSpot = spot - 1;
             p.m_EventChoice = 4;
         }));
-        CStagePoint& s = *dynamic_cast<CStagePoint*>(outing.Stage());
-        EXPECT_EQ(s.m_Night, spot >= 3 ? 1u : 0u);
+        CStagePoint& point = *dynamic_cast<CStagePoint*>(outing.Stage());
+        CStageProbe s = outing.Probe();
+        EXPECT_EQ(point.m_Night, spot >= 3 ? 1u : 0u);
         EXPECT_EQ(s.m_Sky.State() == 5, spot >= 3);
         EXPECT_EQ(s.m_Birds.m_Shown, spot >= 3 ? 0 : 1);
     }
@@ -210,15 +212,16 @@ TEST(StagePoint, SpotOneWaterfallHoldsStillInThePauseMenuAndSettings)
 {
     StageOuting outing;
     ASSERT_TRUE(outing.Start([](CPlayerProfile& p) { FreeFishingAt(0, p); }));
-    auto& s = *dynamic_cast<CStagePoint1*>(outing.Stage());
-    for (const int32_t state : {STAGE_PAUSE_MENU, STAGE_DISPLAY_SETTINGS, STAGE_FREE_PLAY}) {
+    auto& point = *dynamic_cast<CStagePoint1*>(outing.Stage());
+    CStageProbe s = outing.Probe();
+    for (const StageState state : {STAGE_PAUSE_MENU, STAGE_DISPLAY_SETTINGS, STAGE_FREE_PLAY}) {
         SCOPED_TRACE(state);
         s.m_StageState = state;
-        const std::vector<RiverVertex> before = s.m_Waterfall.RiverCopy(0);
-        s.UpdateSpot(nullptr);
+        const std::vector<RiverVertex> before = point.m_Waterfall.RiverCopy(0);
+        point.UpdateSpot(nullptr);
         ASSERT_FALSE(before.empty());
-        const bool moved = std::memcmp(before.data(), s.m_Waterfall.RiverCopy(0).data(),
-                                       before.size() * sizeof(RiverVertex)) != 0;
+        const bool moved =
+            std::memcmp(before.data(), point.m_Waterfall.RiverCopy(0).data(), before.size() * sizeof(RiverVertex)) != 0;
         EXPECT_EQ(moved, state == STAGE_FREE_PLAY);
     }
 }
@@ -228,12 +231,13 @@ namespace {
 enum PassKind { PASS_DAY, PASS_NIGHT, PASS_UNDER };
 
 // Renders one pass of the spot and returns the calls it made.
-std::deque<NullGfxCall> RenderPass(StageOuting& outing, PassKind kind, int32_t phase)
+std::deque<NullGfxCall> RenderPass(StageOuting& outing, PassKind kind, PlayPhase phase)
 {
-    CStagePoint& s = *dynamic_cast<CStagePoint*>(outing.Stage());
+    CStagePoint& point = *dynamic_cast<CStagePoint*>(outing.Stage());
+    CStageProbe s = outing.Probe();
     NullDevice& device = Null(outing);
     s.m_ViewFlag = kind == PASS_UNDER;
-    s.m_Night = kind == PASS_NIGHT;
+    point.m_Night = kind == PASS_NIGHT;
     s.m_PlayPhase = phase;
     // States a pass must set for itself.
     device.SetRenderState(D3DRS_ZENABLE, 1);
@@ -241,7 +245,7 @@ std::deque<NullGfxCall> RenderPass(StageOuting& outing, PassKind kind, int32_t p
     device.SetLogLimit(100000);
     device.ClearCalls();
     device.BeginScene();
-    s.RenderScene(&device);
+    point.RenderScene(&device);
     device.EndScene();
     std::deque<NullGfxCall> calls = device.Calls();
     device.SetLogLimit(0);
@@ -255,7 +259,7 @@ TEST(StagePoint, EachPassClearsAndLeavesItsStates)
     for (int32_t spot = 1; spot <= 5; ++spot) {
         StageOuting outing;
         ASSERT_TRUE(outing.Start([&](CPlayerProfile& p) { FreeFishingAt(spot - 1, p); }));
-        CStagePoint& s = *dynamic_cast<CStagePoint*>(outing.Stage());
+        CStagePoint& point = *dynamic_cast<CStagePoint*>(outing.Stage());
         outing.Steps(3);
         for (const PassKind kind : {PASS_DAY, PASS_NIGHT, PASS_UNDER}) {
             if (kind == PASS_NIGHT && spot < 3) {
@@ -284,10 +288,10 @@ TEST(StagePoint, EachPassClearsAndLeavesItsStates)
             const uint32_t both = D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER;
             using Clears = std::vector<std::pair<uint32_t, uint32_t>>;
             if (kind == PASS_UNDER) {
-                EXPECT_EQ(clears, (Clears{{both, s.m_UnderwaterColour}, {D3DCLEAR_ZBUFFER, 0}}));
+                EXPECT_EQ(clears, (Clears{{both, point.m_UnderwaterColour}, {D3DCLEAR_ZBUFFER, 0}}));
             } else {
                 EXPECT_EQ(clears,
-                          (Clears{{D3DCLEAR_ZBUFFER, 0}, {both, s.m_UnderwaterColour}, {D3DCLEAR_ZBUFFER, 0}}));
+                          (Clears{{D3DCLEAR_ZBUFFER, 0}, {both, point.m_UnderwaterColour}, {D3DCLEAR_ZBUFFER, 0}}));
             }
         }
     }
@@ -298,13 +302,13 @@ TEST(StagePoint, WaterGridLineAndFlareDrawWithThePassStates)
     for (int32_t spot : {2, 4}) {
         StageOuting outing;
         ASSERT_TRUE(outing.Start([&](CPlayerProfile& p) { FreeFishingAt(spot - 1, p); }));
-        CStagePoint& s = *dynamic_cast<CStagePoint*>(outing.Stage());
+        CStageProbe s = outing.Probe();
         outing.Steps(3);
         for (const PassKind kind : {PASS_DAY, PASS_NIGHT}) {
             if (kind == PASS_NIGHT && spot < 3) {
                 continue;
             }
-            for (const int32_t phase : {PHASE_BOAT_AND_AIM, PHASE_CATCH_SHOWN}) {
+            for (const PlayPhase phase : {PHASE_BOAT_AND_AIM, PHASE_CATCH_SHOWN}) {
                 SCOPED_TRACE(::testing::Message() << "spot " << spot << " pass " << kind << " phase " << phase);
                 const std::deque<NullGfxCall> calls = RenderPass(outing, kind, phase);
                 int gridAt = -1;

@@ -32,7 +32,7 @@ TEST(StageStates, PauseMenuChoicesLeadToTheirStates)
         StageOuting outing;
         ASSERT_TRUE(outing.Start(FreeFishingAtSpot1));
         ASSERT_TRUE(outing.OpenPauseMenu());
-        CStage& s = *outing.Stage();
+        CStageProbe s = outing.Probe();
         // The lure item is offered in the aiming phase of free fishing.
         EXPECT_EQ(s.m_PauseMenu->m_LureEnabled, 1);
         outing.ChoosePauseItem(c.choice);
@@ -46,12 +46,12 @@ TEST(StageStates, SubScenesReturnToThePauseMenu)
 {
     struct Case {
         int32_t choice;
-        CScene* CStage::*scene;
+        CScene*& (*scene)(CStageProbe& s);
         int32_t menuCursor; // where the menu opens again
     };
     const Case cases[] = {
-        {1, &CStage::m_CatchRecords, 1},
-        {3, &CStage::m_DisplaySettings, 3},
+        {1, [](CStageProbe& s) -> CScene*& { return s.m_CatchRecords; }, 1},
+        {3, [](CStageProbe& s) -> CScene*& { return s.m_DisplaySettings; }, 3},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.choice);
@@ -59,11 +59,11 @@ TEST(StageStates, SubScenesReturnToThePauseMenu)
         ASSERT_TRUE(outing.Start(FreeFishingAtSpot1));
         ASSERT_TRUE(outing.OpenPauseMenu());
         outing.ChoosePauseItem(c.choice);
-        CStage& s = *outing.Stage();
-        ASSERT_NE(s.*c.scene, nullptr);
-        (s.*c.scene)->m_Done = 1;
+        CStageProbe s = outing.Probe();
+        ASSERT_NE(c.scene(s), nullptr);
+        (c.scene(s))->m_Done = 1;
         outing.Step();
-        EXPECT_EQ(s.*c.scene, nullptr);
+        EXPECT_EQ(c.scene(s), nullptr);
         EXPECT_EQ(s.m_StageState, STAGE_PAUSE_MENU);
         ASSERT_NE(s.m_PauseMenu, nullptr);
         EXPECT_EQ(s.m_PauseMenu->m_Cursor, c.menuCursor);
@@ -76,7 +76,7 @@ TEST(StageStates, LureOverlayFromTheMenuComesBackToTheMenu)
     ASSERT_TRUE(outing.Start(FreeFishingAtSpot1));
     ASSERT_TRUE(outing.OpenPauseMenu());
     outing.ChoosePauseItem(0);
-    CStage& s = *outing.Stage();
+    CStageProbe s = outing.Probe();
     ASSERT_NE(s.m_LureOverlay, nullptr);
     s.m_LureOverlay->m_Done = 1;
     outing.Step();
@@ -93,7 +93,7 @@ TEST(StageStates, SameSpotRestartsTheDayAnotherSpotLeaves)
         ASSERT_TRUE(outing.Start(FreeFishingAtSpot1));
         ASSERT_TRUE(outing.OpenPauseMenu());
         outing.ChoosePauseItem(2);
-        CStage& s = *outing.Stage();
+        CStageProbe s = outing.Probe();
         ASSERT_NE(s.m_SpotSelect, nullptr);
         // The spot select answers the lake spot chosen; the outing is at spot 0.
         outing.AnswerSpotSelect(answer);
@@ -139,7 +139,7 @@ TEST(StageStates, ConfirmDialogAnswers)
             p.m_EntryPaid = c.entryPaid;
             p.m_LakeSpot = 1;
         }));
-        CStage& s = *outing.Stage();
+        CStageProbe s = outing.Probe();
         if (s.m_PlayPhase == PHASE_FLY_THROUGH) {
             s.m_PlayPhase = PHASE_FADE_IN_AT_BOAT;
         }
@@ -151,10 +151,10 @@ TEST(StageStates, ConfirmDialogAnswers)
         outing.Steps(25);
         s.m_ConfirmDialog->m_Choice = c.answer;
         outing.Tap(DIK_Z);
-        ASSERT_TRUE(outing.StepUntil([](CStage& st) { return st.m_StageState != STAGE_PAUSE_CONFIRM || st.m_Done; },
-                                     60));
+        ASSERT_TRUE(outing.StepUntil(
+            [](CStageProbe& st) { return st.m_StageState != STAGE_PAUSE_CONFIRM || st.m_Stage.m_Done; }, 60));
         if (c.done) {
-            EXPECT_EQ(s.m_Done, 1);
+            EXPECT_EQ(s.m_Stage.m_Done, 1);
         } else {
             EXPECT_EQ(s.m_StageState, c.state);
             EXPECT_EQ(s.m_ConfirmDialog, nullptr);
@@ -171,12 +171,12 @@ TEST(StageStates, EventResultPanelEndsWithExitCodeOne)
         p.m_EventPicked = 1;
         p.m_LakeSpot = 0;
     }));
-    CStage& s = *outing.Stage();
+    CStageProbe s = outing.Probe();
     s.m_Countdown.SetValue(1);
     s.m_Goal.m_Counter = 1; // a largemouth bass was landed
-    ASSERT_TRUE(outing.StepUntil([](CStage& st) { return st.m_StageState == STAGE_TIME_UP; }, 1000));
+    ASSERT_TRUE(outing.StepUntil([](CStageProbe& st) { return st.m_StageState == STAGE_TIME_UP; }, 1000));
     EXPECT_EQ(s.m_Profile->m_EventGoalMet, 1);
-    ASSERT_TRUE(outing.StepUntil([](CStage& st) { return st.m_StageState == STAGE_RESULT_PANEL; }, 300));
+    ASSERT_TRUE(outing.StepUntil([](CStageProbe& st) { return st.m_StageState == STAGE_RESULT_PANEL; }, 300));
     // Decide now and then moves the panel through its prize to its end.
     for (int i = 0; i < 40 && s.m_StageState == STAGE_RESULT_PANEL; ++i) {
         outing.Steps(40);
@@ -184,7 +184,7 @@ TEST(StageStates, EventResultPanelEndsWithExitCodeOne)
     }
     EXPECT_EQ(s.m_StageState, STAGE_AFTER_PANEL);
     EXPECT_EQ(s.m_ResultPanel.Result(), RESULT_PANEL_SUCCESS);
-    ASSERT_TRUE(outing.StepUntil([](CStage& st) { return st.m_Done != 0; }, 60));
+    ASSERT_TRUE(outing.StepUntil([](CStageProbe& st) { return st.m_Stage.m_Done != 0; }, 60));
     EXPECT_EQ(s.m_ExitCode, 1);
 }
 
@@ -196,7 +196,7 @@ TEST(StageStates, DayCycleStepsAtFiftyFiveAndTwentyFiveOnce)
         p.m_EntryPaid = 0;
         p.m_LakeSpot = 1;
     }));
-    CStage& s = *outing.Stage();
+    CStageProbe s = outing.Probe();
     ASSERT_TRUE(outing.UntilPhase(PHASE_BOAT_AND_AIM, 200));
     // Whatever the day's weather, a morning sky that can fade.
     s.m_Sky.SetState(0);

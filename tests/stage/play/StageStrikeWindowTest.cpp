@@ -19,7 +19,7 @@ TEST(StageStrikeWindow, AFishThatLetsGoIsLostOnAnOddDraw)
         ASSERT_TRUE(outing.StartAiming());
         CFish* fish = outing.IntoTheStrikeWindow(false);
         ASSERT_NE(fish, nullptr);
-        CStage& s = outing.S();
+        CStageProbe s = outing.S();
         EXPECT_EQ(fish->m_LureState, FISH_HOLDING);
         fish->m_HoldCountdown = 0;
         s.CurrentLure()->m_Appeal = 800;
@@ -66,7 +66,7 @@ TEST(StageStrikeWindow, OnlyAFreshPressStrikes)
         HostInputSetButton(1, c.rightHeldAtBite);
         CFish* fish = outing.IntoTheStrikeWindow(c.cHeldAtBite);
         ASSERT_NE(fish, nullptr);
-        CStage& s = outing.S();
+        CStageProbe s = outing.S();
         EXPECT_EQ(s.m_StrikeRearm, c.rearmAtBite);
         // Held on through the window: no strike.
         outing.Steps(5);
@@ -100,7 +100,7 @@ TEST(StageStrikeWindow, AStrikeOnAFishNotHoldingDoesNothing)
     ASSERT_TRUE(outing.StartAiming());
     CFish* fish = outing.IntoTheStrikeWindow(false);
     ASSERT_NE(fish, nullptr);
-    CStage& s = outing.S();
+    CStageProbe s = outing.S();
     fish->m_LureState = FISH_NIBBLING;
     fish->m_NibbleCountdown = 100;
     s.m_PlayPhase = PHASE_STRIKE_WINDOW;

@@ -43,7 +43,7 @@ TEST(Stage, EachModeStartsInItsStateAndPhase)
             p.m_EntryPaid = c.entryPaid;
             p.m_LakeSpot = c.lakeSpot;
         }));
-        CStage& s = *outing.Stage();
+        CStageProbe s = outing.Probe();
         EXPECT_EQ(s.GetPointNumber(), c.lakeSpot + 1);
         EXPECT_EQ(s.m_StageState, c.state);
         EXPECT_EQ(s.m_SavedState, c.state);
@@ -57,7 +57,7 @@ TEST(Stage, DemoOutingShowsItsViewAndEndsOnDecide)
 {
     StageOuting outing;
     ASSERT_TRUE(outing.Start([](CPlayerProfile&) {}, FLOW_DEMO_STAGE));
-    CStage& s = *outing.Stage();
+    CStageProbe s = outing.Probe();
     EXPECT_EQ(s.m_StageState, STAGE_DEMO);
     EXPECT_EQ(s.m_PlayPhase, PHASE_GLIDE_TO_BOAT);
     EXPECT_EQ(s.m_Params.boatSpeed, 0.03f);
@@ -74,7 +74,7 @@ TEST(Stage, DemoOutingShowsItsViewAndEndsOnDecide)
     outing.Steps(40);
     EXPECT_EQ(s.m_Fader.Alpha(), 0);
     EXPECT_EQ(outing.App().m_FlowState, FLOW_DEMO_STAGE);
-    EXPECT_EQ(outing.Stage()->m_Camera.m_Position.x, camera.x);
+    EXPECT_EQ(outing.Probe().m_Camera.m_Position.x, camera.x);
     outing.Key(DIK_Z, true);
     outing.Steps(3);
     EXPECT_EQ(outing.App().m_FlowState, FLOW_TITLE);
@@ -85,7 +85,7 @@ TEST(Stage, FreeFishingReachesTheBoatAndSteers)
     StageOuting outing;
     ASSERT_TRUE(outing.Start(FreeFishing));
     ASSERT_TRUE(outing.UntilPhase(PHASE_BOAT_AND_AIM, 200));
-    CStage& s = *outing.Stage();
+    CStageProbe s = outing.Probe();
     s.m_Boat.m_Placement.GetWorldMatrix();
     const D3DXMATRIX before = s.m_Boat.m_Placement.m_Orientation;
     outing.Key(DIK_LEFT, true);
@@ -111,16 +111,16 @@ TEST(Stage, DecideClosesTheDialAndCastsOnceTheAimHasSettled)
     outing.Steps(40);
     outing.Tap(DIK_Z);
     ASSERT_TRUE(outing.UntilPhase(PHASE_CAST_READY, 20));
-    CStage& s = *outing.Stage();
+    CStageProbe s = outing.Probe();
     // The target lies 20.5 ahead of the boat, inside the range.
     EXPECT_EQ(s.m_AimBlocked, 0);
-    ASSERT_TRUE(outing.StepUntil([](CStage& st) { return st.m_AimCameraSettled != 0; }, 400));
+    ASSERT_TRUE(outing.StepUntil([](CStageProbe& st) { return st.m_AimCameraSettled != 0; }, 400));
     outing.Steps(20);
     outing.Tap(DIK_Z);
     ASSERT_TRUE(outing.UntilPhase(PHASE_LURE_FLIGHT, 200));
     // The flight ends on the water (or against the shore first) and the retrieve begins.
     ASSERT_TRUE(outing.StepUntil(
-        [](CStage& st) { return st.m_PlayPhase == PHASE_RETRIEVE || st.m_PlayPhase == PHASE_LANDED_OFF_WATER; },
+        [](CStageProbe& st) { return st.m_PlayPhase == PHASE_RETRIEVE || st.m_PlayPhase == PHASE_LANDED_OFF_WATER; },
         400));
     CLure* lure = s.CurrentLure();
     ASSERT_NE(lure, nullptr);
@@ -134,7 +134,7 @@ TEST(Stage, PauseMenuQuitEndsFreeFishingAtOnce)
     ASSERT_TRUE(outing.UntilPhase(PHASE_BOAT_AND_AIM, 200));
     outing.Steps(40);
     outing.Tap(DIK_ESCAPE);
-    ASSERT_TRUE(outing.StepUntil([](CStage& s) { return s.m_StageState == STAGE_PAUSE_MENU; }, 10));
+    ASSERT_TRUE(outing.StepUntil([](CStageProbe& s) { return s.m_StageState == STAGE_PAUSE_MENU; }, 10));
     outing.Steps(40);
     for (int i = 0; i < 4; ++i) {
         outing.Tap(DIK_NUMPAD2);
@@ -142,7 +142,7 @@ TEST(Stage, PauseMenuQuitEndsFreeFishingAtOnce)
     }
     outing.Tap(DIK_Z);
     // The menu closes with its own fade before the confirmation opens.
-    ASSERT_TRUE(outing.StepUntil([](CStage& s) { return s.m_StageState == STAGE_PAUSE_CONFIRM; }, 100));
+    ASSERT_TRUE(outing.StepUntil([](CStageProbe& s) { return s.m_StageState == STAGE_PAUSE_CONFIRM; }, 100));
     outing.Steps(25);
     outing.Tap(DIK_LEFT);
     outing.Steps(10);
@@ -165,7 +165,7 @@ TEST(Stage, EscapeOpensThePauseMenuAtTheBoatOnly)
         std::function<void(StageOuting&)> play;
         bool opened;
     };
-    auto paused = [](CStage& s) { return s.m_StageState == STAGE_PAUSE_MENU; };
+    auto paused = [](const CStageProbe& s) { return s.m_StageState == STAGE_PAUSE_MENU; };
     auto toAim = [](StageOuting& o) {
         ASSERT_TRUE(o.UntilPhase(PHASE_BOAT_AND_AIM, 200));
         o.Steps(5);
@@ -177,14 +177,14 @@ TEST(Stage, EscapeOpensThePauseMenuAtTheBoatOnly)
         {"a tap at the first frame at the boat",
          [](StageOuting& o) {
              ASSERT_TRUE(o.UntilPhase(PHASE_BOAT_AND_AIM, 200));
-             EXPECT_GT(o.Stage()->m_FrameCounter, 30u);
+             EXPECT_GT(o.Probe().m_FrameCounter, 30u);
              o.Tap(DIK_ESCAPE);
          },
          true},
         {"a tap while the boat fades in",
          [](StageOuting& o) {
              o.Steps(5);
-             ASSERT_EQ(o.Stage()->m_PlayPhase, PHASE_FADE_IN_AT_BOAT);
+             ASSERT_EQ(o.Probe().m_PlayPhase, PHASE_FADE_IN_AT_BOAT);
              o.Tap(DIK_ESCAPE);
              ASSERT_TRUE(o.UntilPhase(PHASE_BOAT_AND_AIM, 200));
              o.Steps(30);
@@ -194,7 +194,7 @@ TEST(Stage, EscapeOpensThePauseMenuAtTheBoatOnly)
          [&](StageOuting& o) {
              toAim(o);
              o.Tap(DIK_ESCAPE);
-             EXPECT_EQ(o.Stage()->m_PlayPhase, PHASE_BOAT_AND_AIM);
+             EXPECT_EQ(o.Probe().m_PlayPhase, PHASE_BOAT_AND_AIM);
              o.Steps(60);
          },
          false},
@@ -215,7 +215,7 @@ TEST(Stage, EscapeOpensThePauseMenuAtTheBoatOnly)
         {"Escape held after the right button left a cast readied anew",
          [&](StageOuting& o) {
              toAim(o);
-             CStage& s = *o.Stage();
+             CStageProbe s = o.Probe();
              s.m_FrameCounter = 0;
              s.m_PhaseStartTime = HostGetMilliseconds();
              HostInputSetButton(1, true);
@@ -244,7 +244,7 @@ TEST(Stage, EscapeOpensThePauseMenuAtTheBoatOnly)
         StageOuting outing;
         ASSERT_TRUE(outing.Start(FreeFishing));
         row.play(outing);
-        EXPECT_EQ(paused(*outing.Stage()) || outing.Stage()->m_PauseMenu != nullptr, row.opened);
+        EXPECT_EQ(paused(outing.Probe()) || outing.Probe().m_PauseMenu != nullptr, row.opened);
     }
 }
 
@@ -257,7 +257,7 @@ TEST(Stage, EventGoalOnePlacesTheBoatAndHoldsIt)
         p.m_EventPicked = 1;
         p.m_LakeSpot = 1;
     }));
-    CStage& s = *outing.Stage();
+    CStageProbe s = outing.Probe();
     EXPECT_TRUE(s.m_Goal.IsType(1));
     EXPECT_FLOAT_EQ(s.m_CatchStats.m_Total, 3000.0f);
     // Nothing caught yet: the whole target is still to catch.
@@ -280,14 +280,14 @@ TEST(Stage, TimedDayRunsOutAndShowsTheResults)
         p.m_EntryPaid = 1;
         p.m_LakeSpot = 0;
     }));
-    CStage& s = *outing.Stage();
+    CStageProbe s = outing.Probe();
     // The day runs from 60 down; start near its end.
     s.m_Countdown.SetValue(1);
     ASSERT_TRUE(outing.UntilPhase(PHASE_FLY_THROUGH_FADE, 1000));
-    ASSERT_TRUE(outing.StepUntil([](CStage& st) { return st.m_StageState == STAGE_TIME_UP; }, 1000));
-    ASSERT_TRUE(outing.StepUntil([](CStage& st) { return st.m_StageState == STAGE_RESULTS_BOARD; }, 300));
+    ASSERT_TRUE(outing.StepUntil([](CStageProbe& st) { return st.m_StageState == STAGE_TIME_UP; }, 1000));
+    ASSERT_TRUE(outing.StepUntil([](CStageProbe& st) { return st.m_StageState == STAGE_RESULTS_BOARD; }, 300));
     // Decide now and then moves the board on to its end.
-    for (int i = 0; i < 40 && outing.Stage()->m_StageState == STAGE_RESULTS_BOARD; ++i) {
+    for (int i = 0; i < 40 && outing.Probe().m_StageState == STAGE_RESULTS_BOARD; ++i) {
         outing.Steps(40);
         outing.Tap(DIK_Z);
     }

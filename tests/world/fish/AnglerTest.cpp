@@ -162,6 +162,68 @@ TEST_F(AnglerTest, CastPoseForwardAndBack)
     EXPECT_EQ(m_Angler.m_Clock, 900);
 }
 
+TEST_F(AnglerTest, IdleOnDeckLeavesTheCastPoseThenLooksAroundAfterFifteenLoops)
+{
+    struct Case {
+        const char* what;
+        int32_t motion, clock;
+        uint32_t loops;
+        int32_t wantMotion, wantClock;
+        uint32_t wantLoops;
+    };
+    const Case cases[] = {
+        {"cast pose still stepping back", ANGLER_MOTION_CAST_POSE, 120, 3, ANGLER_MOTION_CAST_POSE, 0, 3},
+        {"cast pose at its start: idle, not advanced", ANGLER_MOTION_CAST_POSE, 0, 3, ANGLER_MOTION_IDLE, 0, 0},
+        {"fifteen idle loops: idle goes on", ANGLER_MOTION_IDLE, 300, 15, ANGLER_MOTION_IDLE, 360, 15},
+        {"sixteen idle loops: the look", ANGLER_MOTION_IDLE, 300, 16, ANGLER_MOTION_IDLE_LOOK, 60, 0},
+        {"the look under way", ANGLER_MOTION_IDLE_LOOK, 300, 0, ANGLER_MOTION_IDLE_LOOK, 360, 0},
+        {"the look once round: idle again", ANGLER_MOTION_IDLE_LOOK, 300, 1, ANGLER_MOTION_IDLE, 60, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Start(c.motion, c.clock);
+        m_Angler.m_Loops = c.loops;
+        m_Angler.StepIdle();
+        EXPECT_EQ(m_Angler.m_Motion, c.wantMotion);
+        EXPECT_EQ(m_Angler.m_Clock, c.wantClock);
+        EXPECT_EQ(m_Angler.m_Loops, c.wantLoops);
+    }
+}
+
+TEST_F(AnglerTest, StartAndNextMotionClearWhatTheMotionBeforeLeft)
+{
+    // A cast that ran to its end, its events fired.
+    Start(ANGLER_MOTION_CAST);
+    m_Angler.m_Input = 300;
+    m_Angler.m_Loops = 2;
+    for (int i = 0; i < 400; ++i) {
+        m_Angler.TickMotion();
+    }
+    ASSERT_EQ(m_Angler.m_Finished, 1u);
+    m_Angler.StartMotion(ANGLER_MOTION_LIFT);
+    const uint32_t cleared[] = {m_Angler.m_Loops, m_Angler.m_Event1, m_Angler.m_Event2, m_Angler.m_Event3,
+                                m_Angler.m_Finished};
+    for (const uint32_t value : cleared) {
+        EXPECT_EQ(value, 0u);
+    }
+    EXPECT_EQ(m_Angler.m_Motion, ANGLER_MOTION_LIFT);
+    EXPECT_EQ(m_Angler.m_Clock, 0);
+    EXPECT_EQ(m_Angler.m_Input, 0);
+
+    // The lift run to its end: on to the hold after it, the events kept.
+    for (int i = 0; i < 400; ++i) {
+        m_Angler.TickMotion();
+    }
+    ASSERT_EQ(m_Angler.m_Finished, 1u);
+    m_Angler.m_Loops = 2;
+    m_Angler.NextMotion();
+    EXPECT_EQ(m_Angler.m_Motion, ANGLER_MOTION_LIFT + 1);
+    EXPECT_EQ(m_Angler.m_Clock, 0);
+    EXPECT_EQ(m_Angler.m_Loops, 0u);
+    EXPECT_EQ(m_Angler.m_Finished, 0u);
+    EXPECT_EQ(m_Angler.m_Event1, 1u);
+}
+
 TEST_F(AnglerTest, ReelLeanDecaysByTruncatedHalves)
 {
     Start(16);

@@ -7,14 +7,14 @@
 
 class CScene;
 
-struct StageProbe {
+struct StageReadout {
     bool isStage = false;
     int32_t stageState = -1;
     int32_t playPhase = -1;
     int32_t underWater = -1; // the camera below the surface (the stage's view flag)
 };
 
-StageProbe ProbeStage(CScene* scene);
+StageReadout ReadStage(CScene* scene);
 
 // Where the outing's current lure stands on the screen through the play
 // camera: "lure X Y" with X and Y its line eye's place as fractions of the back

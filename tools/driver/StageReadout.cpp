@@ -1,20 +1,21 @@
-#include "StageProbe.h"
+#include "StageReadout.h"
 
 #include <cstdio>
 
-#include "stage/play/Stage.h"
+#include "stage/play/StageProbe.h"
 #include "world/tackle/Lure.h"
 
-StageProbe ProbeStage(CScene* scene)
+StageReadout ReadStage(CScene* scene)
 {
-    StageProbe probe;
+    StageReadout readout;
     if (auto* stage = dynamic_cast<CStage*>(scene)) {
-        probe.isStage = true;
-        probe.stageState = stage->m_StageState;
-        probe.playPhase = stage->m_PlayPhase;
-        probe.underWater = stage->m_ViewFlag;
+        const CStageProbe probe(*stage);
+        readout.isStage = true;
+        readout.stageState = probe.m_StageState;
+        readout.playPhase = probe.m_PlayPhase;
+        readout.underWater = probe.m_ViewFlag;
     }
-    return probe;
+    return readout;
 }
 
 std::string DescribeShown(CScene* scene)
@@ -23,10 +24,11 @@ std::string DescribeShown(CScene* scene)
     if (!stage) {
         return {};
     }
+    const CStageProbe probe(*stage);
     char text[96];
-    const int32_t state = stage->m_StageState;
-    if (state == 9 || state == 16) {
-        const CResultsBoard& board = stage->m_ResultsBoard;
+    const StageState state = probe.m_StageState;
+    if (state == STAGE_RESULTS_BOARD || state == STAGE_AFTER_BOARD) {
+        const CResultsBoard& board = probe.m_ResultsBoard;
         const int32_t place = board.m_PlayerPlace == RESULTS_OUT_OF_TOP_TEN ? 0 : board.m_PlayerPlace + 1;
         std::snprintf(text, sizeof text, "board rank %d place %d weights", board.m_Rank, place);
         std::string out = text;
@@ -38,13 +40,13 @@ std::string DescribeShown(CScene* scene)
         }
         return out;
     }
-    if (state == 10 || state == 17) {
-        const CResultPanel& panel = stage->m_ResultPanel;
+    if (state == STAGE_RESULT_PANEL || state == STAGE_AFTER_PANEL) {
+        const CResultPanel& panel = probe.m_ResultPanel;
         std::snprintf(text, sizeof text, "panel goal %d success %d", panel.m_GoalType, panel.m_Success);
         return text;
     }
-    if ((state == 0 || state == 1) && stage->m_PlayPhase == 16) {
-        if (const CFish* fish = stage->m_FishSchool.EngagedFish()) {
+    if ((state == STAGE_TIMED_PLAY || state == STAGE_FREE_PLAY) && probe.m_PlayPhase == PHASE_CATCH_SHOWN) {
+        if (const CFish* fish = probe.m_FishSchool.EngagedFish()) {
             std::snprintf(text, sizeof text, "catch species %d weight %.0f special %u", fish->m_Species,
                           static_cast<double>(fish->m_Weight), fish->m_Special);
             return text;
@@ -56,7 +58,11 @@ std::string DescribeShown(CScene* scene)
 std::string DescribeLure(CScene* scene)
 {
     auto* stage = dynamic_cast<CStage*>(scene);
-    CLure* lure = stage ? stage->CurrentLure() : nullptr;
+    if (!stage) {
+        return "lure none";
+    }
+    const CStageProbe probe(*stage);
+    CLure* lure = probe.CurrentLure();
     if (!lure) {
         return "lure none";
     }
@@ -64,8 +70,8 @@ std::string DescribeLure(CScene* scene)
     // origin may stand off it); row vectors through the view and the
     // projection, as the device draws.
     const D3DXVECTOR3 p = lure->LineEyeWorld();
-    const D3DXMATRIX& v = stage->m_Camera.m_View;
-    const D3DXMATRIX& j = stage->m_Camera.m_Projection;
+    const D3DXMATRIX& v = probe.m_Camera.m_View;
+    const D3DXMATRIX& j = probe.m_Camera.m_Projection;
     float e[4];
     for (int c = 0; c < 4; ++c) {
         e[c] = p.x * v.m[0][c] + p.y * v.m[1][c] + p.z * v.m[2][c] + v.m[3][c];

@@ -1,0 +1,108 @@
+// The one way into a running outing from outside the stage. The driver's
+// trace and waits, the tests and the benchmarks read and set the stage
+// through it; everything else of the stage is its own. Each member here
+// stands for the stage's member of the same name, and only what some file
+// outside the stage touches is here.
+#pragma once
+
+#include "stage/play/Stage.h"
+
+class CStageProbe {
+public:
+    explicit CStageProbe(CStage& stage);
+
+    // The stage's operations that tests drive one at a time.
+    CLure* CurrentLure() const { return m_Stage.CurrentLure(); }
+    int32_t GetPointNumber() { return m_Stage.GetPointNumber(); }
+    D3DXVECTOR3 BoatPosition() const { return m_Stage.BoatPosition(); }
+    D3DXVECTOR3 DeckPosition() { return m_Stage.DeckPosition(); }
+    D3DXVECTOR3 HoldPoint() { return m_Stage.HoldPoint(); }
+    int32_t BoatHitsArea(D3DXVECTOR3* push) { return m_Stage.BoatHitsArea(push); }
+    int32_t BoatEdgesHit() { return m_Stage.BoatEdgesHit(); }
+    float GlideCameraToBoat() { return m_Stage.GlideCameraToBoat(); }
+    void GlideCameraToAim() { m_Stage.GlideCameraToAim(); }
+    void FollowCastCamera() { m_Stage.FollowCastCamera(); }
+    void FollowLureCamera() { m_Stage.FollowLureCamera(); }
+    void NearFightCamera() { m_Stage.NearFightCamera(); }
+    void UpdateSunFlare() { m_Stage.UpdateSunFlare(); }
+    void SetHook() { m_Stage.SetHook(); }
+
+    CStage& m_Stage;
+
+    // The states and the phase.
+    StageState& m_StageState;
+    StageState& m_SavedState;
+    PlayPhase& m_PlayPhase;
+    uint32_t& m_PhaseStartTime;
+    uint32_t& m_FrameCounter;
+    int32_t& m_ExitCode;
+    int32_t& m_PauseRequest;
+    int32_t& m_LureSelectRequest;
+    int32_t& m_OverlayFromPause;
+
+    // What the stage was given.
+    IDirect3DDevice8*& m_Device;
+    CSharedResources*& m_Shared;
+    CPlayerProfile*& m_Profile;
+
+    // The overlays, the menu and the scenes it opens.
+    CPauseMenu*& m_PauseMenu;
+    CScene*& m_SpotSelect;
+    CScene*& m_DisplaySettings;
+    CScene*& m_CatchRecords;
+    CPauseConfirmDialog*& m_ConfirmDialog;
+    CLureSelectOverlay*& m_LureOverlay;
+    CNoticePopup*& m_Notice;
+
+    // The interface, the day and its results.
+    CGameHud& m_Hud;
+    CScreenFader& m_Fader;
+    CGameSound& m_GameSound;
+    CCountdown& m_Countdown;
+    CStageCondition& m_Goal;
+    CCatchStats& m_CatchStats;
+    CResultsBoard& m_ResultsBoard;
+    CResultPanel& m_ResultPanel;
+
+    // The lake and its light.
+    CCamera& m_Camera;
+    D3DXVECTOR3& m_CameraTarget;
+    int32_t& m_ViewFlag;
+    CSky& m_Sky;
+    int32_t& m_SkyPhase;
+    int32_t& m_LightPreset;
+    CSunLight& m_SunLight;
+    CSunLight& m_UnderwaterSunLight;
+    CFogControl& m_Fog;
+    CFogControl& m_UnderwaterFog;
+    CLensFlare& m_LensFlare;
+    CLight& m_WhiteLight;
+    CLight& m_UpLight;
+    CWaterSurface& m_WaterSurface;
+    CRenderTexture& m_ReflectionTexture;
+    CWaterBirds& m_Birds;
+    CLakeBottom& m_LakeBottom;
+    CStageCollision& m_Collision;
+
+    // Boat, tackle and fish.
+    CBoat& m_Boat;
+    CAngler& m_Angler;
+    CFishingRod& m_Rod;
+    CFishingLine& m_Line;
+    CLureSet*& m_LureSet;
+    CCastDial& m_CastDial;
+    CCastTarget& m_CastTarget;
+    CFishSchool& m_FishSchool;
+    StagePlayParams& m_Params;
+
+    // The cast, the strike, the fight and the landing.
+    int32_t& m_AimBlocked;
+    int32_t& m_AimCameraSettled;
+    int32_t& m_StrikeRearm;
+    int32_t& m_NoAppealCounter;
+    int32_t& m_BreakCounter;
+    D3DXVECTOR3& m_LooseLineEnd;
+    int32_t& m_LandingSide;
+    int32_t& m_WeightClass;
+    float& m_DisplayProgress;
+};
