@@ -102,7 +102,7 @@ SampleImage CausticFrame(int frame)
             double base = grain + stone;
             // The focused light comes down through the water: white with a
             // cool cast over the warm sand.
-            double r = 0.68 * base + 0.26 * web, gr = 0.64 * base + 0.3 * web, bl = 0.5 * base + 0.34 * web;
+            double r = 0.8 * base + 0.2 * web, gr = 0.76 * base + 0.24 * web, bl = 0.6 * base + 0.3 * web;
             img.At(x, y) = Argb(1, r, gr, bl);
         }
     }

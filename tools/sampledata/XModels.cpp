@@ -385,20 +385,23 @@ Pose StoopPose()
     return p;
 }
 
-// Rising from the crouch with the fish hauled up out of the water, held out
-// in front at the chest.
+// Rising from the crouch with the fish hauled up out of the water, the right
+// arm out to the side at the shoulder so that the fish hangs clear of the
+// body and of the arm, where the landing's view from behind and above finds
+// it; the left hand at the line.
 Pose LiftPose()
 {
     Pose p;
     p.pitch[SPINE] = -0.3f;
     p.pitch[CHEST] = -0.1f;
     p.pitch[HEAD] = 0.3f;
-    p.pitch[R_ARM] = 1.2f;
+    p.yaw[HEAD] = 0.35f; // looking at the catch
+    p.pitch[R_ARM] = 0.35f;
+    p.roll[R_ARM] = 1.35f;
+    p.pitch[R_FOREARM] = 0.2f;
     p.pitch[L_ARM] = 1.2f;
-    p.pitch[R_FOREARM] = 0.7f;
     p.pitch[L_FOREARM] = 0.7f;
-    p.roll[R_ARM] = 0.35f; // held out beside the body, where it shows
-    p.roll[L_ARM] = -0.1f;
+    p.roll[L_ARM] = 0.2f;
     p.pitch[R_THIGH] = 0.5f;
     p.pitch[L_THIGH] = 0.5f;
     p.pitch[R_SHIN] = -0.8f;
@@ -407,16 +410,18 @@ Pose LiftPose()
     return p;
 }
 
-// Holding a catch up to show it.
+// Holding a catch out in front at the chest, a little to the right, to show
+// it to the camera in front: the fish hangs against the shirt below the
+// face, the left hand open beneath it.
 Pose ShowPose()
 {
     Pose p;
-    p.pitch[R_ARM] = 1.3f;
-    p.pitch[L_ARM] = 1.3f;
-    p.pitch[R_FOREARM] = 0.9f;
+    p.pitch[R_ARM] = 1.0f;
+    p.pitch[R_FOREARM] = 0.35f;
+    p.roll[R_ARM] = 0.2f;
+    p.pitch[L_ARM] = 0.7f;
     p.pitch[L_FOREARM] = 0.9f;
-    p.roll[R_ARM] = -0.2f;
-    p.roll[L_ARM] = 0.2f;
+    p.roll[L_ARM] = 0.1f;
     p.pitch[HEAD] = 0.1f;
     return p;
 }
