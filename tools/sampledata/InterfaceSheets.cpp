@@ -52,8 +52,10 @@ const InterfaceCell kCells[] = {
     {"pt00", 0, 288, 296, 336, Message, "OUT OF THE TOP TEN", kCoolText},
     {"pt00", 0, 444, 332, 492, Message, "GOAL NOT REACHED", kCoolText},
     {"pt00", 0, 336, 440, 387, HudGlyphs, "0123456789", 0}, // the countdown's digits, 44 by 51
-    {"pt00", 0, 388, 100, 416, Label, "WEIGHT", 0},
-    {"pt00", 0, 416, 100, 444, Label, "LENGTH", 0},
+    // The catch panel's captions stand on whatever the camera shows behind
+    // the angler, a pale sky as often as not: each on a plate of its own.
+    {"pt00", 0, 388, 100, 416, HudLabel, "WEIGHT", 0},
+    {"pt00", 0, 416, 100, 444, HudLabel, "LENGTH", 0},
     // Kind banners 0, 1 and 2 (kind 3 shares the third); the flash samples them too.
     {"pt00", 296, 0, 480, 48, WarmBanner, "NICE CATCH!", 0},
     {"pt00", 296, 48, 480, 96, WarmBanner, "BIG BASS!", 0},
