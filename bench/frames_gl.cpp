@@ -89,7 +89,7 @@ struct Session {
 std::map<SessionKey, Session> g_Sessions;
 
 // The view a step draws, from the outing's state.
-BenchView ViewOf(const CStageProbe& stage)
+BenchView ViewOf(const CStageView& stage)
 {
     if (stage.m_StageState == STAGE_PAUSE_MENU) {
         return VIEW_PAUSE_MENU;
@@ -258,7 +258,7 @@ Session PlaySession(const SessionKey& key)
         if (!stage) {
             break;
         }
-        const BenchView view = ViewOf(CStageProbe(*stage));
+        const BenchView view = ViewOf(CStageView(*stage));
         inView = view == last ? inView + 1 : 0;
         last = view;
         paused = paused || view == VIEW_PAUSE_MENU;

@@ -12,7 +12,8 @@
 // strike), StageFight.cpp (fight, line break, lost fish) and
 // StageLanding.cpp (landing, weighing, showing the catch). Each stage state
 // and each play phase has a step of its own, named after it. Outside the
-// stage and its spot classes nothing reaches the members but CStageProbe.
+// stage and its spot classes nothing reaches the members but CStageProbe
+// and, only to read them, CStageView.
 #pragma once
 
 #include <cstdint>
@@ -167,8 +168,9 @@ protected:
     int32_t m_LureDrawnBySet = 1;
 
 private:
-    // The driver's, the tests' and the benchmarks' one way in.
+    // The tests' and the benchmarks' way in, and the driver's view.
     friend class CStageProbe;
+    friend class CStageView;
 
     // ---- loading and set-up (Stage.cpp) ----
     HRESULT ResetForNextDay();
