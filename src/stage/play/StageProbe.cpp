@@ -29,3 +29,14 @@ CStageView::CStageView(const CStage& stage)
       m_Camera(stage.m_Camera), m_FishSchool(stage.m_FishSchool), m_ResultsBoard(stage.m_ResultsBoard),
       m_ResultPanel(stage.m_ResultPanel)
 {}
+
+const CWaterfall* CSpotProbe::WaterfallOf(CStagePoint& point)
+{
+    auto* first = dynamic_cast<CStagePoint1*>(&point);
+    return first ? &first->m_Waterfall : nullptr;
+}
+
+CSpotProbe::CSpotProbe(CStagePoint& point)
+    : m_Point(point), m_Night(point.m_Night), m_UnderwaterColour(point.m_UnderwaterColour),
+      m_Waterfall(WaterfallOf(point))
+{}

@@ -1,12 +1,14 @@
 // The two ways into a running outing from outside the stage. The tests and
 // the benchmarks read and set the stage through CStageProbe; the driver's
 // trace and waits and the benchmarks' views only read it, through
-// CStageView. Everything else of the stage is its own. Each member here
+// CStageView; the tests reach a spot class's own set-up, passes and
+// objects through CSpotProbe. Everything else of the stage is its own. Each member here
 // stands for the stage's member of the same name, only what some file
 // outside the stage touches is here, and what no outside file sets is const.
 #pragma once
 
 #include "stage/play/Stage.h"
+#include "stage/play/StagePoint.h"
 
 class CStageProbe {
     CStage& m_Stage;
@@ -119,4 +121,23 @@ public:
     const CFishSchool& m_FishSchool;
     const CResultsBoard& m_ResultsBoard;
     const CResultPanel& m_ResultPanel;
+};
+
+// What the tests reach of a spot class: its set-up, its update and its
+// passes, the night flag, the underwater colour and spot 1's waterfall (null
+// at the other spots).
+class CSpotProbe {
+    CStagePoint& m_Point;
+    static const CWaterfall* WaterfallOf(CStagePoint& point);
+
+public:
+    explicit CSpotProbe(CStagePoint& point);
+
+    int32_t SetupSpot() { return m_Point.SetupSpot(); }
+    void UpdateSpot(CKeyMouseInput* input) { m_Point.UpdateSpot(input); }
+    void RenderScene(IDirect3DDevice8* device) { m_Point.RenderScene(device); }
+
+    uint32_t& m_Night;
+    const D3DCOLOR& m_UnderwaterColour;
+    const CWaterfall* m_Waterfall;
 };
