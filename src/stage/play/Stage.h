@@ -111,17 +111,38 @@ protected:
     // The set's current lure; null while the lures are not loaded.
     CLure* CurrentLure() const;
 
+    // What the spot classes read of the stage's own fields.
+    IDirect3DDevice8* Device() const { return m_Device; }
+    CSoundDevice* SoundDevice() const { return m_SoundDevice; }
+    CSharedResources* Shared() const { return m_Shared; }
+    const D3DXVECTOR3& CameraTarget() const { return m_CameraTarget; }
+    const CStageCondition& Goal() const { return m_Goal; }
+    StageState SavedState() const { return m_SavedState; }
+    int32_t UnderWater() const { return m_ViewFlag; }
+    StageState State() const { return m_StageState; }
+    PlayPhase Phase() const { return m_PlayPhase; }
+    int32_t SkyPhase() const { return m_SkyPhase; }
+    int32_t LightPreset() const { return m_LightPreset; }
+    int32_t LureDrawnBySet() const { return m_LureDrawnBySet; }
+
     // ---- the outing's lake, tackle and fish, which the spot classes set up
-    // and draw, in the order the outing builds them ----
+    // and draw (those they do not touch private), in the order the outing
+    // builds them ----
+private:
     IDirect3DDevice8* m_Device = nullptr;
     CSoundDevice* m_SoundDevice = nullptr;
     CSharedResources* m_Shared = nullptr;
 
+protected:
     CStaticModel m_GroundModel;      // "gd.xop"
     CStaticModel m_UnderGroundModel; // "ugl.xop"
     CStaticModel m_BackgroundModel;  // "bg.xop"
-    CStaticModel m_FlareModel;       // "flare.xop", drawn into the lens-flare probe
+
+private:
+    CStaticModel m_FlareModel; // "flare.xop", drawn into the lens-flare probe
     CStageCollision m_Collision;
+
+protected:
     CStageFxMeshes m_FxMeshes;
     CLakeBottom m_LakeBottom;
     CLnModel m_LnModel;
@@ -132,7 +153,11 @@ protected:
     CBoatLamp m_BoatLamp;
     CAngler m_Angler;
     CFishingRod m_Rod;
-    CLureSet m_Lures;              // the outing's ten lures
+
+private:
+    CLureSet m_Lures; // the outing's ten lures
+
+protected:
     CLureSet* m_LureSet = nullptr; // m_Lures while they are loaded
     CFishingLine m_Line;
     CWaterEffects m_WaterEffects;
@@ -154,11 +179,17 @@ protected:
     CFogControl m_Fog;
     CFogControl m_UnderwaterFog;
     CCamera m_Camera;
+
+private:
     D3DXVECTOR3 m_CameraTarget{0, 0, 1};
+
+protected:
     CCamera m_ReflectionCamera;
+
+private:
     CStageCondition m_Goal;
 
-    // The fields the spot classes read.
+    // The fields the spot classes read through the accessors above.
     StageState m_SavedState = STAGE_TIMED_PLAY;
     int32_t m_ViewFlag = 0; // 1 while the camera is under water
     StageState m_StageState = STAGE_TIMED_PLAY;
@@ -167,7 +198,6 @@ protected:
     int32_t m_LightPreset = LIGHT_PRESET_FINE;
     int32_t m_LureDrawnBySet = 1;
 
-private:
     // The tests' and the benchmarks' way in, and the driver's view.
     friend class CStageProbe;
     friend class CStageView;
