@@ -219,7 +219,7 @@ private:
     HRESULT ApplyModeSetup(const char* folder);
 
     // ---- the stage states (StageStates.cpp) ----
-    HRESULT OpenPauseMenu(int32_t variant);
+    HRESULT OpenPauseMenu(PauseMenuVariant variant);
     HRESULT OpenLureOverlay();
 
     // One step for each state.
@@ -244,7 +244,7 @@ private:
     void RunPlayFrame(CKeyMouseInput* input);
     void StepDayClock();
     void UpdatePlayHud(CKeyMouseInput* input, bool fightGauge);
-    HRESULT ReturnToPauseMenu(CScene** scene, int32_t variant);
+    HRESULT ReturnToPauseMenu(CScene** scene, PauseMenuVariant variant);
     HRESULT OpenSubScene(StageSubScene kind, CScene** slot, StageState nextState);
     void FadeOutWithMusic();
     void StopForSubScene();

@@ -133,7 +133,7 @@ void CStage::WeighFish()
 
 void CStage::ShowFishStep()
 {
-    m_Angler.AdvanceMotion(60);
+    m_Angler.AdvanceMotion(ANGLER_TICK);
     m_Angler.ApplyMotion();
     m_FishSchool.UpdateLanded(HangPoint(HoldPoint(), *m_Angler.m_Transform.GetWorldMatrix(), m_WeightClass, false));
 }

@@ -47,7 +47,7 @@ void CStage::ReelStep(CKeyMouseInput* input)
     const float w = -std::sin(m_Hud.m_RodReel.m_Angle);
     m_Angler.UpdateReelPose(w, r > 0.0f);
     if (m_Angler.m_Motion == ANGLER_MOTION_REST) {
-        m_Angler.AdvanceMotion(60);
+        m_Angler.AdvanceMotion(ANGLER_TICK);
     }
     m_Angler.ApplyMotion();
     RodInHand(1, ROD_PLACED);

@@ -41,7 +41,7 @@ HRESULT CStage::OpenLureOverlay()
     return 0;
 }
 
-HRESULT CStage::OpenPauseMenu(int32_t variant)
+HRESULT CStage::OpenPauseMenu(PauseMenuVariant variant)
 {
     m_StageState = STAGE_PAUSE_MENU;
     m_OverlayFromPause = 0;
@@ -150,7 +150,7 @@ HRESULT CStage::UpdateLureSelect(CKeyMouseInput* input)
     m_PhaseStartTime = HostGetMilliseconds();
     m_StageState = m_SavedState;
     if (m_OverlayFromPause) {
-        return OpenPauseMenu(1);
+        return OpenPauseMenu(PAUSE_FROM_LURES);
     }
     return 0;
 }
@@ -195,9 +195,9 @@ HRESULT CStage::UpdateSpotSelect(CKeyMouseInput* input)
         return hr;
     }
     const int32_t result = m_SpotSelect->GetResult();
-    if (result == 5) {
+    if (result == SPOT_SELECT_BACK) {
         m_Profile->m_StageSpotSelect = 0;
-        return ReturnToPauseMenu(&m_SpotSelect, 3);
+        return ReturnToPauseMenu(&m_SpotSelect, PAUSE_FROM_SETTINGS);
     }
     UnbindStreams();
     m_SpotSelect->DeleteDeviceObjects();
@@ -221,7 +221,7 @@ HRESULT CStage::UpdateDisplaySettings(CKeyMouseInput* input)
     if (FAILED(hr) || !m_DisplaySettings->m_Done) {
         return hr;
     }
-    return ReturnToPauseMenu(&m_DisplaySettings, 3);
+    return ReturnToPauseMenu(&m_DisplaySettings, PAUSE_FROM_SETTINGS);
 }
 
 HRESULT CStage::UpdateCatchRecords(CKeyMouseInput* input)
@@ -230,7 +230,7 @@ HRESULT CStage::UpdateCatchRecords(CKeyMouseInput* input)
     if (FAILED(hr) || !m_CatchRecords->m_Done) {
         return hr;
     }
-    return ReturnToPauseMenu(&m_CatchRecords, 2);
+    return ReturnToPauseMenu(&m_CatchRecords, PAUSE_FROM_RECORDS);
 }
 
 HRESULT CStage::UpdatePauseConfirm(CKeyMouseInput* input)
@@ -305,7 +305,7 @@ bool CStage::OpenRequested(HRESULT* hr)
     }
     if (m_PauseRequest) {
         m_GameSound.StopAllEffects();
-        *hr = OpenPauseMenu(0);
+        *hr = OpenPauseMenu(PAUSE_FROM_PLAY);
         return true;
     }
     return false;
@@ -346,8 +346,8 @@ HRESULT CStage::UpdateFreePlay(CKeyMouseInput* input)
     return 0;
 }
 
-// The day clock counts down: at 0 the day is up, at 55 and 25 the time of day
-// turns, at 40 and 15 the sky's phase follows.
+// The day clock counts down: at 0 the day is up, at the two turns the time of
+// day starts its cross-fade, at midday and evening the sky's phase follows.
 void CStage::StepDayClock()
 {
     const int32_t before = m_Countdown.m_Value;
@@ -367,7 +367,7 @@ void CStage::StepDayClock()
         m_PauseRequest = 0;
         m_FrameCounter = 0;
     }
-    if (value != before && (value == 55 || value == 25)) {
+    if (value != before && (value == CCountdown::MIDDAY_TURN || value == CCountdown::EVENING_TURN)) {
         m_Sky.StepDayCycle();
         m_SunLight.StartNextPreset();
         m_UnderwaterSunLight.StartNextPreset();
@@ -375,10 +375,10 @@ void CStage::StepDayClock()
         m_UnderwaterFog.StartNextPreset();
         m_LensFlare.StartNextPreset();
     }
-    if (value == 40) {
-        m_SkyPhase = 1;
-    } else if (value == 15) {
-        m_SkyPhase = 2;
+    if (value == CCountdown::MIDDAY) {
+        m_SkyPhase = SKY_PHASE_MIDDAY;
+    } else if (value == CCountdown::EVENING) {
+        m_SkyPhase = SKY_PHASE_EVENING;
     }
 }
 
@@ -444,21 +444,21 @@ HRESULT CStage::UpdatePauseMenu(CKeyMouseInput* input)
     const int32_t choice = m_PauseMenu->Cursor();
     HRESULT hr = 0;
     switch (choice) {
-    case 0:
+    case PAUSE_ITEM_LURE:
         m_OverlayFromPause = 1;
         hr = OpenLureOverlay();
         break;
-    case 1:
+    case PAUSE_ITEM_RECORDS:
         hr = OpenSubScene(STAGE_SUBSCENE_CATCH_RECORDS, &m_CatchRecords, STAGE_CATCH_RECORDS);
         break;
-    case 2:
+    case PAUSE_ITEM_SPOT:
         m_Profile->m_StageSpotSelect = 1;
         hr = OpenSubScene(STAGE_SUBSCENE_SPOT_SELECT, &m_SpotSelect, STAGE_SPOT_SELECT);
         break;
-    case 3:
+    case PAUSE_ITEM_DISPLAY:
         hr = OpenSubScene(STAGE_SUBSCENE_DISPLAY_SETTINGS, &m_DisplaySettings, STAGE_DISPLAY_SETTINGS);
         break;
-    case 4: {
+    case PAUSE_ITEM_QUIT: {
         const int32_t leaveAtOnce = m_SavedState == STAGE_FREE_PLAY ||
                                     (m_SavedState == STAGE_TIMED_PLAY && !m_Profile->m_EntryPaid);
         m_ConfirmDialog = new CPauseConfirmDialog;
@@ -476,13 +476,13 @@ HRESULT CStage::UpdatePauseMenu(CKeyMouseInput* input)
     m_PauseMenu->Release();
     delete m_PauseMenu;
     m_PauseMenu = nullptr;
-    if (choice != 4) {
+    if (choice != PAUSE_ITEM_QUIT) {
         m_PhaseStartTime = HostGetMilliseconds();
     }
     return FAILED(hr) ? hr : 0;
 }
 
-HRESULT CStage::ReturnToPauseMenu(CScene** scene, int32_t variant)
+HRESULT CStage::ReturnToPauseMenu(CScene** scene, PauseMenuVariant variant)
 {
     UnbindStreams();
     (*scene)->DeleteDeviceObjects();
