@@ -11,7 +11,9 @@
 // drive), StageCast.cpp (boat, aiming, cast), StageRetrieve.cpp (reel, bite,
 // strike), StageFight.cpp (fight, line break, lost fish) and
 // StageLanding.cpp (landing, weighing, showing the catch). Each stage state
-// and each play phase has a step of its own, named after it. Outside the
+// and each play phase has a step of its own, named Update and the state's or
+// the phase's name; the mechanics the steps run forward are named Advance
+// and what they move. Outside the
 // stage and its spot classes nothing reaches the members but CStageProbe
 // and, only to read them, CStageView.
 #pragma once
@@ -242,7 +244,7 @@ private:
     // What the two play states share.
     bool OpenRequested(HRESULT* hr);
     void RunPlayFrame(CKeyMouseInput* input);
-    void StepDayClock();
+    void AdvanceDayClock();
     void UpdatePlayHud(CKeyMouseInput* input, bool fightGauge);
     HRESULT ReturnToPauseMenu(CScene** scene, PauseMenuVariant variant);
     HRESULT OpenSubScene(StageSubScene kind, CScene** slot, StageState nextState);
@@ -254,24 +256,24 @@ private:
     void UpdatePlay(CKeyMouseInput* input);
 
     // One step for each phase (the catch shown's in StageLanding.cpp).
-    void StepFlyThrough(CKeyMouseInput* input);
-    void StepFlyThroughFade();
-    void StepFadeInAtBoat();
-    void StepGlideToBoat();
-    void StepBoatAndAim(CKeyMouseInput* input);
-    void StepCastReady(CKeyMouseInput* input);
-    void StepRelease();
-    void StepLureFlight(CKeyMouseInput* input);
-    void StepLandedOffWater(CKeyMouseInput* input);
-    void StepRetrieve(CKeyMouseInput* input);
-    void StepLureHome(CKeyMouseInput* input);
-    void StepNibble(CKeyMouseInput* input);
-    void StepStrikeWindow(CKeyMouseInput* input);
-    void StepFight(CKeyMouseInput* input);
-    void StepFishLost(CKeyMouseInput* input);
-    void StepLanding();
-    void StepCatchShown(CKeyMouseInput* input);
-    void StepReset();
+    void UpdateFlyThrough(CKeyMouseInput* input);
+    void UpdateFlyThroughFade();
+    void UpdateFadeInAtBoat();
+    void UpdateGlideToBoat();
+    void UpdateBoatAndAim(CKeyMouseInput* input);
+    void UpdateCastReady(CKeyMouseInput* input);
+    void UpdateRelease();
+    void UpdateLureFlight(CKeyMouseInput* input);
+    void UpdateLandedOffWater(CKeyMouseInput* input);
+    void UpdateRetrieve(CKeyMouseInput* input);
+    void UpdateLureHome(CKeyMouseInput* input);
+    void UpdateNibble(CKeyMouseInput* input);
+    void UpdateStrikeWindow(CKeyMouseInput* input);
+    void UpdateFight(CKeyMouseInput* input);
+    void UpdateFishLost(CKeyMouseInput* input);
+    void UpdateLanding();
+    void UpdateCatchShown(CKeyMouseInput* input);
+    void UpdateReset();
     // What several phases share.
     void FlyAlongCameraPath();
     void PoseForwardOnDeck();
@@ -306,29 +308,29 @@ private:
     int32_t BoatEdgesHit();
 
     // ---- retrieve, bite, strike (StageRetrieve.cpp) ----
-    void ReelStep(CKeyMouseInput* input);
+    void AdvanceReel(CKeyMouseInput* input);
     void ReelLureHome();
     void ReadyNextCast(CKeyMouseInput* input);
     int32_t CheckLureIgnored();
     int32_t TestBite();
-    void HoldStrikeStep(CKeyMouseInput* input);
+    void AdvanceHoldStrike(CKeyMouseInput* input);
     void StrikeWindowRules(CKeyMouseInput* input);
 
     // ---- fight and line break (StageFight.cpp) ----
     void SetHook();
-    void FightStep(CKeyMouseInput* input);
+    void AdvanceFight(CKeyMouseInput* input);
     int32_t CheckLineBreak();
     void StartLostFish();
-    void LostFishStep();
+    void AdvanceLostFish();
     // The day is up: the fish's jingle stops, and a fight is cut with the
     // fish let go.
     void CutFightAtTimeUp();
 
     // ---- landing and weighing (StageLanding.cpp) ----
     void LandFish();
-    void LiftFishStep();
+    void AdvanceLiftFish();
     void WeighFish();
-    void ShowFishStep();
+    void AdvanceShowFish();
     D3DXVECTOR3 HoldPoint();
 
     // ---- shared steps of the phases ----

@@ -34,7 +34,7 @@ void CStage::SetHook()
     StartPhase(PHASE_FIGHT);
 }
 
-void CStage::FightStep(CKeyMouseInput* input)
+void CStage::AdvanceFight(CKeyMouseInput* input)
 {
     CLure* lure = CurrentLure();
     const CFish* fish = m_FishSchool.EngagedFish();
@@ -141,7 +141,7 @@ void CStage::CutFightAtTimeUp()
     m_PlayPhase = PHASE_FISH_LOST;
 }
 
-void CStage::LostFishStep()
+void CStage::AdvanceLostFish()
 {
     CLure* lure = CurrentLure();
     if (!lure) {

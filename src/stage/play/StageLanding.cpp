@@ -71,13 +71,13 @@ void CStage::LandFish()
     below.CopyFrom(m_Angler.m_Transform);
     below.MoveUp(-1.0f);
     m_FishSchool.UpdateLanded(below.m_Position);
-    LiftFishStep();
+    AdvanceLiftFish();
     LandingCamera();
     m_ReflectionToggle = 1;
     m_PlayPhase = PHASE_LANDING;
 }
 
-void CStage::LiftFishStep()
+void CStage::AdvanceLiftFish()
 {
     m_Angler.TickMotion();
     m_Angler.ApplyMotion();
@@ -131,20 +131,20 @@ void CStage::WeighFish()
     m_PlayPhase = PHASE_CATCH_SHOWN;
 }
 
-void CStage::ShowFishStep()
+void CStage::AdvanceShowFish()
 {
     m_Angler.AdvanceMotion(ANGLER_TICK);
     m_Angler.ApplyMotion();
     m_FishSchool.UpdateLanded(HangPoint(HoldPoint(), *m_Angler.m_Transform.GetWorldMatrix(), m_WeightClass, false));
 }
 
-void CStage::StepCatchShown(CKeyMouseInput* input)
+void CStage::UpdateCatchShown(CKeyMouseInput* input)
 {
     CCatchPanel& panel = m_Hud.m_CatchPanel;
     if ((input->PadButtonZ(0) > 100 || input->LeftDown()) && m_DisplayProgress >= 1.0f && !panel.m_Counted) {
         m_PhaseStartTime = HostGetMilliseconds();
     }
-    ShowFishStep();
+    AdvanceShowFish();
     if (m_DisplayProgress < 1.0f) {
         ShowFishCamera();
     } else {

@@ -132,58 +132,58 @@ void CStage::UpdatePlay(CKeyMouseInput* input)
 {
     switch (m_PlayPhase) {
     case PHASE_FLY_THROUGH:
-        StepFlyThrough(input);
+        UpdateFlyThrough(input);
         break;
     case PHASE_FLY_THROUGH_FADE:
-        StepFlyThroughFade();
+        UpdateFlyThroughFade();
         break;
     case PHASE_FADE_IN_AT_BOAT:
-        StepFadeInAtBoat();
+        UpdateFadeInAtBoat();
         break;
     case PHASE_GLIDE_TO_BOAT:
-        StepGlideToBoat();
+        UpdateGlideToBoat();
         break;
     case PHASE_BOAT_AND_AIM:
-        StepBoatAndAim(input);
+        UpdateBoatAndAim(input);
         break;
     case PHASE_CAST_READY:
-        StepCastReady(input);
+        UpdateCastReady(input);
         break;
     case PHASE_RELEASE:
-        StepRelease();
+        UpdateRelease();
         break;
     case PHASE_LURE_FLIGHT:
-        StepLureFlight(input);
+        UpdateLureFlight(input);
         break;
     case PHASE_LANDED_OFF_WATER:
-        StepLandedOffWater(input);
+        UpdateLandedOffWater(input);
         break;
     case PHASE_RETRIEVE:
-        StepRetrieve(input);
+        UpdateRetrieve(input);
         break;
     case PHASE_LURE_HOME:
-        StepLureHome(input);
+        UpdateLureHome(input);
         break;
     case PHASE_NIBBLE:
-        StepNibble(input);
+        UpdateNibble(input);
         break;
     case PHASE_STRIKE_WINDOW:
-        StepStrikeWindow(input);
+        UpdateStrikeWindow(input);
         break;
     case PHASE_FIGHT:
-        StepFight(input);
+        UpdateFight(input);
         break;
     case PHASE_FISH_LOST:
-        StepFishLost(input);
+        UpdateFishLost(input);
         break;
     case PHASE_LANDING:
-        StepLanding();
+        UpdateLanding();
         break;
     case PHASE_CATCH_SHOWN:
-        StepCatchShown(input);
+        UpdateCatchShown(input);
         break;
     case PHASE_RESET:
-        StepReset();
+        UpdateReset();
         break;
     }
     m_LureDrawnBySet = m_PlayPhase < PHASE_STRIKE_WINDOW;
@@ -217,7 +217,7 @@ void CStage::PoseForwardOnDeck()
     LureOnTip();
 }
 
-void CStage::StepFlyThrough(CKeyMouseInput* input)
+void CStage::UpdateFlyThrough(CKeyMouseInput* input)
 {
     FlyAlongCameraPath();
     m_Fader.FadeIn(6);
@@ -231,7 +231,7 @@ void CStage::StepFlyThrough(CKeyMouseInput* input)
     }
 }
 
-void CStage::StepFlyThroughFade()
+void CStage::UpdateFlyThroughFade()
 {
     FlyAlongCameraPath();
     m_Fader.FadeOut(6);
@@ -243,7 +243,7 @@ void CStage::StepFlyThroughFade()
     }
 }
 
-void CStage::StepFadeInAtBoat()
+void CStage::UpdateFadeInAtBoat()
 {
     m_Fader.FadeIn(6);
     PoseForwardOnDeck();
@@ -261,7 +261,7 @@ void CStage::StepFadeInAtBoat()
     }
 }
 
-void CStage::StepGlideToBoat()
+void CStage::UpdateGlideToBoat()
 {
     if (GlideCameraToBoat() < 0.01f) {
         m_CastDial.Reset();
@@ -269,7 +269,7 @@ void CStage::StepGlideToBoat()
     }
 }
 
-void CStage::StepBoatAndAim(CKeyMouseInput* input)
+void CStage::UpdateBoatAndAim(CKeyMouseInput* input)
 {
     if (m_Goal.IsType(EVENT_GOAL_ANCHORED_BOAT)) {
         m_Angler.StepCastPoseForward();
@@ -317,7 +317,7 @@ void CStage::StartCast(CKeyMouseInput* input)
     StartPhase(PHASE_CAST_READY);
 }
 
-void CStage::StepCastReady(CKeyMouseInput* input)
+void CStage::UpdateCastReady(CKeyMouseInput* input)
 {
     AnglerOnDeck(0);
     AimCast(input);
@@ -342,7 +342,7 @@ void CStage::StepCastReady(CKeyMouseInput* input)
     }
 }
 
-void CStage::StepRelease()
+void CStage::UpdateRelease()
 {
     CLure* lure = CurrentLure();
     m_Angler.TickMotion();
@@ -361,7 +361,7 @@ void CStage::StepRelease()
     }
 }
 
-void CStage::StepLureFlight(CKeyMouseInput* input)
+void CStage::UpdateLureFlight(CKeyMouseInput* input)
 {
     CLure* lure = CurrentLure();
     if (!lure) {
@@ -390,13 +390,13 @@ void CStage::StepLureFlight(CKeyMouseInput* input)
     }
 }
 
-void CStage::StepLandedOffWater(CKeyMouseInput* input)
+void CStage::UpdateLandedOffWater(CKeyMouseInput* input)
 {
     CLure* lure = CurrentLure();
     if (!lure) {
         return;
     }
-    ReelStep(input);
+    AdvanceReel(input);
     FollowLureCamera();
     Interplay(nullptr);
     if (lure->m_Transform.m_Position.y <= 0.0f) {
@@ -413,13 +413,13 @@ void CStage::StepLandedOffWater(CKeyMouseInput* input)
     }
 }
 
-void CStage::StepRetrieve(CKeyMouseInput* input)
+void CStage::UpdateRetrieve(CKeyMouseInput* input)
 {
     CLure* lure = CurrentLure();
     if (!lure) {
         return;
     }
-    ReelStep(input);
+    AdvanceReel(input);
     Interplay(nullptr);
     if (TestBite() && m_FishSchool.BeginNibble(lure->m_Transform.m_Position, 0)) {
         StartPhase(PHASE_NIBBLE);
@@ -446,7 +446,7 @@ void CStage::StartLureHome(CLure& lure, float lineLength)
     StartPhase(PHASE_LURE_HOME);
 }
 
-void CStage::StepLureHome(CKeyMouseInput* input)
+void CStage::UpdateLureHome(CKeyMouseInput* input)
 {
     ReelLureHome();
     float tension = 0.0f;
@@ -456,13 +456,13 @@ void CStage::StepLureHome(CKeyMouseInput* input)
     }
 }
 
-void CStage::StepNibble(CKeyMouseInput* input)
+void CStage::UpdateNibble(CKeyMouseInput* input)
 {
     CLure* lure = CurrentLure();
     if (!lure) {
         return;
     }
-    ReelStep(input);
+    AdvanceReel(input);
     m_FishSchool.UpdateLureInterplay(m_LureSet->m_CurrentSlot, lure->m_Transform.m_Position, m_Rod.m_Tip,
                                      BoatPosition(), m_Line.m_LineLength, nullptr);
     m_FishSchool.UpdateFreeSwim(m_Camera.m_View, m_ViewFlag);
@@ -479,16 +479,16 @@ void CStage::StepNibble(CKeyMouseInput* input)
     }
 }
 
-void CStage::StepStrikeWindow(CKeyMouseInput* input)
+void CStage::UpdateStrikeWindow(CKeyMouseInput* input)
 {
-    HoldStrikeStep(input);
+    AdvanceHoldStrike(input);
     FollowLureCamera();
     StrikeWindowRules(input);
 }
 
-void CStage::StepFight(CKeyMouseInput* input)
+void CStage::UpdateFight(CKeyMouseInput* input)
 {
-    FightStep(input);
+    AdvanceFight(input);
     const float nearLimit = m_NearFightCamera ? 5.5f : 5.0f;
     if (m_Line.m_LineLength <= nearLimit) {
         m_NearFightCamera = 1;
@@ -504,9 +504,9 @@ void CStage::StepFight(CKeyMouseInput* input)
     m_OneShotSound = 1;
 }
 
-void CStage::StepFishLost(CKeyMouseInput* input)
+void CStage::UpdateFishLost(CKeyMouseInput* input)
 {
-    LostFishStep();
+    AdvanceLostFish();
     if (!m_Hud.LostFishBanner() || !m_Hud.LostFishBanner()->IsActive()) {
         ReadyNextCast(input);
         m_GameSound.StopJingle(m_CatchSpecies == 2 ? 1 : 0, 1);
@@ -516,9 +516,9 @@ void CStage::StepFishLost(CKeyMouseInput* input)
     }
 }
 
-void CStage::StepLanding()
+void CStage::UpdateLanding()
 {
-    LiftFishStep();
+    AdvanceLiftFish();
     LandingCamera();
     if (m_Angler.m_Finished) {
         m_Angler.NextMotion();
@@ -526,10 +526,10 @@ void CStage::StepLanding()
     }
 }
 
-void CStage::StepReset()
+void CStage::UpdateReset()
 {
     m_Fader.FadeOut(6);
-    ShowFishStep();
+    AdvanceShowFish();
     ShowFishZoom();
     if (!m_Fader.m_Done) {
         return;

@@ -36,7 +36,7 @@ void PutEyeAt(CLure* lure, const D3DXVECTOR3& eye)
 
 } // namespace
 
-void CStage::ReelStep(CKeyMouseInput* input)
+void CStage::AdvanceReel(CKeyMouseInput* input)
 {
     CLure* lure = CurrentLure();
     if (!lure) {
@@ -198,7 +198,7 @@ void CStage::LureIntoMouth(float ahead)
     lure->m_Transform.m_Position = fish.m_Position;
 }
 
-void CStage::HoldStrikeStep(CKeyMouseInput* input)
+void CStage::AdvanceHoldStrike(CKeyMouseInput* input)
 {
     CLure* lure = CurrentLure();
     if (!lure) {
@@ -225,7 +225,7 @@ void CStage::HoldStrikeStep(CKeyMouseInput* input)
             PutEyeAt(lure, point + normal * (R * 0.95f));
         }
     } else {
-        ReelStep(input);
+        AdvanceReel(input);
     }
     lure->UpdateAttachments();
     m_Line.SetEndsAndStretch(m_Rod.m_Tip, lure->m_Transform.m_Position);

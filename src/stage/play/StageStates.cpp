@@ -328,7 +328,7 @@ HRESULT CStage::UpdateTimedPlay(CKeyMouseInput* input)
     }
     RunPlayFrame(input);
     if (m_PlayPhase != PHASE_FLY_THROUGH && m_PlayPhase != PHASE_LANDING && m_PlayPhase != PHASE_CATCH_SHOWN) {
-        StepDayClock();
+        AdvanceDayClock();
     }
     m_Hud.m_Countdown.SetValue(m_Countdown.m_Value);
     UpdatePlayHud(input, m_Countdown.m_Value != 0);
@@ -348,7 +348,7 @@ HRESULT CStage::UpdateFreePlay(CKeyMouseInput* input)
 
 // The day clock counts down: at 0 the day is up, at the two turns the time of
 // day starts its cross-fade, at midday and evening the sky's phase follows.
-void CStage::StepDayClock()
+void CStage::AdvanceDayClock()
 {
     const int32_t before = m_Countdown.m_Value;
     m_Countdown.Step();
