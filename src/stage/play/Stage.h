@@ -128,8 +128,8 @@ protected:
     int32_t LureDrawnBySet() const { return m_LureDrawnBySet; }
 
     // ---- the outing's lake, tackle and fish, which the spot classes set up
-    // and draw (those they do not touch private), in the order the outing
-    // builds them ----
+    // and draw (those they do not touch private); declared in the order they
+    // are constructed, which an access label does not change ----
 private:
     IDirect3DDevice8* m_Device = nullptr;
     CSoundDevice* m_SoundDevice = nullptr;
@@ -244,12 +244,16 @@ private:
     // What the two play states share.
     bool OpenRequested(HRESULT* hr);
     void RunPlayFrame(CKeyMouseInput* input);
-    void AdvanceDayClock();
     void UpdatePlayHud(CKeyMouseInput* input, bool fightGauge);
+    // Timed play's day clock.
+    void AdvanceDayClock();
+    // What the pause menu and the scenes it opens share.
     HRESULT ReturnToPauseMenu(CScene** scene, PauseMenuVariant variant);
     HRESULT OpenSubScene(StageSubScene kind, CScene** slot, StageState nextState);
-    void FadeOutWithMusic();
     void StopForSubScene();
+    // The fade that ends the outing, the music fading with it.
+    void FadeOutWithMusic();
+    // The play states' HUD and the notice over the fly-through.
     void RenderPlayHud(IDirect3DDevice8* device);
 
     // ---- the play phases (StagePlay.cpp) ----
@@ -277,8 +281,9 @@ private:
     // What several phases share.
     void FlyAlongCameraPath();
     void PoseForwardOnDeck();
-    void StartCast(CKeyMouseInput* input);
     void StartLureHome(CLure& lure, float lineLength);
+    // The boat-and-aim phase's start of a cast.
+    void StartCast(CKeyMouseInput* input);
 
     // ---- camera and lake drive (StageCamera.cpp) ----
     void UpdateCamera();
@@ -350,7 +355,7 @@ private:
     int32_t Guard() const;
     void StartPhase(PlayPhase phase);
 
-    // ---- the stage's own objects and fields, in the order the outing builds them ----
+    // ---- the stage's own objects and fields ----
     CPlayerProfile* m_Profile = nullptr;
     CCameraPath m_CameraPath;
     CBillboard m_Orientations; // refreshes the shared billboard orientations

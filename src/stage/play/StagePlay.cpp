@@ -437,8 +437,10 @@ void CStage::UpdateRetrieve(CKeyMouseInput* input)
     }
 }
 
-// The lure is close enough to reel home: the angler's reel-home motion, the
-// line cut to the given length.
+// The lure comes home: the angler's reel-home motion, the line set to the
+// length the caller gives (which may lengthen it), then the lure-home phase.
+// The retrieve calls it when the lure has come close or the player cancels at
+// any distance, the landed-off-water phase when the lure lies close.
 void CStage::StartLureHome(CLure& lure, float lineLength)
 {
     m_Angler.StartMotion(ANGLER_MOTION_LURE_HOME);
