@@ -251,8 +251,11 @@ private:
     HRESULT ReturnToPauseMenu(CScene** scene, PauseMenuVariant variant);
     HRESULT OpenSubScene(StageSubScene kind, CScene** slot, StageState nextState);
     void StopForSubScene();
-    // The fade that ends the outing, the music fading with it.
+    bool QuitLeavesAtOnce() const;
+    // The fade that ends the outing, the music fading with it, and the
+    // outing's sounds stopped at its end.
     void FadeOutWithMusic();
+    void StopOutingSounds(bool music);
     // The play states' HUD and the notice over the fly-through.
     void RenderPlayHud(IDirect3DDevice8* device);
 

@@ -7,6 +7,7 @@
 #include "engine/platform/KeyMouseInput.h"
 #include "engine/render/MathHelpers.h"
 #include "host/os/HostClock.h"
+#include "stage/play/StageInput.h"
 #include "world/tackle/Lure.h"
 
 void SetTransformFromMatrix(CTransform* t, const D3DXMATRIX& m);
@@ -43,7 +44,7 @@ void CStage::AdvanceFight(CKeyMouseInput* input)
     }
     const int32_t rodMove = input->MouseDX() + input->PadAxisX(0);
     const int32_t moving = rodMove != 0;
-    const float r = input->LeftDown() ? 0.015f : input->PadTriggerV(0) * 0.015f;
+    const float r = ReelAmount(input);
     const float w = -std::sin(m_Hud.m_RodReel.m_Angle);
     m_Line.ReelIn(r);
 

@@ -8,6 +8,7 @@
 #include "engine/render/MathHelpers.h"
 #include "host/os/HostClock.h"
 #include "stage/play/CatchWeighing.h"
+#include "stage/play/StageInput.h"
 #include "world/tackle/Lure.h"
 
 void SetTransformFromMatrix(CTransform* t, const D3DXMATRIX& m);
@@ -141,7 +142,7 @@ void CStage::AdvanceShowFish()
 void CStage::UpdateCatchShown(CKeyMouseInput* input)
 {
     CCatchPanel& panel = m_Hud.m_CatchPanel;
-    if ((input->PadButtonZ(0) > 100 || input->LeftDown()) && m_DisplayProgress >= 1.0f && !panel.m_Counted) {
+    if ((Held(input->PadButtonZ(0)) || input->LeftDown()) && m_DisplayProgress >= 1.0f && !panel.m_Counted) {
         m_PhaseStartTime = HostGetMilliseconds();
     }
     AdvanceShowFish();
@@ -171,7 +172,7 @@ void CStage::UpdateCatchShown(CKeyMouseInput* input)
         }
         ++m_CatchDisplayCounter;
     }
-    const bool decide = input->PadButtonZ(0) > 100 || input->PadButtonEnter(0) != 0 || input->LeftDown();
+    const bool decide = DecideOrClick(input);
     if (((decide && Guard()) || m_CatchDisplayCounter > 300) && panel.m_Counted && m_CatchDisplayCounter > 30) {
         m_Fader.SetColor(0);
         StartPhase(PHASE_RESET);

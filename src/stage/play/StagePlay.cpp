@@ -5,43 +5,9 @@
 #include "engine/app/SharedResources.h"
 #include "engine/platform/KeyMouseInput.h"
 #include "engine/platform/PlayerProfile.h"
-#include "host/input/DInputKeys.h"
+#include "stage/play/StageInput.h"
 #include "host/os/HostClock.h"
 #include "world/tackle/Lure.h"
-
-namespace {
-
-bool Held(uint8_t value)
-{
-    return value > 100;
-}
-
-bool Decide(CKeyMouseInput* input)
-{
-    return Held(input->PadButtonZ(0)) || input->PadButtonEnter(0) != 0;
-}
-
-bool DecideOrClick(CKeyMouseInput* input)
-{
-    return Decide(input) || input->LeftDown();
-}
-
-bool Cancel(CKeyMouseInput* input)
-{
-    return Held(input->PadButtonCancel(0));
-}
-
-bool LureKey(CKeyMouseInput* input)
-{
-    return Held(input->PadButtonSpace(0));
-}
-
-bool PauseKey(CKeyMouseInput* input)
-{
-    return (input->m_KeyState[DIK_ESCAPE] & 0x80) != 0;
-}
-
-} // namespace
 
 void SetTransformFromMatrix(CTransform* t, const D3DXMATRIX& m)
 {

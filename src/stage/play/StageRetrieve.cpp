@@ -9,6 +9,7 @@
 #include "engine/platform/KeyMouseInput.h"
 #include "engine/render/MathHelpers.h"
 #include "host/os/HostClock.h"
+#include "stage/play/StageInput.h"
 #include "world/tackle/Lure.h"
 
 void SetTransformFromMatrix(CTransform* t, const D3DXMATRIX& m);
@@ -21,11 +22,6 @@ float Distance(const D3DXVECTOR3& a, const D3DXVECTOR3& b)
 {
     const D3DXVECTOR3 d = a - b;
     return D3DXVec3Length(&d);
-}
-
-float ReelAmount(CKeyMouseInput* input)
-{
-    return input->LeftDown() ? 0.015f : input->PadTriggerV(0) * 0.015f;
 }
 
 // Moves the lure so that its line eye lands on the given point.
@@ -247,7 +243,7 @@ void CStage::StrikeWindowRules(CKeyMouseInput* input)
         }
         return;
     }
-    const int32_t strikeHeld = input->PadButtonC2(0) > 100;
+    const int32_t strikeHeld = Held(input->PadButtonC2(0));
     if (IsStrikeInput(strikeHeld, m_StrikeRearm, input->RightDown(), input->RightWasDown(),
                       m_Hud.m_RodReel.IsSwinging())) {
         // The re-arm stays set: a C held on counts as a strike every frame.

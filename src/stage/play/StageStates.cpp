@@ -9,18 +9,10 @@
 #include "engine/platform/PlayerProfile.h"
 #include "engine/platform/SoundBank.h"
 #include "host/os/HostClock.h"
+#include "stage/play/StageInput.h"
 #include "world/tackle/Lure.h"
 
 CScene* NewStageSubScene(StageSubScene kind);
-
-namespace {
-
-bool Decide(CKeyMouseInput* input)
-{
-    return input->PadButtonZ(0) > 100 || input->PadButtonEnter(0) != 0;
-}
-
-} // namespace
 
 // ---- opening the overlay and the pause menu ------------------------------------
 
@@ -50,6 +42,25 @@ HRESULT CStage::OpenPauseMenu(PauseMenuVariant variant)
         (m_PlayPhase == PHASE_BOAT_AND_AIM || m_PlayPhase == PHASE_CAST_READY) && !m_Goal.IsType(EVENT_GOAL_ONE_LURE);
     m_PauseMenu = new CPauseMenu;
     return m_PauseMenu->Load(m_Device, m_Shared, m_Profile, lureEnabled, variant);
+}
+
+// A yes to quitting ends the outing at once in free play and in timed play
+// without an entry paid; with an entry paid it goes to the results.
+bool CStage::QuitLeavesAtOnce() const
+{
+    return m_SavedState == STAGE_FREE_PLAY || (m_SavedState == STAGE_TIMED_PLAY && !m_Profile->m_EntryPaid);
+}
+
+// The outing falls silent as it ends: the music when asked (rewound), the
+// ambience and the spot's sounds stop, and the sound levels are set again.
+void CStage::StopOutingSounds(bool music)
+{
+    if (music) {
+        m_GameSound.StopBgm(1);
+    }
+    m_GameSound.GetAmbience().StopAll();
+    StopSpotSounds();
+    ApplySoundLevels();
 }
 
 void CStage::StopForSubScene()
@@ -122,7 +133,7 @@ HRESULT CStage::Update(CKeyMouseInput* input)
 HRESULT CStage::UpdateDemo(CKeyMouseInput* input)
 {
     m_Fader.FadeIn(6);
-    if (Decide(input) || input->PadButtonCancel(0) > 100 || ++m_DemoFrames >= STAGE_DEMO_FRAME_LIMIT) {
+    if (Decide(input) || Cancel(input) || ++m_DemoFrames >= STAGE_DEMO_FRAME_LIMIT) {
         m_Done = 1;
     }
     return 0;
@@ -238,14 +249,10 @@ HRESULT CStage::UpdatePauseConfirm(CKeyMouseInput* input)
     if (!m_ConfirmDialog->Update(input)) {
         return 0;
     }
-    const bool leaveAtOnce =
-        m_SavedState == STAGE_FREE_PLAY || (m_SavedState == STAGE_TIMED_PLAY && !m_Profile->m_EntryPaid);
     if (m_ConfirmDialog->Result() != PAUSE_CONFIRM_QUIT) {
         m_StageState = m_SavedState;
-    } else if (leaveAtOnce) {
-        m_GameSound.GetAmbience().StopAll();
-        StopSpotSounds();
-        ApplySoundLevels();
+    } else if (QuitLeavesAtOnce()) {
+        StopOutingSounds(false);
         m_Done = 1;
         return 0;
     } else {
@@ -406,10 +413,7 @@ HRESULT CStage::UpdateResultsHandOver()
     if (mode == GAME_MODE_TOURNAMENT && !m_Profile->m_EntryPaid) {
         FadeOutWithMusic();
         if (m_Fader.m_Done) {
-            m_GameSound.StopBgm(1);
-            m_GameSound.GetAmbience().StopAll();
-            StopSpotSounds();
-            ApplySoundLevels();
+            StopOutingSounds(true);
             m_Done = 1;
         }
         return 0;
@@ -425,10 +429,7 @@ HRESULT CStage::UpdateResultsHandOver()
     if (!ready) {
         return 0;
     }
-    m_GameSound.StopBgm(1);
-    m_GameSound.GetAmbience().StopAll();
-    StopSpotSounds();
-    ApplySoundLevels();
+    StopOutingSounds(true);
     m_GameSound.PlayResultsMusic();
     m_StageState = mode == GAME_MODE_TOURNAMENT ? STAGE_RESULTS_BOARD : STAGE_RESULT_PANEL;
     return 0;
@@ -459,10 +460,8 @@ HRESULT CStage::UpdatePauseMenu(CKeyMouseInput* input)
         hr = OpenSubScene(STAGE_SUBSCENE_DISPLAY_SETTINGS, &m_DisplaySettings, STAGE_DISPLAY_SETTINGS);
         break;
     case PAUSE_ITEM_QUIT: {
-        const int32_t leaveAtOnce = m_SavedState == STAGE_FREE_PLAY ||
-                                    (m_SavedState == STAGE_TIMED_PLAY && !m_Profile->m_EntryPaid);
         m_ConfirmDialog = new CPauseConfirmDialog;
-        hr = m_ConfirmDialog->Load(m_Device, &m_Shared->m_SoundBank, leaveAtOnce);
+        hr = m_ConfirmDialog->Load(m_Device, &m_Shared->m_SoundBank, QuitLeavesAtOnce());
         m_PauseRequest = 0;
         m_StageState = STAGE_PAUSE_CONFIRM;
         break;
