@@ -245,13 +245,15 @@ private:
     bool OpenRequested(HRESULT* hr);
     void RunPlayFrame(CKeyMouseInput* input);
     void UpdatePlayHud(CKeyMouseInput* input, bool fightGauge);
-    // Timed play's day clock.
+    // Timed play's day clock, and the day's end it brings.
     void AdvanceDayClock();
+    void StartTimeUp();
     // What the pause menu and the scenes it opens share.
     HRESULT ReturnToPauseMenu(CScene** scene, PauseMenuVariant variant);
     HRESULT OpenSubScene(StageSubScene kind, CScene** slot, StageState nextState);
     void StopForSubScene();
     bool QuitLeavesAtOnce() const;
+    HRESULT OpenConfirmDialog();
     // The fade that ends the outing, the music fading with it, and the
     // outing's sounds stopped at its end.
     void FadeOutWithMusic();
@@ -339,6 +341,7 @@ private:
     void AdvanceLiftFish();
     void WeighFish();
     void AdvanceShowFish();
+    void AdvanceCatchDisplay();
     D3DXVECTOR3 HoldPoint();
 
     // ---- shared steps of the phases ----

@@ -139,12 +139,12 @@ void CStage::AdvanceShowFish()
     m_FishSchool.UpdateLanded(HangPoint(HoldPoint(), *m_Angler.m_Transform.GetWorldMatrix(), m_WeightClass, false));
 }
 
-void CStage::UpdateCatchShown(CKeyMouseInput* input)
+// The catch on show: the fish comes into view; then the voice for its species
+// and size, and once that has been said the catch panel with its kind's voice
+// while the camera zooms in.
+void CStage::AdvanceCatchDisplay()
 {
     CCatchPanel& panel = m_Hud.m_CatchPanel;
-    if ((Held(input->PadButtonZ(0)) || input->LeftDown()) && m_DisplayProgress >= 1.0f && !panel.m_Counted) {
-        m_PhaseStartTime = HostGetMilliseconds();
-    }
     AdvanceShowFish();
     if (m_DisplayProgress < 1.0f) {
         ShowFishCamera();
@@ -172,6 +172,15 @@ void CStage::UpdateCatchShown(CKeyMouseInput* input)
         }
         ++m_CatchDisplayCounter;
     }
+}
+
+void CStage::UpdateCatchShown(CKeyMouseInput* input)
+{
+    CCatchPanel& panel = m_Hud.m_CatchPanel;
+    if ((Held(input->PadButtonZ(0)) || input->LeftDown()) && m_DisplayProgress >= 1.0f && !panel.m_Counted) {
+        m_PhaseStartTime = HostGetMilliseconds();
+    }
+    AdvanceCatchDisplay();
     const bool decide = DecideOrClick(input);
     if (((decide && Guard()) || m_CatchDisplayCounter > 300) && panel.m_Counted && m_CatchDisplayCounter > 30) {
         m_Fader.SetColor(0);

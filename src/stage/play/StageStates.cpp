@@ -362,17 +362,7 @@ void CStage::AdvanceDayClock()
     const int32_t value = m_Countdown.m_Value;
     CGrowEffect* timeUp = m_Hud.TimeUpBanner();
     if (value == 0 && !(timeUp && timeUp->IsDone())) {
-        m_Profile->m_EventGoalMet = m_Goal.IsMet();
-        m_GameSound.StopAllEffects();
-        CutFightAtTimeUp();
-        if (timeUp) {
-            timeUp->Start();
-        }
-        m_Hud.SetAlert(0);
-        m_StageState = STAGE_TIME_UP;
-        m_LureSelectRequest = 0;
-        m_PauseRequest = 0;
-        m_FrameCounter = 0;
+        StartTimeUp();
     }
     if (value != before && (value == CCountdown::MIDDAY_TURN || value == CCountdown::EVENING_TURN)) {
         m_Sky.StepDayCycle();
@@ -387,6 +377,23 @@ void CStage::AdvanceDayClock()
     } else if (value == CCountdown::EVENING) {
         m_SkyPhase = SKY_PHASE_EVENING;
     }
+}
+
+// The day is up: the goal's answer goes to the profile, the sounds and any
+// fight stop, the time-up banner starts and the stage goes to time up.
+void CStage::StartTimeUp()
+{
+    m_Profile->m_EventGoalMet = m_Goal.IsMet();
+    m_GameSound.StopAllEffects();
+    CutFightAtTimeUp();
+    if (CGrowEffect* timeUp = m_Hud.TimeUpBanner()) {
+        timeUp->Start();
+    }
+    m_Hud.SetAlert(0);
+    m_StageState = STAGE_TIME_UP;
+    m_LureSelectRequest = 0;
+    m_PauseRequest = 0;
+    m_FrameCounter = 0;
 }
 
 // The distance read-out, the tension gauge and alert in the fight (while
@@ -459,13 +466,9 @@ HRESULT CStage::UpdatePauseMenu(CKeyMouseInput* input)
     case PAUSE_ITEM_DISPLAY:
         hr = OpenSubScene(STAGE_SUBSCENE_DISPLAY_SETTINGS, &m_DisplaySettings, STAGE_DISPLAY_SETTINGS);
         break;
-    case PAUSE_ITEM_QUIT: {
-        m_ConfirmDialog = new CPauseConfirmDialog;
-        hr = m_ConfirmDialog->Load(m_Device, &m_Shared->m_SoundBank, QuitLeavesAtOnce());
-        m_PauseRequest = 0;
-        m_StageState = STAGE_PAUSE_CONFIRM;
+    case PAUSE_ITEM_QUIT:
+        hr = OpenConfirmDialog();
         break;
-    }
     default:
         m_PauseRequest = 0;
         m_StageState = m_SavedState;
@@ -479,6 +482,16 @@ HRESULT CStage::UpdatePauseMenu(CKeyMouseInput* input)
         m_PhaseStartTime = HostGetMilliseconds();
     }
     return FAILED(hr) ? hr : 0;
+}
+
+// The quit item asks first: yes or no.
+HRESULT CStage::OpenConfirmDialog()
+{
+    m_ConfirmDialog = new CPauseConfirmDialog;
+    const HRESULT hr = m_ConfirmDialog->Load(m_Device, &m_Shared->m_SoundBank, QuitLeavesAtOnce());
+    m_PauseRequest = 0;
+    m_StageState = STAGE_PAUSE_CONFIRM;
+    return hr;
 }
 
 HRESULT CStage::ReturnToPauseMenu(CScene** scene, PauseMenuVariant variant)
