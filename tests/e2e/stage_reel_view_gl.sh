@@ -1,12 +1,14 @@
 #!/usr/bin/env bash
 # The lure as the player follows it at each lake spot on the GL backend,
 # headless: free fishing, a straight cast with the lure the outing starts
-# with, then reeled in pulses. Pictures above water while the lure flies
-# (spot<N>-flight.png) and under water in the reel view with the rod and
-# reel in front (spot<N>-reel-<frame>.png) are written into the build folder
-# to look at. For each, the driver reports where the lure's line eye stands
-# on the screen; the lure's paint must show around it: nothing drawn over it
-# hides it and the water does not swallow it.
+# with, then reeled in pulses; and the same lure floated back up to the
+# surface after a pull. Pictures above water while the lure flies
+# (spot<N>-flight.png), under water in the reel view with the rod and reel
+# in front (spot<N>-reel-<frame>.png) and of the lure on the surface from
+# below (spot<N>-surface-<frame>.png) are written into the build folder to
+# look at. For each, the driver reports where the lure's line eye stands on the
+# screen; the lure's paint must show around it: nothing drawn over it hides
+# it and the water does not swallow it.
 # Labels: gl
 # Arguments: driver, game, build directory.
 set -euo pipefail
@@ -44,8 +46,27 @@ outing() {
     gl_run "$name-flight" 1400 --mode free --spot "$spot" --weather 0 --time 1 --script "$out/$name.txt"
 }
 
+# A second outing: reeled in one pull and then left, the diving lure floats
+# back up, and the reel view, which stays under the surface as it follows
+# the lure, looks up at it lying on the water (spot<N>-surface-<frame>.png).
+surface_frames="60 120"
+surface() {
+    local spot=$1 name="spot$1-surface"
+    {
+        printf '0 wait phase boat-and-aim\n25 tap Z\n28 wait phase cast-ready\n120 tap Z\n123 wait phase lure-flight\n'
+        printf '150 wait phase retrieve\n180 key V down\n240 key V up\n'
+        for f in $surface_frames; do
+            echo "$((240 + f)) lure"
+            gl_shot_lines "$name-$f" $((240 + f))
+        done
+        echo "400 altf4"
+    } >"$out/$name.txt"
+    gl_run "$name-${surface_frames%% *}" 1400 --mode free --spot "$spot" --weather 0 --time 1 --script "$out/$name.txt"
+}
+
 for spot in 1 2 3 4 5; do
     outing "$spot"
+    surface "$spot"
 done
 gl_wait_all
 
@@ -70,6 +91,12 @@ lure_shows() {
 }
 
 for spot in 1 2 3 4 5; do
+    log="$out/spot$spot-surface-${surface_frames%% *}.log"
+    n=1
+    for f in $surface_frames; do
+        lure_shows "spot$spot-surface-$f" "$log" "$n" 3 3
+        n=$((n + 1))
+    done
     log="$out/spot$spot-flight.log"
     lure_shows "spot$spot-flight" "$log" 1 2 2
     n=2

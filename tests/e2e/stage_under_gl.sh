@@ -32,19 +32,26 @@ fight() {
 }
 
 # The fish count, the route and the day that hook a fish early at each spot
-# on this data, with the camera still under water 120 frames into the fight.
+# on this data, with the camera still under water 120 frames into the fight
+# (at the fourth spot in the morning, when the haze is thickest).
 fight 1 0 0 250 10
 fight 2 0 100 550 10
 fight 3 0 150 200 10
-fight 4 0 100 100 40 --weather 0 --time 1
+fight 4 0 100 100 40 --weather 0 --time 0
 fight 5 0 0 350 10
 gl_wait_all
 
+# Where the haze stands in the pictures: to the right of the fish; at the
+# fourth spot, whose shallow bed with its weed fills the fight's view, only
+# in the top strip, in the morning's denser fog.
 fog="560 120 630 200"
+shallow_fog="120 0 420 12"
 for spot in 1 2; do
     expect "$out/spot$spot-under.ppm" "$fog" "g > r + 10 and g >= b and r + g + b < 300" "the green-blue underwater fog"
 done
 for spot in 3 4 5; do
-    expect "$out/spot$spot-under.ppm" "$fog" "b > r and b >= g and r + g + b < 300" "the blue underwater fog"
+    box=$fog
+    [ "$spot" = 4 ] && box=$shallow_fog
+    expect "$out/spot$spot-under.ppm" "$box" "b > r and b >= g and r + g + b < 300" "the blue underwater fog"
 done
 echo "ok"

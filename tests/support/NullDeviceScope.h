@@ -72,8 +72,8 @@ private:
         if (!m_Drawing)
             return;
         g_ScreenViewport = D3DVIEWPORT8{0, 0, width, height, 0.0f, 1.0f};
-        g_ScreenScaleX = static_cast<float>(width) * 0.0015625f;
-        g_ScreenScaleY = static_cast<float>(height) * 0.0020833334f;
+        g_ScreenScaleX = LayoutScaleX(width);
+        g_ScreenScaleY = LayoutScaleY(height);
         if (m_Device)
             m_Device->BeginScene();
     }

@@ -17,11 +17,10 @@ namespace {
 // rows between its first and last light texel.
 int LetteringHeight(IDirect3DTexture8* tex, const char* text)
 {
-    const auto cell = std::find_if(MenuCells().begin(), MenuCells().end(), [&](const MenuCell& c) {
+    const auto cell = std::find_if(std::begin(kMenuCells), std::end(kMenuCells), [&](const MenuCell& c) {
         return std::string(c.sheet) == "pb01.dds" && std::string(c.text) == text;
     });
-    if (cell == MenuCells().end())
-        return -1;
+    if (cell == std::end(kMenuCells)) return -1;
     D3DLOCKED_RECT locked;
     if (tex->LockRect(0, &locked, nullptr, D3DLOCK_READONLY) != D3D_OK)
         return -1;
@@ -68,7 +67,7 @@ TEST(MenuSheets, EveryCellOfTheTableIsPaintedInItsSheet)
     ScopedWorkDir cwd{TARNWICK_DATA_ROOT};
     CTextureLibrary library;
     library.SetFolder("data\\shuhen\\");
-    for (const MenuCell& c : MenuCells()) {
+    for (const MenuCell& c : kMenuCells) {
         SCOPED_TRACE(std::string(c.sheet) + " " + c.text + " at " + std::to_string(c.x) + "," + std::to_string(c.y));
         library.SetPackName(std::string(c.sheet) == "pb07.dds" ? "pbs.tpk" : "pbm.tpk");
         IDirect3DTexture8* tex = library.GetTexture(gfx.Device(), c.sheet, 1);

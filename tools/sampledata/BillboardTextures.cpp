@@ -3,6 +3,7 @@
 
 #include "DdsWrite.h"
 #include "PackWrite.h"
+#include "PaintHelpers.h"
 #include "SampleData.h"
 
 // The animation frames of the water billboards: splashes (spray seen from
@@ -13,11 +14,7 @@ namespace {
 constexpr uint32_t kSize = 32;
 constexpr uint32_t kSplashSize = 64;
 
-uint32_t Argb(double a, double r, double g, double b)
-{
-    auto c = [](double v) { return static_cast<uint32_t>(std::lround(std::fmin(std::fmax(v, 0.0), 1.0) * 255.0)); };
-    return c(a) << 24 | c(r) << 16 | c(g) << 8 | c(b);
-}
+using paint::Argb;
 
 // A splash stands upright on the water with its lower edge on the surface
 // and is drawn adding its colour, so black shows nothing: jets of spray fan

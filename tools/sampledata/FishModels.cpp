@@ -30,6 +30,7 @@
 #include "LzWrite.h"
 #include "ModelWrite.h"
 #include "PackWrite.h"
+#include "PaintHelpers.h"
 #include "SampleData.h"
 #include "XWrite.h"
 #include "host/dx/DxMath.h"
@@ -56,11 +57,7 @@ uint32_t Argb(Rgb c, float alpha = 1.0f)
     return (q(alpha) << 24) | (q(c.r) << 16) | (q(c.g) << 8) | q(c.b);
 }
 
-float Smooth(float e0, float e1, float x)
-{
-    float t = std::clamp((x - e0) / (e1 - e0), 0.0f, 1.0f);
-    return t * t * (3 - 2 * t);
-}
+using paint::Smooth;
 
 // A small repeatable noise in 0..1 from two integers.
 float Hash(int x, int y)

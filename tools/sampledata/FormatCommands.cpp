@@ -158,7 +158,8 @@ int PackBuildCommand(int argc, char** argv)
     }
     Bytes file;
     if (!BuildPackFile(members, file)) {
-        std::fprintf(stderr, "sampledata: a member name is longer than 15 characters, or too many members\n");
+        std::fprintf(stderr, "sampledata: a member name is longer than %zu characters, or too many members\n",
+                     PACK_NAME_MAX);
         return 1;
     }
     return WritePath(argv[1], file) ? 0 : 1;

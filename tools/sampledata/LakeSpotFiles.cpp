@@ -1,5 +1,5 @@
-// The position files of each lake spot: "st_pos.dat", the structures of
-// LakeSpots.h in the form with the "STRC" magic (records kind by kind:
+// The position files of each lake spot: "st_pos.dat", the structures and
+// the bed's scenery of LakeSpots.h in the form with the "STRC" magic (records kind by kind:
 // position, scale and the quaternion of the yaw), and "cam_pos.dat", the
 // opening fly-through that sweeps in over the lake and ends behind the boat
 // where it starts, looking over its bow.
@@ -15,7 +15,9 @@ namespace {
 
 Bytes StructureFile(int spot)
 {
-    const std::vector<Structure> structures = Structures(spot);
+    std::vector<Structure> structures = Structures(spot);
+    const std::vector<Structure> scenery = BedScenery(spot);
+    structures.insert(structures.end(), scenery.begin(), scenery.end());
     Bytes b;
     for (char c : {'S', 'T', 'R', 'C'}) {
         PutU8(b, static_cast<uint8_t>(c));

@@ -28,6 +28,9 @@ constexpr float kBedMargin = 4.0f;
 // The bed's caustic texture repeats every this many metres.
 constexpr float kCausticTile = 2.0f;
 
+// The bed's ambient reflectance over its sand colour.
+constexpr float kBedAmbient = 1.8f;
+
 float MaxShoreRadius(int spot)
 {
     float r = 0;
@@ -37,13 +40,14 @@ float MaxShoreRadius(int spot)
     return r;
 }
 
-// The bed's colour by depth: pale sand on the flats, olive silt on the
-// slopes, dark mud in the basin.
+// The bed's colour by depth: pale sand on the flats, olive silt down the
+// slopes, mud in the basin; light enough everywhere to stand out of the
+// underwater haze where it shows through.
 uint32_t BedColour(int spot, float y, float slope)
 {
     const SpotPalette& p = Palette(spot);
-    float deep = Smooth(-1.0f, -6.0f, y);
-    float mid = Smooth(-0.3f, -2.5f, y) * (1 - deep);
+    float deep = 0.6f * Smooth(-3.0f, -12.0f, y);
+    float mid = Smooth(-0.5f, -4.0f, y) * (1 - deep);
     float r = p.sand[0] * (1 - mid - deep) + p.silt[0] * mid + p.mud[0] * deep;
     float g = p.sand[1] * (1 - mid - deep) + p.silt[1] * mid + p.mud[1] * deep;
     float b = p.sand[2] * (1 - mid - deep) + p.silt[2] * mid + p.mud[2] * deep;
@@ -361,7 +365,11 @@ bool WriteLakeSpots(DataFolder&)
         for (int q = 1; q <= 4; ++q) {
             char name[16];
             std::snprintf(name, sizeof name, "ug_%02d.xop", q);
-            AddModel(spot, name, BedQuadrant(spot, q), true, {Material(1, 1, 1, "uw_00.dds", 1, 0.5f)});
+            // The bed takes its colour from its vertices under the light and
+            // the sand's under the ambient light, strong enough that the bed
+            // reads when the sun stands low.
+            AddModel(spot, name, BedQuadrant(spot, q), true,
+                     {Material(p.sand[0], p.sand[1], p.sand[2], "uw_00.dds", 1, kBedAmbient)});
         }
         AddModel(spot, "ugl.xop", SeeThroughBed(spot), true, {Material(1, 1, 1, "ugl.dds", 1, 0.35f)});
         MeshBuilder land = Land(spot, 160, kLandRings, 17, true);
@@ -375,7 +383,6 @@ bool WriteLakeSpots(DataFolder&)
         AddModel(spot, "hit.xop", Wall(spot, 144, 0.985f, -4.0f, 6.0f, true), false, {Material(1, 1, 1, "")});
         AddModel(spot, "move.xop", Wall(spot, 144, Shape(spot).boatArea, -3.0f, 4.0f, true), false,
                  {Material(1, 1, 1, "")});
-        (void)p;
         AddSpotTextures(spot);
     }
     return true;

@@ -10,6 +10,7 @@
 
 #include "DdsWrite.h"
 #include "PackWrite.h"
+#include "PaintHelpers.h"
 
 struct SpotPalette {
     float sand[3], silt[3], mud[3], rock[3];
@@ -40,11 +41,7 @@ inline const SpotPalette& Palette(int spot)
 
 namespace spotscenery {
 
-inline uint32_t Argb(double a, double r, double g, double b)
-{
-    auto c = [](double v) { return static_cast<uint32_t>(std::lround(std::fmin(std::fmax(v, 0.0), 1.0) * 255.0)); };
-    return c(a) << 24 | c(r) << 16 | c(g) << 8 | c(b);
-}
+using paint::Argb;
 
 // A repeatable hash noise in 0..1.
 inline double Hash(uint32_t x, uint32_t y, uint32_t seed)

@@ -62,7 +62,7 @@ MeshBuilder Trees(int spot)
         // Beyond the marsh of spot 4 the woods stand back from the water.
         float inland = (spot == 4 ? 14.0f : 5.0f) + 38.0f * static_cast<float>(h2 * h2);
         // Keep the river's falls at spot 1 open.
-        if (spot == 1 && std::fabs(std::remainder(a - Shape(1).channelAngle, kTau)) < 0.12f) {
+        if (spot == 1 && std::fabs(std::remainder(a - kRiverAngle, kTau)) < 0.16f) {
             continue;
         }
         float d = ShoreRadius(spot, a) + inland;
@@ -91,7 +91,7 @@ MeshBuilder Reeds(int spot)
         double h1 = spotscenery::Hash(i, 4, 70 + spot), h2 = spotscenery::Hash(i, 5, 70 + spot);
         float a = kTau * static_cast<float>(i + h1) / clumps;
         // No reeds on the falls or under them.
-        if (spot == 1 && std::fabs(std::remainder(a - kRiverAngle, kTau)) < 0.06f) {
+        if (spot == 1 && std::fabs(std::remainder(a - kRiverAngle, kTau)) < 0.09f) {
             continue;
         }
         // Nor before spot 3's dam wall or spot 4's bridge, which stand in view.

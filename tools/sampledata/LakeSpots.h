@@ -13,6 +13,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "PaintHelpers.h"
+
 namespace lakespots {
 
 constexpr float kPi = 3.14159265f;
@@ -45,7 +47,8 @@ struct SpotShape {
     float bankWidth;         // how far inland they reach that height
     float hillHeight;        // the far hills around the lake
     Bump bumps[6];           // humps and holes in the bed
-    // A channel in the bed from the shore towards the basin (spot 1's river).
+    // A channel in the bed from the shore towards the basin (spot 1's old
+    // river bed, spot 4's creek).
     float channelAngle;      // direction from the centre (radians from +z towards +x), or -1 for none
     float channelDepth;
 };
@@ -106,8 +109,14 @@ inline float ShoreRadius(int spot, float angle)
 // The top of spot 1's falls, where the river leaves its notch.
 constexpr float kFallsTop = 6.8f;
 
-// The direction of spot 1's river from the centre (its channel's).
-constexpr float kRiverAngle = 0.75f;
+// The direction of spot 1's river from the centre: ahead of the boat's
+// start and to the right of the angler, so that the falls are in view from
+// the first cast on. The bed's channel, the river's old course, keeps its
+// own line to the north-east.
+constexpr float kRiverAngle = 0.4f;
+
+// Half the width of spot 1's river and of its falling sheet.
+constexpr float kRiverHalfWidth = 3.2f;
 
 // A point's distance across the line of spot 1's river (signed), or a far
 // value behind the centre, where the river does not run.
@@ -120,11 +129,7 @@ inline float RiverAcross(float x, float z)
 }
 
 // A smooth step from 0 at a to 1 at b.
-inline float Smooth(float a, float b, float v)
-{
-    float t = std::clamp((v - a) / (b - a), 0.0f, 1.0f);
-    return t * t * (3 - 2 * t);
-}
+using paint::Smooth;
 
 // The landmarks the spots are named after: spot 3's stone dam at the far
 // end of the lake (about the direction +z, on the shoreline) and spot 4's
@@ -194,7 +199,7 @@ inline float GroundHeight(int spot, float x, float z, bool withCreek = true)
         if (spot == 1 && inland > 0.8f) {
             // The notch: the river bed, rising gently upstream.
             float bed = kFallsTop - 0.25f + 0.04f * inland;
-            float notch = Smooth(3.5f, 2.2f, std::fabs(across));
+            float notch = Smooth(kRiverHalfWidth + 1.5f, kRiverHalfWidth + 0.2f, std::fabs(across));
             land += (std::fmin(land, bed) - land) * notch;
         }
         return land;
@@ -357,6 +362,66 @@ inline std::vector<Structure> Structures(int spot)
         out.push_back({p.kind, x, BedHeight(spot, x, z), z, p.scale, yaw, detail::KindRadius(p.kind, p.scale)});
     }
     std::stable_sort(out.begin(), out.end(), [](const Structure& a, const Structure& b) { return a.kind < b.kind; });
+    return out;
+}
+
+// The bed's own scenery: patches of weed with a few stones among them,
+// strewn over the bed so that the bed reads under water wherever the lure
+// runs, and in the deep water drowned trees rising out of the haze. They are
+// weed beds and fallen trees of the structure table (drawn, never in the way
+// of a fish or a lure) but not places fish hold: the fish writer does not
+// see them. Thickest on the flats, thinner down the slopes, sparse in the
+// deep basin; each low enough to stay under the surface, and clear of the
+// structures fish hold at.
+inline std::vector<Structure> BedScenery(int spot)
+{
+    constexpr float kCell = 5.0f;
+    constexpr float kPatchHeight = 1.8f; // the weed bed's tallest blade at scale 1
+    constexpr float kTreeHeight = 1.9f;  // the fallen tree's highest twig at scale 1
+    constexpr float kDrownedDepth = 6.5f;
+    std::vector<Structure> out;
+    const std::vector<Structure> holds = Structures(spot);
+    const SpotShape& s = Shape(spot);
+    const int n = static_cast<int>(std::max(s.radiusX, s.radiusZ) * 1.4f / kCell);
+    auto hash = [spot](int i, int j, uint32_t salt) {
+        uint32_t h = static_cast<uint32_t>(i + 1000) * 73856093u ^ static_cast<uint32_t>(j + 1000) * 19349663u ^
+                     (static_cast<uint32_t>(spot) * 83492791u + salt * 2654435761u);
+        h ^= h >> 13;
+        h *= 0x5bd1e995u;
+        h ^= h >> 15;
+        return static_cast<float>(h & 0xFFFF) / 65535.0f;
+    };
+    for (int j = -n; j <= n; ++j) {
+        for (int i = -n; i <= n; ++i) {
+            const float x = (i + 0.15f + 0.7f * hash(i, j, 1)) * kCell, z = (j + 0.15f + 0.7f * hash(i, j, 2)) * kCell;
+            if (!InWater(spot, x, z)) {
+                continue;
+            }
+            const float bed = BedHeight(spot, x, z), depth = -bed;
+            const float chance = depth < 3.0f ? 0.8f : depth < 7.0f ? 0.5f : 0.2f;
+            if (depth < 0.9f || hash(i, j, 3) > chance) {
+                continue;
+            }
+            bool clear = true;
+            for (const Structure& h : holds) {
+                const float dx = x - h.x, dz = z - h.z, reach = h.radius + 2.0f;
+                clear = clear && dx * dx + dz * dz >= reach * reach;
+            }
+            if (!clear) {
+                continue;
+            }
+            if (depth > kDrownedDepth) {
+                // Deep down, beyond the weed, a drowned tree reaching up out
+                // of the basin towards the water the lures run in.
+                const float scale = std::min(2.6f, (depth - 1.5f) / kTreeHeight) * (0.7f + 0.3f * hash(i, j, 4));
+                out.push_back({STRUCT_LOG, x, bed, z, scale, kTau * hash(i, j, 5), 4.0f * scale});
+                continue;
+            }
+            const float room = (depth - 0.5f) / kPatchHeight;
+            const float scale = std::min(room, 0.45f + 0.55f * hash(i, j, 4));
+            out.push_back({STRUCT_WEED, x, bed, z, scale, kTau * hash(i, j, 5), 2.0f * scale});
+        }
+    }
     return out;
 }
 

@@ -69,7 +69,7 @@ constexpr TextFace kValueFace = TextFace::SansCondensedBold;
 float ValueSize(const char* sheet)
 {
     float size = kValueSize;
-    for (const MenuCell& c : MenuCells()) {
+    for (const MenuCell& c : kMenuCells) {
         if (c.art != MenuCellArt::Value || std::string(c.sheet) != sheet) continue;
         const float room = static_cast<float>(c.w) - 2.0f * kValueOutline - 1.0f;
         const float width = TextWidth(kValueFace, kValueSize, c.text);
@@ -415,9 +415,12 @@ void PaintSpot(SampleImage& img, const MenuCell& c)
     const float x = static_cast<float>(c.x), y = static_cast<float>(c.y);
     const float hy = y + c.h * 0.5f;
     switch (p) {
-    case 0: // the river's falls into the lake
-        VerticalGradient(img, {c.x + 140, c.y + 30, c.x + 196, static_cast<int>(hy)}, 0xFFF4FAFFu, 0xFFB8D8E8u);
-        Ellipse(img, x + 168, hy + 6, 46, 8, 0xC0FFFFFFu);
+    case 0: // the river's falls into the lake, ahead and to the right, between rock cliffs
+        VerticalGradient(img, {c.x + 176, c.y + 58, c.x + 310, static_cast<int>(hy)}, 0xFF6A6458u, 0xFF4A463Eu);
+        Triangle(img, x + 150, hy, x + 176, y + 58, x + 176, hy, 0xFF5A5A4Au);
+        Triangle(img, x + 176, y + 58, x + 310, y + 50, x + 310, y + 58, 0xFF3E5A2Eu);
+        VerticalGradient(img, {c.x + 214, c.y + 62, c.x + 270, static_cast<int>(hy)}, 0xFFF4FAFFu, 0xFFB8D8E8u);
+        Ellipse(img, x + 242, hy + 5, 40, 7, 0xC0FFFFFFu);
         break;
     case 1: // a willow on the point
         Line(img, x + 250, hy, x + 246, hy - 60, 6.0f, 0xFF4A3420u);
@@ -546,7 +549,7 @@ const std::map<MenuCellArt, Painter>& Painters()
 SampleImage BuildMenuSheet(const char* sheet, uint32_t width, uint32_t height)
 {
     SampleImage img(width, height, 0);
-    for (const MenuCell& c : MenuCells()) {
+    for (const MenuCell& c : kMenuCells) {
         if (std::string(c.sheet) != sheet) {
             continue;
         }

@@ -1,7 +1,7 @@
-// Builders of texture packs (.tpk) and model packs (.mpk): an unsigned 16-bit
-// member count, a directory of 20-byte entries (a NUL-terminated name of at
-// most 15 characters, the member's size), then the members back to back. The
-// file on disk is that image LZ-packed.
+// Builders of texture packs (.tpk) and model packs (.mpk) in the layout the
+// game reads (engine/render/PackEntry.h): the member count, the directory of
+// entries, then the members back to back. The file on disk is that image
+// LZ-packed.
 #pragma once
 
 #include <cstdint>
@@ -10,29 +10,30 @@
 #include <vector>
 
 #include "LzWrite.h"
+#include "engine/render/PackEntry.h"
 
 struct PackMember {
     std::string name;
     Bytes bytes;
 };
 
-// The expanded pack image; false when there are more than 65535 members or
-// a name does not fit its 16 bytes.
+// The expanded pack image; false when there are too many members or a name
+// does not fit its entry.
 inline bool BuildPackImage(const std::vector<PackMember>& members, Bytes& image)
 {
     image.clear();
-    if (members.size() > 0xFFFF) {
+    if (members.size() > PACK_MEMBERS_MAX) {
         return false;
     }
     PutU16(image, static_cast<uint32_t>(members.size()));
     for (const PackMember& m : members) {
-        if (m.name.empty() || m.name.size() > 15 || m.bytes.size() > 0xFFFFFFFFu) {
+        if (m.name.empty() || m.name.size() > PACK_NAME_MAX || m.bytes.size() > 0xFFFFFFFFu) {
             image.clear();
             return false;
         }
-        uint8_t name[16] = {};
-        m.name.copy(reinterpret_cast<char*>(name), 15);
-        image.insert(image.end(), name, name + 16);
+        uint8_t name[PACK_NAME_BYTES] = {};
+        m.name.copy(reinterpret_cast<char*>(name), PACK_NAME_MAX);
+        image.insert(image.end(), name, name + PACK_NAME_BYTES);
         PutU32(image, static_cast<uint32_t>(m.bytes.size()));
     }
     for (const PackMember& m : members) {

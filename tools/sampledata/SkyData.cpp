@@ -13,6 +13,7 @@
 #include "DdsWrite.h"
 #include "ModelWrite.h"
 #include "PackWrite.h"
+#include "PaintHelpers.h"
 #include "SampleData.h"
 #include "TackleArt.h"
 #include "world/environment/SunLight.h"
@@ -44,12 +45,7 @@ Rgb Mix(const Rgb& a, const Rgb& b, float t)
 
 Rgb Add(const Rgb& a, const Rgb& b, float k) { return {a.r + b.r * k, a.g + b.g * k, a.b + b.b * k}; }
 
-float Smooth(float e0, float e1, float x)
-{
-    float t = (x - e0) / (e1 - e0);
-    t = t < 0 ? 0 : t > 1 ? 1 : t;
-    return t * t * (3 - 2 * t);
-}
+using paint::Smooth;
 
 // The world direction of a dome texel while the dome has turned by `turn`:
 // the dome is drawn through diag(1, 1, -1, 1), so file azimuth theta shows

@@ -22,6 +22,11 @@ namespace {
 constexpr const char* kModelPack = "data/struct/struct.mpk";
 constexpr const char* kTexturePack = "data/struct/struct.tpk";
 
+// The weed texture's solid rows, from this one down, and a point in them.
+constexpr uint32_t kWeedSolidRow = 58;
+constexpr float kWeedSolidU = 0.5f, kWeedSolidV = 61.0f / 64.0f;
+constexpr float kTau = 6.2831853f;
+
 // Light from above and the sun's side, as the lake's underwater light falls.
 float Shade(const float* n) { return 0.45f + 0.4f * std::fmax(0.0f, n[1]) + 0.15f * std::fmax(0.0f, n[0] + n[2]); }
 
@@ -142,6 +147,30 @@ MeshBuilder WeedBed()
         }
     }
     mesh.MakeDoubleSided();
+    // Stones half sunk in the bed among the tufts, textured from the
+    // texture's solid bottom rows.
+    for (int t = 0; t < 6; ++t) {
+        float a = t * 2.1f + 0.7f, d = 0.5f + 1.1f * static_cast<float>(spotscenery::Hash(t, 2, 5));
+        float r = 0.14f + 0.16f * static_cast<float>(spotscenery::Hash(t, 3, 5));
+        float cx = d * std::sin(a), cz = d * std::cos(a);
+        const int segments = 7;
+        const float grey = 0.5f + 0.2f * static_cast<float>(spotscenery::Hash(t, 4, 5));
+        const size_t first = mesh.TriangleCount();
+        const uint16_t top =
+            mesh.Add(cx, r * 0.7f, cz, 0, 1, 0, kWeedSolidU, kWeedSolidV, Argb(1, grey * 1.05f, grey, grey * 0.9f));
+        for (int k = 0; k <= segments; ++k) {
+            float b = kTau * k / segments, w = r * (1.0f + 0.25f * std::sin(3 * b + t));
+            float nx = std::sin(b), nz = std::cos(b);
+            const float dark = grey * 0.62f;
+            mesh.Add(cx + w * nx, -0.05f, cz + w * nz, nx, 0, nz, kWeedSolidU, kWeedSolidV,
+                     Argb(1, dark * 1.05f, dark, dark * 0.85f));
+            if (k > 0) {
+                mesh.Triangle(top, static_cast<uint16_t>(top + k), static_cast<uint16_t>(top + k + 1));
+            }
+        }
+        // The outside faces out, as the game draws the structures.
+        mesh.FaceAwayFrom(cx, 0, cz, first);
+    }
     return mesh;
 }
 
@@ -178,13 +207,14 @@ SampleImage RockTexture()
     return img;
 }
 
-// Ribbon blades: opaque where the blade is, clear between.
+// Ribbon blades: opaque where the blade is, clear between; the bottom rows
+// solid, for the stones among the weed.
 SampleImage WeedTexture()
 {
     SampleImage img(64, 64);
     for (uint32_t y = 0; y < 64; ++y) {
         for (uint32_t x = 0; x < 64; ++x) {
-            double alpha = 0;
+            double alpha = y >= kWeedSolidRow ? 1 : 0;
             for (int b = 0; b < 4; ++b) {
                 double centre = 8 + 16 * b + 4 * std::sin(y * 0.12 + b);
                 double width = 5.0 * (0.3 + 0.7 * y / 63.0);

@@ -10,6 +10,7 @@
 
 #include "DdsWrite.h"
 #include "PackWrite.h"
+#include "PaintHelpers.h"
 #include "SampleData.h"
 
 namespace {
@@ -18,11 +19,7 @@ constexpr double kTau = 6.283185307179586;
 constexpr uint32_t kTile = 128;
 constexpr int kFrames = 30;
 
-uint32_t Argb(double a, double r, double g, double b)
-{
-    auto c = [](double v) { return static_cast<uint32_t>(std::lround(std::fmin(std::fmax(v, 0.0), 1.0) * 255.0)); };
-    return c(a) << 24 | c(r) << 16 | c(g) << 8 | c(b);
-}
+using paint::Argb;
 
 struct Wave {
     int kx, ky;  // periods across the tile
@@ -105,7 +102,7 @@ SampleImage CausticFrame(int frame)
             double base = grain + stone;
             // The focused light comes down through the water: white with a
             // cool cast over the warm sand.
-            double r = 0.68 * base + 0.26 * web, gr = 0.64 * base + 0.3 * web, bl = 0.5 * base + 0.34 * web;
+            double r = 0.8 * base + 0.2 * web, gr = 0.76 * base + 0.24 * web, bl = 0.6 * base + 0.3 * web;
             img.At(x, y) = Argb(1, r, gr, bl);
         }
     }

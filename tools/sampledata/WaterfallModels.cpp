@@ -21,7 +21,7 @@ using meshbuild::Material;
 namespace {
 
 constexpr int kSpot = 1;
-constexpr float kHalfWidth = 2.0f;
+constexpr float kHalfWidth = kRiverHalfWidth;
 
 struct Frame {
     float out[2];    // downstream on the ground: towards the lake
@@ -79,13 +79,14 @@ MeshBuilder River()
     return Strip(line, 0.55f, 0.7f);
 }
 
-// The falling sheet: over the lip, down the cliff, into the lake.
+// The falling sheet: over the lip, leaping clear of the cliff's face, into
+// the lake.
 MeshBuilder Falls()
 {
     std::vector<std::pair<float, float>> line;
     for (int i = 0; i <= 8; ++i) {
         float t = i / 8.0f;
-        line.push_back({0.2f + 1.6f * t * t, (kFallsTop - 0.1f) * (1.0f - t) + 0.02f});
+        line.push_back({0.2f + 1.6f * t + 1.2f * t * t, (kFallsTop - 0.1f) * (1.0f - t) + 0.02f});
     }
     return Strip(line, 0.75f, 0.85f);
 }
@@ -97,7 +98,7 @@ MeshBuilder SprayPoints()
     MeshBuilder mesh;
     for (int i = 0; i < 12; ++i) {
         float across = kHalfWidth * (2.0f * i / 11.0f - 1.0f);
-        float out = 1.9f + 0.4f * (i % 3);
+        float out = 2.9f + 0.4f * (i % 3);
         mesh.Add(f.lip[0] + f.out[0] * out + f.side[0] * across, 0.05f, f.lip[1] + f.out[1] * out + f.side[1] * across,
                  0, 1, 0, 0, 0);
     }

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "LzWrite.h"
+#include "PaintHelpers.h"
 #include "SampleData.h"
 #include "XWrite.h"
 #include "host/dx/DxMath.h"
@@ -252,12 +253,6 @@ Pose Mix(const Pose& a, const Pose& b, float f)
     return p;
 }
 
-float Smooth(float f)
-{
-    f = f < 0 ? 0 : f > 1 ? 1 : f;
-    return f * f * (3 - 2 * f);
-}
-
 // The rod lies in the right hand along the hand's up marker; the hand
 // hangs at rest, so the rod's elevation is the arm's and forearm's forward
 // pitch together less 46 degrees.
@@ -390,20 +385,23 @@ Pose StoopPose()
     return p;
 }
 
-// Rising from the crouch with the fish hauled up out of the water, held out
-// in front at the chest.
+// Rising from the crouch with the fish hauled up out of the water, the right
+// arm out to the side at the shoulder so that the fish hangs clear of the
+// body and of the arm, where the landing's view from behind and above finds
+// it; the left hand at the line.
 Pose LiftPose()
 {
     Pose p;
     p.pitch[SPINE] = -0.3f;
     p.pitch[CHEST] = -0.1f;
     p.pitch[HEAD] = 0.3f;
-    p.pitch[R_ARM] = 1.2f;
+    p.yaw[HEAD] = 0.35f; // looking at the catch
+    p.pitch[R_ARM] = 0.35f;
+    p.roll[R_ARM] = 1.35f;
+    p.pitch[R_FOREARM] = 0.2f;
     p.pitch[L_ARM] = 1.2f;
-    p.pitch[R_FOREARM] = 0.7f;
     p.pitch[L_FOREARM] = 0.7f;
-    p.roll[R_ARM] = 0.35f; // held out beside the body, where it shows
-    p.roll[L_ARM] = -0.1f;
+    p.roll[L_ARM] = 0.2f;
     p.pitch[R_THIGH] = 0.5f;
     p.pitch[L_THIGH] = 0.5f;
     p.pitch[R_SHIN] = -0.8f;
@@ -412,16 +410,18 @@ Pose LiftPose()
     return p;
 }
 
-// Holding a catch up to show it.
+// Holding a catch out in front at the chest, a little to the right, to show
+// it to the camera in front: the fish hangs against the shirt below the
+// face, the left hand open beneath it.
 Pose ShowPose()
 {
     Pose p;
-    p.pitch[R_ARM] = 1.3f;
-    p.pitch[L_ARM] = 1.3f;
-    p.pitch[R_FOREARM] = 0.9f;
+    p.pitch[R_ARM] = 1.0f;
+    p.pitch[R_FOREARM] = 0.35f;
+    p.roll[R_ARM] = 0.2f;
+    p.pitch[L_ARM] = 0.7f;
     p.pitch[L_FOREARM] = 0.9f;
-    p.roll[R_ARM] = -0.2f;
-    p.roll[L_ARM] = 0.2f;
+    p.roll[L_ARM] = 0.1f;
     p.pitch[HEAD] = 0.1f;
     return p;
 }
@@ -447,7 +447,7 @@ Pose PoseAt(uint32_t t)
     // Casting pose, stepped by the cast steps: ready at 0, carrying the rod
     // while the boat is steered at 1500.
     if (in(3900, 1500, &f)) {
-        return Mix(ready, CarryPose(), Smooth(f));
+        return Mix(ready, CarryPose(), paint::Smooth(0, 1, f));
     }
     // Reel leans, the clock being the lean: 0 the retrieve stance, 1500 the
     // rod swept hard to the left (motion 10) or the right (motion 12).
@@ -461,7 +461,8 @@ Pose PoseAt(uint32_t t)
     // the water, then comes back to ready (the rod switches hands' frames at
     // 4200, which the poses do not show).
     if (in(14700, 8700, &f)) {
-        return f < 0.4f ? Mix(rest, PullPose(), Smooth(f / 0.4f)) : Mix(PullPose(), ready, Smooth((f - 0.4f) / 0.6f));
+        return f < 0.4f ? Mix(rest, PullPose(), paint::Smooth(0, 1, f / 0.4f))
+                        : Mix(PullPose(), ready, paint::Smooth(0, 1, (f - 0.4f) / 0.6f));
     }
     // Idle: breathing, a slow look about; starts and ends at ready.
     if (in(23700, 6900, &f) || in(38100, 6900, &f) || in(45300, 6900, &f)) {
@@ -477,14 +478,14 @@ Pose PoseAt(uint32_t t)
     if (in(30900, 6900, &f)) {
         float c = f * 6900.0f;
         if (c < 1500) {
-            return Mix(ready, BackPose(), Smooth(c / 1500));
+            return Mix(ready, BackPose(), paint::Smooth(0, 1, c / 1500));
         }
         if (c < 2850) {
             float k = (c - 1500) / 1350;
             return Mix(BackPose(), ReleasePose(), k * k * (2 - k)); // fast through the swing
         }
         if (c < 5600) {
-            return Mix(ReleasePose(), rest, Smooth((c - 2850) / 2750));
+            return Mix(ReleasePose(), rest, paint::Smooth(0, 1, (c - 2850) / 2750));
         }
         return rest;
     }
@@ -499,18 +500,18 @@ Pose PoseAt(uint32_t t)
     if (in(112500, 21000, &f)) {
         float c = f * 21000.0f;
         if (c < 3750) {
-            return Mix(rest, StoopPose(), Smooth(c / 3750));
+            return Mix(rest, StoopPose(), paint::Smooth(0, 1, c / 3750));
         }
         if (c < 6750) {
             return StoopPose();
         }
         if (c < 11000) {
-            return Mix(StoopPose(), LiftPose(), Smooth((c - 6750) / 4250));
+            return Mix(StoopPose(), LiftPose(), paint::Smooth(0, 1, (c - 6750) / 4250));
         }
         if (c < 17000) {
             return LiftPose();
         }
-        return Mix(LiftPose(), ShowPose(), Smooth((c - 17000) / 4000));
+        return Mix(LiftPose(), ShowPose(), paint::Smooth(0, 1, (c - 17000) / 4000));
     }
     // Single poses: the fight stances and the proud stand.
     if (t == 69300 || t == 99000) {

@@ -187,7 +187,7 @@ HRESULT CGameApp::CreateDeviceResources()
         GameRand();
     }
 
-    g_ScreenViewport = D3DVIEWPORT8{0, 0, 640, 480, 0.0f, 1.0f};
+    g_ScreenViewport = kLayoutViewport;
     HostShowSystemCursor(true);
     m_FlowState = m_StartFlowState;
     m_DeviceCursorShown = 1;
@@ -206,8 +206,8 @@ HRESULT CGameApp::ResetDeviceResources()
     m_Device->SetTransform(D3DTS_PROJECTION, &projection);
 
     g_ScreenViewport = vp;
-    g_ScreenScaleX = static_cast<float>(vp.Width) * 0.0015625f;
-    g_ScreenScaleY = static_cast<float>(vp.Height) * 0.0020833334f;
+    g_ScreenScaleX = LayoutScaleX(vp.Width);
+    g_ScreenScaleY = LayoutScaleY(vp.Height);
 
     D3DLIGHT8 light{};
     light.Type = D3DLIGHT_DIRECTIONAL;

@@ -29,7 +29,24 @@ enum GameSoundEffect : int32_t {
     GAME_SOUND_SCRAPE = 8,      // the lure scraping the bottom or a structure
     GAME_SOUND_LIFT_SMALL = 10, // a fish lifted out, under 60 mm
     GAME_SOUND_LIFT_LARGE = 11, // a fish lifted out
-    GAME_SOUND_HOOK = 19,       // the hook set
+    // The first voice over a landed fish held up: a bass, a bass under 60 mm,
+    // a bluegill or trout.
+    GAME_SOUND_VOICE_BASS = 12,
+    GAME_SOUND_VOICE_SMALL_BASS = 13,
+    GAME_SOUND_VOICE_OTHER_FISH = 14,
+    // The voice the catch panel starts with, by the kind of catch it shows.
+    GAME_SOUND_VOICE_BIG_BASS = 15,   // "BIG BASS!"
+    GAME_SOUND_VOICE_NO_BANNER = 16,  // a bluegill or trout, shown without a kind banner
+    GAME_SOUND_VOICE_MONSTER = 17,    // "MONSTER!"
+    GAME_SOUND_VOICE_NICE_CATCH = 18, // "NICE CATCH!"
+    GAME_SOUND_HOOK = 19,             // the hook set
+};
+
+// The jingles, played looped through a fight: with a bass, with a bluegill
+// or trout.
+enum GameSoundJingle : int32_t {
+    GAME_SOUND_JINGLE_BASS = 0,
+    GAME_SOUND_JINGLE_OTHER_FISH = 1,
 };
 
 class CGameSound {

@@ -8,21 +8,21 @@
 bool PackReadDirectory(const uint8_t* data, size_t size, std::vector<PackMemberView>& members)
 {
     members.clear();
-    if (!data || size < 2) {
+    if (!data || size < PACK_COUNT_BYTES) {
         return false;
     }
     size_t count = data[0] | (data[1] << 8);
-    size_t at = 2 + count * PACK_ENTRY_BYTES;
+    size_t at = PACK_COUNT_BYTES + count * PACK_ENTRY_BYTES;
     if (at > size) {
         return false;
     }
     members.reserve(count);
     for (size_t i = 0; i < count; ++i) {
-        const uint8_t* e = data + 2 + i * PACK_ENTRY_BYTES;
+        const uint8_t* e = data + PACK_COUNT_BYTES + i * PACK_ENTRY_BYTES;
         PackMemberView m;
-        std::memcpy(m.entry.name, e, 16);
-        m.entry.name[15] = '\0';
-        m.entry.size = ReadU32(e + 16);
+        std::memcpy(m.entry.name, e, PACK_NAME_BYTES);
+        m.entry.name[PACK_NAME_MAX] = '\0';
+        m.entry.size = ReadU32(e + PACK_NAME_BYTES);
         if (m.entry.size > size - at) {
             members.clear();
             return false;

@@ -13,8 +13,13 @@ struct PackEntry {
     uint32_t size;
 };
 
+constexpr size_t PACK_COUNT_BYTES = 2; // the member count before the directory
+constexpr size_t PACK_MEMBERS_MAX = 0xFFFF;
+constexpr size_t PACK_NAME_BYTES = sizeof(PackEntry::name);
+constexpr size_t PACK_NAME_MAX = PACK_NAME_BYTES - 1; // characters before the NUL
 constexpr size_t PACK_ENTRY_BYTES = 20;
 static_assert(sizeof(PackEntry) == PACK_ENTRY_BYTES);
+static_assert(PACK_ENTRY_BYTES == PACK_NAME_BYTES + sizeof(uint32_t));
 
 // One member of an expanded pack, located in its bytes.
 struct PackMemberView {

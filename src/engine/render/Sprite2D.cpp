@@ -9,8 +9,8 @@ namespace {
 constexpr uint32_t kBufferBytes = 4 * sizeof(SpriteVertex);
 
 // The layout frame's scale to the viewport of the last device reset.
-float ScaleX() { return static_cast<float>(g_ScreenViewport.Width) * 0.0015625f; }
-float ScaleY() { return static_cast<float>(g_ScreenViewport.Height) * 0.0020833334f; }
+float ScaleX() { return LayoutScaleX(g_ScreenViewport.Width); }
+float ScaleY() { return LayoutScaleY(g_ScreenViewport.Height); }
 
 } // namespace
 

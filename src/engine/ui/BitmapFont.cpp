@@ -1,5 +1,6 @@
 #include "engine/ui/BitmapFont.h"
 
+#include "engine/app/ScreenMetrics.h"
 #include "engine/render/Sprite2D.h"
 #include "engine/render/TextureLibrary.h"
 
@@ -175,8 +176,8 @@ HRESULT CBitmapFont::DrawTextStretched(float x, float y, float s, D3DCOLOR colou
     if (flags & FONT_SCALED) {
         D3DVIEWPORT8 vp;
         d->GetViewport(&vp);
-        sx = static_cast<float>(vp.Width) * 0.0015625f;
-        sy = static_cast<float>(vp.Height) * 0.0020833334f;
+        sx = LayoutScaleX(vp.Width);
+        sy = LayoutScaleY(vp.Height);
         x *= sx;
         y *= sy;
         advance *= sx;

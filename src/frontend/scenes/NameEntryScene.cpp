@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "engine/app/ScreenMetrics.h"
 #include "engine/app/SharedResources.h"
 #include "engine/platform/KeyMouseInput.h"
 #include "engine/platform/MusicPlayer.h"
@@ -33,36 +34,35 @@ constexpr D3DCOLOR kDimLabel = 0x7FFFFFFFu;
 constexpr uint32_t kBandBytes = 32 * sizeof(SpriteVertex);
 constexpr uint32_t kShadowFvf = D3DFVF_XYZRHW | D3DFVF_DIFFUSE;
 
-struct Cell {
-    float width, height, x0, y0, x1, y1, x, y;
+// A sprite at its cell's size: the cell, where it is drawn, its colour.
+struct Placed {
+    MenuCellId cell;
+    float x, y;
     D3DCOLOR colour;
 };
 
 // Sprites 1 to 9 and 18 to 26 (the slots, 10 to 17, and the background are made apart).
-constexpr Cell kPanel = {232, 104, 0, 264, 232, 368, 0, 9, kWhite};
-constexpr Cell kFieldLeft = {40, 56, 232, 240, 272, 296, 24, 112, kWhite};
-constexpr Cell kFieldMiddle = {40, 56, 272, 240, 312, 296, 63, 112, kWhite};
-constexpr Cell kFieldRight = {40, 56, 312, 240, 352, 296, 297, 112, kWhite};
-constexpr Cell kSlot = {40, 40, 232, 296, 272, 336, 47, 119, kGrey};
-constexpr Cell kCaptionFrame = {368, 80, 0, 40, 368, 120, 230, 21, kWhite};
-constexpr Cell kCaption = {296, 48, 144, 64, 440, 112, 213, 29, kWhite};
-constexpr Cell kBottomStrip = {480, 64, 0, 424, 480, 488, 394, 431, kWhite};
-constexpr Cell kButton = {96, 40, 384, 96, 480, 136, 432, 442, kWhite};
-constexpr float kButtonPressedY0 = 136, kButtonPressedY1 = 176;
-constexpr Cell kConfirmLabel = {96, 40, 311, 295, 407, 335, 432, 440, kDimLabel};
-constexpr Cell kClearLabel = {96, 40, 288, 336, 384, 376, 536, 440, kDimLabel};
-constexpr Cell kCursor = {40, 40, 272, 296, 312, 336, 140, 180, kWhite};
+constexpr Placed kPanel = {CELL_EMBLEM_PANEL_SHORT, 0, 9, kWhite};
+constexpr Placed kFieldLeft = {CELL_NAME_FIELD_LEFT, 24, 112, kWhite};
+constexpr Placed kFieldMiddle = {CELL_NAME_FIELD_MIDDLE, 63, 112, kWhite};
+constexpr Placed kFieldRight = {CELL_NAME_FIELD_RIGHT, 297, 112, kWhite};
+constexpr Placed kSlot = {CELL_SLOT, 47, 119, kGrey};
+constexpr Placed kCaptionFrame = {CELL_CAPTION_FRAME, 230, 21, kWhite};
+constexpr Placed kCaption = {CELL_CAPTION_ENTER_YOUR_NAME, 213, 29, kWhite};
+constexpr Placed kBottomStrip = {CELL_BAR, 394, 431, kWhite};
+constexpr Placed kButton = {CELL_BUTTON_BASE, 432, 442, kWhite};
+constexpr Placed kConfirmLabel = {CELL_BUTTON_OK, 432, 440, kDimLabel};
+constexpr Placed kClearLabel = {CELL_BUTTON_CLEAR, 536, 440, kDimLabel};
+constexpr Placed kCursor = {CELL_HIGHLIGHT, 140, 180, kWhite};
 
-void Make(CSprite2D& s, IDirect3DDevice8* device, const Cell& c, float dx = 0)
+void Make(CSprite2D& s, IDirect3DDevice8* device, const Placed& p, float dx = 0)
 {
-    MakeCellSprite(s, device, c.width, c.height, c.x0, c.y0, c.x1, c.y1, c.x + dx, c.y, c.colour);
+    MakeCellSprite(s, device, MenuCellOf(p.cell), p.x + dx, p.y, p.colour);
 }
 
 void SetButtonCell(CSprite2D& s, bool pressed)
 {
-    const float y0 = pressed ? kButtonPressedY0 : kButton.y0;
-    const float y1 = pressed ? kButtonPressedY1 : kButton.y1;
-    s.SetUV(kButton.x0 * kSheetTexel, y0 * kSheetTexel, kButton.x1 * kSheetTexel, y1 * kSheetTexel);
+    SetCellUV(s, MenuCellOf(pressed ? CELL_BUTTON_PRESSED : CELL_BUTTON_BASE));
     s.Upload();
 }
 
@@ -100,10 +100,9 @@ void CNameEntryScene::Play(int32_t sound)
 
 void CNameEntryScene::ReadScale(IDirect3DDevice8* device)
 {
-    D3DVIEWPORT8 vp{};
-    device->GetViewport(&vp);
-    m_ScaleX = static_cast<float>(vp.Width) * 0.0015625f;
-    m_ScaleY = static_cast<float>(vp.Height) * 0.0020833334f;
+    const D3DVIEWPORT8 vp = ViewportOf(device);
+    m_ScaleX = LayoutScaleX(vp.Width);
+    m_ScaleY = LayoutScaleY(vp.Height);
 }
 
 void CNameEntryScene::LayoutHitRects()

@@ -2,6 +2,7 @@
 
 #include "engine/app/ScreenMetrics.h"
 #include "engine/platform/SoundBank.h"
+#include "engine/ui/CellSprite.h"
 #include "frontend/screens/MenuInput.h"
 
 namespace {
@@ -37,15 +38,15 @@ HRESULT CQuitOverlay::Init(IDirect3DDevice8* device, CSoundBank* sounds, CPlayer
     m_Background.SetPosition(0.0f, 0.0f, 0.0f, 1);
     m_Background.SetColour(0);
     m_Background.Upload();
-    m_Cursor.Create(device, 96.0f, 32.0f, 0.75f, 0.421875f, 0.9375f, 0.484375f);
+    CreateCellSprite(m_Cursor, device, MenuCellOf(CELL_ANSWER_HIGHLIGHT));
     m_Cursor.SetPosition(kButtonLeft[1], kButtonTop, 0.0f, 1);
     m_Cursor.SetColour(0);
     m_Cursor.Upload();
     if (m_Variant == 0) {
-        m_FirstQuestion.Create(device, 216.0f, 24.0f, 0.34375f, 0.921875f, 0.765625f, 0.96875f);
+        CreateCellSprite(m_FirstQuestion, device, MenuCellOf(CELL_QUESTION_HEAD_QUIT_THE_GAME));
     } else {
-        m_FirstQuestion.Create(device, 120.0f, 24.0f, 0.5625f, 0.578125f, 0.796875f, 0.625f);
-        m_SecondQuestion.Create(device, 224.0f, 24.0f, 0.34375f, 0.375f, 0.78125f, 0.421875f);
+        CreateCellSprite(m_FirstQuestion, device, MenuCellOf(CELL_QUESTION_HEAD_QUIT));
+        CreateCellSprite(m_SecondQuestion, device, MenuCellOf(CELL_QUESTION_HEAD_SAVE_BEFORE_QUITTING));
         m_SecondQuestion.SetPosition(208.0f, 208.0f, 0.0f, 1);
         m_SecondQuestion.SetColour(0);
         m_SecondQuestion.Upload();
@@ -53,7 +54,7 @@ HRESULT CQuitOverlay::Init(IDirect3DDevice8* device, CSoundBank* sounds, CPlayer
     m_FirstQuestion.SetPosition(208.0f, 208.0f, 0.0f, 1);
     m_FirstQuestion.SetColour(0);
     m_FirstQuestion.Upload();
-    m_Buttons.Create(device, 216.0f, 32.0f, 0.4375f, 0.734375f, 0.859375f, 0.796875f);
+    CreateCellSprite(m_Buttons, device, AnswerStripOf(MenuCellOf(CELL_QUESTION_ARE_YOU_SURE)));
     m_Buttons.SetPosition(208.0f, 230.0f, 0.0f, 1);
     m_Buttons.SetColour(0);
     m_Buttons.Upload();
@@ -69,8 +70,8 @@ HRESULT CQuitOverlay::Init(IDirect3DDevice8* device, CSoundBank* sounds, CPlayer
 
 void CQuitOverlay::LayOutButtons()
 {
-    const float sx = float(g_ScreenViewport.Width) * 0.0015625f;
-    const float sy = float(g_ScreenViewport.Height) * 0.0020833334f;
+    const float sx = LayoutScaleX(g_ScreenViewport.Width);
+    const float sy = LayoutScaleY(g_ScreenViewport.Height);
     for (int i = 0; i < 2; ++i) {
         m_ButtonRects[i] = ScaledRect(kButtonLeft[i], kButtonTop, kButtonLeft[i] + kButtonWidth,
                                       kButtonTop + kButtonHeight, sx, sy);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "engine/app/ScreenMetrics.h"
 #include "engine/app/SharedResources.h"
 #include "engine/platform/KeyMouseInput.h"
 #include "engine/platform/MusicPlayer.h"
@@ -22,24 +23,26 @@ constexpr int32_t kTimedFrames = 20;
 constexpr D3DCOLOR kWhite = 0xFFFFFFFFu;
 constexpr float kYesX = 414.0f, kNoX = 528.0f, kHighlightY = 379.0f;
 
+// A sprite at its cell's size: the cell, where it is drawn, its colour.
 struct SpriteRow {
-    float width, height, x0, y0, x1, y1, x, y;
+    MenuCellId cell;
+    float x, y;
     D3DCOLOR colour;
 };
 
-constexpr SpriteRow kPanel = {232, 104, 0, 264, 232, 368, 0, 9, kWhite};
-constexpr SpriteRow kCaptionFrame = {368, 80, 0, 40, 368, 120, 230, 21, kWhite};
-constexpr SpriteRow kLoadCaption = {232, 48, 216, 48, 448, 96, 213, 29, kWhite};
-constexpr SpriteRow kSaveCaption = {232, 48, 160, 0, 392, 48, 213, 29, kWhite};
-constexpr SpriteRow kQuestion = {184, 24, 328, 0, 512, 24, 216, 384, 0};
-constexpr SpriteRow kMessage = {184, 24, 328, 24, 512, 48, 216, 384, 0};
-constexpr SpriteRow kYes = {56, 24, 176, 296, 232, 320, 432, 384, 0};
-constexpr SpriteRow kNo = {56, 24, 232, 296, 288, 320, 548, 384, 0};
-constexpr SpriteRow kHighlight = {96, 32, 384, 216, 480, 248, 414, 379, 0};
+constexpr SpriteRow kPanel = {CELL_EMBLEM_PANEL_SHORT, 0, 9, kWhite};
+constexpr SpriteRow kCaptionFrame = {CELL_CAPTION_FRAME, 230, 21, kWhite};
+constexpr SpriteRow kLoadCaption = {CELL_CAPTION_LOAD_GAME, 213, 29, kWhite};
+constexpr SpriteRow kSaveCaption = {CELL_CAPTION_SAVE_GAME, 213, 29, kWhite};
+constexpr SpriteRow kQuestion = {CELL_VALUE_SAVE_HERE, 216, 384, 0};
+constexpr SpriteRow kMessage = {CELL_VALUE_SAVED, 216, 384, 0};
+constexpr SpriteRow kYes = {CELL_VALUE_YES, 432, 384, 0};
+constexpr SpriteRow kNo = {CELL_VALUE_NO, 548, 384, 0};
+constexpr SpriteRow kHighlight = {CELL_ANSWER_HIGHLIGHT, 414, 379, 0};
 
 void Make(CSprite2D& s, IDirect3DDevice8* device, const SpriteRow& r)
 {
-    MakeCellSprite(s, device, r.width, r.height, r.x0, r.y0, r.x1, r.y1, r.x, r.y, r.colour);
+    MakeCellSprite(s, device, MenuCellOf(r.cell), r.x, r.y, r.colour);
 }
 
 } // namespace
@@ -58,10 +61,9 @@ void CSaveSlotScene::Play(int32_t sound)
 
 void CSaveSlotScene::ReadScale(IDirect3DDevice8* device)
 {
-    D3DVIEWPORT8 vp{};
-    device->GetViewport(&vp);
-    m_ScaleX = static_cast<float>(vp.Width) * 0.0015625f;
-    m_ScaleY = static_cast<float>(vp.Height) * 0.0020833334f;
+    const D3DVIEWPORT8 vp = ViewportOf(device);
+    m_ScaleX = LayoutScaleX(vp.Width);
+    m_ScaleY = LayoutScaleY(vp.Height);
 }
 
 void CSaveSlotScene::LayOutRects()
@@ -183,12 +185,10 @@ HRESULT CSaveSlotScene::Init(IDirect3DDevice8* device, CSoundDevice* sound, CSha
 
 void CSaveSlotScene::TakeCell(CSprite2D& s, int32_t cell)
 {
-    const float x0 = cell == CELL_NO_DATA ? 176.0f : 328.0f;
-    const float y0 = cell == CELL_NO_DATA ? 248.0f : float(cell);
     if (&s == &m_Sprites[SPRITE_MESSAGE]) {
         m_MessageCell = cell;
     }
-    s.SetUV(x0 * kSheetTexel, y0 * kSheetTexel, (x0 + 184.0f) * kSheetTexel, (y0 + 24.0f) * kSheetTexel);
+    SetCellUV(s, MenuCellOf(static_cast<MenuCellId>(cell)));
     s.Upload();
 }
 

@@ -11,10 +11,11 @@
 #include "engine/render/RenderTarget.h"
 #include "engine/render/Sprite2D.h"
 #include "engine/ui/IntRect.h"
+#include "engine/ui/MenuCells.h"
 #include "engine/ui/ScreenFader.h"
 #include "frontend/screens/ButtonBar.h"
-#include "frontend/screens/RecordPanel.h"
 #include "frontend/screens/MenuEmblem.h"
+#include "frontend/screens/RecordPanel.h"
 #include "frontend/screens/ScreenQuad.h"
 #include "frontend/screens/TitleStrip.h"
 
@@ -73,16 +74,16 @@ public:
         SPRITE_HIGHLIGHT,
         SPRITE_COUNT,
     };
-    // The question and message cells of "pb02.dds", by their top edge.
+    // The question and message cells of "pb02.dds".
     enum Cell : int32_t {
-        CELL_SAVE_EMPTY = 0,
-        CELL_SAVED = 24,
-        CELL_LOAD = 48,
-        CELL_LOADED = 72,
-        CELL_SAVE_FAILED = 96,
-        CELL_SAVE_IN_USE = 144,
-        CELL_CLEAR = 168,
-        CELL_NO_DATA = -1,
+        CELL_SAVE_EMPTY = ::CELL_VALUE_SAVE_HERE,
+        CELL_SAVED = ::CELL_VALUE_SAVED,
+        CELL_LOAD = ::CELL_VALUE_LOAD_THIS_GAME,
+        CELL_LOADED = ::CELL_VALUE_LOADED,
+        CELL_SAVE_FAILED = ::CELL_VALUE_SAVE_FAILED,
+        CELL_SAVE_IN_USE = ::CELL_VALUE_OVERWRITE,
+        CELL_CLEAR = ::CELL_VALUE_CLEAR_THIS_SLOT,
+        CELL_NO_DATA = ::CELL_VALUE_NO_DATA,
     };
     static constexpr int32_t kBackRow = SAVE_SCENE_SLOTS;
 

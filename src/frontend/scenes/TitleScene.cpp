@@ -65,8 +65,8 @@ void CTitleScene::CreateSprites(IDirect3DDevice8* device)
 
 void CTitleScene::LayOutRects()
 {
-    const float sx = float(g_ScreenViewport.Width) * 0.0015625f;
-    const float sy = float(g_ScreenViewport.Height) * 0.0020833334f;
+    const float sx = LayoutScaleX(g_ScreenViewport.Width);
+    const float sy = LayoutScaleY(g_ScreenViewport.Height);
     m_PromptRect = ScaledRect(192, 300, 448, 348, sx, sy);
     for (int32_t i = 0; i < kItems; ++i) {
         m_ItemRects[i] = ScaledRect(192, 230.0f + 40.0f * float(i), 448, 270.0f + 40.0f * float(i), sx, sy);

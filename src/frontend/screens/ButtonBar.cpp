@@ -6,11 +6,9 @@
 
 namespace {
 
-struct FaceCell {
-    float x, y;
-};
-// Faces 0 quit, 1 back, 2 clear, 3 go on / confirm, 5 save; there is no face 4.
-constexpr FaceCell kFaces[6] = {{384, 176}, {352, 248}, {288, 336}, {311, 295}, {0, 0}, {408, 296}};
+// The faces the buttons are made with, before a mode sets them.
+constexpr MenuCellId kFirstFaces[BUTTON_BAR_MAX] = {CELL_BUTTON_QUIT, CELL_BUTTON_BACK, CELL_BUTTON_CLEAR,
+                                                    CELL_BUTTON_OK};
 
 constexpr D3DCOLOR kFaceDim = 0x7FFFFFFFu;
 constexpr D3DCOLOR kFaceLit = 0xFFFFFFFFu;
@@ -20,8 +18,7 @@ constexpr float kBackgroundY = 431.0f;
 
 void SetShadowCell(CSprite2D& s, bool pressed)
 {
-    float top = pressed ? 136.0f : 96.0f;
-    s.SetUV(384 * kSheetTexel, top * kSheetTexel, 480 * kSheetTexel, (top + 40) * kSheetTexel);
+    SetCellUV(s, MenuCellOf(pressed ? CELL_BUTTON_PRESSED : CELL_BUTTON_BASE));
 }
 
 float FirstButtonX(int32_t count)
@@ -49,12 +46,11 @@ HRESULT CButtonBar::Load(IDirect3DDevice8* device, CSoundBank* sounds)
     m_Sounds = sounds;
     m_ScaleX = g_ScreenScaleX;
     m_ScaleY = g_ScreenScaleY;
-    MakeCellSprite(m_Background, device, 480, 64, 0, 424, 480, 488, 186, kBackgroundY, 0xFFFFFFFFu);
+    MakeCellSprite(m_Background, device, MenuCellOf(CELL_BAR), 186, kBackgroundY, 0xFFFFFFFFu);
     for (int32_t i = 0; i < BUTTON_BAR_MAX; ++i) {
         float x = static_cast<float>(224 + 104 * i);
-        MakeCellSprite(m_Shadows[i], device, 96, 40, 384, 96, 480, 136, x, kShadowY, 0xFFFFFFFFu);
-        const FaceCell& f = kFaces[i];
-        MakeCellSprite(m_Faces[i], device, 96, 40, f.x, f.y, f.x + 96, f.y + 40, x, kFaceY, kFaceDim);
+        MakeCellSprite(m_Shadows[i], device, MenuCellOf(CELL_BUTTON_BASE), x, kShadowY, 0xFFFFFFFFu);
+        MakeCellSprite(m_Faces[i], device, MenuCellOf(kFirstFaces[i]), x, kFaceY, kFaceDim);
         m_Pressed[i] = 0;
         m_PressTimer[i] = 0;
     }
@@ -69,10 +65,9 @@ HRESULT CButtonBar::Load(IDirect3DDevice8* device, CSoundBank* sounds)
     return 0;
 }
 
-void CButtonBar::SetFace(int32_t button, int32_t face, float x)
+void CButtonBar::SetFace(int32_t button, MenuCellId face, float x)
 {
-    const FaceCell& f = kFaces[face];
-    m_Faces[button].SetUV(f.x * kSheetTexel, f.y * kSheetTexel, (f.x + 96) * kSheetTexel, (f.y + 40) * kSheetTexel);
+    SetCellUV(m_Faces[button], MenuCellOf(face));
     m_Faces[button].SetPosition(x, kFaceY, 0.0f, 0);
     m_Faces[button].Upload();
     m_Shadows[button].SetPosition(x, kShadowY, 0.0f, 0);
@@ -83,9 +78,12 @@ HRESULT CButtonBar::SetMode(int32_t mode)
 {
     struct Mode {
         int32_t count;
-        int32_t faces[3];
+        MenuCellId faces[3];
     };
-    static const Mode kModes[4] = {{1, {1}}, {2, {3, 1}}, {3, {3, 2, 1}}, {2, {5, 0}}};
+    static const Mode kModes[4] = {{1, {CELL_BUTTON_BACK}},
+                                   {2, {CELL_BUTTON_OK, CELL_BUTTON_BACK}},
+                                   {3, {CELL_BUTTON_OK, CELL_BUTTON_CLEAR, CELL_BUTTON_BACK}},
+                                   {2, {CELL_BUTTON_SAVE, CELL_BUTTON_QUIT}}};
     if (mode >= 0 && mode < 4) {
         const Mode& m = kModes[mode];
         float first = FirstButtonX(m.count);

@@ -8,6 +8,7 @@
 
 #include "engine/render/Sprite2D.h"
 #include "engine/ui/IntRect.h"
+#include "engine/ui/MenuCells.h"
 
 class CKeyMouseInput;
 class CSoundBank;
@@ -58,6 +59,6 @@ public:
 
 private:
     void PlaySound(int32_t id);
-    void SetFace(int32_t button, int32_t face, float x);
+    void SetFace(int32_t button, MenuCellId face, float x);
     void PressMouse(CKeyMouseInput* input, int32_t first, int32_t last);
 };

@@ -57,12 +57,12 @@ HRESULT CCatchRecordsScreen::Load(IDirect3DDevice8* device, CSoundDevice*, CShar
     LayoutHitRects();
     m_Textures[MENU_TEX_BACKGROUND] = GetPackTexture("bg03.tpk", "bg03.dds");
     m_List.Load(device, 9, CATCH_CATEGORY_COUNT);
-    MakeCellSprite(m_Caption, device, 368, 48, 144, 408, 512, 456, 213, 29, 0xFFFFFFFFu);
+    MakeCellSprite(m_Caption, device, MenuCellOf(CELL_CAPTION_CATCH_RECORDS), 213, 29, 0xFFFFFFFFu);
     m_TitleStrip.Load(device, 9);
-    MakeCellSprite(m_Captions[0], device, 48, 24, 336, 456, 384, 480, 312, 280, 0xFFFFFFFFu);
-    MakeCellSprite(m_Captions[1], device, 24, 24, 384, 456, 408, 480, 472, 280, 0xFFFFFFFFu);
-    MakeCellSprite(m_Captions[2], device, 80, 24, 336, 480, 416, 504, 280, 312, 0xFFFFFFFFu);
-    MakeCellSprite(m_Captions[3], device, 80, 24, 416, 480, 496, 504, 280, 344, 0xFFFFFFFFu);
+    MakeCellSprite(m_Captions[0], device, MenuCellOf(CELL_VALUE_COUNT), 312, 280, 0xFFFFFFFFu);
+    MakeCellSprite(m_Captions[1], device, MenuCellOf(CELL_FISH_ICON), 472, 280, 0xFFFFFFFFu);
+    MakeCellSprite(m_Captions[2], device, MenuCellOf(CELL_VALUE_LONGEST), 280, 312, 0xFFFFFFFFu);
+    MakeCellSprite(m_Captions[3], device, MenuCellOf(CELL_VALUE_HEAVIEST), 280, 344, 0xFFFFFFFFu);
     for (int k = 0; k < 3; ++k) {
         m_New[k].Create(device, kReadoutX[k], kReadoutY[k], kReadoutKind[k]);
         m_Old[k].Create(device, kReadoutX[k], kReadoutY[k], kReadoutKind[k]);

@@ -9,11 +9,12 @@ namespace {
 
 constexpr float kConditionOptionX[OPTION_ROWS][3] = {{440, 440, 442}, {432, 416, 428}, {442, 442, 440}};
 
-// The label of value v of condition r in "pb03.dds".
+// The label of value v of condition r in "pb03.dds": three to a condition.
+const MenuCell& ValueCell(int32_t r, int32_t v) { return MenuCellOf(CELL_VALUE_FINE, 3 * r + v); }
+
 void MakeValueSprite(CSprite2D& s, IDirect3DDevice8* device, int32_t r, int32_t v, float x, float y, D3DCOLOR colour)
 {
-    float top = static_cast<float>(144 + 72 * r + 24 * v);
-    MakeCellSprite(s, device, 96, 24, 0, top, 96, top + 24, x, y, colour);
+    MakeCellSprite(s, device, ValueCell(r, v), x, y, colour);
 }
 
 int32_t* ProfileField(CPlayerProfile* p, int32_t row)
@@ -39,7 +40,7 @@ HRESULT CConditionsScreen::Load(IDirect3DDevice8* device, CSoundDevice*, CShared
     LayoutHitRects();
     m_Textures[MENU_TEX_BACKGROUND] = GetPackTexture("bg03.tpk", "bg03.dds");
     m_List.Load(device, 4, 3);
-    MakeCellSprite(m_Caption, device, 160, 48, 0, 0, 160, 48, 213, 29, 0xFFFFFFFFu);
+    MakeCellSprite(m_Caption, device, MenuCellOf(CELL_CAPTION_CONDITIONS), 213, 29, 0xFFFFFFFFu);
     m_TitleStrip.Load(device, 4);
     for (int32_t r = 0; r < OPTION_ROWS; ++r) {
         int32_t* field = ProfileField(profile, r);
@@ -96,9 +97,8 @@ void CConditionsScreen::ApplyChoice()
     if (int32_t* field = ProfileField(m_Profile, r)) {
         *field = m_OptionMark;
     }
-    float top = static_cast<float>(144 + 72 * r + 24 * m_OptionMark);
     CSprite2D& label = m_ValueLabels[r];
-    label.SetUV(0, top * kSheetTexel, 96 * kSheetTexel, (top + 24) * kSheetTexel);
+    SetCellUV(label, ValueCell(r, m_OptionMark));
     label.Upload();
 }
 

@@ -34,9 +34,8 @@ HRESULT CConfirmDialog::LoadStyled(IDirect3DDevice8* device, CSoundBank* sounds,
     m_Style = style;
     m_Dimmer.Create(device, 640, 480, 0, 0, 0, 0);
     ColourSprite(m_Dimmer, 0);
-    MakeCellSprite(m_Highlight, device, 96, 32, 384, 216, 480, 248, kHighlightNoX, kHighlightRestY, 0);
-    MakeCellSprite(m_Panel, device, style.panelWidth, style.panelHeight, style.panelX0, style.panelY0,
-                   style.panelX0 + style.panelWidth, style.panelY0 + style.panelHeight, kPanelRestX, kPanelRestY, 0);
+    MakeCellSprite(m_Highlight, device, MenuCellOf(CELL_ANSWER_HIGHLIGHT), kHighlightNoX, kHighlightRestY, 0);
+    MakeCellSprite(m_Panel, device, MenuCellOf(style.panel), kPanelRestX, kPanelRestY, 0);
     Layout();
     Open();
     return 0;
@@ -67,8 +66,8 @@ void CConfirmDialog::Layout()
     if (m_Device) {
         m_Device->GetViewport(&vp);
     }
-    float sx = static_cast<float>(vp.Width) * 0.0015625f;
-    float sy = static_cast<float>(vp.Height) * 0.0020833334f;
+    float sx = LayoutScaleX(vp.Width);
+    float sy = LayoutScaleY(vp.Height);
     m_Rects[CONFIRM_YES] = ScaledRect(392, 380, 488, 412, sx, sy);
     m_Rects[CONFIRM_NO] = ScaledRect(524, 380, 620, 412, sx, sy);
 }

@@ -9,6 +9,7 @@
 
 #include "engine/render/Sprite2D.h"
 #include "engine/ui/IntRect.h"
+#include "engine/ui/MenuCells.h"
 
 class CKeyMouseInput;
 class CSoundBank;
@@ -30,7 +31,7 @@ class CConfirmDialog {
 public:
     struct Style {
         // The panel's cell in "pb02.dds" (the question with its two answers).
-        float panelX0 = 224, panelY0 = 352, panelWidth = 216, panelHeight = 56;
+        MenuCellId panel = CELL_QUESTION_ARE_YOU_SURE;
         uint32_t decideGuardMs = 150;
         // The dimmer's alpha is the level times this (truncated).
         float dimmerShare = 0.5f;

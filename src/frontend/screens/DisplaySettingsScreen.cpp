@@ -10,19 +10,10 @@
 
 namespace {
 
-struct Cell {
-    float x, y, w;
-};
-constexpr Cell kSizeCells[DISPLAY_SIZES] = {{344, 177, 120}, {344, 240, 120}, {344, 264, 120},
-                                            {344, 288, 120}, {376, 312, 120}, {328, 384, 120},
-                                            {320, 456, 120}, {248, 480, 120}, {368, 480, 120}};
-constexpr Cell kModeCells[2] = {{0, 480, 72}, {72, 480, 88}};
-constexpr Cell kMusicCells[2] = {{200, 480, 48}, {160, 480, 40}}; // off, on
-
-void MakeValue(CSprite2D& s, IDirect3DDevice8* device, const Cell& c, float x, float y, D3DCOLOR colour)
-{
-    MakeCellSprite(s, device, c.w, 24, c.x, c.y, c.x + c.w, c.y + 24, x, y, colour);
-}
+// The window sizes' cells follow one another in the order of the sizes.
+const MenuCell& SizeCell(int32_t size) { return MenuCellOf(CELL_SIZE_1280_1024, size); }
+constexpr MenuCellId kModeCells[2] = {CELL_VALUE_WINDOW, CELL_VALUE_FULL};
+constexpr MenuCellId kMusicCells[2] = {CELL_VALUE_OFF, CELL_VALUE_ON};
 
 } // namespace
 
@@ -33,7 +24,7 @@ HRESULT CDisplaySettingsScreen::Load(IDirect3DDevice8* device, CSoundDevice*, CS
     LayoutHitRects();
     m_Textures[MENU_TEX_BACKGROUND] = GetPackTexture("bg01.tpk", "bg01.dds");
     m_List.Load(device, 6, 3);
-    MakeCellSprite(m_Caption, device, 200, 48, 144, 264, 344, 312, 213, 29, 0xFFFFFFFFu);
+    MakeCellSprite(m_Caption, device, MenuCellOf(CELL_CAPTION_DISPLAY), 213, 29, 0xFFFFFFFFu);
     m_TitleStrip.Load(device, 6);
     m_Size = profile && profile->m_WindowSizeIndex >= 0 && profile->m_WindowSizeIndex < DISPLAY_SIZES
                  ? profile->m_WindowSizeIndex
@@ -45,14 +36,14 @@ HRESULT CDisplaySettingsScreen::Load(IDirect3DDevice8* device, CSoundDevice*, CS
     for (int32_t s = 0; s < DISPLAY_SIZES; ++s) {
         m_AvailableFlags[s] = m_Host->SizeAvailable(s);
         m_FitsFlags[s] = m_Host->SizeFits(s);
-        MakeValue(m_SizeOptions[s], device, kSizeCells[s], 232, 124, 0);
+        MakeCellSprite(m_SizeOptions[s], device, SizeCell(s), 232, 124, 0);
     }
-    MakeValue(m_SizeLabel, device, kSizeCells[m_Size], 232, 124, 0xFFFFFFFFu);
+    MakeCellSprite(m_SizeLabel, device, SizeCell(m_Size), 232, 124, 0xFFFFFFFFu);
     for (int32_t v = 0; v < 2; ++v) {
-        MakeValue(m_ModeOptions[v], device, kModeCells[v], 232, 156, 0);
-        MakeValue(m_ModeLabels[v], device, kModeCells[v], 232, 156, 0xFFFFFFFFu);
-        MakeValue(m_MusicOptions[v], device, kMusicCells[v], 232, 188, 0);
-        MakeValue(m_MusicLabels[v], device, kMusicCells[v], 232, 188, 0xFFFFFFFFu);
+        MakeCellSprite(m_ModeOptions[v], device, MenuCellOf(kModeCells[v]), 232, 156, 0);
+        MakeCellSprite(m_ModeLabels[v], device, MenuCellOf(kModeCells[v]), 232, 156, 0xFFFFFFFFu);
+        MakeCellSprite(m_MusicOptions[v], device, MenuCellOf(kMusicCells[v]), 232, 188, 0);
+        MakeCellSprite(m_MusicLabels[v], device, MenuCellOf(kMusicCells[v]), 232, 188, 0xFFFFFFFFu);
     }
     m_OptionAlpha = 1;
     CreateBox(device);
@@ -120,8 +111,7 @@ void CDisplaySettingsScreen::StartChoice()
 
 void CDisplaySettingsScreen::ShowSize(int32_t size)
 {
-    const Cell& c = kSizeCells[size];
-    m_SizeLabel.SetUV(c.x * kSheetTexel, c.y * kSheetTexel, (c.x + c.w) * kSheetTexel, (c.y + 24) * kSheetTexel);
+    SetCellUV(m_SizeLabel, SizeCell(size));
     m_SizeLabel.Upload();
 }
 

@@ -12,11 +12,10 @@ HRESULT CMainMenuScreen::Load(IDirect3DDevice8* device, CSoundDevice*, CSharedRe
     LayoutHitRects();
     m_Textures[MENU_TEX_BACKGROUND] = GetPackTexture("bg01.tpk", "bg01.dds");
     m_List.Load(device, 1, MAIN_MENU_ITEMS);
-    MakeCellSprite(m_Caption, device, 288, 40, 144, 0, 432, 40, 213, 29, 0xFFFFFFFFu);
+    MakeCellSprite(m_Caption, device, MenuCellOf(CELL_CAPTION_MAIN_MENU), 213, 29, 0xFFFFFFFFu);
     m_TitleStrip.Load(device, 1);
     for (int32_t i = 0; i < MAIN_MENU_ITEMS; ++i) {
-        float top = static_cast<float>(64 * i);
-        MakeCellSprite(m_Descriptions[i], device, 328, 64, 0, top, 328, top + 64, 256, 126, 0);
+        MakeCellSprite(m_Descriptions[i], device, MenuCellOf(CELL_PANEL_TOURNAMENT, i), 256, 126, 0);
     }
     HRESULT hr = m_Stripes.Create(device);
     if (FAILED(hr)) {

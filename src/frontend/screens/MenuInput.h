@@ -8,6 +8,7 @@
 #include "engine/platform/KeyMouseInput.h"
 #include "engine/platform/SoundBank.h"
 #include "engine/render/Sprite2D.h"
+#include "engine/ui/CellSprite.h"
 #include "engine/ui/IntRect.h"
 #include "host/input/DInputKeys.h"
 #include "host/os/HostClock.h"
@@ -37,9 +38,6 @@ inline bool MenuDecideEdge(const CKeyMouseInput* in)
 inline bool MenuBackspace(const CKeyMouseInput* in) { return (in->m_KeyState[DIK_BACK] & 0x80) != 0; }
 inline bool MenuRightPressed(CKeyMouseInput* in) { return in->RightDown() && !in->RightWasDown(); }
 
-// The texel rectangle (x0, y0)-(x1, y1) of a sheet as texture coordinates.
-constexpr float kSheetTexel = 1.0f / 512.0f;
-
 // Creates a width by height sprite showing the sheet cell (x0, y0)-(x1, y1)
 // (a cell with x0 > x1 or y0 > y1 mirrors), at (x, y) with a colour.
 inline void MakeCellSprite(CSprite2D& s, IDirect3DDevice8* device, float width, float height, float x0, float y0,
@@ -49,6 +47,17 @@ inline void MakeCellSprite(CSprite2D& s, IDirect3DDevice8* device, float width, 
     s.SetPosition(x, y, 0.0f, 0);
     s.SetColour(colour);
     s.Upload();
+}
+
+// A sprite of a table cell: at the cell's size, or width by height.
+inline void MakeCellSprite(CSprite2D& s, IDirect3DDevice8* device, const MenuCell& c, float x, float y, D3DCOLOR colour)
+{
+    MakeCellSprite(s, device, c.w, c.h, c.x, c.y, c.x + c.w, c.y + c.h, x, y, colour);
+}
+inline void MakeCellSprite(CSprite2D& s, IDirect3DDevice8* device, float width, float height, const MenuCell& c,
+                           float x, float y, D3DCOLOR colour)
+{
+    MakeCellSprite(s, device, width, height, c.x, c.y, c.x + c.w, c.y + c.h, x, y, colour);
 }
 
 // Moves a sprite and gives it a colour, then uploads it.
@@ -75,13 +84,6 @@ constexpr D3DCOLOR CursorColour(int32_t level) { return (static_cast<uint32_t>(l
 // A level stepped up or down and kept within 0..255.
 inline int32_t LevelUp(int32_t level, int32_t step) { return level + step > 255 ? 255 : level + step; }
 inline int32_t LevelDown(int32_t level, int32_t step) { return level - step < 0 ? 0 : level - step; }
-
-// A rectangle of the layout frame in client pixels.
-inline CIntRect ScaledRect(float left, float top, float right, float bottom, float sx, float sy)
-{
-    return CIntRect(static_cast<int32_t>(left * sx), static_cast<int32_t>(top * sy), static_cast<int32_t>(right * sx),
-                    static_cast<int32_t>(bottom * sy));
-}
 
 // The mouse cursor lies in a rectangle of client pixels.
 inline bool MenuCursorIn(CKeyMouseInput* in, const CIntRect& rect)

@@ -8,22 +8,35 @@ namespace {
 
 struct ListType {
     int32_t rows;
-    int32_t start;      // v of row 0's cell; row i lies 24 texels lower
-    float x, width;     // the row sprites
-    float cellX;
-    int32_t row0Cell;   // when not -1: row 0's own cell v
+    MenuCellId row0; // row 0's cell
+    MenuCellId row1; // row 1's cell; the later rows' cells follow it
+    float x;         // the row sprites
 };
 
 bool ListTypeOf(int32_t type, ListType* out)
 {
     switch (type) {
-    case 1: *out = {3, 0, 44, 144, 0, -1}; return true;
-    case 2: *out = {6, 96, 44, 144, 0, 434}; return true;
-    case 3: *out = {5, 240, 44, 144, 0, -1}; return true;
-    case 4: *out = {3, 72, 44, 144, 0, -1}; return true;
-    case 5: *out = {2, 72, 44, 144, 0, -1}; return true;
-    case 6: *out = {3, 360, 44, 144, 0, -1}; return true;
-    case 9: *out = {4, 360, 28, 168, 336, -1}; return true;
+    case 1:
+        *out = {3, CELL_ROW_TOURNAMENT, CELL_ROW_EVENT, 44};
+        return true;
+    case 2:
+        *out = {6, CELL_ROW_FREE_ENTRY, CELL_ROW_ROOKIE, 44};
+        return true;
+    case 3:
+        *out = {5, CELL_ROW_BASS_HUNT, CELL_ROW_ANCHORED, 44};
+        return true;
+    case 4:
+        *out = {3, CELL_ROW_WEATHER, CELL_ROW_FISH_COUNT, 44};
+        return true;
+    case 5:
+        *out = {2, CELL_ROW_NORTH_LAKE, CELL_ROW_SOUTH_LAKE, 44};
+        return true;
+    case 6:
+        *out = {3, CELL_ROW_WINDOW_SIZE, CELL_ROW_SCREEN_MODE, 44};
+        return true;
+    case 9:
+        *out = {4, CELL_ROW_LARGEMOUTH, CELL_ROW_SMALLMOUTH, 28};
+        return true;
     default: return false;
     }
 }
@@ -47,20 +60,16 @@ HRESULT CMenuList::Load(IDirect3DDevice8* device, int32_t listType, int32_t draw
     m_Rows = std::make_unique<CSprite2D[]>(static_cast<size_t>(t.rows));
     m_Separators = std::make_unique<CSprite2D[]>(static_cast<size_t>(t.rows - 1));
     for (int32_t i = 0; i < t.rows; ++i) {
-        float v = static_cast<float>(t.start + 24 * i);
-        if (i == 0 && t.row0Cell >= 0) {
-            v = static_cast<float>(t.row0Cell);
-        }
-        MakeCellSprite(m_Rows[i], device, t.width, 24, t.cellX, v, t.cellX + t.width, v + 24, t.x,
-                       static_cast<float>(123 + 34 * i), i == 0 ? kRowLit : kRowDim);
+        const MenuCell& cell = i == 0 ? MenuCellOf(t.row0) : MenuCellOf(t.row1, i - 1);
+        MakeCellSprite(m_Rows[i], device, cell, t.x, static_cast<float>(123 + 34 * i), i == 0 ? kRowLit : kRowDim);
     }
     for (int32_t j = 0; j + 1 < t.rows; ++j) {
-        MakeCellSprite(m_Separators[j], device, 216, 40, 200, 0, 416, 40, 17, static_cast<float>(151 + 34 * j),
+        MakeCellSprite(m_Separators[j], device, MenuCellOf(CELL_SEPARATOR), 17, static_cast<float>(151 + 34 * j),
                        0xFFFFFFFFu);
     }
-    MakeCellSprite(m_Header[0], device, 64, 48, 368, 48, 432, 96, kHeaderX[0], kMenuListShutY, 0xFFFFFFFFu);
-    MakeCellSprite(m_Header[1], device, 88, 48, 416, 0, 504, 48, kHeaderX[1], kMenuListShutY, 0xFFFFFFFFu);
-    MakeCellSprite(m_Header[2], device, 72, 48, 432, 48, 504, 96, kHeaderX[2], kMenuListShutY, 0xFFFFFFFFu);
+    for (int k = 0; k < 3; ++k) {
+        MakeCellSprite(m_Header[k], device, MenuCellOf(CELL_HEADER_LEFT, k), kHeaderX[k], kMenuListShutY, 0xFFFFFFFFu);
+    }
     const float xs[2] = {16.5f, 233.5f};
     const float us[2] = {0.0265625f, 0.365625f};
     for (int k = 0; k < 4; ++k) {

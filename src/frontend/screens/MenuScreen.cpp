@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "engine/app/ScreenMetrics.h"
 #include "engine/app/SharedResources.h"
 #include "engine/platform/KeyMouseInput.h"
 #include "engine/platform/MusicPlayer.h"
@@ -36,10 +37,9 @@ IDirect3DTexture8* CMenuScreen::GetPackTexture(const char* pack, const char* nam
 
 void CMenuScreen::ReadScale()
 {
-    D3DVIEWPORT8 vp{};
-    m_Device->GetViewport(&vp);
-    m_ScaleX = static_cast<float>(vp.Width) * 0.0015625f;
-    m_ScaleY = static_cast<float>(vp.Height) * 0.0020833334f;
+    const D3DVIEWPORT8 vp = ViewportOf(m_Device);
+    m_ScaleX = LayoutScaleX(vp.Width);
+    m_ScaleY = LayoutScaleY(vp.Height);
 }
 
 void CMenuScreen::SetScreenQuadColour(int32_t level)
@@ -70,9 +70,9 @@ HRESULT CMenuScreen::LoadCommon(IDirect3DDevice8* device, CSoundDevice* sound, C
     m_Background.Create(device, 640, 480, 0, 0, 1, 0.9375f);
     m_Background.SetPosition(0, 0, 0, 0);
     m_Background.Upload();
-    MakeCellSprite(m_Panel, device, 232, 144, 0, 120, 232, 264, 0, 8, 0xFFFFFFFFu);
-    MakeCellSprite(m_CursorSprite, device, 172, 32, 0, 0, 168, 32, 33, 120, kCursorStart);
-    MakeCellSprite(m_CaptionFrame, device, 368, 80, 0, 40, 368, 120, 230, 21, 0xFFFFFFFFu);
+    MakeCellSprite(m_Panel, device, MenuCellOf(CELL_EMBLEM_PANEL_TALL), 0, 8, 0xFFFFFFFFu);
+    MakeCellSprite(m_CursorSprite, device, 172, 32, MenuCellOf(CELL_GLOW), 33, 120, kCursorStart);
+    MakeCellSprite(m_CaptionFrame, device, MenuCellOf(CELL_CAPTION_FRAME), 230, 21, 0xFFFFFFFFu);
 
     // Everything a later step reads is set before anything can fail.
     m_State = MENU_STATE_FADE_IN;

@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+#include "engine/ui/MenuCells.h"
+
 namespace {
 
 constexpr int kStripes = 10;
@@ -17,13 +19,14 @@ HRESULT CMenuStripes::Create(IDirect3DDevice8* device)
         m_Stripes = nullptr;
         return hr;
     }
+    const MenuCellUV uv = CellUV(MenuCellOf(CELL_STRIPE));
     SpriteVertex v[kStripes * 4];
     for (int i = 0; i < kStripes; ++i) {
         float top = 103.5f + 30.0f * static_cast<float>(i);
-        v[4 * i + 0] = {239.5f, top, 0, 1, 0xFFFFFFFFu, 0.330078125f, 0};
-        v[4 * i + 1] = {591.5f, top, 0, 1, 0xFFFFFFFFu, 0.3515625f, 0};
-        v[4 * i + 2] = {239.5f, top + 30.0f, 0, 1, 0xFFFFFFFFu, 0.330078125f, 0.05859375f};
-        v[4 * i + 3] = {591.5f, top + 30.0f, 0, 1, 0xFFFFFFFFu, 0.3515625f, 0.05859375f};
+        v[4 * i + 0] = {239.5f, top, 0, 1, 0xFFFFFFFFu, uv.u0, uv.v0};
+        v[4 * i + 1] = {591.5f, top, 0, 1, 0xFFFFFFFFu, uv.u1, uv.v0};
+        v[4 * i + 2] = {239.5f, top + 30.0f, 0, 1, 0xFFFFFFFFu, uv.u0, uv.v1};
+        v[4 * i + 3] = {591.5f, top + 30.0f, 0, 1, 0xFFFFFFFFu, uv.u1, uv.v1};
     }
     uint8_t* data = nullptr;
     if (SUCCEEDED(m_Stripes->Lock(0, kStripeBytes, &data, 0)) && data) {

@@ -13,14 +13,15 @@ constexpr float OptionRowY(int32_t row) { return kRowY0 + 32.0f * static_cast<fl
 
 void COptionScreen::CreateBox(IDirect3DDevice8* device)
 {
-    MakeCellSprite(m_OptionCursor, device, 168, 32, 0, 0, 168, 32, 376, 120, 0);
-    MakeCellSprite(m_Box[0], device, 288, 32, 0, 368, 288, 400, 360, 108, 0xFFFFFFFFu);
+    MakeCellSprite(m_OptionCursor, device, MenuCellOf(CELL_GLOW), 376, 120, 0);
+    const MenuCell& top = MenuCellOf(CELL_FRAME_TOP);
+    MakeCellSprite(m_Box[0], device, top, 360, 108, 0xFFFFFFFFu);
     for (int k = 0; k < 11; ++k) {
-        MakeCellSprite(m_Box[1 + k], device, 288, 23, 0, 404, 288, 422, 360, static_cast<float>(135 + 23 * k),
-                       0xFFFFFFFFu);
+        MakeCellSprite(m_Box[1 + k], device, 288, 23, MenuCellOf(CELL_FRAME_MIDDLE), 360,
+                       static_cast<float>(135 + 23 * k), 0xFFFFFFFFu);
     }
     // The bottom is the top's cell turned upside down.
-    MakeCellSprite(m_Box[12], device, 288, 32, 0, 400, 288, 368, 360, 383, 0xFFFFFFFFu);
+    MakeCellSprite(m_Box[12], device, top.w, top.h, top.x, top.y + top.h, top.x + top.w, top.y, 360, 383, 0xFFFFFFFFu);
     LayoutScreenHitRects();
 }
 

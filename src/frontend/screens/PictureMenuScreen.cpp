@@ -7,8 +7,9 @@
 
 namespace {
 
-// Where entries 1 to 4 lie in "pb07.dds" (entry 0's picture is in "pb03.dds").
-constexpr float kPictureCells[PICTURE_MENU_ENTRIES][2] = {{192, 168}, {0, 0}, {256, 200}, {0, 200}, {256, 0}};
+// Entry 0's picture is in "pb03.dds", entries 1 to 4 in "pb07.dds".
+constexpr MenuCellId kPictureCells[PICTURE_MENU_ENTRIES] = {
+    CELL_EVENT_PICTURE_0, CELL_EVENT_PICTURE_1, CELL_EVENT_PICTURE_2, CELL_EVENT_PICTURE_3, CELL_EVENT_PICTURE_4};
 // The label of each entry: the goal it shares with others.
 constexpr int32_t kLabelOf[PICTURE_MENU_ENTRIES] = {0, 1, 1, 2, 2};
 
@@ -22,17 +23,14 @@ HRESULT CPictureMenuScreen::Load(IDirect3DDevice8* device, CSoundDevice*, CShare
     m_OwnTextures[1] = GetPackTexture("pbs.tpk", "pb07.dds");
     m_Textures[MENU_TEX_BACKGROUND] = GetPackTexture("bg02.tpk", "bg02.dds");
     m_List.Load(device, 3, PICTURE_MENU_ENTRIES);
-    MakeCellSprite(m_Caption, device, 344, 48, 144, 336, 488, 384, 213, 29, 0xFFFFFFFFu);
+    MakeCellSprite(m_Caption, device, MenuCellOf(CELL_CAPTION_CHOOSE_AN_EVENT), 213, 29, 0xFFFFFFFFu);
     m_TitleStrip.Load(device, 3);
     for (int32_t i = 0; i < PICTURE_MENU_ENTRIES; ++i) {
-        float top = static_cast<float>(256 + 24 * i);
-        MakeCellSprite(m_Titles[i], device, 328, 24, 0, top, 328, top + 24, 256, 112, 0);
-        const float* p = kPictureCells[i];
-        MakeCellSprite(m_Pictures[i], device, 256, 200, p[0], p[1], p[0] + 256, p[1] + 200, 288, 144, 0);
-        float label = static_cast<float>(368 + 24 * kLabelOf[i]);
-        MakeCellSprite(m_Labels[i], device, 320, 24, 0, label, 320, label + 24, 265, 352, 0);
+        MakeCellSprite(m_Titles[i], device, MenuCellOf(CELL_TITLE_BASS_HUNT, i), 256, 112, 0);
+        MakeCellSprite(m_Pictures[i], device, MenuCellOf(kPictureCells[i]), 288, 144, 0);
+        MakeCellSprite(m_Labels[i], device, MenuCellOf(CELL_GOAL_ONE_BASS, kLabelOf[i]), 265, 352, 0);
     }
-    MakeCellSprite(m_LabelFrame, device, 320, 48, 0, 440, 320, 488, 264, 376, 0);
+    MakeCellSprite(m_LabelFrame, device, MenuCellOf(CELL_GOAL_FRAME), 264, 376, 0);
     CConfirmDialog::Style style;
     style.dimmerShare = 0.8f;
     m_Confirm.LoadStyled(device, m_Sounds, m_Textures[MENU_TEX_PB00], m_Textures[MENU_TEX_PB02], style);

@@ -35,24 +35,22 @@ HRESULT CRankSelectScreen::Load(IDirect3DDevice8* device, CSoundDevice*, CShared
     m_Textures[MENU_TEX_PB03] = GetPackTexture("pbm.tpk", "pb06.dds");
     // The list always opens six rows tall; only the listed rows are drawn.
     m_List.Load(device, 2, m_RowCount);
-    MakeCellSprite(m_Caption, device, 312, 40, 144, 200, 456, 240, 213, 29, 0xFFFFFFFFu);
+    MakeCellSprite(m_Caption, device, MenuCellOf(CELL_CAPTION_CHOOSE_A_RANK), 213, 29, 0xFFFFFFFFu);
     m_TitleStrip.Load(device, 2);
-    MakeCellSprite(m_Panels[0], device, 328, 120, 0, 376, 328, 496, 256, 120, 0);
+    MakeCellSprite(m_Panels[0], device, MenuCellOf(CELL_PANEL_PRACTICE_DAY), 256, 120, 0);
     for (int32_t r = 1; r < RANK_ROWS; ++r) {
-        float top = static_cast<float>(192 + 32 * kRankPanelCell[r]);
-        MakeCellSprite(m_Panels[r], device, 176, 32, 0, top, 176, top + 32, 256, 120, 0);
+        MakeCellSprite(m_Panels[r], device, MenuCellOf(CELL_PANEL_ROOKIE_CLASS, kRankPanelCell[r]), 256, 120, 0);
     }
-    MakeCellSprite(m_PointsCaption, device, 136, 24, 0, 472, 136, 496, 16, 370, 0xFFFFFFFFu);
-    MakeCellSprite(m_PointsUnit, device, 40, 24, 136, 472, 176, 496, 180, 396, 0xFFFFFFFFu);
-    MakeCellSprite(m_CostCaption, device, 328, 32, 0, 320, 328, 352, 256, 152, 0);
+    MakeCellSprite(m_PointsCaption, device, MenuCellOf(CELL_POINTS_CAPTION), 16, 370, 0xFFFFFFFFu);
+    MakeCellSprite(m_PointsUnit, device, MenuCellOf(CELL_UNIT_PT), 180, 396, 0xFFFFFFFFu);
+    MakeCellSprite(m_CostCaption, device, MenuCellOf(CELL_ENTRY_COST), 256, 152, 0);
     m_CostBar.Create(device, 0, 32, 368 * kSheetTexel, 352 * kSheetTexel, 368 * kSheetTexel, 480 * kSheetTexel);
     ColourSprite(m_CostBar, 0xFFFFFFFFu);
     m_DigitSheet = GetPackTexture("moji.tpk", "moji.dds");
     m_PointsReadout.Create(device, 104, 397, PANEL_DIGITS_NUMBER);
     m_CostReadout.Create(device, 422, 156, PANEL_DIGITS_NUMBER);
     CConfirmDialog::Style style;
-    style.panelX0 = 0;
-    style.panelWidth = 224;
+    style.panel = CELL_QUESTION_PAY_THE_ENTRY;
     style.decideGuardMs = kPayGuardMs;
     style.yesFrames = kPayFrames;
     m_Confirm.LoadStyled(device, m_Sounds, m_Textures[MENU_TEX_PB00], m_Textures[MENU_TEX_PB02], style);

@@ -22,18 +22,17 @@ HRESULT CRecordPanel::Load(IDirect3DDevice8* device, CTextureLibrary* library, i
     library->SetPackName("");
     m_Slot = slot < 0 ? 0 : slot > 2 ? 2 : slot;
     const float b = static_cast<float>(88 * m_Slot);
-    const float s = static_cast<float>(24 * m_Slot);
     const D3DCOLOR white = 0xFFFFFFFFu;
-    MakeCellSprite(m_Tab, device, 192, 40, 288, 376, 480, 416, 0, b + 117, white);
-    MakeCellSprite(m_SlotLabel, device, 144, 24, 368, 96 + s, 512, 120 + s, 16, b + 120, white);
-    MakeCellSprite(m_NameLabel, device, 96, 24, 96, 192, 192, 216, 184, b + 120, white);
-    MakeCellSprite(m_PointsLabel, device, 96, 24, 96, 144, 192, 168, 184, b + 152, white);
-    MakeCellSprite(m_TimeLabel, device, 96, 24, 96, 168, 192, 192, 408, b + 152, white);
-    MakeCellSprite(m_FrameTop, device, 288, 32, 0, 368, 288, 400, 56, b + 112, white);
-    MakeCellSprite(m_FrameMiddle, device, 288, 23, 0, 404, 288, 422, 56, b + 139, white);
-    MakeCellSprite(m_FrameBottom, device, 288, 32, 0, 480, 288, 512, 55, b + 162, white);
+    MakeCellSprite(m_Tab, device, MenuCellOf(CELL_TAB), 0, b + 117, white);
+    MakeCellSprite(m_SlotLabel, device, MenuCellOf(CELL_SLOT_LABEL_SLOT_1, m_Slot), 16, b + 120, white);
+    MakeCellSprite(m_NameLabel, device, MenuCellOf(CELL_LABEL_NAME), 184, b + 120, white);
+    MakeCellSprite(m_PointsLabel, device, MenuCellOf(CELL_LABEL_POINTS), 184, b + 152, white);
+    MakeCellSprite(m_TimeLabel, device, MenuCellOf(CELL_LABEL_TIME), 408, b + 152, white);
+    MakeCellSprite(m_FrameTop, device, MenuCellOf(CELL_FRAME_TOP), 56, b + 112, white);
+    MakeCellSprite(m_FrameMiddle, device, 288, 23, MenuCellOf(CELL_FRAME_MIDDLE), 56, b + 139, white);
+    MakeCellSprite(m_FrameBottom, device, MenuCellOf(CELL_FRAME_BOTTOM), 55, b + 162, white);
     // As the layout gives it: the 16-texel right piece stretched 298 wide.
-    MakeCellSprite(m_FrameRight, device, 298, 80, 484, 96, 500, 176, 342, b + 112, white);
+    MakeCellSprite(m_FrameRight, device, 298, 80, MenuCellOf(CELL_FRAME_RIGHT), 342, b + 112, white);
     m_PointsReadout.Create(device, 296, b + 154, PANEL_DIGITS_NUMBER);
     m_TimeReadout.Create(device, 520, b + 154, PANEL_DIGITS_TIME);
     m_HasFont = SUCCEEDED(m_Font.InitDeviceObjects(device, library)) ? 1 : 0;

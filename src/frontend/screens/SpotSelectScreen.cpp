@@ -14,7 +14,25 @@ constexpr D3DCOLOR kArrowLit = 0xFFDCF857u;
 constexpr float kPictureX = 248, kPictureY = 104;
 constexpr int32_t kLeft = 0, kRight = 1;
 
+constexpr MenuCellId kPictureCells[SPOT_PICTURES] = {CELL_SPOT_PICTURE_0, CELL_SPOT_PICTURE_1, CELL_SPOT_PICTURE_2,
+                                                     CELL_SPOT_PICTURE_3, CELL_SPOT_PICTURE_4};
+
 D3DCOLOR FlashColour(int32_t level) { return (static_cast<uint32_t>(level) << 24) | 0xECFF67u; }
+
+// The arrow cell points right; the left arrow is it mirrored.
+void MakeArrow(CSprite2D& s, IDirect3DDevice8* device, bool left, float x, D3DCOLOR colour)
+{
+    const MenuCell& c = MenuCellOf(CELL_ARROW);
+    const float a = static_cast<float>(c.x), b = static_cast<float>(c.x + c.w);
+    MakeCellSprite(s, device, c.w, c.h, left ? b : a, c.y, left ? a : b, c.y + c.h, x, 368, colour);
+}
+
+void SetArrowUV(CSprite2D& s, bool left)
+{
+    const MenuCell& c = MenuCellOf(CELL_ARROW);
+    const float a = c.x * kSheetTexel, b = (c.x + c.w) * kSheetTexel;
+    s.SetUV(left ? b : a, c.y * kSheetTexel, left ? a : b, (c.y + c.h) * kSheetTexel);
+}
 
 } // namespace
 
@@ -32,30 +50,25 @@ HRESULT CSpotSelectScreen::Load(IDirect3DDevice8* device, CSoundDevice*, CShared
     m_SecondBackground.Create(device, 640, 480, 0, 0, 1, 0.9375f);
     PlaceSprite(m_SecondBackground, 0, 0, 0xFFFFFFFFu);
     m_List.Load(device, 5, SPOT_LAKES);
-    MakeCellSprite(m_Caption, device, 296, 40, 144, 136, 440, 176, 213, 29, 0xFFFFFFFFu);
+    MakeCellSprite(m_Caption, device, MenuCellOf(CELL_CAPTION_CHOOSE_A_SPOT), 213, 29, 0xFFFFFFFFu);
     m_TitleStrip.Load(device, 5);
     for (int32_t i = 0; i < SPOT_LAKES; ++i) {
-        float top = static_cast<float>(408 + 32 * i);
-        MakeCellSprite(m_LakeCaptions[i], device, 352, 32, 0, top, 352, top + 32, 256, 126, 0);
+        MakeCellSprite(m_LakeCaptions[i], device, MenuCellOf(CELL_LAKE_NORTH_SPOTS, i), 256, 126, 0);
     }
     m_SpotSheets[0] = GetPackTexture("pbm.tpk", "pb04.dds");
     m_SpotSheets[1] = GetPackTexture("pbm.tpk", "pb05.dds");
     m_SpotSheets[2] = GetPackTexture("pbm.tpk", "pb06.dds");
     for (int32_t p = 0; p < SPOT_PICTURES; ++p) {
-        // Even spots lie in the top half of their sheet, odd ones below.
-        float top = (p & 1) ? 256.0f : 0.0f;
-        MakeCellSprite(m_Pictures[p], device, 336, 256, 0, top, 336, top + 256, kPictureX, kPictureY,
+        MakeCellSprite(m_Pictures[p], device, MenuCellOf(kPictureCells[p]), kPictureX, kPictureY,
                        p == 0 ? 0xFFFFFFFFu : 0);
-        float caption = static_cast<float>(24 * p);
-        MakeCellSprite(m_Captions[p], device, 104, 24, 376, caption, 480, caption + 24, 360, 372,
-                       p == 0 ? 0xFFFFFFFFu : 0);
+        MakeCellSprite(m_Captions[p], device, MenuCellOf(CELL_VALUE_THE_FALLS, p), 360, 372, p == 0 ? 0xFFFFFFFFu : 0);
     }
     m_ShownSpot = m_PreviousSpot = 0;
     m_ShownLake = m_PreviousLake = 0;
     m_Cursor = 0;
-    MakeCellSprite(m_LeftArrow, device, 40, 32, 376, 0, 336, 32, 288, 368, kArrowNormal);
-    MakeCellSprite(m_RightArrow, device, 40, 32, 336, 0, 376, 32, 496, 368, kArrowNormal);
-    MakeCellSprite(m_Flash, device, 40, 32, 336, 0, 376, 32, 496, 368, 0);
+    MakeArrow(m_LeftArrow, device, true, 288, kArrowNormal);
+    MakeArrow(m_RightArrow, device, false, 496, kArrowNormal);
+    MakeArrow(m_Flash, device, false, 496, 0);
     m_Confirm.LoadStyled(device, m_Sounds, m_Textures[MENU_TEX_PB00], m_Textures[MENU_TEX_PB02],
                          CConfirmDialog::Style{});
     m_Bar.SetMode(BUTTON_BAR_OK_BACK);
@@ -93,11 +106,7 @@ void CSpotSelectScreen::StartSpotStep(int32_t direction)
     ColourSprite(pressed, kArrowLit);
     ColourSprite(other, kArrowNormal);
     m_FlashScale = 1.0f;
-    if (direction == kLeft) {
-        m_Flash.SetUV(376 * kSheetTexel, 0, 336 * kSheetTexel, 32 * kSheetTexel);
-    } else {
-        m_Flash.SetUV(336 * kSheetTexel, 0, 376 * kSheetTexel, 32 * kSheetTexel);
-    }
+    SetArrowUV(m_Flash, direction == kLeft);
     PlaceSprite(m_Flash, direction == kLeft ? 288.0f : 496.0f, 368, 0);
     m_PreviousSpot = m_ShownSpot;
     const int32_t count = kLakeSpotCounts[m_ShownLake];

@@ -1,15 +1,13 @@
 #include "frontend/screens/TitleStrip.h"
 
+#include "engine/ui/MenuCells.h"
+
 namespace {
 
-struct Title {
-    int32_t width;
-    int32_t cx, cy;
-};
-
-constexpr Title kTitles[10] = {
-    {184, 144, 112}, {240, 144, 40}, {192, 144, 240}, {184, 144, 384}, {216, 0, 48},
-    {200, 144, 176}, {232, 144, 312}, {224, 144, 96}, {224, 144, 120}, {176, 144, 456},
+constexpr MenuCellId kTitles[10] = {
+    CELL_TITLE_NAME_ENTRY,     CELL_TITLE_TARNWICK_BASS_CLUB, CELL_TITLE_TOURNAMENT,       CELL_TITLE_EVENTS,
+    CELL_TITLE_FREE_FISHING,   CELL_TITLE_SPOT_SELECT,        CELL_TITLE_DISPLAY_SETTINGS, CELL_TITLE_LOAD_A_SAVED_GAME,
+    CELL_TITLE_SAVE_YOUR_GAME, CELL_TITLE_YOUR_CATCHES,
 };
 
 constexpr float kHeight = 24.0f;
@@ -39,7 +37,7 @@ void SetEdgeColours(SpriteVertex* q, D3DCOLOR left, D3DCOLOR right)
 
 int32_t CTitleStrip::WidthOf(int32_t titleIndex)
 {
-    return titleIndex >= 0 && titleIndex < 10 ? kTitles[titleIndex].width : 0;
+    return titleIndex >= 0 && titleIndex < 10 ? MenuCellOf(kTitles[titleIndex]).w : 0;
 }
 
 HRESULT CTitleStrip::Load(IDirect3DDevice8* device, int32_t titleIndex)
@@ -51,14 +49,18 @@ HRESULT CTitleStrip::Load(IDirect3DDevice8* device, int32_t titleIndex)
     m_TitleIndex = titleIndex;
     m_X = 600.0f;
     m_Top = 54.0f;
-    const Title& t = kTitles[titleIndex];
+    const MenuCell& t = MenuCellOf(kTitles[titleIndex]);
     for (SpriteVertex* q : {m_Solid, m_Fade}) {
         for (int k = 0; k < 4; ++k) {
             bool right = (k & 1) != 0;
             bool bottom = (k & 2) != 0;
-            q[k] = SpriteVertex{599.5f, bottom ? 53.5f + kHeight : 53.5f, 0.0f, 1.0f, kOpaque,
-                                static_cast<float>(right ? t.cx + t.width : t.cx) / 512.0f,
-                                static_cast<float>(bottom ? t.cy + kHeight : t.cy) / 512.0f};
+            q[k] = SpriteVertex{599.5f,
+                                bottom ? 53.5f + kHeight : 53.5f,
+                                0.0f,
+                                1.0f,
+                                kOpaque,
+                                static_cast<float>(right ? t.x + t.w : t.x) / 512.0f,
+                                static_cast<float>(bottom ? t.y + kHeight : t.y) / 512.0f};
         }
     }
     SetEdgeColours(m_Fade, kClear, kOpaque);
@@ -71,9 +73,9 @@ void CTitleStrip::Update()
     if (!m_Active || !m_Device) {
         return;
     }
-    const Title& t = kTitles[m_TitleIndex];
-    const float w = static_cast<float>(t.width);
-    const float cx = static_cast<float>(t.cx);
+    const MenuCell& t = MenuCellOf(kTitles[m_TitleIndex]);
+    const float w = static_cast<float>(t.w);
+    const float cx = static_cast<float>(t.x);
     m_X -= 1.0f;
     if (m_X < kWindowLeft - w) {
         m_X = kRestartX;

@@ -327,11 +327,9 @@ int CTensionGauge::Load(IDirect3DDevice8* device)
 
 void CTensionGauge::ReadScale(IDirect3DDevice8* device)
 {
-    D3DVIEWPORT8 vp{0, 0, 640, 480, 0.0f, 1.0f};
-    if (device)
-        device->GetViewport(&vp);
-    m_ScaleX = static_cast<float>(vp.Width) / 640.0f;
-    m_ScaleY = static_cast<float>(vp.Height) / 480.0f;
+    const D3DVIEWPORT8 vp = ViewportOf(device);
+    m_ScaleX = LayoutScaleX(vp.Width);
+    m_ScaleY = LayoutScaleY(vp.Height);
 }
 
 void CTensionGauge::Reset()

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "engine/app/ScreenMetrics.h"
 #include "engine/app/SharedResources.h"
 #include "engine/platform/GameRandom.h"
 #include "engine/platform/KeyMouseInput.h"
@@ -19,14 +20,6 @@ constexpr float kHalfPi = 1.5707964f;
 constexpr float kDegrees = 0.017453292f;
 
 D3DCOLOR Faded(int32_t alpha) { return (static_cast<uint32_t>(alpha) << 24) | 0xFFFFFFu; }
-
-D3DVIEWPORT8 ViewportOf(IDirect3DDevice8* device)
-{
-    D3DVIEWPORT8 vp{0, 0, 640, 480, 0.0f, 1.0f};
-    if (device)
-        device->GetViewport(&vp);
-    return vp;
-}
 
 CModel* HudModel(IDirect3DDevice8* device, CModelLibrary* models, CTextureLibrary* textures, const char* name)
 {
@@ -166,7 +159,7 @@ void CHudButton::TakeViewport(IDirect3DDevice8* device)
 {
     const D3DVIEWPORT8 vp = ViewportOf(device);
     const int32_t w = static_cast<int32_t>(vp.Width), h = static_cast<int32_t>(vp.Height);
-    m_Hot = CIntRect(w * 530 / 640, h * 368 / 480, w * 610 / 640, h * 452 / 480);
+    m_Hot = FrameRectIn(w, h, 530, 368, 610, 452);
 }
 
 int CHudButton::Update(CKeyMouseInput* input)
@@ -220,8 +213,8 @@ int CRodReelWidget::Load(IDirect3DDevice8* device, CModelLibrary* models, CTextu
 void CRodReelWidget::ReadScale(IDirect3DDevice8* device)
 {
     const D3DVIEWPORT8 vp = ViewportOf(device);
-    m_ScaleX = static_cast<float>(vp.Width) / 640.0f;
-    m_ScaleY = static_cast<float>(vp.Height) / 480.0f;
+    m_ScaleX = LayoutScaleX(vp.Width);
+    m_ScaleY = LayoutScaleY(vp.Height);
 }
 
 void CRodReelWidget::Update(CKeyMouseInput* input)

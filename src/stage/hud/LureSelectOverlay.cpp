@@ -2,10 +2,12 @@
 
 #include <cstring>
 
+#include "engine/app/ScreenMetrics.h"
 #include "engine/app/SharedResources.h"
 #include "engine/platform/KeyMouseInput.h"
 #include "engine/platform/SoundBank.h"
 #include "engine/render/MathHelpers.h"
+#include "engine/ui/MenuCells.h"
 #include "host/input/DInputKeys.h"
 #include "host/os/HostClock.h"
 #include "world/tackle/Lure.h"
@@ -20,6 +22,13 @@ constexpr D3DCOLOR kArrow = 0xFF4A59A6u, kArrowHover = 0xFF6A79C6u;
 constexpr float kItemTargets[5] = {64, 120, 184, 236, 416};
 
 float T(int texels) { return static_cast<float>(texels) / 512.0f; }
+
+// The category labels and the arrows of "pb04.dds". A label is drawn from
+// the first 23 texel rows of its cell; the arrow cell points right.
+constexpr const MenuCell& kFirstLabel = kMenuCells[CELL_ROW_SPINNERBAIT];
+constexpr int32_t kLabelRows = 23;
+constexpr const MenuCell& kArrowCell = kMenuCells[CELL_ARROW];
+constexpr int32_t kArrowLeftU = kArrowCell.x + kArrowCell.w, kArrowRightU = kArrowCell.x;
 
 // Restores a library's folder and pack name when the scope ends.
 template <typename Library>
@@ -186,15 +195,16 @@ CLureSelectOverlay::~CLureSelectOverlay() { DeleteDeviceObjects(); }
 void CLureSelectOverlay::LabelCell(int32_t category, float* v0, float* v1)
 {
     const int32_t row = g_LureLabelRow[category < 0 ? 0 : (category > 9 ? 9 : category)];
-    *v0 = T(120 + 24 * row);
-    *v1 = T(143 + 24 * row);
+    const MenuCell& c = MenuCellOf(CELL_ROW_SPINNERBAIT, row);
+    *v0 = T(c.y);
+    *v1 = T(c.y + kLabelRows);
 }
 
 void CLureSelectOverlay::ShowLabel(Sprite sprite, int32_t category)
 {
     float v0, v1;
     LabelCell(category, &v0, &v1);
-    m_Sprites[sprite].SetUV(T(336), v0, T(504), v1);
+    m_Sprites[sprite].SetUV(T(kFirstLabel.x), v0, T(kFirstLabel.x + kFirstLabel.w), v1);
 }
 
 void CLureSelectOverlay::Place(Sprite sprite, float x, float y)
@@ -205,14 +215,9 @@ void CLureSelectOverlay::Place(Sprite sprite, float x, float y)
 
 void CLureSelectOverlay::TakeViewport(IDirect3DDevice8* device)
 {
-    D3DVIEWPORT8 vp{0, 0, 640, 480, 0.0f, 1.0f};
-    if (device)
-        device->GetViewport(&vp);
-    const float sx = static_cast<float>(vp.Width) / 640.0f, sy = static_cast<float>(vp.Height) / 480.0f;
-    auto rect = [&](float l, float t, float r, float b) {
-        return CIntRect(static_cast<int32_t>(l * sx), static_cast<int32_t>(t * sy), static_cast<int32_t>(r * sx),
-                        static_cast<int32_t>(b * sy));
-    };
+    const D3DVIEWPORT8 vp = ViewportOf(device);
+    const float sx = LayoutScaleX(vp.Width), sy = LayoutScaleY(vp.Height);
+    auto rect = [&](float l, float t, float r, float b) { return ScaledRect(l, t, r, b, sx, sy); };
     m_CancelRect = rect(64, 332, 112, 380);
     m_OkRect = rect(120, 332, 168, 380);
     m_LeftRect = rect(184, 340, 224, 372);
@@ -257,13 +262,21 @@ HRESULT CLureSelectOverlay::Init(IDirect3DDevice8* device, CSoundDevice*, CShare
         int u0, v0, u1, v1;
         D3DCOLOR colour;
     };
+    const MenuCell& L = kFirstLabel;
+    const MenuCell& A = kArrowCell;
     const Shape shapes[SPRITE_COUNT] = {
-        {504, 56, 504, 296, 0, 352, 0xFFFFFFFFu},   {504, 56, 0, 296, 504, 352, 0xFFFFFFFFu},
-        {272, 40, 0, 256, 272, 295, 0xFFFFFFFFu},   {168, 24, 336, 120, 504, 143, 0xFFFFFFFFu},
-        {168, 24, 336, 120, 504, 143, 0},           {40, 32, 376, 0, 336, 32, kArrow},
-        {40, 32, 336, 0, 376, 32, kArrow},          {40, 32, 336, 0, 376, 32, 0},
-        {48, 48, 200, 176, 248, 224, 0xFFFFFFFFu},  {48, 48, 272, 224, 320, 272, 0xFFFFFFFFu},
-        {48, 48, 200, 176, 248, 224, 0xFFFFFFFFu},  {48, 48, 296, 176, 344, 224, 0xFFFFFFFFu},
+        {504, 56, 504, 296, 0, 352, 0xFFFFFFFFu},
+        {504, 56, 0, 296, 504, 352, 0xFFFFFFFFu},
+        {272, 40, 0, 256, 272, 295, 0xFFFFFFFFu},
+        {168, 24, L.x, L.y, L.x + L.w, L.y + kLabelRows, 0xFFFFFFFFu},
+        {168, 24, L.x, L.y, L.x + L.w, L.y + kLabelRows, 0},
+        {40, 32, kArrowLeftU, A.y, kArrowRightU, A.y + A.h, kArrow},
+        {40, 32, kArrowRightU, A.y, kArrowLeftU, A.y + A.h, kArrow},
+        {40, 32, kArrowRightU, A.y, kArrowLeftU, A.y + A.h, 0},
+        {48, 48, 200, 176, 248, 224, 0xFFFFFFFFu},
+        {48, 48, 272, 224, 320, 272, 0xFFFFFFFFu},
+        {48, 48, 200, 176, 248, 224, 0xFFFFFFFFu},
+        {48, 48, 296, 176, 344, 224, 0xFFFFFFFFu},
         {640, 480, 0, 0, 0, 0, 0x7F000000u},
     };
     for (int i = 0; i < SPRITE_COUNT; ++i) {
@@ -409,11 +422,11 @@ void CLureSelectOverlay::Browse(int direction)
     CSprite2D& flash = m_Sprites[ARROW_FLASH];
     flash.SetColour(0);
     if (direction > 0) {
-        flash.SetUV(T(376), 0, T(336), T(32));
+        flash.SetUV(T(kArrowLeftU), T(kArrowCell.y), T(kArrowRightU), T(kArrowCell.y + kArrowCell.h));
         flash.SetPosition(184, 340, 0, 1);
         m_Carousel.TurnToNext();
     } else {
-        flash.SetUV(T(336), 0, T(376), T(32));
+        flash.SetUV(T(kArrowRightU), T(kArrowCell.y), T(kArrowLeftU), T(kArrowCell.y + kArrowCell.h));
         flash.SetPosition(416, 340, 0, 1);
         m_Carousel.TurnToPrevious();
     }

@@ -1,7 +1,9 @@
 #include "stage/hud/PauseConfirmDialog.h"
 
+#include "engine/app/ScreenMetrics.h"
 #include "engine/platform/KeyMouseInput.h"
 #include "engine/platform/SoundBank.h"
+#include "engine/ui/CellSprite.h"
 #include "host/os/HostClock.h"
 #include "stage/hud/SpriteGroup.h"
 
@@ -27,9 +29,9 @@ HRESULT CPauseConfirmDialog::Load(IDirect3DDevice8* device, CSoundBank* sounds, 
         return E_FAIL;
     m_Dimmer.Create(device, 640, 480, 0, 0, 0, 0);
     m_Dimmer.SetColour(0x7F000000u);
-    m_Cursor.Create(device, 96, 32, 0.75f, 0.421875f, 0.9375f, 0.484375f);
-    m_Question.Create(device, 120, 24, 0.5625f, 0.578125f, 0.796875f, 0.625f);
-    m_Answers.Create(device, 216, 32, 0.4375f, 0.734375f, 0.859375f, 0.796875f);
+    CreateCellSprite(m_Cursor, device, MenuCellOf(CELL_ANSWER_HIGHLIGHT));
+    CreateCellSprite(m_Question, device, MenuCellOf(CELL_QUESTION_HEAD_QUIT));
+    CreateCellSprite(m_Answers, device, AnswerStripOf(MenuCellOf(CELL_QUESTION_ARE_YOU_SURE)));
     m_Dimmer.SetPosition(0, 0, 0, 1);
     m_Cursor.SetPosition(kChoiceX[1], 234, 0, 1);
     m_Question.SetPosition(208, 208, 0, 1);
@@ -49,12 +51,10 @@ HRESULT CPauseConfirmDialog::Load(IDirect3DDevice8* device, CSoundBank* sounds, 
 
 void CPauseConfirmDialog::TakeViewport(IDirect3DDevice8* device)
 {
-    D3DVIEWPORT8 vp{0, 0, 640, 480, 0.0f, 1.0f};
-    if (device)
-        device->GetViewport(&vp);
+    const D3DVIEWPORT8 vp = ViewportOf(device);
     const int32_t w = static_cast<int32_t>(vp.Width), h = static_cast<int32_t>(vp.Height);
-    m_ChoiceRects[0] = CIntRect(w * 215 / 640, h * 234 / 480, w * 311 / 640, h * 266 / 480);
-    m_ChoiceRects[1] = CIntRect(w * 349 / 640, h * 234 / 480, w * 445 / 640, h * 266 / 480);
+    m_ChoiceRects[0] = FrameRectIn(w, h, 215, 234, 311, 266);
+    m_ChoiceRects[1] = FrameRectIn(w, h, 349, 234, 445, 266);
 }
 
 void CPauseConfirmDialog::Play(int id)

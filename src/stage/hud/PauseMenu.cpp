@@ -130,13 +130,11 @@ HRESULT CPauseMenu::Load(IDirect3DDevice8* device, CSharedResources* shared, CPl
 
 void CPauseMenu::TakeViewport(IDirect3DDevice8* device)
 {
-    D3DVIEWPORT8 vp{0, 0, 640, 480, 0.0f, 1.0f};
-    if (device)
-        device->GetViewport(&vp);
+    const D3DVIEWPORT8 vp = ViewportOf(device);
     const int32_t w = static_cast<int32_t>(vp.Width), h = static_cast<int32_t>(vp.Height);
     for (int i = 0; i < kItems; ++i)
-        m_ItemRects[i] = CIntRect(w * 366 / 640, h * (168 + 36 * i) / 480, w * 526 / 640, h * (192 + 36 * i) / 480);
-    m_ResumeRect = CIntRect(w * 518 / 640, h * 360 / 480, w * 622 / 640, h * 464 / 480);
+        m_ItemRects[i] = FrameRectIn(w, h, 366, 168 + 36 * i, 526, 192 + 36 * i);
+    m_ResumeRect = FrameRectIn(w, h, 518, 360, 622, 464);
 }
 
 void CPauseMenu::PlaceCursor()
@@ -180,7 +178,7 @@ void CPauseMenu::StretchHighlight()
     if (!v)
         return;
     const float left = v[0].x, right = v[1].x, top = v[0].y, bottom = v[2].y;
-    const float scaleX = static_cast<float>(g_ScreenViewport.Width) * 0.0015625f;
+    const float scaleX = LayoutScaleX(g_ScreenViewport.Width);
     const float inLeft = (kPanelInsideLeft - 0.5f) * scaleX;
     const float inRight = (kPanelInsideRight - 0.5f) * scaleX;
     const float cutLeft = left < inLeft ? inLeft : left;

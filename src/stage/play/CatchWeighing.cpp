@@ -16,15 +16,35 @@ int32_t WeightClassOf(float weight)
 int32_t CatchKindOf(int32_t species, int32_t special, float weight)
 {
     if (species == 2) {
-        return 3;
+        return CATCH_KIND_OTHER_FISH;
     }
     if (special || weight >= 5001.0f) {
-        return 2;
+        return CATCH_KIND_MONSTER;
     }
     if (weight >= 3001.0f) {
-        return 1;
+        return CATCH_KIND_BIG_BASS;
     }
-    return 0;
+    return CATCH_KIND_NICE_CATCH;
+}
+
+GameSoundJingle FightJingleOf(int32_t species)
+{
+    return species == 2 ? GAME_SOUND_JINGLE_OTHER_FISH : GAME_SOUND_JINGLE_BASS;
+}
+
+GameSoundEffect ShowVoiceOf(int32_t species, float size)
+{
+    if (species == 2) {
+        return GAME_SOUND_VOICE_OTHER_FISH;
+    }
+    return size * 1000.0f < 60.0f ? GAME_SOUND_VOICE_SMALL_BASS : GAME_SOUND_VOICE_BASS;
+}
+
+GameSoundEffect KindVoiceOf(int32_t kind)
+{
+    static const GameSoundEffect VOICES[4] = {GAME_SOUND_VOICE_NICE_CATCH, GAME_SOUND_VOICE_BIG_BASS,
+                                              GAME_SOUND_VOICE_MONSTER, GAME_SOUND_VOICE_NO_BANNER};
+    return VOICES[kind & 3];
 }
 
 int32_t CatchCategoryOf(int32_t species, int32_t lakeSpot)

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 
+#include "engine/platform/GameSound.h"
 #include "engine/platform/PlayerProfile.h"
 
 class CCatchStats;
@@ -13,8 +14,23 @@ class CStageCondition;
 
 // Below 1000 class 0, below 3000 class 1, else 2.
 int32_t WeightClassOf(float weight);
+// The kind of catch the catch panel shows (its banner and its voice).
+enum CatchKind : int32_t {
+    CATCH_KIND_NICE_CATCH = 0,
+    CATCH_KIND_BIG_BASS = 1,
+    CATCH_KIND_MONSTER = 2,
+    CATCH_KIND_OTHER_FISH = 3, // a bluegill or trout: no kind banner
+};
+
 // Species 2 gives 3; the special bass 2; from 5001 2; from 3001 1; else 0.
 int32_t CatchKindOf(int32_t species, int32_t special, float weight);
+// The jingle through a fight with a fish of the species.
+GameSoundJingle FightJingleOf(int32_t species);
+// The first voice over the landed fish held up: by species, and for a bass
+// by its size (size x 1000 below 60 is small).
+GameSoundEffect ShowVoiceOf(int32_t species, float size);
+// The voice the catch panel starts with, by catch kind (0 to 3).
+GameSoundEffect KindVoiceOf(int32_t kind);
 // The species; species 2 (bluegill, or trout from the third spot on) counts
 // as 3 at lake spots 2 to 4.
 int32_t CatchCategoryOf(int32_t species, int32_t lakeSpot);

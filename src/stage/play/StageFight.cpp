@@ -7,6 +7,7 @@
 #include "engine/platform/KeyMouseInput.h"
 #include "engine/render/MathHelpers.h"
 #include "host/os/HostClock.h"
+#include "stage/play/CatchWeighing.h"
 #include "stage/play/StageInput.h"
 #include "world/tackle/Lure.h"
 
@@ -28,7 +29,7 @@ void CStage::SetHook()
     m_GameSound.StopBgm(1);
     const CFish* fish = m_FishSchool.EngagedFish();
     m_CatchSpecies = fish ? fish->m_Species : 0;
-    m_GameSound.PlayJingle(m_CatchSpecies == 2 ? 1 : 0);
+    m_GameSound.PlayJingle(FightJingleOf(m_CatchSpecies));
     m_FrameCounter = 0;
     m_BreakCounter = 0;
     m_Tension.Start(fish ? fish->m_Weight : 0.0f);

@@ -63,7 +63,7 @@ void CStage::LandFish()
     const CFish* engaged = m_FishSchool.EngagedFish();
     m_CatchSpecies = engaged ? engaged->m_Species : 0;
     m_CatchSize = engaged ? engaged->m_Size : 0.0f;
-    m_GameSound.StopJingle(m_CatchSpecies == 2 ? 1 : 0, 1);
+    m_GameSound.StopJingle(FightJingleOf(m_CatchSpecies), 1);
     m_WeightClass = WeightClassOf(engaged ? engaged->m_Weight : 0.0f);
     m_Angler.StartMotion(ANGLER_MOTION_LIFT);
     m_FrameCounter = 0;
@@ -150,21 +150,19 @@ void CStage::AdvanceCatchDisplay()
         ShowFishCamera();
     } else {
         if (!m_OneShotSound && m_CatchDisplayCounter > 30) {
-            const int32_t voice = m_CatchSpecies == 2 ? 14 : (m_CatchSize * 1000.0f < 60.0f ? 13 : 12);
-            m_GameSound.PlayEffect(voice, 0);
+            m_GameSound.PlayEffect(ShowVoiceOf(m_CatchSpecies, m_CatchSize), 0);
             m_OneShotSound = 1;
         }
         if (m_OneShotSound) {
             bool voicePlaying = false;
-            for (int32_t id = 12; id <= 14; ++id) {
+            for (int32_t id = GAME_SOUND_VOICE_BASS; id <= GAME_SOUND_VOICE_OTHER_FISH; ++id) {
                 CSoundClip* clip = m_GameSound.GetEffect(id);
                 voicePlaying = voicePlaying || (clip && clip->IsPlaying());
             }
             if (!voicePlaying) {
                 if (!panel.m_Active) {
-                    static const int32_t KIND_VOICES[4] = {18, 15, 17, 16};
                     panel.m_Active = 1;
-                    m_GameSound.PlayEffect(KIND_VOICES[m_CatchKind & 3], 0);
+                    m_GameSound.PlayEffect(KindVoiceOf(m_CatchKind), 0);
                     m_CatchDisplayCounter = 0;
                 }
                 ShowFishZoom();

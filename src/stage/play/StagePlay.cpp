@@ -7,6 +7,7 @@
 #include "engine/platform/PlayerProfile.h"
 #include "stage/play/StageInput.h"
 #include "host/os/HostClock.h"
+#include "stage/play/CatchWeighing.h"
 #include "world/tackle/Lure.h"
 
 void SetTransformFromMatrix(CTransform* t, const D3DXMATRIX& m)
@@ -477,7 +478,7 @@ void CStage::UpdateFishLost(CKeyMouseInput* input)
     AdvanceLostFish();
     if (!m_Hud.LostFishBanner() || !m_Hud.LostFishBanner()->IsActive()) {
         ReadyNextCast(input);
-        m_GameSound.StopJingle(m_CatchSpecies == 2 ? 1 : 0, 1);
+        m_GameSound.StopJingle(FightJingleOf(m_CatchSpecies), 1);
         m_GameSound.PlayBgm();
         m_FrameCounter = 0;
         m_PhaseStartTime = HostGetMilliseconds();

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "engine/app/ScreenMetrics.h"
 #include "engine/platform/KeyMouseInput.h"
 #include "engine/render/MathHelpers.h"
 #include "engine/render/Model.h"
@@ -19,12 +20,6 @@ constexpr float DEGREE = 0.017453292f;
 // width over its flattened height.
 constexpr float PIVOT_X = 320, PIVOT_Y = 412;
 constexpr float RING_WIDTH = 72, RING_HEIGHT = 22;
-
-CIntRect ScaledRect(float left, float top, float right, float bottom, float sx, float sy)
-{
-    return CIntRect(static_cast<int32_t>(left * sx), static_cast<int32_t>(top * sy), static_cast<int32_t>(right * sx),
-                    static_cast<int32_t>(bottom * sy));
-}
 
 // A transform at the matrix: its rows as orientation, its translation as position.
 CTransform FromMatrix(const D3DXMATRIX& m)
@@ -45,10 +40,9 @@ CCastDial::~CCastDial() { Release(); }
 
 void CCastDial::LayOut(IDirect3DDevice8* device)
 {
-    D3DVIEWPORT8 viewport{};
-    device->GetViewport(&viewport);
-    m_DialScaleX = static_cast<float>(viewport.Width) * 0.0015625f;
-    m_DialScaleY = static_cast<float>(viewport.Height) * 0.0020833334f;
+    const D3DVIEWPORT8 viewport = ViewportOf(device);
+    m_DialScaleX = LayoutScaleX(viewport.Width);
+    m_DialScaleY = LayoutScaleY(viewport.Height);
     m_DragRect = ScaledRect(232, 380, 410, 448, m_DialScaleX, m_DialScaleY);
     m_ButtonRect = ScaledRect(286, 398, 354, 422, m_DialScaleX, m_DialScaleY);
 }

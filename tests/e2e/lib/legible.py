@@ -13,9 +13,9 @@ side (letters on a plate over a darker picture), that side is split again.
 
 Cells are given where the screens draw them, in the 640 by 480 layout frame,
 and scaled to the picture; a cell of the interface sheets is named by the
-word it carries and takes its size from the generator's cell table
-(tools/sampledata/MenuSheets.h), so that a cell that grows or moves in the
-sheets is measured as drawn. The role says how the letters are drawn:
+word it carries and takes its size from the cell table that the screens
+draw from and the generator paints (src/engine/ui/MenuCells.h), so that a
+cell that grows or moves in the sheets is measured as drawn. The role says how the letters are drawn:
   light  light letters at full strength: at least 4.5 : 1;
   dark   dark letters on a light backing: at least 4.5 : 1;
   dim    light letters drawn at a third of their strength in half grey (a row
@@ -48,13 +48,13 @@ FLOOR = {'light': 4.5, 'dark': 4.5, 'over': 4.5, 'dim': 1.5, 'half': 2.0}
 CEILING = {'clear': 3.0}
 LETTER_SHARE = 0.45  # letters cover less than this share of their cell
 HERE = os.path.dirname(os.path.abspath(__file__))
-SHEETS = os.path.join(HERE, '..', '..', '..', 'tools', 'sampledata', 'MenuSheets.h')
+SHEETS = os.path.join(HERE, '..', '..', '..', 'src', 'engine', 'ui', 'MenuCells.h')
 
 
 def sheet_cells():
     """The interface sheets' cells by their word: (sheet, w, h)."""
     cells = {}
-    pattern = re.compile(r'\{"(pb0\d\.dds)", (\d+), (\d+), (\d+), (\d+), A::(\w+), "([^"]*)"\}')
+    pattern = re.compile(r'\{CELL_\w+, "(pb0\d\.dds)", (\d+), (\d+), (\d+), (\d+), MenuCellArt::(\w+),\s*"([^"]*)"\}')
     for m in pattern.finditer(open(SHEETS).read()):
         sheet, x, y, w, h, art, text = m.groups()
         cells.setdefault(text, (sheet, int(w), int(h)))

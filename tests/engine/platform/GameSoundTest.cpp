@@ -147,8 +147,8 @@ TEST_F(GameSoundTest, VolumesComeFromTheTwoLevels)
     }
     EXPECT_EQ(m_Sound.GetBgm()->GetVolume(), -40);
     EXPECT_EQ(m_Sound.GetResultsMusic()->GetVolume(), -40);
-    EXPECT_EQ(m_Sound.GetJingle(0)->GetVolume(), -40);
-    EXPECT_EQ(m_Sound.GetJingle(1)->GetVolume(), -40);
+    EXPECT_EQ(m_Sound.GetJingle(GAME_SOUND_JINGLE_BASS)->GetVolume(), -40);
+    EXPECT_EQ(m_Sound.GetJingle(GAME_SOUND_JINGLE_OTHER_FISH)->GetVolume(), -40);
     for (int i = 0; i < AMBIENCE_SOUND_COUNT; ++i) {
         EXPECT_EQ(m_Sound.GetAmbience().GetSound(i)->GetVolume(), -2040) << i;
     }
@@ -166,8 +166,8 @@ TEST_F(GameSoundTest, MusicSwitchOffSilencesOnlyTheMusic)
     m_Profile.m_MusicSwitch = 0;
     Load();
     m_Sound.PlayBgm();
-    m_Sound.PlayJingle(0);
-    m_Sound.PlayJingle(1);
+    m_Sound.PlayJingle(GAME_SOUND_JINGLE_BASS);
+    m_Sound.PlayJingle(GAME_SOUND_JINGLE_OTHER_FISH);
     m_Sound.PlayResultsMusic();
     m_Sound.PlayEffect(3, 0);
     m_Sound.PlayEffectNoRewind(7);
@@ -187,15 +187,15 @@ TEST_F(GameSoundTest, FadeOnlyLowers)
     m_Profile.m_MusicLevel = 5;  // music 0, ambience -2000
     m_Profile.m_EffectLevel = 1; // effects -160
     Load();
-    m_Sound.GetJingle(1)->SetVolume(-3000);
+    m_Sound.GetJingle(GAME_SOUND_JINGLE_OTHER_FISH)->SetVolume(-3000);
     m_Sound.FadeBgm(0.5f);
     for (int id = 0; id < GAME_SOUND_EFFECT_COUNT; ++id) {
         EXPECT_EQ(m_Sound.GetEffect(id)->GetVolume(), -2500) << id;
     }
     EXPECT_EQ(m_Sound.GetBgm()->GetVolume(), -2500);
     EXPECT_EQ(m_Sound.GetResultsMusic()->GetVolume(), -2500);
-    EXPECT_EQ(m_Sound.GetJingle(0)->GetVolume(), -2500);
-    EXPECT_EQ(m_Sound.GetJingle(1)->GetVolume(), -3000); // quieter: kept
+    EXPECT_EQ(m_Sound.GetJingle(GAME_SOUND_JINGLE_BASS)->GetVolume(), -2500);
+    EXPECT_EQ(m_Sound.GetJingle(GAME_SOUND_JINGLE_OTHER_FISH)->GetVolume(), -3000); // quieter: kept
     for (int i = 0; i < AMBIENCE_SOUND_COUNT; ++i) {
         EXPECT_EQ(m_Sound.GetAmbience().GetSound(i)->GetVolume(), -2500) << i;
     }
@@ -203,7 +203,7 @@ TEST_F(GameSoundTest, FadeOnlyLowers)
     // A later, weaker fade raises nothing.
     m_Sound.FadeBgm(0.9f);
     EXPECT_EQ(m_Sound.GetBgm()->GetVolume(), -2500);
-    EXPECT_EQ(m_Sound.GetJingle(1)->GetVolume(), -3000);
+    EXPECT_EQ(m_Sound.GetJingle(GAME_SOUND_JINGLE_OTHER_FISH)->GetVolume(), -3000);
     EXPECT_EQ(m_Sound.GetEffect(0)->GetVolume(), -2500);
 }
 

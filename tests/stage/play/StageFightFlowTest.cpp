@@ -63,7 +63,8 @@ public:
                 return true;
             }
         }
-        return Sounding(sound.GetBgm()) || Sounding(sound.GetJingle(0)) || Sounding(sound.GetJingle(1));
+        return Sounding(sound.GetBgm()) || Sounding(sound.GetJingle(GAME_SOUND_JINGLE_BASS)) ||
+               Sounding(sound.GetJingle(GAME_SOUND_JINGLE_OTHER_FISH));
     }
 };
 
@@ -117,7 +118,7 @@ TEST(StageFightFlow, TimeUpMayCutAFight)
     ASSERT_NE(fish, nullptr);
     outing.Steps(5);
     ASSERT_EQ(s.m_PlayPhase, PHASE_FIGHT);
-    ASSERT_TRUE(outing.Sounding(s.m_GameSound.GetJingle(0))) << "the fight's jingle plays";
+    ASSERT_TRUE(outing.Sounding(s.m_GameSound.GetJingle(GAME_SOUND_JINGLE_BASS))) << "the fight's jingle plays";
 
     // The last step of the day's clock.
     s.m_Countdown.SetValue(1);

@@ -110,10 +110,10 @@ TEST(StageLanding, CatchShownSwingAndVoices)
         float weight, size, side;
         int32_t firstVoice, kindVoice;
     } cases[] = {
-        {0, 1500, 0.059f, 1, 13, 18},
-        {1, 3001, 0.06f, -1, 12, 15},
-        {0, 5001, 0.07f, 1, 12, 17},
-        {2, 800, 0.03f, -1, 14, 16},
+        {0, 1500, 0.059f, 1, GAME_SOUND_VOICE_SMALL_BASS, GAME_SOUND_VOICE_NICE_CATCH},
+        {1, 3001, 0.06f, -1, GAME_SOUND_VOICE_BASS, GAME_SOUND_VOICE_BIG_BASS},
+        {0, 5001, 0.07f, 1, GAME_SOUND_VOICE_BASS, GAME_SOUND_VOICE_MONSTER},
+        {2, 800, 0.03f, -1, GAME_SOUND_VOICE_OTHER_FISH, GAME_SOUND_VOICE_NO_BANNER},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.species << " " << c.weight);
@@ -132,7 +132,8 @@ TEST(StageLanding, CatchShownSwingAndVoices)
         while (s.m_DisplayProgress < 1.0f && path.size() < 200) {
             outing.Step();
             path.push_back(s.m_Camera.m_Position);
-            for (int32_t v = 12; v <= 14; ++v) EXPECT_FALSE(outing.Playing(v));
+            for (int32_t v = GAME_SOUND_VOICE_BASS; v <= GAME_SOUND_VOICE_OTHER_FISH; ++v)
+                EXPECT_FALSE(outing.Playing(v));
         }
         EXPECT_EQ(path.size(), 101u);
         CTransform front;
@@ -151,7 +152,7 @@ TEST(StageLanding, CatchShownSwingAndVoices)
         EXPECT_FALSE(outing.Playing(c.firstVoice));
         outing.Step();
         EXPECT_TRUE(outing.Playing(c.firstVoice));
-        for (int32_t v = 12; v <= 14; ++v) {
+        for (int32_t v = GAME_SOUND_VOICE_BASS; v <= GAME_SOUND_VOICE_OTHER_FISH; ++v) {
             if (v != c.firstVoice) {
                 EXPECT_FALSE(outing.Playing(v));
             }
@@ -182,8 +183,8 @@ TEST(StageLanding, LostFishLooseLineDriftsHome)
     CStageProbe s = outing.S();
     CFish* fish = outing.IntoTheFight();
     ASSERT_NE(fish, nullptr);
-    ASSERT_NE(s.m_GameSound.GetJingle(0), nullptr);
-    EXPECT_TRUE(s.m_GameSound.GetJingle(0)->IsPlaying());
+    ASSERT_NE(s.m_GameSound.GetJingle(GAME_SOUND_JINGLE_BASS), nullptr);
+    EXPECT_TRUE(s.m_GameSound.GetJingle(GAME_SOUND_JINGLE_BASS)->IsPlaying());
     s.m_Params.lineBreakFrames = 0;
     s.m_Line.m_Strain = 5000.0f;
     outing.Step();
@@ -212,6 +213,6 @@ TEST(StageLanding, LostFishLooseLineDriftsHome)
 
     ASSERT_TRUE(outing.StepUntil([](CStageProbe& st) { return st.m_PlayPhase != PHASE_FISH_LOST; }, 2000));
     EXPECT_EQ(s.m_PlayPhase, PHASE_CAST_READY);
-    EXPECT_FALSE(s.m_GameSound.GetJingle(0)->IsPlaying());
+    EXPECT_FALSE(s.m_GameSound.GetJingle(GAME_SOUND_JINGLE_BASS)->IsPlaying());
     EXPECT_EQ(s.m_FishSchool.EngagedFish(), nullptr);
 }

@@ -6,6 +6,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <vector>
 
 #include "sampledata/LakeSpots.h"
 #include "engine/platform/GameRandom.h"
@@ -15,6 +16,7 @@
 #include "support/ScopedWorkDir.h"
 #include "world/environment/LakeBottom.h"
 #include "world/environment/StageCollision.h"
+#include "world/environment/StructurePosFile.h"
 
 namespace {
 
@@ -104,6 +106,47 @@ TEST_P(LakeSpotDataTest, TheBoatAreaAndTheShoreAreClosed)
     float y = lakespots::BedHeight(GetParam(), 10, 10);
     ASSERT_TRUE(m_Bottom.SphereQuery(D3DXVECTOR3(10, y + 0.1f, 10), 0.3f, &c, &n, &depth));
     EXPECT_GT(n.y, 0.5f);
+}
+
+// The bed's scenery, as the game reads it from "st_pos.dat" after the
+// structures fish hold at: every weed patch and drowned tree stands on the
+// bed the game collides with, and reaches no higher than 0.3 under the
+// surface, so that nothing of it shows above the water.
+TEST_P(LakeSpotDataTest, TheBedsSceneryStandsOnTheBedUnderTheWater)
+{
+    const int spot = GetParam();
+    char folder[32];
+    std::snprintf(folder, sizeof folder, "data/Point%d/", spot);
+    CStructurePosFile file;
+    ASSERT_EQ(file.Read(folder), 1);
+    const std::vector<lakespots::Structure> holds = lakespots::Structures(spot);
+    const struct {
+        int32_t kind;
+        float height; // the model's top at scale 1
+    } kinds[] = {{lakespots::STRUCT_WEED, 1.8f}, {lakespots::STRUCT_LOG, 1.9f}};
+    size_t scenery = 0;
+    for (const auto& k : kinds) {
+        const StructureRecord* records = nullptr;
+        uint16_t count = 0;
+        file.GetKind(k.kind, &records, &count);
+        size_t held = 0;
+        for (const lakespots::Structure& h : holds) {
+            held += h.kind == k.kind ? 1 : 0;
+        }
+        ASSERT_GE(count, held) << k.kind;
+        for (size_t i = held; i < count; ++i) {
+            const StructureRecord& r = records[i];
+            D3DXVECTOR3 p, n;
+            float d;
+            ASSERT_TRUE(m_Bottom.SegmentQuery(D3DXVECTOR3(r.x, 0, r.z), D3DXVECTOR3(r.x, -100, r.z), &p, &n, &d))
+                << k.kind << " at " << r.x << ", " << r.z;
+            EXPECT_NEAR(r.y, p.y, 0.05f) << k.kind << " at " << r.x << ", " << r.z;
+            EXPECT_LT(r.y + k.height * r.scale, -0.3f) << k.kind << " at " << r.x << ", " << r.z;
+        }
+        scenery += count - held;
+    }
+    // Enough of it to be met wherever the lure runs.
+    EXPECT_GT(scenery, 80u);
 }
 
 INSTANTIATE_TEST_SUITE_P(Spots, LakeSpotDataTest, ::testing::Values(1, 2, 3, 4, 5));

@@ -22,6 +22,7 @@
 #include "engine/render/TextureLibrary.h"
 #include "host/dx/D3DXRenderToSurface.h"
 #include "host/gfx/GfxCapture.h"
+#include "sampledata/LakeSpots.h"
 #include "support/GlTestDevice.h"
 #include "support/ScopedWorkDir.h"
 #include "support/PngWrite.h"
@@ -464,11 +465,20 @@ TEST_P(LakeSpotGlTest, DrawsTheSpotFromThePathTheBoatAndUnderWater)
     scene.DrawAbove();
     std::vector<uint32_t> boat = Capture("boat_start");
     if (spot == 1) {
-        // The river's falls in the north-east, seen across the water.
-        const float a = 0.75f, r = 30;
+        // The river's falls, seen across the water from out along the
+        // river's line: their white water stands in the middle.
+        const float a = lakespots::kRiverAngle, r = 30;
         scene.Look(D3DXVECTOR3(r * std::sin(a), 2.5f, r * std::cos(a)), D3DXVECTOR3(52 * std::sin(a), 3, 52 * std::cos(a)));
         scene.DrawAbove();
-        Capture("falls");
+        std::vector<uint32_t> falls = Capture("falls");
+        int white = 0;
+        for (uint32_t y = kHeight / 4; y < kHeight / 2; ++y) {
+            for (uint32_t x = kWidth * 3 / 8; x < kWidth * 5 / 8; ++x) {
+                Rgb8 c = Split(falls[y * kWidth + x]);
+                white += c.r > 170 && c.g > 170 && c.b > 170 ? 1 : 0;
+            }
+        }
+        EXPECT_GT(white, 2000) << "the falls' white water";
     }
 
     // Under water, looking at the spot's first boulder or stump from a few

@@ -64,8 +64,8 @@ public:
         : m_Viewport(g_ScreenViewport), m_ScaleX(g_ScreenScaleX), m_ScaleY(g_ScreenScaleY)
     {
         g_ScreenViewport = D3DVIEWPORT8{0, 0, width, height, 0.0f, 1.0f};
-        g_ScreenScaleX = float(width) * 0.0015625f;
-        g_ScreenScaleY = float(height) * 0.0020833334f;
+        g_ScreenScaleX = LayoutScaleX(width);
+        g_ScreenScaleY = LayoutScaleY(height);
     }
     ~ScreenMetricsScope()
     {

@@ -305,8 +305,8 @@ TEST_F(TacklePictureGlTest, AimingWithTheDialAndTheTarget)
     D3DVIEWPORT8 saved = g_ScreenViewport;
     float savedX = g_ScreenScaleX, savedY = g_ScreenScaleY;
     g_ScreenViewport = D3DVIEWPORT8{0, 0, kWidth, kHeight, 0, 1};
-    g_ScreenScaleX = kWidth * 0.0015625f;
-    g_ScreenScaleY = kHeight * 0.0020833334f;
+    g_ScreenScaleX = LayoutScaleX(kWidth);
+    g_ScreenScaleY = LayoutScaleY(kHeight);
     m_Models.SetPackName("cmn.mpk");
     m_Textures.SetPackName("aso.tpk");
     ASSERT_EQ(m_Target.Load(m_Device, &m_Models, &m_Textures), 1);
