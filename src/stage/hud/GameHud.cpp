@@ -131,8 +131,7 @@ void CGameHud::Update(CKeyMouseInput* input, PlayPhase playPhase)
             banner->Update();
     m_Temperature.Update();
     m_WindArrow.Update();
-    if (playPhase == PHASE_BOAT_AND_AIM)
-        m_Button.Update(input);
+    if (playPhase == PHASE_BOAT_AND_AIM) m_Button.Update(input);
     if (RodPhase(playPhase))
         m_RodReel.Update(input);
     m_CatchPanel.Update();

@@ -5,9 +5,9 @@
 #include "engine/app/SharedResources.h"
 #include "engine/platform/KeyMouseInput.h"
 #include "engine/platform/PlayerProfile.h"
-#include "stage/play/StageInput.h"
 #include "host/os/HostClock.h"
 #include "stage/play/CatchWeighing.h"
+#include "stage/play/StageInput.h"
 #include "world/tackle/Lure.h"
 
 void SetTransformFromMatrix(CTransform* t, const D3DXMATRIX& m)

@@ -40,15 +40,9 @@ void CStagePoint::RenderScene(IDirect3DDevice8* device)
     }
 }
 
-int32_t CStagePoint::CastTargetShown() const
-{
-    return Phase() == PHASE_CAST_READY && SavedState() != STAGE_DEMO;
-}
+int32_t CStagePoint::CastTargetShown() const { return Phase() == PHASE_CAST_READY && SavedState() != STAGE_DEMO; }
 
-int32_t CStagePoint::CastDialShown() const
-{
-    return Phase() == PHASE_BOAT_AND_AIM || Phase() == PHASE_CAST_READY;
-}
+int32_t CStagePoint::CastDialShown() const { return Phase() == PHASE_BOAT_AND_AIM || Phase() == PHASE_CAST_READY; }
 
 void CStagePoint::DrawLureIf(IDirect3DDevice8* device, int32_t above)
 {

@@ -220,8 +220,8 @@ TEST(StagePoint, SpotOneWaterfallHoldsStillInThePauseMenuAndSettings)
         const std::vector<RiverVertex> before = point.m_Waterfall->RiverCopy(0);
         point.UpdateSpot(nullptr);
         ASSERT_FALSE(before.empty());
-        const bool moved =
-            std::memcmp(before.data(), point.m_Waterfall->RiverCopy(0).data(), before.size() * sizeof(RiverVertex)) != 0;
+        const bool moved = std::memcmp(before.data(), point.m_Waterfall->RiverCopy(0).data(),
+                                       before.size() * sizeof(RiverVertex)) != 0;
         EXPECT_EQ(moved, state == STAGE_FREE_PLAY);
     }
 }

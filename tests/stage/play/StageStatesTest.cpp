@@ -151,8 +151,8 @@ TEST(StageStates, ConfirmDialogAnswers)
         outing.Steps(25);
         s.m_ConfirmDialog->m_Choice = c.answer;
         outing.Tap(DIK_Z);
-        ASSERT_TRUE(outing.StepUntil(
-            [](CStageProbe& st) { return st.m_StageState != STAGE_PAUSE_CONFIRM || st.m_Done; }, 60));
+        ASSERT_TRUE(
+            outing.StepUntil([](CStageProbe& st) { return st.m_StageState != STAGE_PAUSE_CONFIRM || st.m_Done; }, 60));
         if (c.done) {
             EXPECT_EQ(s.m_Done, 1);
         } else {
