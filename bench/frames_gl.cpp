@@ -11,23 +11,30 @@
 // rasteriser idle, is not counted among the paced ones).
 //
 // One outing is played per spot, sky and size, by a fixed script: the boat
-// steers along a route, the pause menu opens and closes, then casts, reeling, strikes and
-// fights follow a fixed rhythm until every view has its frames (or the steps
-// run out). The reel view is the retrieve, the bite and the lure coming
-// home, kept apart by the camera above or under the water (the retrieve's
-// camera follows the lure just under the surface; it comes up as the lure
-// comes home); the fight is counted whichever side its camera is on. Skies: 0 fine at midday and 1 rain in the evening (free
-// fishing), 2 the night event (the heavy-bag goal, at the last three spots
-// only), 3 a paid tournament day for the fly-through (its weather rolled by
-// the game). Sizes: the game's window size index (8, the default, is 640 by 480 full
-// screen, 0 is 1280 by 1024).
+// drives ahead, the pause menu opens and closes, then casts, reeling,
+// strikes and fights follow a fixed rhythm until every view has its frames
+// (or the steps run out). The sessions repeat exactly from run to run. The
+// reel view is the retrieve, the bite and the lure coming home, kept apart
+// by the camera above or under the water (the retrieve's camera follows the
+// lure just under the surface; it comes up as the lure comes home); the
+// fight is counted whichever side its camera is on. Skies: 0 fine at midday
+// and 1 rain in the evening (free fishing), 2 the night event (the
+// heavy-bag goal, at the last three spots only), 3 a paid tournament day for
+// the fly-through (its weather rolled by the game). Sizes: the game's window
+// size index (8, the default, is 640 by 480 full screen, 0 is 1280 by 1024).
 //
 // Flags before Google Benchmark's own: --frames_per_view=N (default 60)
-// frames kept per view, at most 120 for the fly-through and the pause menu.
+// frames kept per view, at most 120 for the fly-through and the pause menu;
+// --null_device plays the same outings on the null device, which checks in
+// seconds that the script reaches every view (its times mean nothing);
+// --shots=FOLDER writes the back buffer of every view, 30 steps into its
+// first showing, as spotS-skyK-sizeZ-viewV.ppm (the pictures of a session
+// repeat byte for byte from run to run).
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <map>
@@ -36,9 +43,13 @@
 
 #include "BenchMain.h"
 #include "BenchOuting.h"
+#include "host/audio/HostAudio.h"
 #include "host/gfx/GfxCapture.h"
 #include "host/input/DInputKeys.h"
 #include "stage/play/StageProbe.h"
+#include "world/fish/Fish.h"
+#include "world/tackle/Lure.h"
+#include "world/tackle/LureSet.h"
 
 namespace {
 
@@ -64,12 +75,20 @@ enum BenchSky : int32_t {
 };
 
 constexpr double kStepBudgetMs = 16.67;
-constexpr int32_t kFinishEvery = 8;    // every eighth step is finished
-constexpr int32_t kStepsPerView = 700; // the steps an outing is given per view it shows
-constexpr int32_t kNightEventGoal = 4; // the heavy bag at night
+constexpr int32_t kFinishEvery = 8;     // every eighth step is finished
+constexpr int32_t kStepsPerView = 1000; // the steps an outing is given per view it shows
+constexpr int32_t kNightEventGoal = 4;  // the heavy bag at night
 constexpr int32_t kFirstNightSpot = 2;
 constexpr int32_t kFramesInFlight = 12; // ignored at the start of each view
+constexpr int32_t kLureSlot = 6;
+constexpr float kUnbreakableStrain = 1e9f;
+constexpr int32_t kNoBite = 1 << 30; // an appeal no lure reaches
+constexpr int32_t kLeadAfter = 60;   // steps into a retrieve before a fish is led to the lure
+constexpr float kLeadDepth = 0.5f;   // below the lure
 int32_t g_FramesPerView = 60;
+bool g_OnNullDevice = false;
+const char* g_ShotFolder = nullptr;
+constexpr int32_t kShotAt = 30; // steps into a view's first showing
 
 struct SessionKey {
     int32_t spot, sky, size;
@@ -137,7 +156,10 @@ int32_t Wanted(int32_t view)
 
 std::unique_ptr<CGameApp> StartSession(const SessionKey& key)
 {
-    auto app = BenchNewApp(GfxBackend::OpenGL, FLOW_STAGE);
+    // The sound mixed on the virtual clock, as the driver's null audio does:
+    // the outing waits on no real time and plays alike in every run.
+    HostAudioSelectOutput(HostAudioOutput::Null);
+    auto app = BenchNewApp(g_OnNullDevice ? GfxBackend::Null : GfxBackend::OpenGL, FLOW_STAGE);
     // The game seeds its generator from the local time: a fixed one plays
     // the same outing in every run.
     HostLocalTime morning;
@@ -181,30 +203,21 @@ std::unique_ptr<CGameApp> StartSession(const SessionKey& key)
     return app;
 }
 
-// The boat's way from its start at each spot before the first cast: Left
-// held for the turn's steps, then Up for the drive's; it takes the boat to
-// fish that take a lure in the first casts.
-struct BoatRoute {
-    int32_t turn, drive;
-};
-constexpr BoatRoute kRoutes[5] = {{0, 250}, {100, 550}, {150, 200}, {100, 100}, {0, 350}};
+bool Kept(const Session& s, int32_t view) { return static_cast<int32_t>(s.views[view].paced.size()) >= Wanted(view); }
 
-// The keys of one step of the script, by the view, what has been kept and
-// the steps spent steering the boat so far.
-void ScriptKeys(const Session& s, int32_t spot, BenchView view, int32_t step, int32_t inView, bool paused,
-                int32_t steered)
+// The keys of one step of the script, by the play phase, the view and what
+// has been kept.
+void ScriptKeys(const Session& s, int32_t phase, BenchView view, int32_t step, int32_t inView, bool paused)
 {
-    auto kept = [&](int32_t v) { return static_cast<int32_t>(s.views[v].paced.size()) >= Wanted(v); };
+    auto kept = [&](int32_t v) { return Kept(s, v); };
     const bool tapTime = step % 24 == 0;
-    const BoatRoute& route = kRoutes[spot];
+    // The boat drives ahead until its view has its frames.
     const bool steering = view == VIEW_BOAT && !paused;
-    const bool routeDone = steered >= route.turn + 2 + route.drive;
-    HostInputSetKey(DIK_LEFT, steering && steered < route.turn);
-    HostInputSetKey(DIK_UP, steering && steered >= route.turn + 2 && !routeDone);
-    // The pause menu once, from the boat at the route's end; closed when it
-    // has its frames.
-    HostInputSetKey(DIK_ESCAPE, tapTime && ((steering && routeDone && kept(VIEW_BOAT)) ||
-                                            (view == VIEW_PAUSE_MENU && kept(VIEW_PAUSE_MENU))));
+    HostInputSetKey(DIK_UP, steering && !kept(VIEW_BOAT));
+    // The pause menu once, from the boat when it has its frames; closed when
+    // it has its own.
+    HostInputSetKey(DIK_ESCAPE,
+                    tapTime && ((steering && kept(VIEW_BOAT)) || (view == VIEW_PAUSE_MENU && kept(VIEW_PAUSE_MENU))));
     // Z readies the cast, casts after a while of aiming (the view settles
     // first) and closes the catch panel; the fly-through plays as it is.
     bool z = false;
@@ -217,13 +230,69 @@ void ScriptKeys(const Session& s, int32_t spot, BenchView view, int32_t step, in
     }
     HostInputSetKey(DIK_Z, tapTime && z);
     // Reeling in pulses so that the lure's appeal builds while a fish comes
-    // near, strikes tapped, and the rod kept moving in a fight.
+    // near, held still while one nibbles (so that it reaches the lure and
+    // bites), strikes tapped, and the rod kept moving in a fight.
     const bool fishing = view == VIEW_REEL_ABOVE || view == VIEW_REEL_UNDER || view == VIEW_FIGHT;
-    HostInputSetKey(DIK_V, fishing && step % 180 < 170);
+    HostInputSetKey(DIK_V, fishing && phase != PHASE_NIBBLE && step % 180 < 170);
     HostInputSetKey(DIK_C, fishing && step % 21 < 2);
     if (fishing && step % 30 == 11) {
         HostInputMoveMouse(1, 0);
     }
+}
+
+// Brings the school's nearest unaware fish beside the lure, where it
+// notices it, unless one comes already.
+void LeadFishToLure(CStageProbe& stage)
+{
+    CLure* lure = stage.CurrentLure();
+    if (!lure || stage.m_FishSchool.AnyApproaching()) {
+        return;
+    }
+    const D3DXVECTOR3 at = lure->m_Transform.m_Position;
+    CFish* nearest = nullptr;
+    float best = 0;
+    for (uint32_t i = 0; i < stage.m_FishSchool.m_Count; ++i) {
+        CFish* f = stage.m_FishSchool.FishAt(i);
+        if (!f->m_Active || f->m_LureState != FISH_UNAWARE) {
+            continue;
+        }
+        const float d = f->DistanceTo(at);
+        if (!nearest || d < best) {
+            nearest = f;
+            best = d;
+        }
+    }
+    if (nearest) {
+        nearest->m_Transform.m_Position = at + D3DXVECTOR3(0.0f, -kLeadDepth, 0.0f);
+        nearest->m_PreviousPosition = nearest->m_Transform.m_Position;
+    }
+}
+
+// The back buffer as a binary PPM in the shot folder, named by the
+// session and the view.
+void WriteShot(CGameApp& app, const SessionKey& key, int32_t view)
+{
+    std::vector<uint32_t> argb;
+    uint32_t width = 0, height = 0;
+    if (!GfxCaptureRenderTarget(app.m_Device, &argb, &width, &height)) {
+        return;
+    }
+    char path[512];
+    std::snprintf(path, sizeof path, "%s/spot%d-sky%d-size%d-view%d.ppm", g_ShotFolder, key.spot, key.sky, key.size,
+                  view);
+    FILE* f = std::fopen(path, "wb");
+    if (!f) {
+        return;
+    }
+    std::fprintf(f, "P6\n%u %u\n255\n", width, height);
+    std::vector<uint8_t> rgb(argb.size() * 3);
+    for (size_t i = 0; i < argb.size(); ++i) {
+        rgb[3 * i] = static_cast<uint8_t>(argb[i] >> 16);
+        rgb[3 * i + 1] = static_cast<uint8_t>(argb[i] >> 8);
+        rgb[3 * i + 2] = static_cast<uint8_t>(argb[i]);
+    }
+    std::fwrite(rgb.data(), 1, rgb.size(), f);
+    std::fclose(f);
 }
 
 double Milliseconds(std::chrono::steady_clock::duration d)
@@ -239,10 +308,14 @@ Session PlaySession(const SessionKey& key)
         return s;
     }
     s.loaded = true;
-    // Any appeal lets a fish near the lure take it, so that the fights come
-    // in the first casts; what is drawn is the same.
+    // A lure that fish notice in every weather (in rain they pass the
+    // first three by), and a line that holds every fight to the catch.
     if (auto* stage = dynamic_cast<CStage*>(app->m_Scene)) {
-        CStageProbe(*stage).m_Params.biteThreshold = -1;
+        CStageProbe probe(*stage);
+        if (probe.m_LureSet) {
+            probe.m_LureSet->SelectSlot(kLureSlot);
+        }
+        probe.m_Params.lineStrainLimit = kUnbreakableStrain;
     }
     int32_t views = 0;
     for (int32_t v = 0; v < VIEW_COUNT; ++v) {
@@ -251,19 +324,28 @@ Session PlaySession(const SessionKey& key)
     BenchView last = VIEW_NONE;
     int32_t inView = 0;
     bool paused = false;
-    int32_t steered = 0;
     bool afterFinish = false;
+    bool shot[VIEW_COUNT] = {};
     for (int32_t step = 0; step < views * kStepsPerView; ++step) {
         auto* stage = dynamic_cast<CStage*>(app->m_Scene);
         if (!stage) {
             break;
         }
+        CStageProbe probe(*stage);
         const BenchView view = ViewOf(CStageView(*stage));
         inView = view == last ? inView + 1 : 0;
         last = view;
         paused = paused || view == VIEW_PAUSE_MENU;
-        ScriptKeys(s, key.spot, view, step, inView, paused, steered);
-        steered += view == VIEW_BOAT && !paused ? 1 : 0;
+        ScriptKeys(s, probe.m_PlayPhase, view, step, inView, paused);
+        // No fish bites until the lure has come home above the water once;
+        // from then on any appeal lets a fish near the lure take it, and a
+        // fish is led to the lure a while into each retrieve, so that the
+        // fights and catches come in every weather at every spot.
+        const bool homeSeen = Kept(s, VIEW_REEL_ABOVE);
+        probe.m_Params.biteThreshold = homeSeen ? -1 : kNoBite;
+        if (homeSeen && view == VIEW_REEL_UNDER && inView == kLeadAfter) {
+            LeadFishToLure(probe);
+        }
         const bool finish = step % kFinishEvery == 0;
         if (finish) {
             GfxFinishDrawing(app->m_Device);
@@ -284,6 +366,10 @@ Session PlaySession(const SessionKey& key)
             }
         }
         afterFinish = finish;
+        if (g_ShotFolder && view != VIEW_NONE && inView == kShotAt && !shot[view]) {
+            shot[view] = true;
+            WriteShot(*app, key, view);
+        }
         bool done = true;
         for (int32_t v = 0; v < VIEW_COUNT; ++v) {
             done = done && (!ShowsView(key.sky, v) || static_cast<int32_t>(s.views[v].paced.size()) >= Wanted(v));
@@ -367,8 +453,16 @@ BENCHMARK(BM_FrameTimesGl)
 int main(int argc, char** argv)
 {
     for (int i = 1; i < argc; ++i) {
-        if (std::strncmp(argv[i], "--frames_per_view=", 18) == 0) {
-            g_FramesPerView = std::max(1, std::atoi(argv[i] + 18));
+        const bool frames = std::strncmp(argv[i], "--frames_per_view=", 18) == 0;
+        const bool shots = std::strncmp(argv[i], "--shots=", 8) == 0;
+        if (frames || shots || std::strcmp(argv[i], "--null_device") == 0) {
+            if (frames) {
+                g_FramesPerView = std::max(1, std::atoi(argv[i] + 18));
+            } else if (shots) {
+                g_ShotFolder = argv[i] + 8;
+            } else {
+                g_OnNullDevice = true;
+            }
             std::memmove(&argv[i], &argv[i + 1], static_cast<size_t>(argc - i) * sizeof argv[0]);
             --argc;
             --i;

@@ -15,6 +15,7 @@
 
 #include "host/gfx/gl/GlOpaqueAlpha.h"
 #include "host/gfx/gl/GlResource.h"
+#include "host/gfx/gl/GlViewCull.h"
 #include "host/gfx/gl/VsGlslTranslator.h"
 #include "host/os/HostWindow.h"
 
@@ -693,18 +694,39 @@ void GlDevice::SetAttributes(const GfxDrawCall& draw)
     if (f.specularOffset < 0) m_Cache.AttribConstant(GLATTR_SPECULAR, 0.0f, 0.0f, 0.0f, 0.0f);
 }
 
+// Whether no triangle of a fixed-function draw can reach a pixel: its
+// positions' box lies beyond a side of the view.
+bool GlDevice::OutsideView(const GfxDrawCall& draw, const GlVertexKey& key)
+{
+    const GfxState& s = State();
+    const bool triangles =
+        draw.type == D3DPT_TRIANGLELIST || draw.type == D3DPT_TRIANGLESTRIP || draw.type == D3DPT_TRIANGLEFAN;
+    if (draw.shader || !triangles || key.transformed || key.blendMatrices || key.indexed ||
+        s.renderStates[D3DRS_FILLMODE] != D3DFILL_SOLID) {
+        return false;
+    }
+    const auto& st = draw.streams[0];
+    GlBox box;
+    auto* buffer = static_cast<GlVertexBuffer*>(st.buffer);
+    const bool known = buffer ? buffer->Bounds(st.bufferOffset, st.stride, draw.minIndex, draw.maxIndex, &box)
+                              : GlVertexBounds(st.data, st.size, st.stride, draw.minIndex, draw.maxIndex, &box);
+    return known && GlBoxOutsideView(box, s.world[0], s.view, s.projection, static_cast<float>(s.viewport.Width),
+                                     static_cast<float>(s.viewport.Height));
+}
+
 HRESULT GlDevice::DoDraw(const GfxDrawCall& draw)
 {
-    if (!BindTarget()) return D3DERR_DRIVERINTERNALERROR;
     ProgramKey key;
-    key.fragment = MakeFragmentKey();
     if (draw.shader) {
         auto first = m_ShaderFirst.find(draw.shaderHandle);
         key.vertex.shaderHandle = first != m_ShaderFirst.end() ? first->second : draw.shaderHandle;
         key.vertex.clipMask = State().renderStates[D3DRS_CLIPPLANEENABLE];
     } else {
         key.vertex.fixed = MakeVertexKey(draw);
+        if (OutsideView(draw, key.vertex.fixed)) return D3D_OK;
     }
+    if (!BindTarget()) return D3DERR_DRIVERINTERNALERROR;
+    key.fragment = MakeFragmentKey();
     // A draw whose alpha is 1 throughout keeps or drops all of its fragments
     // alike and blends as a copy: neither the discard nor the blend is needed.
     const auto& rs = State().renderStates;

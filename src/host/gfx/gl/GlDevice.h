@@ -103,6 +103,7 @@ private:
     GlVertexKey MakeVertexKey(const GfxDrawCall& draw) const;
     GlFragmentKey MakeFragmentKey() const;
     bool AlphaIsOne(const GfxDrawCall& draw, const ProgramKey& key);
+    bool OutsideView(const GfxDrawCall& draw, const GlVertexKey& key);
     // Blending is left off when it would copy the source unchanged.
     void ApplyRenderStates(bool blendIsCopy);
     void ApplyTextures(const GlFragmentKey& key);

@@ -214,6 +214,28 @@ GlVertexBuffer::~GlVertexBuffer()
 
 GLuint GlVertexBuffer::Ensure() { return EnsureBuffer(*m_Context, &m_Buffer, &m_Uploaded, Store()); }
 
+bool GlVertexBuffer::Bounds(uint32_t base, uint32_t stride, uint32_t first, uint32_t last, GlBox* box)
+{
+    const GfxBufferStore& store = Store();
+    if (m_BoundsGeneration != store.Generation() || m_Bounds.size() >= kBoundsKept) {
+        m_BoundsGeneration = store.Generation();
+        m_Bounds.clear();
+    }
+    for (const BoundsOfRange& r : m_Bounds) {
+        if (r.base == base && r.stride == stride && r.first == first && r.last == last) {
+            *box = r.box;
+            return r.known;
+        }
+    }
+    BoundsOfRange r{base, stride, first, last, false, GlBox{}};
+    if (base <= store.Length()) {
+        r.known = GlVertexBounds(store.Bytes() + base, store.Length() - base, stride, first, last, &r.box);
+    }
+    m_Bounds.push_back(r);
+    *box = r.box;
+    return r.known;
+}
+
 bool GlVertexBuffer::ColoursOpaque(uint32_t base, uint32_t stride, uint32_t offset)
 {
     const GfxBufferStore& store = Store();

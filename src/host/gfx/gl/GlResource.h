@@ -7,9 +7,11 @@
 #pragma once
 
 #include <memory>
+#include <vector>
 
 #include "host/gfx/GfxResource.h"
 #include "host/gfx/gl/GlContext.h"
+#include "host/gfx/gl/GlViewCull.h"
 
 class GlTexture : public GfxTexture {
 public:
@@ -59,8 +61,19 @@ public:
     // Whether every vertex from byte `base` on holds a colour of alpha 255 at
     // `offset`; scanned once per content and layout.
     bool ColoursOpaque(uint32_t base, uint32_t stride, uint32_t offset);
+    // The box of the positions of vertices first to last of `stride` bytes
+    // from byte `base` on (GlVertexBounds), kept per content for the ranges
+    // the draws ask for; false when not known.
+    bool Bounds(uint32_t base, uint32_t stride, uint32_t first, uint32_t last, GlBox* box);
 
 private:
+    struct BoundsOfRange {
+        uint32_t base = 0, stride = 0, first = 0, last = 0;
+        bool known = false;
+        GlBox box;
+    };
+    // Ranges kept at most; a buffer drawn in more ranges starts afresh.
+    static constexpr size_t kBoundsKept = 64;
     struct OpaqueScan {
         uint64_t generation = ~0ull;
         uint32_t base = 0, stride = 0, offset = 0;
@@ -71,6 +84,8 @@ private:
     uint64_t m_Uploaded = 0;
     OpaqueScan m_OpaqueScan;
     bool m_ColoursOpaque = false;
+    uint64_t m_BoundsGeneration = 0;
+    std::vector<BoundsOfRange> m_Bounds;
 };
 
 class GlIndexBuffer : public GfxIndexBuffer {
