@@ -490,14 +490,14 @@ void PaintEvent(SampleImage& img, const MenuCell& c)
     switch (e) {
     case 0:
         Fish(img, x + 128, y + 120, 170, 0xFF3E6A2Cu, 0xFFE8E0B0u, 0xFF243E1Au);
-        Letters(img, {c.x, c.y + 160, c.x + c.w, c.y + 196}, "ANY BASS WINS", 22.0f, TextFace::SansBold, kGold);
+        Letters(img, {c.x, c.y + 160, c.x + c.w, c.y + 196}, "LARGEMOUTH ONLY", 22.0f, TextFace::SansBold, kGold);
         break;
     case 1: // an anchored boat
         Triangle(img, x + 60, y + 100, x + 196, y + 100, x + 176, y + 124, 0xFFE8E4D8u);
         Triangle(img, x + 60, y + 100, x + 176, y + 124, x + 80, y + 124, 0xFFC8C0B0u);
         Line(img, x + 150, y + 124, x + 150, y + 150, 2.0f, 0xFF202020u);
         Line(img, x + 138, y + 150, x + 162, y + 150, 3.0f, 0xFF303030u);
-        Letters(img, {c.x, c.y + 160, c.x + c.w, c.y + 196}, "3000 G EXACTLY", 22.0f, TextFace::SansBold, kGold);
+        Letters(img, {c.x, c.y + 160, c.x + c.w, c.y + 196}, "ANCHORED AT RANDOM", 22.0f, TextFace::SansBold, kGold);
         break;
     case 2: // one lure only
         Ellipse(img, x + 128, y + 110, 44, 16, 0xFFE84A2Au);
@@ -515,7 +515,7 @@ void PaintEvent(SampleImage& img, const MenuCell& c)
     default: // a heavy bag on the scale
         Ellipse(img, x + 128, y + 112, 40, 30, 0xFF6A5030u);
         Fish(img, x + 128, y + 76, 90, 0xFF3E6A2Cu, 0xFFE8E0B0u, 0);
-        Letters(img, {c.x, c.y + 160, c.x + c.w, c.y + 196}, "4000 G EXACTLY", 22.0f, TextFace::SansBold, kGold);
+        Letters(img, {c.x, c.y + 160, c.x + c.w, c.y + 196}, "FISHING AT NIGHT", 22.0f, TextFace::SansBold, kGold);
         break;
     }
 }
