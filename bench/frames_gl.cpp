@@ -108,7 +108,7 @@ struct Session {
 std::map<SessionKey, Session> g_Sessions;
 
 // The view a step draws, from the outing's state.
-BenchView ViewOf(const CStageProbe& stage)
+BenchView ViewOf(const CStageView& stage)
 {
     if (stage.m_StageState == STAGE_PAUSE_MENU) {
         return VIEW_PAUSE_MENU;
@@ -332,7 +332,7 @@ Session PlaySession(const SessionKey& key)
             break;
         }
         CStageProbe probe(*stage);
-        const BenchView view = ViewOf(probe);
+        const BenchView view = ViewOf(CStageView(*stage));
         inView = view == last ? inView + 1 : 0;
         last = view;
         paused = paused || view == VIEW_PAUSE_MENU;

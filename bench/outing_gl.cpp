@@ -61,7 +61,7 @@ void BM_OutingFramesGl(benchmark::State& state)
     }
     state.counters["fps"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
     auto* stage = dynamic_cast<CStage*>(app->m_Scene);
-    state.counters["phase"] = stage ? CStageProbe(*stage).m_PlayPhase : -1;
+    state.counters["phase"] = stage ? CStageView(*stage).m_PlayPhase : -1;
     state.counters["width"] = WINDOW_SIZES[sizeIndex].Width;
     BenchEndOuting(app);
 }

@@ -90,7 +90,7 @@ void BM_OutingFrameStep(benchmark::State& state)
         BenchStep(*app);
     }
     auto* stage = dynamic_cast<CStage*>(app->m_Scene);
-    state.counters["phase"] = stage ? CStageProbe(*stage).m_PlayPhase : -1;
+    state.counters["phase"] = stage ? CStageView(*stage).m_PlayPhase : -1;
     state.counters["goal_us"] = 500;
     BenchEndOuting(app);
 }

@@ -3,7 +3,8 @@
 # window, fished by the rhythm of lib/stage_policy.sh, with screenshots of the
 # aim, the lure's flight, the retrieve, the fight, the landing and the catch
 # panel written into the build folder (stage-*.png) to look at; sampled
-# boxes check the catch panel.
+# boxes check the catch panel, and the panel's words and the tension gauge's
+# label must read (lib/legible.py).
 # Labels: gl x-display
 # Arguments: driver, game, build directory.
 set -euo pipefail
@@ -30,6 +31,7 @@ cat >"$script" <<SCRIPT
 140 shot $build/stage-retrieve.png
 141 wait phase fight
 200 shot $build/stage-fight.png
+200 shot $out/fight.ppm
 201 wait phase landing
 300 shot $build/stage-landing.png
 301 wait phase catch-shown
@@ -59,4 +61,8 @@ check "$panel" 230 55 410 90 800 "the catch kind's banner" "r > 150 and g > 90 a
 check "$panel" 205 270 435 298 500 "the species"
 check "$panel" 205 330 445 356 500 "the weight row"
 check "$panel" 205 362 445 388 500 "the length row"
+legible "$panel" catch_panel@-1
+# The tension gauge's label reads beside the rod and reel, which stand over
+# the screen's middle.
+legible "$out/fight.ppm" fight
 echo "ok"

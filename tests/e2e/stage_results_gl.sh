@@ -60,6 +60,7 @@ check "$out/board.ppm" 270 20 460 60 1500 "the RESULTS heading" "$gold"
 check "$out/board.ppm" 160 80 256 102 150 "the winner's name"
 check "$out/board.ppm" 380 80 480 102 300 "the winner's weight"
 same_rank notice board "rank 0 at the first spot"
+legible "$out/notice.ppm" notice
 legible "$out/board.ppm" results_board
 
 # Other ranks at other spots: the notice names the rank, not the spot.
@@ -68,6 +69,7 @@ for pair in "2 4" "4 2" "1 5"; do
     tournament "notice-rank$1-spot$2" "board-rank$1-spot$2" --rank "$1" --spot "$2"
     check "$out/notice-rank$1-spot$2.ppm" 172 234 420 254 900 "the rank $1 notice at spot $2" "$gold"
     same_rank "notice-rank$1-spot$2" "board-rank$1-spot$2" "rank $1 at spot $2"
+    legible "$out/notice-rank$1-spot$2.ppm" notice
     legible "$out/board-rank$1-spot$2.ppm" results_board
 done
 

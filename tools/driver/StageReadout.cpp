@@ -10,7 +10,7 @@ StageReadout ReadStage(CScene* scene)
 {
     StageReadout readout;
     if (auto* stage = dynamic_cast<CStage*>(scene)) {
-        const CStageProbe probe(*stage);
+        const CStageView probe(*stage);
         readout.isStage = true;
         readout.stageState = probe.m_StageState;
         readout.playPhase = probe.m_PlayPhase;
@@ -25,7 +25,7 @@ std::string DescribeShown(CScene* scene)
     if (!stage) {
         return {};
     }
-    const CStageProbe probe(*stage);
+    const CStageView probe(*stage);
     char text[96];
     const StageState state = probe.m_StageState;
     if (state == STAGE_RESULTS_BOARD || state == STAGE_AFTER_BOARD) {
@@ -62,7 +62,7 @@ std::string DescribeLure(CScene* scene)
     if (!stage) {
         return "lure none";
     }
-    const CStageProbe probe(*stage);
+    const CStageView probe(*stage);
     CLure* lure = probe.CurrentLure();
     if (!lure) {
         return "lure none";

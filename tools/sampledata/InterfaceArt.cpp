@@ -131,6 +131,20 @@ void WarmBanner(SampleImage& cell, const InterfaceCell& row)
     BannerText(cell, row.text, 0xFFFFF27Au, row.colour ? row.colour : 0xFFFF7A1Au, 0xFF3A1600u);
 }
 
+void ShadedBanner(SampleImage& cell, const InterfaceCell& row)
+{
+    const float w = W(cell), h = H(cell);
+    // Behind its words a near-black band, soft only at its very ends, so that
+    // the words still stand out once a half-black veil lies over them.
+    Fill(
+        cell, [&](float x, float y) { return RoundRect(x, y, 2, 2, w - 2, h - 2, (h - 4) * 0.3f); },
+        [&](float x, float) {
+            const float edge = Clamp01(std::min(x, w - x) / (w * 0.06f));
+            return WithAlpha(0x020404u, uint32_t(std::lround(250.0f * edge)));
+        });
+    BannerText(cell, row.text, 0xFFFFF880u, row.colour ? row.colour : 0xFFFFE870u, 0xFF000000u);
+}
+
 void CoolBanner(SampleImage& cell, const InterfaceCell& row)
 {
     BannerText(cell, row.text, 0xFFF0FAFFu, row.colour ? row.colour : 0xFF3C8EE0u, 0xFF06142Cu);
@@ -412,16 +426,24 @@ void PlaqueMiddle(SampleImage& cell, const InterfaceCell& row)
 // half shows; its upper half is free for other art.
 constexpr float kGaugeBarTop = 27.0f, kGaugeBarBottom = 45.0f;
 
+// The gauge's frame lies at (176, 424), 296 wide, centred under the rod and
+// reel, which stand over the screen's middle (x 290 to 350 at the gauge's
+// height): its label tab keeps to the frame's left 114 units, clear of them.
+constexpr float kGaugeTabRight = 114.0f;
+
 void GaugeFrame(SampleImage& cell, const InterfaceCell& row)
 {
     const float w = W(cell);
     const uint32_t rim = row.colour ? row.colour : 0xFFE8F0F0u;
-    Fill(cell, [&](float x, float y) { return RoundRect(x, y, 1, 0, w * 0.6f, 24, 6); },
-         [&](float, float y) { return Mix(0xFF245A62u, 0xFF0E2A30u, y / 24.0f); });
-    Fill(cell, [&](float x, float y) { return std::fabs(RoundRect(x, y, 1, 0, w * 0.6f, 24, 6) + 1.0f) - 1.0f; },
-         [&](float, float) { return WithAlpha(kRim, 0xE0); });
+    Fill(
+        cell, [&](float x, float y) { return RoundRect(x, y, 1, 0, kGaugeTabRight, 24, 6); },
+        [&](float, float y) { return Mix(0xFF245A62u, 0xFF0E2A30u, y / 24.0f); });
+    Fill(
+        cell, [&](float x, float y) { return std::fabs(RoundRect(x, y, 1, 0, kGaugeTabRight, 24, 6) + 1.0f) - 1.0f; },
+        [&](float, float) { return WithAlpha(kRim, 0xE0); });
     TextStyle s = LabelStyle(0);
-    DrawTextInBox(cell, TextFace::SansCondensedBold, 18.0f, TextBox{6, 1, int(w * 0.6f) - 4, 23}, row.text ? row.text : "", s);
+    DrawTextInBox(cell, TextFace::SansCondensedBold, 16.0f, TextBox{5, 1, int(kGaugeTabRight) - 3, 23},
+                  row.text ? row.text : "", s);
     const float t = kGaugeBarTop - 3, b = kGaugeBarBottom + 3;
     Fill(cell, [&](float x, float y) { return std::fabs(RoundRect(x, y, 1, t, w - 1, b, 5) + 1.5f) - 1.5f; },
          [&](float, float) { return rim; });

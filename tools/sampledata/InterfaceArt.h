@@ -24,6 +24,7 @@ namespace interfaceart {
 
 // Lettering.
 void WarmBanner(SampleImage& cell, const InterfaceCell& row);   // bold, slanted, gold to orange
+void ShadedBanner(SampleImage& cell, const InterfaceCell& row); // the same in light gold on a near-black band
 void CoolBanner(SampleImage& cell, const InterfaceCell& row);   // bold, slanted, ice to blue
 void Message(SampleImage& cell, const InterfaceCell& row);      // bold words on a soft dark band
 void Label(SampleImage& cell, const InterfaceCell& row);        // condensed capitals, outlined

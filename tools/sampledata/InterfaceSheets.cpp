@@ -52,15 +52,20 @@ const InterfaceCell kCells[] = {
     {"pt00", 0, 288, 296, 336, Message, "OUT OF THE TOP TEN", kCoolText},
     {"pt00", 0, 444, 332, 492, Message, "GOAL NOT REACHED", kCoolText},
     {"pt00", 0, 336, 440, 387, HudGlyphs, "0123456789", 0}, // the countdown's digits, 44 by 51
-    {"pt00", 0, 388, 100, 416, Label, "WEIGHT", 0},
-    {"pt00", 0, 416, 100, 444, Label, "LENGTH", 0},
+    // The catch panel's captions stand on whatever the camera shows behind
+    // the angler, a pale sky as often as not: each on a plate of its own.
+    {"pt00", 0, 388, 100, 416, HudLabel, "WEIGHT", 0},
+    {"pt00", 0, 416, 100, 444, HudLabel, "LENGTH", 0},
     // Kind banners 0, 1 and 2 (kind 3 shares the third); the flash samples them too.
     {"pt00", 296, 0, 480, 48, WarmBanner, "NICE CATCH!", 0},
     {"pt00", 296, 48, 480, 96, WarmBanner, "BIG BASS!", 0},
     {"pt00", 296, 96, 480, 144, WarmBanner, "MONSTER!", 0xFFFF4A2Au},
     // The read-outs' glyphs: digits 20 by 24, point and separator, unit labels.
     {"pt00", 296, 144, 496, 168, HudGlyphs, "0123456789", 0},
-    {"pt00", 296, 168, 336, 192, HudNarrowGlyphs, ".,", 0}, // in the left 12 of their 20
+    // The point and the thousands' separator, in the left 12 of their 20:
+    // the separator is a thin gap ("0 236", "5 200"), not a comma that reads
+    // as a decimal mark before the points' leading zero.
+    {"pt00", 296, 168, 336, 192, HudNarrowGlyphs, ". ", 0},
     {"pt00", 336, 168, 412, 196, HudLabel, "POINTS", 0},
     {"pt00", 412, 168, 476, 196, HudLabel, "LINE", 0},
     {"pt00", 296, 196, 336, 224, HudLabel, "kg", 0}, // L40
@@ -150,7 +155,8 @@ const InterfaceCell kCells[] = {
     // The event's prize label sits in the gauge fill's upper half, which
     // the gauge frame covers.
     {"pt02", 0, 464, 160, 488, Label, "PRIZE", kGold},
-    {"pt02", 296, 416, 464, 456, WarmBanner, "EVENT", 0},
+    // The event's heading lies under the result panel's half-black veil.
+    {"pt02", 296, 416, 464, 456, ShadedBanner, "EVENT", 0},
     {"pt02", 296, 456, 456, 480, PlateLabel, "PRIZE", kGold},
 
     // The demo logo, shown whole at 255 by 63.

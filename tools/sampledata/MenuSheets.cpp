@@ -325,9 +325,13 @@ void PaintFrameRight(SampleImage& img, const MenuCell& c)
             img.At(static_cast<uint32_t>(x), static_cast<uint32_t>(y)) = kRim;
 }
 
+// Name entry's cursor, on the grid and on the name's next slot, where it
+// holds the letter under the grid's cursor before it is entered: a bold
+// gold box, so that the letter it holds reads as the one being chosen, not
+// as one of the name's. The letters over it are black.
 void PaintHighlight(SampleImage& img, const MenuCell& c)
 {
-    Panel(img, BoxOf(c), 8, 0x50FFF0A0u, 0x30FFD060u, 0xFFFFE08Au, 2);
+    Panel(img, BoxOf(c), 8, 0xF0FFE27Au, 0xE0FFC440u, 0xFFB86A10u, 3);
 }
 
 // The YES / NO marker: the dialogs place its cell on an answer's left edge
@@ -398,8 +402,21 @@ void PaintCostBar(SampleImage& img, const MenuCell& c)
     VerticalGradient(img, BoxOf(c), 0xFFFFD866u, 0xFFE2701Eu);
 }
 
-// The lake spots' pictures, one scene each, as seen from the boat: each
-// shows the landmark its lake is known by.
+// A spot's marker: its number on a gold disc, on the lake maps where the
+// spot lies and in the corner of the spot's picture, so that the picture
+// shown names its place on the map.
+void SpotMarker(SampleImage& img, float x, float y, const char* number)
+{
+    Ellipse(img, x, y, 13, 13, 0xFF101010u);
+    Ellipse(img, x, y, 11, 11, kGoldDeep);
+    Letters(img,
+            {static_cast<int>(x) - 11, static_cast<int>(y) - 11, static_cast<int>(x) + 11, static_cast<int>(y) + 11},
+            number, 16.0f, TextFace::SansBold);
+}
+
+// The lake spots' pictures, one scene each, as seen from the boat by day
+// (an outing may be at any time of day): each shows the landmark its lake
+// is known by.
 void PaintSpot(SampleImage& img, const MenuCell& c)
 {
     const int p = c.text[0] - '0';
@@ -407,7 +424,7 @@ void PaintSpot(SampleImage& img, const MenuCell& c)
         {0xFF3E78B8u, 0xFFD0E4F0u, 0xFF24502Au, 0xFF5A7A70u, 0xFF2E6A7Cu, 0xFF0E2E3Au, 1.4f},
         {0xFF4A86C8u, 0xFFE6F0E0u, 0xFF3A6A2Eu, 0xFF7A9A86u, 0xFF467E84u, 0xFF143C40u, 2.3f},
         {0xFF6E9CC8u, 0xFFF0E6D0u, 0xFF4E5E3Au, 0xFF8A9490u, 0xFF4C7A8Cu, 0xFF163446u, 4.1f},
-        {0xFFE08A4Eu, 0xFFF6D8A0u, 0xFF3A3A28u, 0xFF7A6A5Cu, 0xFF8A6A5Au, 0xFF2A2A34u, 5.7f},
+        {0xFF5A92CCu, 0xFFEAF0E4u, 0xFF46603Au, 0xFF82968Cu, 0xFF4A7C80u, 0xFF173A40u, 5.7f},
         {0xFF5C9AD8u, 0xFFD8ECF4u, 0xFF2F5A2Au, 0xFF6E8E8Au, 0xFF3E7890u, 0xFF123848u, 0.7f},
     };
     TextBox b = BoxOf(c);
@@ -435,7 +452,7 @@ void PaintSpot(SampleImage& img, const MenuCell& c)
             VerticalGradient(img, {c.x + 80 + i * 26, static_cast<int>(hy) - 20, c.x + 88 + i * 26, static_cast<int>(hy)},
                              0xFFE8F0F4u, 0xFF9AB4C0u);
         break;
-    case 3: // the old bridge over the creek in the evening, reeds along the shore
+    case 3: // the old bridge over the creek, reeds along the shore
         for (int i = 0; i < 4; ++i)
             Line(img, x + 40 + i * 80, hy - 28, x + 40 + i * 80, hy + 2, 6.0f, 0xFF3A2A20u);
         Line(img, x, hy - 30, x + c.w, hy - 30, 7.0f, 0xFF4A3626u);
@@ -452,6 +469,8 @@ void PaintSpot(SampleImage& img, const MenuCell& c)
         }
         break;
     }
+    const char number[2] = {static_cast<char>('1' + p % 5), 0};
+    SpotMarker(img, x + 22, y + 22, number);
     // A frame so the picture reads as one.
     for (int i = 0; i < 3; ++i) {
         for (int xx = c.x; xx < c.x + c.w; ++xx)
@@ -471,14 +490,14 @@ void PaintEvent(SampleImage& img, const MenuCell& c)
     switch (e) {
     case 0:
         Fish(img, x + 128, y + 120, 170, 0xFF3E6A2Cu, 0xFFE8E0B0u, 0xFF243E1Au);
-        Letters(img, {c.x, c.y + 160, c.x + c.w, c.y + 196}, "ANY BASS WINS", 22.0f, TextFace::SansBold, kGold);
+        Letters(img, {c.x, c.y + 160, c.x + c.w, c.y + 196}, "LARGEMOUTH ONLY", 22.0f, TextFace::SansBold, kGold);
         break;
     case 1: // an anchored boat
         Triangle(img, x + 60, y + 100, x + 196, y + 100, x + 176, y + 124, 0xFFE8E4D8u);
         Triangle(img, x + 60, y + 100, x + 176, y + 124, x + 80, y + 124, 0xFFC8C0B0u);
         Line(img, x + 150, y + 124, x + 150, y + 150, 2.0f, 0xFF202020u);
         Line(img, x + 138, y + 150, x + 162, y + 150, 3.0f, 0xFF303030u);
-        Letters(img, {c.x, c.y + 160, c.x + c.w, c.y + 196}, "3000 G EXACTLY", 22.0f, TextFace::SansBold, kGold);
+        Letters(img, {c.x, c.y + 160, c.x + c.w, c.y + 196}, "ANCHORED AT RANDOM", 22.0f, TextFace::SansBold, kGold);
         break;
     case 2: // one lure only
         Ellipse(img, x + 128, y + 110, 44, 16, 0xFFE84A2Au);
@@ -496,7 +515,7 @@ void PaintEvent(SampleImage& img, const MenuCell& c)
     default: // a heavy bag on the scale
         Ellipse(img, x + 128, y + 112, 40, 30, 0xFF6A5030u);
         Fish(img, x + 128, y + 76, 90, 0xFF3E6A2Cu, 0xFFE8E0B0u, 0);
-        Letters(img, {c.x, c.y + 160, c.x + c.w, c.y + 196}, "4000 G EXACTLY", 22.0f, TextFace::SansBold, kGold);
+        Letters(img, {c.x, c.y + 160, c.x + c.w, c.y + 196}, "FISHING AT NIGHT", 22.0f, TextFace::SansBold, kGold);
         break;
     }
 }
@@ -643,51 +662,62 @@ SampleImage LakeMap(int lake)
     const Marker m1[] = {{96, 300, "1"}, {176, 390, "2"}};
     const Marker m2[] = {{80, 260, "3"}, {160, 362, "4"}, {300, 412, "5"}};
     const Marker* m = lake == 0 ? m1 : m2;
-    for (int i = 0; i < (lake == 0 ? 2 : 3); ++i) {
-        Ellipse(img, m[i].x, m[i].y, 13, 13, 0xFF101010u);
-        Ellipse(img, m[i].x, m[i].y, 11, 11, kGoldDeep);
-        Letters(img, {static_cast<int>(m[i].x) - 11, static_cast<int>(m[i].y) - 11, static_cast<int>(m[i].x) + 11,
-                      static_cast<int>(m[i].y) + 11},
-                m[i].number, 16.0f, TextFace::SansBold);
-    }
+    for (int i = 0; i < (lake == 0 ? 2 : 3); ++i)
+        SpotMarker(img, m[i].x, m[i].y, m[i].number);
     Letters(img, {20, 440, 300, 474}, lake == 0 ? "NORTH LAKE" : "SOUTH LAKE", 26.0f, TextFace::SansBold, kGold,
             TextAlign::Left);
     Dim(img, {0, 0, 512, 480}, 0.8f);
     return img;
 }
 
-// The emblem: a spinner blade, a gold disc with the lake's mark on both faces
-// and a rim, about four units across its radius.
+// The emblem: a gold medal, the lake's mark on both faces and a broad rim,
+// about four units across its radius. It turns about its upright axis, so
+// its faces swell towards the middle: seen edge on it is still a lens
+// half as thick as it is tall, never a line.
 SampleMesh Emblem()
 {
     SampleMesh m;
-    const int n = 24;
-    const float radius = 26.0f, half = 2.5f;
-    auto face = [&](float z, float nz) {
-        uint32_t start = static_cast<uint32_t>(m.indices.size());
-        uint16_t centre = static_cast<uint16_t>(m.vertexCount);
-        m.AddVertex(0, 0, z, 0, 0, nz, 0.5f, 0.5f);
-        for (int i = 0; i <= n; ++i) {
-            float a = 2 * 3.14159265f * static_cast<float>(i) / n;
-            m.AddVertex(radius * std::cos(a), radius * std::sin(a), z, 0, 0, nz, 0.5f + 0.5f * std::cos(a),
-                        0.5f - 0.5f * std::sin(a));
+    const int n = 24, rings = 4;
+    const float radius = 26.0f, rimHalf = 6.0f, middleHalf = 12.0f;
+    // The face's height over the middle plane at a share t of the radius.
+    auto height = [&](float t) { return rimHalf + (middleHalf - rimHalf) * (1 - t * t); };
+    auto face = [&](float side) {
+        const uint16_t centre = static_cast<uint16_t>(m.vertexCount);
+        m.AddVertex(0, 0, side * middleHalf, 0, 0, side, 0.5f, 0.5f);
+        for (int k = 1; k <= rings; ++k) {
+            const float t = static_cast<float>(k) / rings, slope = 2 * (middleHalf - rimHalf) * t / radius;
+            const float len = std::sqrt(1 + slope * slope);
+            for (int i = 0; i <= n; ++i) {
+                float a = 2 * 3.14159265f * static_cast<float>(i) / n, c = std::cos(a), sn = std::sin(a);
+                m.AddVertex(radius * t * c, radius * t * sn, side * height(t), slope * c / len, slope * sn / len,
+                            side / len, 0.5f + 0.5f * t * c, 0.5f - 0.5f * t * sn);
+            }
         }
+        // Both windings, so the medal shows whichever way the camera culls.
         for (int i = 0; i < n; ++i) {
-            uint16_t a = static_cast<uint16_t>(centre + 1 + i), b = static_cast<uint16_t>(centre + 2 + i);
-            // Both windings, so the blade shows whichever way the camera culls.
+            uint16_t a = static_cast<uint16_t>(centre + 1 + i), b = static_cast<uint16_t>(a + 1);
             m.indices.insert(m.indices.end(), {centre, a, b, centre, b, a});
-            m.attributes.push_back(0);
-            m.attributes.push_back(0);
+            m.attributes.insert(m.attributes.end(), {0, 0});
         }
-        (void)start;
+        for (int k = 1; k < rings; ++k)
+            for (int i = 0; i < n; ++i) {
+                uint16_t a = static_cast<uint16_t>(centre + 1 + (k - 1) * (n + 1) + i),
+                         b = static_cast<uint16_t>(a + 1);
+                uint16_t c2 = static_cast<uint16_t>(a + n + 1), d = static_cast<uint16_t>(c2 + 1);
+                m.indices.insert(m.indices.end(), {a, c2, b, b, c2, d, a, b, c2, b, d, c2});
+                m.attributes.insert(m.attributes.end(), {0, 0, 0, 0});
+            }
     };
-    face(-half, -1);
-    face(half, 1);
+    face(-1);
+    face(1);
     uint16_t base = static_cast<uint16_t>(m.vertexCount);
     for (int i = 0; i <= n; ++i) {
         float a = 2 * 3.14159265f * static_cast<float>(i) / n, c = std::cos(a), s = std::sin(a);
-        m.AddVertex(radius * c, radius * s, -half, c, s, 0, 0.02f, 0.02f);
-        m.AddVertex(radius * c, radius * s, half, c, s, 0, 0.02f, 0.02f);
+        // The rim takes the gold of the mark's outer ring (the menus draw the
+        // emblem unlit, so only its texture gives it colour).
+        const float u = 0.5f + 0.78f * 0.5f * c, v = 0.5f - 0.78f * 0.5f * s;
+        m.AddVertex(radius * c, radius * s, -rimHalf, c, s, 0, u, v);
+        m.AddVertex(radius * c, radius * s, rimHalf, c, s, 0, u, v);
     }
     for (int i = 0; i < n; ++i) {
         uint16_t a = static_cast<uint16_t>(base + 2 * i), b = static_cast<uint16_t>(a + 1), c2 = static_cast<uint16_t>(a + 2),
@@ -703,7 +733,6 @@ SampleMesh Emblem()
     gold.power = 20;
     gold.texture = "kaiten.dds";
     SampleMaterial rim = gold;
-    rim.texture = "";
     m.materials = {gold, rim};
     return m;
 }

@@ -40,6 +40,10 @@ constexpr int32_t PROFILE_MAX_POINTS = 999999;
 // The prize mask with all five tournament ranks.
 constexpr uint16_t PRIZE_MASK_ALL_RANKS = 0x1F;
 
+// The spot select answers the lake spot chosen (0 to 4), or this for back;
+// the game flow and the stage's pause menu both read the answer.
+constexpr int32_t SPOT_SELECT_BACK = 5;
+
 struct CatchRecord {
     uint32_t count = 0;
     float largestSize = 0.0f;

@@ -375,8 +375,8 @@ inline constexpr MenuCell kMenuCells[MENU_CELL_COUNT] = {
     {CELL_LABEL_NAME, "pb03.dds", 96, 192, 96, 24, MenuCellArt::LabelRight, "NAME"},
     {CELL_EVENT_PICTURE_0, "pb03.dds", 192, 168, 256, 200, MenuCellArt::EventPicture, "0"},
     {CELL_GOAL_ONE_BASS, "pb03.dds", 0, 368, 320, 24, MenuCellArt::Value, "LAND ONE LARGEMOUTH BASS"},
-    {CELL_GOAL_3000_G, "pb03.dds", 0, 392, 320, 24, MenuCellArt::Value, "BRING IN EXACTLY 3000 G"},
-    {CELL_GOAL_4000_G, "pb03.dds", 0, 416, 320, 24, MenuCellArt::Value, "BRING IN EXACTLY 4000 G"},
+    {CELL_GOAL_3000_G, "pb03.dds", 0, 392, 320, 24, MenuCellArt::Value, "AT LEAST 3000 G OF BASS"},
+    {CELL_GOAL_4000_G, "pb03.dds", 0, 416, 320, 24, MenuCellArt::Value, "AT LEAST 4000 G OF BASS"},
     {CELL_GOAL_FRAME, "pb03.dds", 0, 440, 320, 48, MenuCellArt::Panel, ""},
 
     // pb04: spots 0 and 1, arrows, captions, catch records.

@@ -7,13 +7,12 @@
 
 #include <cstdint>
 
+#include "engine/platform/PlayerProfile.h"
 #include "frontend/screens/ConfirmDialog.h"
 #include "frontend/screens/MenuScreen.h"
 
 constexpr int32_t SPOT_LAKES = 2;
 constexpr int32_t SPOT_PICTURES = 5;
-// The spot select answers the lake spot 0 to 4, or this for back.
-constexpr int32_t SPOT_SELECT_BACK = 5;
 
 enum SpotSelectStep : int32_t {
     SPOT_STEP_BROWSING = 2,

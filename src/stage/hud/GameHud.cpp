@@ -10,7 +10,12 @@ namespace {
 constexpr float kBannerFov = 0.17453f; // 10 degrees
 constexpr float kSceneFov = 0.87266f;  // 50 degrees
 
-bool RodPhase(int32_t phase) { return phase == 8 || phase == 9 || phase == 11 || phase == 12 || phase == 13; }
+// The phases in which the rod-and-reel widget shows.
+bool RodPhase(PlayPhase phase)
+{
+    return phase == PHASE_LANDED_OFF_WATER || phase == PHASE_RETRIEVE || phase == PHASE_NIBBLE ||
+           phase == PHASE_STRIKE_WINDOW || phase == PHASE_FIGHT;
+}
 
 } // namespace
 
@@ -117,7 +122,7 @@ HRESULT CGameHud::Load(IDirect3DDevice8* device, CSharedResources* shared, CPlay
     return 0;
 }
 
-void CGameHud::Update(CKeyMouseInput* input, int32_t playPhase)
+void CGameHud::Update(CKeyMouseInput* input, PlayPhase playPhase)
 {
     if (m_AlertOn)
         m_Alert.Update();
@@ -126,8 +131,7 @@ void CGameHud::Update(CKeyMouseInput* input, int32_t playPhase)
             banner->Update();
     m_Temperature.Update();
     m_WindArrow.Update();
-    if (playPhase == 4)
-        m_Button.Update(input);
+    if (playPhase == PHASE_BOAT_AND_AIM) m_Button.Update(input);
     if (RodPhase(playPhase))
         m_RodReel.Update(input);
     m_CatchPanel.Update();
@@ -149,7 +153,7 @@ void CGameHud::SetFieldOfView(IDirect3DDevice8* device, float fovY)
     device->SetTransform(D3DTS_PROJECTION, &m_Camera.m_Projection);
 }
 
-void CGameHud::Render(IDirect3DDevice8* device, int32_t playPhase)
+void CGameHud::Render(IDirect3DDevice8* device, PlayPhase playPhase)
 {
     if (!device)
         return;
@@ -158,7 +162,7 @@ void CGameHud::Render(IDirect3DDevice8* device, int32_t playPhase)
     device->SetRenderState(D3DRS_FOGENABLE, 0);
     device->SetRenderState(D3DRS_CULLMODE, D3DCULL_CCW);
     device->SetRenderState(D3DRS_ALPHABLENDENABLE, 1);
-    if (playPhase < 15) {
+    if (playPhase < PHASE_LANDING) {
         SetFieldOfView(device, kBannerFov);
         device->SetTransform(D3DTS_VIEW, &m_Camera.m_View);
         device->SetTexture(0, Sheet(HUD_SHEET_PT01));
@@ -168,7 +172,7 @@ void CGameHud::Render(IDirect3DDevice8* device, int32_t playPhase)
         for (int i = 0; i < 3; ++i)
             if (CEffectQuad* banner = Banner(i))
                 banner->Render(device);
-        if (playPhase != 0 && playPhase != 1) {
+        if (playPhase != PHASE_FLY_THROUGH && playPhase != PHASE_FLY_THROUGH_FADE) {
             if (m_ShowCountdown)
                 m_Countdown.Render(device);
             if (m_ShowPoints)
@@ -179,17 +183,17 @@ void CGameHud::Render(IDirect3DDevice8* device, int32_t playPhase)
             if (m_ShowTargetWeight)
                 m_TargetWeight.Render(device);
         }
-        if (playPhase == 4) {
+        if (playPhase == PHASE_BOAT_AND_AIM) {
             device->SetTexture(0, Sheet(HUD_SHEET_PT01));
             m_Button.Render(device);
-        } else if (playPhase == 13) {
+        } else if (playPhase == PHASE_FIGHT) {
             device->SetTexture(0, Sheet(HUD_SHEET_PT02));
             if (m_AlertOn)
                 m_Alert.Render(device);
             if (m_ShowGauge)
                 m_Gauge.Render(device);
         }
-    } else if (playPhase >= 16) {
+    } else if (playPhase >= PHASE_CATCH_SHOWN) {
         m_CatchPanel.Render(device, m_Textures);
     }
     device->SetTexture(0, Sheet(HUD_SHEET_PT00));

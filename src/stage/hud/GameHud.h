@@ -13,6 +13,7 @@
 #include "stage/hud/EffectQuad.h"
 #include "stage/hud/HudReadouts.h"
 #include "stage/hud/HudWidgets.h"
+#include "stage/play/StageTypes.h"
 
 class CKeyMouseInput;
 class CPlayerProfile;
@@ -31,10 +32,10 @@ public:
     // three sheets of "data\shuhen\pt.tpk". 0, or E_FAIL when a member or a
     // sheet cannot be had.
     HRESULT Load(IDirect3DDevice8* device, CSharedResources* shared, CPlayerProfile* profile);
-    void Update(CKeyMouseInput* input, int32_t playPhase);
+    void Update(CKeyMouseInput* input, PlayPhase playPhase);
     // 1 when the alert turns on from off (its blink restarts), else 0.
     int SetAlert(int on);
-    void Render(IDirect3DDevice8* device, int32_t playPhase);
+    void Render(IDirect3DDevice8* device, PlayPhase playPhase);
     HRESULT Restore(IDirect3DDevice8* device);
     HRESULT Invalidate();
     void Release();

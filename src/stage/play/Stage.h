@@ -11,8 +11,11 @@
 // drive), StageCast.cpp (boat, aiming, cast), StageRetrieve.cpp (reel, bite,
 // strike), StageFight.cpp (fight, line break, lost fish) and
 // StageLanding.cpp (landing, weighing, showing the catch). Each stage state
-// and each play phase has a step of its own, named after it. Outside the
-// stage and its spot classes nothing reaches the members but CStageProbe.
+// and each play phase has a step of its own, named Update and the state's or
+// the phase's name; the mechanics the steps run forward are named Advance
+// and what they move. Outside the
+// stage and its spot classes nothing reaches the members but CStageProbe
+// and, only to read them, CStageView.
 #pragma once
 
 #include <cstdint>
@@ -110,17 +113,38 @@ protected:
     // The set's current lure; null while the lures are not loaded.
     CLure* CurrentLure() const;
 
+    // What the spot classes read of the stage's own fields.
+    IDirect3DDevice8* Device() const { return m_Device; }
+    CSoundDevice* SoundDevice() const { return m_SoundDevice; }
+    CSharedResources* Shared() const { return m_Shared; }
+    const D3DXVECTOR3& CameraTarget() const { return m_CameraTarget; }
+    const CStageCondition& Goal() const { return m_Goal; }
+    StageState SavedState() const { return m_SavedState; }
+    int32_t UnderWater() const { return m_ViewFlag; }
+    StageState State() const { return m_StageState; }
+    PlayPhase Phase() const { return m_PlayPhase; }
+    int32_t SkyPhase() const { return m_SkyPhase; }
+    int32_t LightPreset() const { return m_LightPreset; }
+    int32_t LureDrawnBySet() const { return m_LureDrawnBySet; }
+
     // ---- the outing's lake, tackle and fish, which the spot classes set up
-    // and draw, in the order the outing builds them ----
+    // and draw (those they do not touch private); declared in the order they
+    // are constructed, which an access label does not change ----
+private:
     IDirect3DDevice8* m_Device = nullptr;
     CSoundDevice* m_SoundDevice = nullptr;
     CSharedResources* m_Shared = nullptr;
 
+protected:
     CStaticModel m_GroundModel;      // "gd.xop"
     CStaticModel m_UnderGroundModel; // "ugl.xop"
     CStaticModel m_BackgroundModel;  // "bg.xop"
-    CStaticModel m_FlareModel;       // "flare.xop", drawn into the lens-flare probe
+
+private:
+    CStaticModel m_FlareModel; // "flare.xop", drawn into the lens-flare probe
     CStageCollision m_Collision;
+
+protected:
     CStageFxMeshes m_FxMeshes;
     CLakeBottom m_LakeBottom;
     CLnModel m_LnModel;
@@ -131,7 +155,11 @@ protected:
     CBoatLamp m_BoatLamp;
     CAngler m_Angler;
     CFishingRod m_Rod;
-    CLureSet m_Lures;              // the outing's ten lures
+
+private:
+    CLureSet m_Lures; // the outing's ten lures
+
+protected:
     CLureSet* m_LureSet = nullptr; // m_Lures while they are loaded
     CFishingLine m_Line;
     CWaterEffects m_WaterEffects;
@@ -153,11 +181,17 @@ protected:
     CFogControl m_Fog;
     CFogControl m_UnderwaterFog;
     CCamera m_Camera;
+
+private:
     D3DXVECTOR3 m_CameraTarget{0, 0, 1};
+
+protected:
     CCamera m_ReflectionCamera;
+
+private:
     CStageCondition m_Goal;
 
-    // The fields the spot classes read.
+    // The fields the spot classes read through the accessors above.
     StageState m_SavedState = STAGE_TIMED_PLAY;
     int32_t m_ViewFlag = 0; // 1 while the camera is under water
     StageState m_StageState = STAGE_TIMED_PLAY;
@@ -166,9 +200,9 @@ protected:
     int32_t m_LightPreset = LIGHT_PRESET_FINE;
     int32_t m_LureDrawnBySet = 1;
 
-private:
-    // The driver's, the tests' and the benchmarks' one way in.
+    // The tests' and the benchmarks' way in, and the driver's view.
     friend class CStageProbe;
+    friend class CStageView;
 
     // ---- loading and set-up (Stage.cpp) ----
     HRESULT ResetForNextDay();
@@ -187,7 +221,7 @@ private:
     HRESULT ApplyModeSetup(const char* folder);
 
     // ---- the stage states (StageStates.cpp) ----
-    HRESULT OpenPauseMenu(int32_t variant);
+    HRESULT OpenPauseMenu(PauseMenuVariant variant);
     HRESULT OpenLureOverlay();
 
     // One step for each state.
@@ -210,41 +244,51 @@ private:
     // What the two play states share.
     bool OpenRequested(HRESULT* hr);
     void RunPlayFrame(CKeyMouseInput* input);
-    void StepDayClock();
     void UpdatePlayHud(CKeyMouseInput* input, bool fightGauge);
-    HRESULT ReturnToPauseMenu(CScene** scene, int32_t variant);
+    // Timed play's day clock, and the day's end it brings.
+    void AdvanceDayClock();
+    void StartTimeUp();
+    // What the pause menu and the scenes it opens share.
+    HRESULT ReturnToPauseMenu(CScene** scene, PauseMenuVariant variant);
     HRESULT OpenSubScene(StageSubScene kind, CScene** slot, StageState nextState);
-    void FadeOutWithMusic();
     void StopForSubScene();
+    bool QuitLeavesAtOnce() const;
+    HRESULT OpenConfirmDialog();
+    // The fade that ends the outing, the music fading with it, and the
+    // outing's sounds stopped at its end.
+    void FadeOutWithMusic();
+    void StopOutingSounds(bool music);
+    // The play states' HUD and the notice over the fly-through.
     void RenderPlayHud(IDirect3DDevice8* device);
 
     // ---- the play phases (StagePlay.cpp) ----
     void UpdatePlay(CKeyMouseInput* input);
 
     // One step for each phase (the catch shown's in StageLanding.cpp).
-    void StepFlyThrough(CKeyMouseInput* input);
-    void StepFlyThroughFade();
-    void StepFadeInAtBoat();
-    void StepGlideToBoat();
-    void StepBoatAndAim(CKeyMouseInput* input);
-    void StepCastReady(CKeyMouseInput* input);
-    void StepRelease();
-    void StepLureFlight(CKeyMouseInput* input);
-    void StepLandedOffWater(CKeyMouseInput* input);
-    void StepRetrieve(CKeyMouseInput* input);
-    void StepLureHome(CKeyMouseInput* input);
-    void StepNibble(CKeyMouseInput* input);
-    void StepStrikeWindow(CKeyMouseInput* input);
-    void StepFight(CKeyMouseInput* input);
-    void StepFishLost(CKeyMouseInput* input);
-    void StepLanding();
-    void StepCatchShown(CKeyMouseInput* input);
-    void StepReset();
+    void UpdateFlyThrough(CKeyMouseInput* input);
+    void UpdateFlyThroughFade();
+    void UpdateFadeInAtBoat();
+    void UpdateGlideToBoat();
+    void UpdateBoatAndAim(CKeyMouseInput* input);
+    void UpdateCastReady(CKeyMouseInput* input);
+    void UpdateRelease();
+    void UpdateLureFlight(CKeyMouseInput* input);
+    void UpdateLandedOffWater(CKeyMouseInput* input);
+    void UpdateRetrieve(CKeyMouseInput* input);
+    void UpdateLureHome(CKeyMouseInput* input);
+    void UpdateNibble(CKeyMouseInput* input);
+    void UpdateStrikeWindow(CKeyMouseInput* input);
+    void UpdateFight(CKeyMouseInput* input);
+    void UpdateFishLost(CKeyMouseInput* input);
+    void UpdateLanding();
+    void UpdateCatchShown(CKeyMouseInput* input);
+    void UpdateReset();
     // What several phases share.
     void FlyAlongCameraPath();
     void PoseForwardOnDeck();
-    void StartCast(CKeyMouseInput* input);
     void StartLureHome(CLure& lure, float lineLength);
+    // The boat-and-aim phase's start of a cast.
+    void StartCast(CKeyMouseInput* input);
 
     // ---- camera and lake drive (StageCamera.cpp) ----
     void UpdateCamera();
@@ -274,29 +318,30 @@ private:
     int32_t BoatEdgesHit();
 
     // ---- retrieve, bite, strike (StageRetrieve.cpp) ----
-    void ReelStep(CKeyMouseInput* input);
+    void AdvanceReel(CKeyMouseInput* input);
     void ReelLureHome();
     void ReadyNextCast(CKeyMouseInput* input);
     int32_t CheckLureIgnored();
     int32_t TestBite();
-    void HoldStrikeStep(CKeyMouseInput* input);
+    void AdvanceHoldStrike(CKeyMouseInput* input);
     void StrikeWindowRules(CKeyMouseInput* input);
 
     // ---- fight and line break (StageFight.cpp) ----
     void SetHook();
-    void FightStep(CKeyMouseInput* input);
+    void AdvanceFight(CKeyMouseInput* input);
     int32_t CheckLineBreak();
     void StartLostFish();
-    void LostFishStep();
+    void AdvanceLostFish();
     // The day is up: the fish's jingle stops, and a fight is cut with the
     // fish let go.
     void CutFightAtTimeUp();
 
     // ---- landing and weighing (StageLanding.cpp) ----
     void LandFish();
-    void LiftFishStep();
+    void AdvanceLiftFish();
     void WeighFish();
-    void ShowFishStep();
+    void AdvanceShowFish();
+    void AdvanceCatchDisplay();
     D3DXVECTOR3 HoldPoint();
 
     // ---- shared steps of the phases ----
@@ -316,7 +361,7 @@ private:
     int32_t Guard() const;
     void StartPhase(PlayPhase phase);
 
-    // ---- the stage's own objects and fields, in the order the outing builds them ----
+    // ---- the stage's own objects and fields ----
     CPlayerProfile* m_Profile = nullptr;
     CCameraPath m_CameraPath;
     CBillboard m_Orientations; // refreshes the shared billboard orientations

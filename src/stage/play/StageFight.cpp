@@ -8,6 +8,7 @@
 #include "engine/render/MathHelpers.h"
 #include "host/os/HostClock.h"
 #include "stage/play/CatchWeighing.h"
+#include "stage/play/StageInput.h"
 #include "world/tackle/Lure.h"
 
 void SetTransformFromMatrix(CTransform* t, const D3DXMATRIX& m);
@@ -35,7 +36,7 @@ void CStage::SetHook()
     StartPhase(PHASE_FIGHT);
 }
 
-void CStage::FightStep(CKeyMouseInput* input)
+void CStage::AdvanceFight(CKeyMouseInput* input)
 {
     CLure* lure = CurrentLure();
     const CFish* fish = m_FishSchool.EngagedFish();
@@ -44,7 +45,7 @@ void CStage::FightStep(CKeyMouseInput* input)
     }
     const int32_t rodMove = input->MouseDX() + input->PadAxisX(0);
     const int32_t moving = rodMove != 0;
-    const float r = input->LeftDown() ? 0.015f : input->PadTriggerV(0) * 0.015f;
+    const float r = ReelAmount(input);
     const float w = -std::sin(m_Hud.m_RodReel.m_Angle);
     m_Line.ReelIn(r);
 
@@ -142,7 +143,7 @@ void CStage::CutFightAtTimeUp()
     m_PlayPhase = PHASE_FISH_LOST;
 }
 
-void CStage::LostFishStep()
+void CStage::AdvanceLostFish()
 {
     CLure* lure = CurrentLure();
     if (!lure) {

@@ -8,6 +8,7 @@
 #include "engine/render/MathHelpers.h"
 #include "host/os/HostClock.h"
 #include "stage/play/CatchWeighing.h"
+#include "stage/play/StageInput.h"
 #include "world/tackle/Lure.h"
 
 void SetTransformFromMatrix(CTransform* t, const D3DXMATRIX& m);
@@ -71,13 +72,13 @@ void CStage::LandFish()
     below.CopyFrom(m_Angler.m_Transform);
     below.MoveUp(-1.0f);
     m_FishSchool.UpdateLanded(below.m_Position);
-    LiftFishStep();
+    AdvanceLiftFish();
     LandingCamera();
     m_ReflectionToggle = 1;
     m_PlayPhase = PHASE_LANDING;
 }
 
-void CStage::LiftFishStep()
+void CStage::AdvanceLiftFish()
 {
     m_Angler.TickMotion();
     m_Angler.ApplyMotion();
@@ -131,20 +132,20 @@ void CStage::WeighFish()
     m_PlayPhase = PHASE_CATCH_SHOWN;
 }
 
-void CStage::ShowFishStep()
+void CStage::AdvanceShowFish()
 {
-    m_Angler.AdvanceMotion(60);
+    m_Angler.AdvanceMotion(ANGLER_TICK);
     m_Angler.ApplyMotion();
     m_FishSchool.UpdateLanded(HangPoint(HoldPoint(), *m_Angler.m_Transform.GetWorldMatrix(), m_WeightClass, false));
 }
 
-void CStage::StepCatchShown(CKeyMouseInput* input)
+// The catch on show: the fish comes into view; then the voice for its species
+// and size, and once that has been said the catch panel with its kind's voice
+// while the camera zooms in.
+void CStage::AdvanceCatchDisplay()
 {
     CCatchPanel& panel = m_Hud.m_CatchPanel;
-    if ((input->PadButtonZ(0) > 100 || input->LeftDown()) && m_DisplayProgress >= 1.0f && !panel.m_Counted) {
-        m_PhaseStartTime = HostGetMilliseconds();
-    }
-    ShowFishStep();
+    AdvanceShowFish();
     if (m_DisplayProgress < 1.0f) {
         ShowFishCamera();
     } else {
@@ -169,7 +170,16 @@ void CStage::StepCatchShown(CKeyMouseInput* input)
         }
         ++m_CatchDisplayCounter;
     }
-    const bool decide = input->PadButtonZ(0) > 100 || input->PadButtonEnter(0) != 0 || input->LeftDown();
+}
+
+void CStage::UpdateCatchShown(CKeyMouseInput* input)
+{
+    CCatchPanel& panel = m_Hud.m_CatchPanel;
+    if ((Held(input->PadButtonZ(0)) || input->LeftDown()) && m_DisplayProgress >= 1.0f && !panel.m_Counted) {
+        m_PhaseStartTime = HostGetMilliseconds();
+    }
+    AdvanceCatchDisplay();
+    const bool decide = DecideOrClick(input);
     if (((decide && Guard()) || m_CatchDisplayCounter > 300) && panel.m_Counted && m_CatchDisplayCounter > 30) {
         m_Fader.SetColor(0);
         StartPhase(PHASE_RESET);

@@ -5,44 +5,10 @@
 #include "engine/app/SharedResources.h"
 #include "engine/platform/KeyMouseInput.h"
 #include "engine/platform/PlayerProfile.h"
-#include "host/input/DInputKeys.h"
 #include "host/os/HostClock.h"
 #include "stage/play/CatchWeighing.h"
+#include "stage/play/StageInput.h"
 #include "world/tackle/Lure.h"
-
-namespace {
-
-bool Held(uint8_t value)
-{
-    return value > 100;
-}
-
-bool Decide(CKeyMouseInput* input)
-{
-    return Held(input->PadButtonZ(0)) || input->PadButtonEnter(0) != 0;
-}
-
-bool DecideOrClick(CKeyMouseInput* input)
-{
-    return Decide(input) || input->LeftDown();
-}
-
-bool Cancel(CKeyMouseInput* input)
-{
-    return Held(input->PadButtonCancel(0));
-}
-
-bool LureKey(CKeyMouseInput* input)
-{
-    return Held(input->PadButtonSpace(0));
-}
-
-bool PauseKey(CKeyMouseInput* input)
-{
-    return (input->m_KeyState[DIK_ESCAPE] & 0x80) != 0;
-}
-
-} // namespace
 
 void SetTransformFromMatrix(CTransform* t, const D3DXMATRIX& m)
 {
@@ -133,58 +99,58 @@ void CStage::UpdatePlay(CKeyMouseInput* input)
 {
     switch (m_PlayPhase) {
     case PHASE_FLY_THROUGH:
-        StepFlyThrough(input);
+        UpdateFlyThrough(input);
         break;
     case PHASE_FLY_THROUGH_FADE:
-        StepFlyThroughFade();
+        UpdateFlyThroughFade();
         break;
     case PHASE_FADE_IN_AT_BOAT:
-        StepFadeInAtBoat();
+        UpdateFadeInAtBoat();
         break;
     case PHASE_GLIDE_TO_BOAT:
-        StepGlideToBoat();
+        UpdateGlideToBoat();
         break;
     case PHASE_BOAT_AND_AIM:
-        StepBoatAndAim(input);
+        UpdateBoatAndAim(input);
         break;
     case PHASE_CAST_READY:
-        StepCastReady(input);
+        UpdateCastReady(input);
         break;
     case PHASE_RELEASE:
-        StepRelease();
+        UpdateRelease();
         break;
     case PHASE_LURE_FLIGHT:
-        StepLureFlight(input);
+        UpdateLureFlight(input);
         break;
     case PHASE_LANDED_OFF_WATER:
-        StepLandedOffWater(input);
+        UpdateLandedOffWater(input);
         break;
     case PHASE_RETRIEVE:
-        StepRetrieve(input);
+        UpdateRetrieve(input);
         break;
     case PHASE_LURE_HOME:
-        StepLureHome(input);
+        UpdateLureHome(input);
         break;
     case PHASE_NIBBLE:
-        StepNibble(input);
+        UpdateNibble(input);
         break;
     case PHASE_STRIKE_WINDOW:
-        StepStrikeWindow(input);
+        UpdateStrikeWindow(input);
         break;
     case PHASE_FIGHT:
-        StepFight(input);
+        UpdateFight(input);
         break;
     case PHASE_FISH_LOST:
-        StepFishLost(input);
+        UpdateFishLost(input);
         break;
     case PHASE_LANDING:
-        StepLanding();
+        UpdateLanding();
         break;
     case PHASE_CATCH_SHOWN:
-        StepCatchShown(input);
+        UpdateCatchShown(input);
         break;
     case PHASE_RESET:
-        StepReset();
+        UpdateReset();
         break;
     }
     m_LureDrawnBySet = m_PlayPhase < PHASE_STRIKE_WINDOW;
@@ -218,7 +184,7 @@ void CStage::PoseForwardOnDeck()
     LureOnTip();
 }
 
-void CStage::StepFlyThrough(CKeyMouseInput* input)
+void CStage::UpdateFlyThrough(CKeyMouseInput* input)
 {
     FlyAlongCameraPath();
     m_Fader.FadeIn(6);
@@ -232,7 +198,7 @@ void CStage::StepFlyThrough(CKeyMouseInput* input)
     }
 }
 
-void CStage::StepFlyThroughFade()
+void CStage::UpdateFlyThroughFade()
 {
     FlyAlongCameraPath();
     m_Fader.FadeOut(6);
@@ -244,7 +210,7 @@ void CStage::StepFlyThroughFade()
     }
 }
 
-void CStage::StepFadeInAtBoat()
+void CStage::UpdateFadeInAtBoat()
 {
     m_Fader.FadeIn(6);
     PoseForwardOnDeck();
@@ -262,7 +228,7 @@ void CStage::StepFadeInAtBoat()
     }
 }
 
-void CStage::StepGlideToBoat()
+void CStage::UpdateGlideToBoat()
 {
     if (GlideCameraToBoat() < 0.01f) {
         m_CastDial.Reset();
@@ -270,7 +236,7 @@ void CStage::StepGlideToBoat()
     }
 }
 
-void CStage::StepBoatAndAim(CKeyMouseInput* input)
+void CStage::UpdateBoatAndAim(CKeyMouseInput* input)
 {
     if (m_Goal.IsType(EVENT_GOAL_ANCHORED_BOAT)) {
         m_Angler.StepCastPoseForward();
@@ -318,7 +284,7 @@ void CStage::StartCast(CKeyMouseInput* input)
     StartPhase(PHASE_CAST_READY);
 }
 
-void CStage::StepCastReady(CKeyMouseInput* input)
+void CStage::UpdateCastReady(CKeyMouseInput* input)
 {
     AnglerOnDeck(0);
     AimCast(input);
@@ -343,7 +309,7 @@ void CStage::StepCastReady(CKeyMouseInput* input)
     }
 }
 
-void CStage::StepRelease()
+void CStage::UpdateRelease()
 {
     CLure* lure = CurrentLure();
     m_Angler.TickMotion();
@@ -362,7 +328,7 @@ void CStage::StepRelease()
     }
 }
 
-void CStage::StepLureFlight(CKeyMouseInput* input)
+void CStage::UpdateLureFlight(CKeyMouseInput* input)
 {
     CLure* lure = CurrentLure();
     if (!lure) {
@@ -391,13 +357,13 @@ void CStage::StepLureFlight(CKeyMouseInput* input)
     }
 }
 
-void CStage::StepLandedOffWater(CKeyMouseInput* input)
+void CStage::UpdateLandedOffWater(CKeyMouseInput* input)
 {
     CLure* lure = CurrentLure();
     if (!lure) {
         return;
     }
-    ReelStep(input);
+    AdvanceReel(input);
     FollowLureCamera();
     Interplay(nullptr);
     if (lure->m_Transform.m_Position.y <= 0.0f) {
@@ -414,13 +380,13 @@ void CStage::StepLandedOffWater(CKeyMouseInput* input)
     }
 }
 
-void CStage::StepRetrieve(CKeyMouseInput* input)
+void CStage::UpdateRetrieve(CKeyMouseInput* input)
 {
     CLure* lure = CurrentLure();
     if (!lure) {
         return;
     }
-    ReelStep(input);
+    AdvanceReel(input);
     Interplay(nullptr);
     if (TestBite() && m_FishSchool.BeginNibble(lure->m_Transform.m_Position, 0)) {
         StartPhase(PHASE_NIBBLE);
@@ -438,8 +404,10 @@ void CStage::StepRetrieve(CKeyMouseInput* input)
     }
 }
 
-// The lure is close enough to reel home: the angler's reel-home motion, the
-// line cut to the given length.
+// The lure comes home: the angler's reel-home motion, the line set to the
+// length the caller gives (which may lengthen it), then the lure-home phase.
+// The retrieve calls it when the lure has come close or the player cancels at
+// any distance, the landed-off-water phase when the lure lies close.
 void CStage::StartLureHome(CLure& lure, float lineLength)
 {
     m_Angler.StartMotion(ANGLER_MOTION_LURE_HOME);
@@ -447,7 +415,7 @@ void CStage::StartLureHome(CLure& lure, float lineLength)
     StartPhase(PHASE_LURE_HOME);
 }
 
-void CStage::StepLureHome(CKeyMouseInput* input)
+void CStage::UpdateLureHome(CKeyMouseInput* input)
 {
     ReelLureHome();
     float tension = 0.0f;
@@ -457,13 +425,13 @@ void CStage::StepLureHome(CKeyMouseInput* input)
     }
 }
 
-void CStage::StepNibble(CKeyMouseInput* input)
+void CStage::UpdateNibble(CKeyMouseInput* input)
 {
     CLure* lure = CurrentLure();
     if (!lure) {
         return;
     }
-    ReelStep(input);
+    AdvanceReel(input);
     m_FishSchool.UpdateLureInterplay(m_LureSet->m_CurrentSlot, lure->m_Transform.m_Position, m_Rod.m_Tip,
                                      BoatPosition(), m_Line.m_LineLength, nullptr);
     m_FishSchool.UpdateFreeSwim(m_Camera.m_View, m_ViewFlag);
@@ -480,16 +448,16 @@ void CStage::StepNibble(CKeyMouseInput* input)
     }
 }
 
-void CStage::StepStrikeWindow(CKeyMouseInput* input)
+void CStage::UpdateStrikeWindow(CKeyMouseInput* input)
 {
-    HoldStrikeStep(input);
+    AdvanceHoldStrike(input);
     FollowLureCamera();
     StrikeWindowRules(input);
 }
 
-void CStage::StepFight(CKeyMouseInput* input)
+void CStage::UpdateFight(CKeyMouseInput* input)
 {
-    FightStep(input);
+    AdvanceFight(input);
     const float nearLimit = m_NearFightCamera ? 5.5f : 5.0f;
     if (m_Line.m_LineLength <= nearLimit) {
         m_NearFightCamera = 1;
@@ -505,9 +473,9 @@ void CStage::StepFight(CKeyMouseInput* input)
     m_OneShotSound = 1;
 }
 
-void CStage::StepFishLost(CKeyMouseInput* input)
+void CStage::UpdateFishLost(CKeyMouseInput* input)
 {
-    LostFishStep();
+    AdvanceLostFish();
     if (!m_Hud.LostFishBanner() || !m_Hud.LostFishBanner()->IsActive()) {
         ReadyNextCast(input);
         m_GameSound.StopJingle(FightJingleOf(m_CatchSpecies), 1);
@@ -517,9 +485,9 @@ void CStage::StepFishLost(CKeyMouseInput* input)
     }
 }
 
-void CStage::StepLanding()
+void CStage::UpdateLanding()
 {
-    LiftFishStep();
+    AdvanceLiftFish();
     LandingCamera();
     if (m_Angler.m_Finished) {
         m_Angler.NextMotion();
@@ -527,10 +495,10 @@ void CStage::StepLanding()
     }
 }
 
-void CStage::StepReset()
+void CStage::UpdateReset()
 {
     m_Fader.FadeOut(6);
-    ShowFishStep();
+    AdvanceShowFish();
     ShowFishZoom();
     if (!m_Fader.m_Done) {
         return;

@@ -109,8 +109,8 @@ int32_t CStagePoint::SetupSpot()
         m_ModelLibrary.SetPackName("");
     }
     m_Sky.m_Transform.m_Position = D3DXVECTOR3(0, 0, 0);
-    if (!m_WaterSurface.Create(m_Device, layout.tilesAcross, layout.tilesDeep, layout.tileSize, layout.tileSize,
-                               &m_Shared->m_TextureLibrary)) {
+    if (!m_WaterSurface.Create(Device(), layout.tilesAcross, layout.tilesDeep, layout.tileSize, layout.tileSize,
+                               &Shared()->m_TextureLibrary)) {
         return 0;
     }
     m_WaterSurface.m_Transform.m_Position = D3DXVECTOR3(0, 0, 0);
@@ -125,7 +125,7 @@ int32_t CStagePoint::SetupSpot()
     m_Camera.SetViewFromWorld();
 
     const bool far = m_Spot >= 3;
-    switch (m_LightPreset) {
+    switch (LightPreset()) {
     case LIGHT_PRESET_CLOUDY:
         SetSunPresets(&m_SunLight, SUN_CLOUDY);
         SetFogPresets(&m_Fog, FOG_CLOUDY[index]);
@@ -151,9 +151,9 @@ int32_t CStagePoint::SetupSpot()
     m_UpLight.SetAmbient(0, 0, 0, 1);
     m_UpLight.SetDirection(0, 1, 0);
 
-    m_Sky.SetState(m_LightPreset == LIGHT_PRESET_FINE ? m_SkyPhase : m_LightPreset);
+    m_Sky.SetState(LightPreset() == LIGHT_PRESET_FINE ? SkyPhase() : LightPreset());
     m_Night = 0;
-    if (far && m_Goal.IsType(EVENT_GOAL_HEAVY_BAG)) {
+    if (far && Goal().IsType(EVENT_GOAL_HEAVY_BAG)) {
         m_Night = 1;
         SetSunPresets(&m_SunLight, SUN_NIGHT);
         SetSunPresets(&m_UnderwaterSunLight, UNDER_NIGHT);
@@ -162,11 +162,11 @@ int32_t CStagePoint::SetupSpot()
         m_Sky.SetState(5);
         m_Birds.m_Shown = 0;
     }
-    m_SunLight.ApplyPreset(m_SkyPhase);
-    m_UnderwaterSunLight.ApplyPreset(m_SkyPhase);
-    m_Fog.ApplyPreset(m_SkyPhase);
-    m_UnderwaterFog.ApplyPreset(m_SkyPhase);
-    m_LensFlare.SetPreset(m_SkyPhase);
+    m_SunLight.ApplyPreset(SkyPhase());
+    m_UnderwaterSunLight.ApplyPreset(SkyPhase());
+    m_Fog.ApplyPreset(SkyPhase());
+    m_UnderwaterFog.ApplyPreset(SkyPhase());
+    m_LensFlare.SetPreset(SkyPhase());
     m_UnderwaterColour = layout.underwaterColour;
     return 1;
 }
@@ -181,9 +181,9 @@ CStagePoint1::~CStagePoint1()
 int32_t CStagePoint1::SetupSpot()
 {
     m_ModelLibrary.SetFolder("data\\point1\\");
-    if (!m_Waterfall.Load(m_Device, "data\\point1\\", &m_ModelLibrary, &m_TextureLibrary,
-                          &m_Shared->m_TextureLibrary) ||
-        FAILED(m_Waterfall.LoadSound(m_SoundDevice))) {
+    if (!m_Waterfall.Load(Device(), "data\\point1\\", &m_ModelLibrary, &m_TextureLibrary,
+                          &Shared()->m_TextureLibrary) ||
+        FAILED(m_Waterfall.LoadSound(SoundDevice()))) {
         return 0;
     }
     m_ModelLibrary.SetPackName("");
@@ -192,7 +192,7 @@ int32_t CStagePoint1::SetupSpot()
 
 void CStagePoint1::UpdateSpot(CKeyMouseInput* input)
 {
-    if (m_StageState != STAGE_PAUSE_MENU && m_StageState != STAGE_DISPLAY_SETTINGS) {
+    if (State() != STAGE_PAUSE_MENU && State() != STAGE_DISPLAY_SETTINGS) {
         m_Waterfall.Update(0.0025f, 0.005f, *m_Boat.m_Placement.GetWorldMatrix());
     }
 }

@@ -14,6 +14,10 @@ class CStagePoint : public CStage {
 public:
     explicit CStagePoint(int32_t spot) : m_Spot(spot) {}
 
+protected:
+    // The tests' way in.
+    friend class CSpotProbe;
+
     int32_t SetupSpot() override;
     int32_t GetPointNumber() override { return m_Spot; }
     void RenderScene(IDirect3DDevice8* device) override;
@@ -23,7 +27,6 @@ public:
     uint32_t m_Night = 0;
     D3DCOLOR m_UnderwaterColour = 0xFF103838;
 
-protected:
     // Spot 1's waterfall is drawn by the passes when present.
     virtual void DrawSpotObjects(IDirect3DDevice8* device, int32_t nearOnly) {}
     void DrawSeeThrough(IDirect3DDevice8* device);
@@ -51,15 +54,17 @@ public:
     CStagePoint1() : CStagePoint(1) {}
     ~CStagePoint1() override;
 
+protected:
+    friend class CSpotProbe;
+
     int32_t SetupSpot() override;
     void UpdateSpot(CKeyMouseInput* input) override;
     void ReleaseSpotObjects() override;
     void StopSpotSounds() override;
-
-    CWaterfall m_Waterfall;
-
-protected:
     void DrawSpotObjects(IDirect3DDevice8* device, int32_t nearOnly) override;
+
+private:
+    CWaterfall m_Waterfall;
 };
 
 class CStagePoint2 : public CStagePoint {

@@ -27,7 +27,7 @@ void ClearZ(IDirect3DDevice8* d)
 
 void CStagePoint::RenderScene(IDirect3DDevice8* device)
 {
-    if (m_ViewFlag) {
+    if (UnderWater()) {
         device->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, m_UnderwaterColour, 1.0f, 0);
         DrawUnderwaterPass(device);
         return;
@@ -40,20 +40,14 @@ void CStagePoint::RenderScene(IDirect3DDevice8* device)
     }
 }
 
-int32_t CStagePoint::CastTargetShown() const
-{
-    return m_PlayPhase == PHASE_CAST_READY && m_SavedState != STAGE_DEMO;
-}
+int32_t CStagePoint::CastTargetShown() const { return Phase() == PHASE_CAST_READY && SavedState() != STAGE_DEMO; }
 
-int32_t CStagePoint::CastDialShown() const
-{
-    return m_PlayPhase == PHASE_BOAT_AND_AIM || m_PlayPhase == PHASE_CAST_READY;
-}
+int32_t CStagePoint::CastDialShown() const { return Phase() == PHASE_BOAT_AND_AIM || Phase() == PHASE_CAST_READY; }
 
 void CStagePoint::DrawLureIf(IDirect3DDevice8* device, int32_t above)
 {
     CLure* lure = CurrentLure();
-    if (!lure || !m_LureDrawnBySet) {
+    if (!lure || !LureDrawnBySet()) {
         return;
     }
     const bool isAbove = lure->m_Transform.m_Position.y > kLureSurfaceY;
@@ -195,7 +189,7 @@ void CStagePoint::DrawDayPass(IDirect3DDevice8* device)
 
     // Until the catch is shown the line is drawn first, over everything;
     // from then on after the angler, the boat and the fish.
-    const bool lineLast = m_PlayPhase >= PHASE_CATCH_SHOWN;
+    const bool lineLast = Phase() >= PHASE_CATCH_SHOWN;
     if (!lineLast) {
         DrawLineOnTop(device, 1);
     }
@@ -255,7 +249,7 @@ void CStagePoint::DrawNightPass(IDirect3DDevice8* device)
     Rs(device, D3DRS_CULLMODE, D3DCULL_CW);
 
     // The boat lamp's beam and flare around the angler and the boat.
-    const bool lineLast = m_PlayPhase >= PHASE_CATCH_SHOWN;
+    const bool lineLast = Phase() >= PHASE_CATCH_SHOWN;
     if (!lineLast) {
         DrawLineOnTop(device, 1);
     }
@@ -327,7 +321,7 @@ void CStagePoint::DrawUnderwaterPass(IDirect3DDevice8* device)
     Rs(device, D3DRS_LIGHTING, 1);
     m_BaitSchools.Draw(device);
     Rs(device, D3DRS_ALPHABLENDENABLE, 1);
-    if (CurrentLure() && m_LureDrawnBySet) {
+    if (CurrentLure() && LureDrawnBySet()) {
         m_LureSet->Draw(device);
     }
     m_FishSchool.DrawFull(device);
@@ -369,7 +363,7 @@ void CStagePoint::RenderReflection(IDirect3DDevice8* device)
     m_ReflectionCamera.m_Orientation = m_Camera.m_Orientation;
     m_ReflectionCamera.m_Position =
         D3DXVECTOR3(m_Camera.m_Position.x, -m_Camera.m_Position.y, m_Camera.m_Position.z);
-    const D3DXVECTOR3 target(m_CameraTarget.x, -m_CameraTarget.y, m_CameraTarget.z);
+    const D3DXVECTOR3 target(CameraTarget().x, -CameraTarget().y, CameraTarget().z);
     m_ReflectionCamera.LookAt(target, D3DXVECTOR3(0, 1, 0));
     m_ReflectionCamera.GetWorldMatrix();
     m_ReflectionCamera.SetViewFromWorld();

@@ -1,13 +1,18 @@
-// The one way into a running outing from outside the stage. The driver's
-// trace and waits, the tests and the benchmarks read and set the stage
-// through it; everything else of the stage is its own. Each member here
-// stands for the stage's member of the same name, and only what some file
-// outside the stage touches is here.
+// The two ways into a running outing from outside the stage. The tests and
+// the benchmarks read and set the stage through CStageProbe; the driver's
+// trace and waits and the benchmarks' views only read it, through
+// CStageView; the tests reach a spot class's own set-up, passes and
+// objects through CSpotProbe. Everything else of the stage is its own. Each member here
+// stands for the stage's member of the same name, only what some file
+// outside the stage touches is here, and what no outside file sets is const.
 #pragma once
 
 #include "stage/play/Stage.h"
+#include "stage/play/StagePoint.h"
 
 class CStageProbe {
+    CStage& m_Stage;
+
 public:
     explicit CStageProbe(CStage& stage);
 
@@ -27,23 +32,16 @@ public:
     void UpdateSunFlare() { m_Stage.UpdateSunFlare(); }
     void SetHook() { m_Stage.SetHook(); }
 
-    CStage& m_Stage;
-
     // The states and the phase.
+    const int32_t& m_Done;
     StageState& m_StageState;
-    StageState& m_SavedState;
+    const StageState& m_SavedState;
     PlayPhase& m_PlayPhase;
     uint32_t& m_PhaseStartTime;
     uint32_t& m_FrameCounter;
-    int32_t& m_ExitCode;
     int32_t& m_PauseRequest;
     int32_t& m_LureSelectRequest;
-    int32_t& m_OverlayFromPause;
-
-    // What the stage was given.
-    IDirect3DDevice8*& m_Device;
-    CSharedResources*& m_Shared;
-    CPlayerProfile*& m_Profile;
+    const int32_t& m_OverlayFromPause;
 
     // The overlays, the menu and the scenes it opens.
     CPauseMenu*& m_PauseMenu;
@@ -96,13 +94,50 @@ public:
     StagePlayParams& m_Params;
 
     // The cast, the strike, the fight and the landing.
-    int32_t& m_AimBlocked;
-    int32_t& m_AimCameraSettled;
-    int32_t& m_StrikeRearm;
+    const int32_t& m_AimBlocked;
+    const int32_t& m_AimCameraSettled;
+    const int32_t& m_StrikeRearm;
     int32_t& m_NoAppealCounter;
     int32_t& m_BreakCounter;
     D3DXVECTOR3& m_LooseLineEnd;
-    int32_t& m_LandingSide;
-    int32_t& m_WeightClass;
-    float& m_DisplayProgress;
+    const int32_t& m_LandingSide;
+    const int32_t& m_WeightClass;
+    const float& m_DisplayProgress;
+};
+
+// What the driver and the benchmarks read of a running outing.
+class CStageView {
+    const CStage& m_Stage;
+
+public:
+    explicit CStageView(const CStage& stage);
+
+    CLure* CurrentLure() const { return m_Stage.CurrentLure(); }
+
+    const StageState& m_StageState;
+    const PlayPhase& m_PlayPhase;
+    const int32_t& m_ViewFlag;
+    const CCamera& m_Camera;
+    const CFishSchool& m_FishSchool;
+    const CResultsBoard& m_ResultsBoard;
+    const CResultPanel& m_ResultPanel;
+};
+
+// What the tests reach of a spot class: its set-up, its update and its
+// passes, the night flag, the underwater colour and spot 1's waterfall (null
+// at the other spots).
+class CSpotProbe {
+    CStagePoint& m_Point;
+    static const CWaterfall* WaterfallOf(CStagePoint& point);
+
+public:
+    explicit CSpotProbe(CStagePoint& point);
+
+    int32_t SetupSpot() { return m_Point.SetupSpot(); }
+    void UpdateSpot(CKeyMouseInput* input) { m_Point.UpdateSpot(input); }
+    void RenderScene(IDirect3DDevice8* device) { m_Point.RenderScene(device); }
+
+    uint32_t& m_Night;
+    const D3DCOLOR& m_UnderwaterColour;
+    const CWaterfall* m_Waterfall;
 };

@@ -11,6 +11,12 @@ class CCountdown {
 public:
     static constexpr int32_t START_VALUE = 60;
     static constexpr uint32_t PERIOD = 300;
+    // The marks of the day: the time of day starts to turn to midday, midday
+    // holds, it starts to turn to evening, evening holds.
+    static constexpr int32_t MIDDAY_TURN = 55;
+    static constexpr int32_t MIDDAY = 40;
+    static constexpr int32_t EVENING_TURN = 25;
+    static constexpr int32_t EVENING = 15;
 
     // Value 60, its level, period 300, counter 0, running.
     void Start();

@@ -9,6 +9,7 @@
 #include "engine/platform/KeyMouseInput.h"
 #include "engine/render/MathHelpers.h"
 #include "host/os/HostClock.h"
+#include "stage/play/StageInput.h"
 #include "world/tackle/Lure.h"
 
 void SetTransformFromMatrix(CTransform* t, const D3DXMATRIX& m);
@@ -23,11 +24,6 @@ float Distance(const D3DXVECTOR3& a, const D3DXVECTOR3& b)
     return D3DXVec3Length(&d);
 }
 
-float ReelAmount(CKeyMouseInput* input)
-{
-    return input->LeftDown() ? 0.015f : input->PadTriggerV(0) * 0.015f;
-}
-
 // Moves the lure so that its line eye lands on the given point.
 void PutEyeAt(CLure* lure, const D3DXVECTOR3& eye)
 {
@@ -36,7 +32,7 @@ void PutEyeAt(CLure* lure, const D3DXVECTOR3& eye)
 
 } // namespace
 
-void CStage::ReelStep(CKeyMouseInput* input)
+void CStage::AdvanceReel(CKeyMouseInput* input)
 {
     CLure* lure = CurrentLure();
     if (!lure) {
@@ -47,7 +43,7 @@ void CStage::ReelStep(CKeyMouseInput* input)
     const float w = -std::sin(m_Hud.m_RodReel.m_Angle);
     m_Angler.UpdateReelPose(w, r > 0.0f);
     if (m_Angler.m_Motion == ANGLER_MOTION_REST) {
-        m_Angler.AdvanceMotion(60);
+        m_Angler.AdvanceMotion(ANGLER_TICK);
     }
     m_Angler.ApplyMotion();
     RodInHand(1, ROD_PLACED);
@@ -198,7 +194,7 @@ void CStage::LureIntoMouth(float ahead)
     lure->m_Transform.m_Position = fish.m_Position;
 }
 
-void CStage::HoldStrikeStep(CKeyMouseInput* input)
+void CStage::AdvanceHoldStrike(CKeyMouseInput* input)
 {
     CLure* lure = CurrentLure();
     if (!lure) {
@@ -225,7 +221,7 @@ void CStage::HoldStrikeStep(CKeyMouseInput* input)
             PutEyeAt(lure, point + normal * (R * 0.95f));
         }
     } else {
-        ReelStep(input);
+        AdvanceReel(input);
     }
     lure->UpdateAttachments();
     m_Line.SetEndsAndStretch(m_Rod.m_Tip, lure->m_Transform.m_Position);
@@ -247,7 +243,7 @@ void CStage::StrikeWindowRules(CKeyMouseInput* input)
         }
         return;
     }
-    const int32_t strikeHeld = input->PadButtonC2(0) > 100;
+    const int32_t strikeHeld = Held(input->PadButtonC2(0));
     if (IsStrikeInput(strikeHeld, m_StrikeRearm, input->RightDown(), input->RightWasDown(),
                       m_Hud.m_RodReel.IsSwinging())) {
         // The re-arm stays set: a C held on counts as a strike every frame.

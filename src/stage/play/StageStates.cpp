@@ -9,18 +9,10 @@
 #include "engine/platform/PlayerProfile.h"
 #include "engine/platform/SoundBank.h"
 #include "host/os/HostClock.h"
+#include "stage/play/StageInput.h"
 #include "world/tackle/Lure.h"
 
 CScene* NewStageSubScene(StageSubScene kind);
-
-namespace {
-
-bool Decide(CKeyMouseInput* input)
-{
-    return input->PadButtonZ(0) > 100 || input->PadButtonEnter(0) != 0;
-}
-
-} // namespace
 
 // ---- opening the overlay and the pause menu ------------------------------------
 
@@ -41,7 +33,7 @@ HRESULT CStage::OpenLureOverlay()
     return 0;
 }
 
-HRESULT CStage::OpenPauseMenu(int32_t variant)
+HRESULT CStage::OpenPauseMenu(PauseMenuVariant variant)
 {
     m_StageState = STAGE_PAUSE_MENU;
     m_OverlayFromPause = 0;
@@ -50,6 +42,25 @@ HRESULT CStage::OpenPauseMenu(int32_t variant)
         (m_PlayPhase == PHASE_BOAT_AND_AIM || m_PlayPhase == PHASE_CAST_READY) && !m_Goal.IsType(EVENT_GOAL_ONE_LURE);
     m_PauseMenu = new CPauseMenu;
     return m_PauseMenu->Load(m_Device, m_Shared, m_Profile, lureEnabled, variant);
+}
+
+// A yes to quitting ends the outing at once in free play and in timed play
+// without an entry paid; with an entry paid it goes to the results.
+bool CStage::QuitLeavesAtOnce() const
+{
+    return m_SavedState == STAGE_FREE_PLAY || (m_SavedState == STAGE_TIMED_PLAY && !m_Profile->m_EntryPaid);
+}
+
+// The outing falls silent as it ends: the music when asked (rewound), the
+// ambience and the spot's sounds stop, and the sound levels are set again.
+void CStage::StopOutingSounds(bool music)
+{
+    if (music) {
+        m_GameSound.StopBgm(1);
+    }
+    m_GameSound.GetAmbience().StopAll();
+    StopSpotSounds();
+    ApplySoundLevels();
 }
 
 void CStage::StopForSubScene()
@@ -122,7 +133,7 @@ HRESULT CStage::Update(CKeyMouseInput* input)
 HRESULT CStage::UpdateDemo(CKeyMouseInput* input)
 {
     m_Fader.FadeIn(6);
-    if (Decide(input) || input->PadButtonCancel(0) > 100 || ++m_DemoFrames >= STAGE_DEMO_FRAME_LIMIT) {
+    if (Decide(input) || Cancel(input) || ++m_DemoFrames >= STAGE_DEMO_FRAME_LIMIT) {
         m_Done = 1;
     }
     return 0;
@@ -150,7 +161,7 @@ HRESULT CStage::UpdateLureSelect(CKeyMouseInput* input)
     m_PhaseStartTime = HostGetMilliseconds();
     m_StageState = m_SavedState;
     if (m_OverlayFromPause) {
-        return OpenPauseMenu(1);
+        return OpenPauseMenu(PAUSE_FROM_LURES);
     }
     return 0;
 }
@@ -195,9 +206,9 @@ HRESULT CStage::UpdateSpotSelect(CKeyMouseInput* input)
         return hr;
     }
     const int32_t result = m_SpotSelect->GetResult();
-    if (result == 5) {
+    if (result == SPOT_SELECT_BACK) {
         m_Profile->m_StageSpotSelect = 0;
-        return ReturnToPauseMenu(&m_SpotSelect, 3);
+        return ReturnToPauseMenu(&m_SpotSelect, PAUSE_FROM_SETTINGS);
     }
     UnbindStreams();
     m_SpotSelect->DeleteDeviceObjects();
@@ -221,7 +232,7 @@ HRESULT CStage::UpdateDisplaySettings(CKeyMouseInput* input)
     if (FAILED(hr) || !m_DisplaySettings->m_Done) {
         return hr;
     }
-    return ReturnToPauseMenu(&m_DisplaySettings, 3);
+    return ReturnToPauseMenu(&m_DisplaySettings, PAUSE_FROM_SETTINGS);
 }
 
 HRESULT CStage::UpdateCatchRecords(CKeyMouseInput* input)
@@ -230,7 +241,7 @@ HRESULT CStage::UpdateCatchRecords(CKeyMouseInput* input)
     if (FAILED(hr) || !m_CatchRecords->m_Done) {
         return hr;
     }
-    return ReturnToPauseMenu(&m_CatchRecords, 2);
+    return ReturnToPauseMenu(&m_CatchRecords, PAUSE_FROM_RECORDS);
 }
 
 HRESULT CStage::UpdatePauseConfirm(CKeyMouseInput* input)
@@ -238,14 +249,10 @@ HRESULT CStage::UpdatePauseConfirm(CKeyMouseInput* input)
     if (!m_ConfirmDialog->Update(input)) {
         return 0;
     }
-    const bool leaveAtOnce =
-        m_SavedState == STAGE_FREE_PLAY || (m_SavedState == STAGE_TIMED_PLAY && !m_Profile->m_EntryPaid);
     if (m_ConfirmDialog->Result() != PAUSE_CONFIRM_QUIT) {
         m_StageState = m_SavedState;
-    } else if (leaveAtOnce) {
-        m_GameSound.GetAmbience().StopAll();
-        StopSpotSounds();
-        ApplySoundLevels();
+    } else if (QuitLeavesAtOnce()) {
+        StopOutingSounds(false);
         m_Done = 1;
         return 0;
     } else {
@@ -305,7 +312,7 @@ bool CStage::OpenRequested(HRESULT* hr)
     }
     if (m_PauseRequest) {
         m_GameSound.StopAllEffects();
-        *hr = OpenPauseMenu(0);
+        *hr = OpenPauseMenu(PAUSE_FROM_PLAY);
         return true;
     }
     return false;
@@ -328,7 +335,7 @@ HRESULT CStage::UpdateTimedPlay(CKeyMouseInput* input)
     }
     RunPlayFrame(input);
     if (m_PlayPhase != PHASE_FLY_THROUGH && m_PlayPhase != PHASE_LANDING && m_PlayPhase != PHASE_CATCH_SHOWN) {
-        StepDayClock();
+        AdvanceDayClock();
     }
     m_Hud.m_Countdown.SetValue(m_Countdown.m_Value);
     UpdatePlayHud(input, m_Countdown.m_Value != 0);
@@ -346,28 +353,18 @@ HRESULT CStage::UpdateFreePlay(CKeyMouseInput* input)
     return 0;
 }
 
-// The day clock counts down: at 0 the day is up, at 55 and 25 the time of day
-// turns, at 40 and 15 the sky's phase follows.
-void CStage::StepDayClock()
+// The day clock counts down: at 0 the day is up, at the two turns the time of
+// day starts its cross-fade, at midday and evening the sky's phase follows.
+void CStage::AdvanceDayClock()
 {
     const int32_t before = m_Countdown.m_Value;
     m_Countdown.Step();
     const int32_t value = m_Countdown.m_Value;
     CGrowEffect* timeUp = m_Hud.TimeUpBanner();
     if (value == 0 && !(timeUp && timeUp->IsDone())) {
-        m_Profile->m_EventGoalMet = m_Goal.IsMet();
-        m_GameSound.StopAllEffects();
-        CutFightAtTimeUp();
-        if (timeUp) {
-            timeUp->Start();
-        }
-        m_Hud.SetAlert(0);
-        m_StageState = STAGE_TIME_UP;
-        m_LureSelectRequest = 0;
-        m_PauseRequest = 0;
-        m_FrameCounter = 0;
+        StartTimeUp();
     }
-    if (value != before && (value == 55 || value == 25)) {
+    if (value != before && (value == CCountdown::MIDDAY_TURN || value == CCountdown::EVENING_TURN)) {
         m_Sky.StepDayCycle();
         m_SunLight.StartNextPreset();
         m_UnderwaterSunLight.StartNextPreset();
@@ -375,11 +372,28 @@ void CStage::StepDayClock()
         m_UnderwaterFog.StartNextPreset();
         m_LensFlare.StartNextPreset();
     }
-    if (value == 40) {
-        m_SkyPhase = 1;
-    } else if (value == 15) {
-        m_SkyPhase = 2;
+    if (value == CCountdown::MIDDAY) {
+        m_SkyPhase = SKY_PHASE_MIDDAY;
+    } else if (value == CCountdown::EVENING) {
+        m_SkyPhase = SKY_PHASE_EVENING;
     }
+}
+
+// The day is up: the goal's answer goes to the profile, the sounds and any
+// fight stop, the time-up banner starts and the stage goes to time up.
+void CStage::StartTimeUp()
+{
+    m_Profile->m_EventGoalMet = m_Goal.IsMet();
+    m_GameSound.StopAllEffects();
+    CutFightAtTimeUp();
+    if (CGrowEffect* timeUp = m_Hud.TimeUpBanner()) {
+        timeUp->Start();
+    }
+    m_Hud.SetAlert(0);
+    m_StageState = STAGE_TIME_UP;
+    m_LureSelectRequest = 0;
+    m_PauseRequest = 0;
+    m_FrameCounter = 0;
 }
 
 // The distance read-out, the tension gauge and alert in the fight (while
@@ -406,10 +420,7 @@ HRESULT CStage::UpdateResultsHandOver()
     if (mode == GAME_MODE_TOURNAMENT && !m_Profile->m_EntryPaid) {
         FadeOutWithMusic();
         if (m_Fader.m_Done) {
-            m_GameSound.StopBgm(1);
-            m_GameSound.GetAmbience().StopAll();
-            StopSpotSounds();
-            ApplySoundLevels();
+            StopOutingSounds(true);
             m_Done = 1;
         }
         return 0;
@@ -425,10 +436,7 @@ HRESULT CStage::UpdateResultsHandOver()
     if (!ready) {
         return 0;
     }
-    m_GameSound.StopBgm(1);
-    m_GameSound.GetAmbience().StopAll();
-    StopSpotSounds();
-    ApplySoundLevels();
+    StopOutingSounds(true);
     m_GameSound.PlayResultsMusic();
     m_StageState = mode == GAME_MODE_TOURNAMENT ? STAGE_RESULTS_BOARD : STAGE_RESULT_PANEL;
     return 0;
@@ -444,29 +452,23 @@ HRESULT CStage::UpdatePauseMenu(CKeyMouseInput* input)
     const int32_t choice = m_PauseMenu->Cursor();
     HRESULT hr = 0;
     switch (choice) {
-    case 0:
+    case PAUSE_ITEM_LURE:
         m_OverlayFromPause = 1;
         hr = OpenLureOverlay();
         break;
-    case 1:
+    case PAUSE_ITEM_RECORDS:
         hr = OpenSubScene(STAGE_SUBSCENE_CATCH_RECORDS, &m_CatchRecords, STAGE_CATCH_RECORDS);
         break;
-    case 2:
+    case PAUSE_ITEM_SPOT:
         m_Profile->m_StageSpotSelect = 1;
         hr = OpenSubScene(STAGE_SUBSCENE_SPOT_SELECT, &m_SpotSelect, STAGE_SPOT_SELECT);
         break;
-    case 3:
+    case PAUSE_ITEM_DISPLAY:
         hr = OpenSubScene(STAGE_SUBSCENE_DISPLAY_SETTINGS, &m_DisplaySettings, STAGE_DISPLAY_SETTINGS);
         break;
-    case 4: {
-        const int32_t leaveAtOnce = m_SavedState == STAGE_FREE_PLAY ||
-                                    (m_SavedState == STAGE_TIMED_PLAY && !m_Profile->m_EntryPaid);
-        m_ConfirmDialog = new CPauseConfirmDialog;
-        hr = m_ConfirmDialog->Load(m_Device, &m_Shared->m_SoundBank, leaveAtOnce);
-        m_PauseRequest = 0;
-        m_StageState = STAGE_PAUSE_CONFIRM;
+    case PAUSE_ITEM_QUIT:
+        hr = OpenConfirmDialog();
         break;
-    }
     default:
         m_PauseRequest = 0;
         m_StageState = m_SavedState;
@@ -476,13 +478,23 @@ HRESULT CStage::UpdatePauseMenu(CKeyMouseInput* input)
     m_PauseMenu->Release();
     delete m_PauseMenu;
     m_PauseMenu = nullptr;
-    if (choice != 4) {
+    if (choice != PAUSE_ITEM_QUIT) {
         m_PhaseStartTime = HostGetMilliseconds();
     }
     return FAILED(hr) ? hr : 0;
 }
 
-HRESULT CStage::ReturnToPauseMenu(CScene** scene, int32_t variant)
+// The quit item asks first: yes or no.
+HRESULT CStage::OpenConfirmDialog()
+{
+    m_ConfirmDialog = new CPauseConfirmDialog;
+    const HRESULT hr = m_ConfirmDialog->Load(m_Device, &m_Shared->m_SoundBank, QuitLeavesAtOnce());
+    m_PauseRequest = 0;
+    m_StageState = STAGE_PAUSE_CONFIRM;
+    return hr;
+}
+
+HRESULT CStage::ReturnToPauseMenu(CScene** scene, PauseMenuVariant variant)
 {
     UnbindStreams();
     (*scene)->DeleteDeviceObjects();

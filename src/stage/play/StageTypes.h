@@ -48,7 +48,12 @@ enum PlayPhase : int32_t {
     PHASE_RESET = 17,           // reset
 };
 
-constexpr int32_t PLAY_PHASE_COUNT = 18;
+constexpr int32_t PLAY_PHASE_COUNT = PHASE_RESET + 1;
+
+// The times of day, the stage's sky phase.
+constexpr int32_t SKY_PHASE_MORNING = 0;
+constexpr int32_t SKY_PHASE_MIDDAY = 1;
+constexpr int32_t SKY_PHASE_EVENING = 2;
 
 // Names for traces, by value; "?" for values without a state.
 const char* StageStateName(int32_t state);

@@ -51,13 +51,7 @@ int CAngler::Load(IDirect3DDevice8* device, CModelLibrary* models, CTextureLibra
         return 0;
     }
     m_Skeleton->BuildMotionIndex(starts, ANGLER_MOTION_COUNT);
-    m_Loops = 0;
-    m_Motion = 0;
-    m_Clock = 0;
-    m_Finished = 0;
-    m_Event1 = m_Event2 = m_Event3 = 0;
-    m_Input = 0;
-    ApplyMotion();
+    StartMotion(ANGLER_MOTION_IDLE);
     return 1;
 }
 

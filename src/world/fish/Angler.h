@@ -22,7 +22,7 @@ constexpr int32_t ANGLER_TICK = 60;
 
 // Motions the stage chooses.
 constexpr int32_t ANGLER_MOTION_IDLE = 0;       // on deck, looping
-constexpr int32_t ANGLER_MOTION_IDLE_LOOK = 1;  // after 15 idle loops, for one loop
+constexpr int32_t ANGLER_MOTION_IDLE_LOOK = 1;  // once idle has looped 16 times, for one loop
 constexpr int32_t ANGLER_MOTION_LURE_DOWN = 8;  // the lure has come down, on the water or off it
 constexpr int32_t ANGLER_MOTION_LURE_HOME = 14; // the lure reeled home
 constexpr int32_t ANGLER_MOTION_CAST = 16;      // the cast (the standard cast style)
@@ -33,7 +33,8 @@ constexpr int32_t ANGLER_MOTION_REEL_LEFT = 10; // reel and pull leans: the cloc
 constexpr int32_t ANGLER_MOTION_REEL_RIGHT = 12;
 constexpr int32_t ANGLER_MOTION_REST = 25;
 constexpr int32_t ANGLER_CAST_POSE_LENGTH = 1500;
-// The idle motion loops this often before the angler looks around once.
+// Once the idle motion has looped more than this often, the angler looks
+// around once.
 constexpr uint32_t ANGLER_IDLE_LOOPS_BEFORE_LOOK = 15;
 
 struct AnglerMotion {

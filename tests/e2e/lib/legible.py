@@ -87,21 +87,38 @@ def caption(text):
     return cell(text, 213, 29, 'light', text + ' caption', inset=(0, 0, 0, 15))
 
 
-def slots(chosen):
+def slots(chosen, filled=0):
     """The save and load scenes' three record panels, 88 apart; a slot not
-    chosen is drawn at half strength."""
+    chosen is drawn at half strength. The first slots given as filled hold a
+    game: its name, points and play time."""
     out = []
     for s in range(3):
         b, role = 88 * s, 'light' if s == chosen else 'half'
         out += [box(70, b + 122, 160, b + 144, role, 'SLOT %d' % (s + 1)),
                 box(188, b + 122, 280, b + 144, role, 'NAME'), box(188, b + 154, 280, b + 176, role, 'POINTS'),
                 box(412, b + 154, 504, b + 176, role, 'TIME')]
+        if s < filled:
+            out += [box(294, b + 120, 428, b + 144, role, 'the name in slot %d' % (s + 1)),
+                    box(294, b + 152, 380, b + 177, role, 'the points in slot %d' % (s + 1)),
+                    box(518, b + 152, 604, b + 177, role, 'the time in slot %d' % (s + 1))]
     return out
 
 
 def question():
     return [box(392, 356, 600, 378, 'light', 'the question'),
             box(392, 382, 480, 408, 'light', 'YES'), box(530, 382, 600, 408, 'light', 'NO')]
+
+
+def quit_question(width, text):
+    """The quit overlay's question at (208, 208) and its YES and NO buttons."""
+    return [box(208, 208, 208 + width, 232, 'light', text),
+            box(219, 236, 307, 264, 'light', 'YES'), box(353, 236, 441, 264, 'light', 'NO')]
+
+
+def slot_question(text):
+    """The save and load scenes' question at (216, 384) with YES and NO."""
+    return [box(216, 384, 400, 408, 'light', text),
+            box(432, 384, 488, 408, 'light', 'YES'), box(548, 384, 604, 408, 'light', 'NO')]
 
 
 def standings():
@@ -122,13 +139,14 @@ SCREENS = {
     'results_board': lambda c: [box(4, 22, 256, 58, 'light', 'the rank banner'),
                                 box(264, 18, 468, 62, 'light', 'RESULTS')] + standings(),
     # A landed fish's panel over the lake: its grade banner, the species
-    # plaque, the weight and length with their units, and its points.
+    # plaque, the weight and length with their units, and its points (ROW -1:
+    # free fishing, which shows no points).
     'catch_panel': lambda c: [box(232, 52, 406, 94, 'light', 'the grade banner'),
                               box(204, 264, 434, 302, 'light', 'the species'),
                               box(204, 330, 290, 356, 'light', 'WEIGHT'), box(204, 362, 290, 388, 'light', 'LENGTH'),
                               box(330, 326, 450, 356, 'light', 'the weight'),
-                              box(310, 360, 454, 388, 'light', 'the length'),
-                              box(342, 398, 462, 428, 'light', 'the points')],
+                              box(310, 360, 454, 388, 'light', 'the length')] + (
+        [box(342, 398, 462, 428, 'light', 'the points')] if c >= 0 else []),
     # The first place's message, sub-message and prize over the faded rows.
     'results_prize': lambda c: [box(180, 188, 468, 228, 'over', 'CONGRATULATIONS!'),
                                 box(236, 250, 396, 278, 'over', 'CHAMPION!'),
@@ -147,6 +165,16 @@ SCREENS = {
                                  cell('RAIN', 442, 188, 'light', 'the option RAIN'),
                                  cell('50 %', 232, 156, 'dim', 'the fish count, dimmed'),
                                  cell('MORNING', 232, 188, 'dim', 'the time of day, dimmed')],
+    # The display settings' size box and screen-mode box open: their
+    # options, the other rows' values dimmed.
+    'display_sizes': lambda c: [cell(t, 440, 124 + 32 * i, 'light', 'the option ' + t) for i, t in enumerate(
+        ['1280 x 1024', '1280 x 960', '1280 x 768', '1280 x 720', '1152 x 864', '1024 x 768', '848 x 480',
+         '800 x 600', '640 x 480'])] + [box(240, 158, 350, 182, 'dim', 'the screen mode, dimmed'),
+                                       box(240, 190, 350, 214, 'dim', 'the music, dimmed')],
+    'display_modes': lambda c: [cell('WINDOW', 440, 156, 'light', 'the option WINDOW'),
+                                cell('FULL', 440, 188, 'light', 'the option FULL'),
+                                box(240, 124, 350, 148, 'dim', 'the window size, dimmed'),
+                                box(240, 190, 350, 214, 'dim', 'the music, dimmed')],
     'display': lambda c: [caption('DISPLAY')] + rows(['WINDOW SIZE', 'SCREEN MODE', 'MUSIC'], c) + [
         box(240, 124, 350, 148, 'light', 'the window size'), box(240, 158, 350, 182, 'light', 'the screen mode'),
         box(240, 190, 350, 214, 'light', 'the music')] + bar(['BACK']),
@@ -162,10 +190,15 @@ SCREENS = {
                         for i, w in enumerate(['NEW GAME', 'LOAD', 'DISPLAY', 'QUIT'])],
     'picture_menu': lambda c: [caption('CHOOSE AN EVENT')] + rows(['BASS HUNT', 'ANCHORED', 'ONE LURE', 'NO GAUGE',
                                                                   'HEAVY BAG'], c) + bar(['BACK']),
-    'spot_select': lambda c: [caption('CHOOSE A SPOT')] + rows(['NORTH LAKE', 'SOUTH LAKE'], c) + bar(['OK', 'BACK']),
+    # The spot select: the lakes' rows, the shown spot's name under its
+    # picture and the shown lake's name on its map.
+    'spot_select': lambda c: [caption('CHOOSE A SPOT')] + rows(['NORTH LAKE', 'SOUTH LAKE'], c) + [
+        box(360, 372, 464, 396, 'light', 'the spot'), box(28, 442, 236, 472, 'light', 'the lake on the map')] + bar(
+        ['OK', 'BACK']),
     'spot_confirm': lambda c: question(),
     'save': lambda c: [caption('SAVE GAME')] + slots(c) + bar(['OK', 'CLEAR', 'BACK']),
-    'load': lambda c: [caption('LOAD GAME')] + slots(c) + bar(['OK', 'BACK']),
+    # The load scene with a game in slot 1.
+    'load': lambda c: [caption('LOAD GAME')] + slots(c, 1) + bar(['OK', 'CLEAR', 'BACK']),
     'hud': lambda c: [box(26, 40, 102, 64, 'light', 'WATER'), box(128, 36, 200, 66, 'light', 'the temperature'),
                       box(26, 74, 96, 96, 'light', 'WIND'), box(440, 14, 490, 38, 'light', 'LINE'),
                       box(498, 8, 600, 38, 'light', 'the line length'),
@@ -173,6 +206,54 @@ SCREENS = {
     'hud_tournament': lambda c: SCREENS['hud'](c) + [
         box(28, 15, 98, 37, 'light', 'POINTS'), box(105, 12, 195, 36, 'light', 'the points'),
         box(280, 15, 365, 68, 'light', 'the clock')],
+    # Name entry: the caption, the letters entered (and the one previewed) in
+    # their slots, the grid's rows, OK and CLEAR (a button not chosen is drawn
+    # at half strength; ROW 1 or 2: OK or CLEAR chosen). Letters are dark.
+    'name_entry': lambda c: [caption('ENTER YOUR NAME')] + [
+        box(50 + 33 * i, 122, 84 + 33 * i, 156, 'dark', 'slot %d' % (i + 1)) for i in range(3 if c == 0 else 2)] + [
+        box(140, 182 + 32 * r, 140 + 32 * n, 212 + 32 * r, 'dark', 'grid row %d' % (r + 1))
+        for r, n in enumerate([14, 12, 14, 12, 10, 14, 6])] + [
+        box(448, 446, 512, 474, 'light' if c == 1 else 'half', 'OK'),
+        box(544, 446, 624, 474, 'light' if c == 2 else 'half', 'CLEAR')],
+    # The quit overlay over a dimmed scene: its question and YES / NO.
+    'quit': lambda c: quit_question(216, 'QUIT THE GAME?'),
+    'quit_outing': lambda c: quit_question(120, 'QUIT?'),
+    'quit_save': lambda c: quit_question(224, 'SAVE BEFORE QUITTING?'),
+    # The lure change: its title and the name of the lure in front.
+    'lure_select': lambda c: [box(200, 96, 456, 128, 'light', 'SELECT A LURE'),
+                              box(236, 344, 404, 368, 'light', 'the lure')],
+    # The catch records: the category rows (ROW: the one chosen, -1 the back
+    # row), the three captions and their read-outs with their units.
+    'catch_records': lambda c: [caption('CATCH RECORDS')] + rows(['LARGEMOUTH', 'SMALLMOUTH', 'BLUEGILL',
+                                                                   'TROUT'], c) + [
+        cell('COUNT', 312, 280, 'light', 'COUNT'), cell('LONGEST', 280, 312, 'light', 'LONGEST'),
+        cell('HEAVIEST', 280, 344, 'light', 'HEAVIEST'),
+        box(396, 280, 456, 304, 'light', 'the count'), box(396, 312, 468, 336, 'light', 'the longest'),
+        box(472, 312, 516, 340, 'light', 'm'), box(396, 344, 468, 368, 'light', 'the heaviest'),
+        box(472, 344, 512, 372, 'light', 'kg')] + bar(['BACK']),
+    # An event's result panel: its heading and the message.
+    'result_panel': lambda c: [box(272, 18, 412, 54, 'light', 'EVENT'),
+                               box(164, 222, 476, 258, 'light', 'the message')],
+    # The fight: the tension gauge's label on its tab, beside the rod and reel.
+    'fight': lambda c: [box(178, 425, 290, 447, 'light', 'LINE TENSION')],
+    # The title's prompt before its items show.
+    'title_prompt': lambda c: [box(232, 308, 408, 336, 'light', 'PRESS ENTER')],
+    # The save and load scenes' question with YES and NO (NO chosen), and
+    # their message, where the question stood.
+    'save_ask': lambda c: slot_question('SAVE HERE?'),
+    'load_ask': lambda c: slot_question('LOAD THIS GAME?'),
+    'saved': lambda c: [box(216, 384, 400, 408, 'light', 'SAVED.')],
+    # The quit question of the pause menu's QUIT FISHING.
+    'pause_ask': lambda c: quit_question(120, 'QUIT?'),
+    # An event's HUD: the tournament's, and the best weight's label with its
+    # one cell, for a goal with no weight to reach.
+    'hud_event': lambda c: SCREENS['hud_tournament'](c) + [box(434, 42, 497, 68, 'light', 'BEST'),
+                                                 box(500, 40, 519, 63, 'light', 'the best weight')],
+    # The notice over a tournament's fly-through: its message in its window.
+    'notice': lambda c: [box(172, 228, 420, 260, 'light', 'the message')],
+    # The closing picture's words over its evening lake.
+    'closing': lambda c: [box(28, 48, 612, 102, 'light', 'THANKS FOR FISHING'),
+                          box(172, 408, 472, 436, 'light', 'SEE YOU ON THE WATER')],
     # The pause menu; ROW is a mask of the items the moment does not allow,
     # drawn dimmed (4: CHANGE SPOT outside free fishing).
     'pause': lambda c: [box(380, 168 + 36 * i, 552, 192 + 36 * i, 'dim' if c >> i & 1 else 'light', w)

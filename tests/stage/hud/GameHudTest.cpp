@@ -20,7 +20,7 @@ protected:
     CSharedResources m_Shared;
     CPlayerProfile m_Profile;
 
-    size_t DrawsIn(CGameHud& hud, int32_t phase)
+    size_t DrawsIn(CGameHud& hud, PlayPhase phase)
     {
         m_Gfx.Null()->ClearCalls();
         hud.Render(m_Gfx.Device(), phase);
@@ -75,27 +75,27 @@ TEST_F(GameHudTest, DrawsWhatEachPhaseShows)
     ASSERT_EQ(hud.Load(m_Gfx.Device(), &m_Shared, &m_Profile), 0);
     // Read-outs: countdown 1, points 2, distance 2, temperature 2, wind 3
     // (arrow model parts aside), target 2.
-    const size_t fly = DrawsIn(hud, 0);
+    const size_t fly = DrawsIn(hud, PHASE_FLY_THROUGH);
     EXPECT_EQ(fly, 0u) << "the fly-through shows no read-outs";
-    EXPECT_EQ(DrawsIn(hud, 1), 0u);
-    const size_t retrieve = DrawsIn(hud, 9);
-    const size_t aim = DrawsIn(hud, 4);
+    EXPECT_EQ(DrawsIn(hud, PHASE_FLY_THROUGH_FADE), 0u);
+    const size_t retrieve = DrawsIn(hud, PHASE_RETRIEVE);
+    const size_t aim = DrawsIn(hud, PHASE_BOAT_AND_AIM);
     EXPECT_GT(retrieve, 10u);
     // Phase 4 adds the button, drops the rod and reel.
     EXPECT_LT(aim, retrieve);
-    const size_t fight = DrawsIn(hud, 13);
+    const size_t fight = DrawsIn(hud, PHASE_FIGHT);
     EXPECT_EQ(fight, retrieve + 2) << "the gauge's fill and frame; the alert is off";
     hud.SetAlert(1);
-    EXPECT_EQ(DrawsIn(hud, 13), retrieve + 4);
+    EXPECT_EQ(DrawsIn(hud, PHASE_FIGHT), retrieve + 4);
     hud.m_ShowGauge = 0;
     hud.m_ShowCountdown = 0;
-    EXPECT_EQ(DrawsIn(hud, 13), retrieve + 1);
-    EXPECT_EQ(DrawsIn(hud, 15), 0u) << "landing: nothing but a running wipe bar";
-    EXPECT_EQ(DrawsIn(hud, 16), 0u) << "an inactive catch panel draws nothing";
-    // Banners draw in any phase below 15, the time-up banner on pt01.
+    EXPECT_EQ(DrawsIn(hud, PHASE_FIGHT), retrieve + 1);
+    EXPECT_EQ(DrawsIn(hud, PHASE_LANDING), 0u) << "landing: nothing but a running wipe bar";
+    EXPECT_EQ(DrawsIn(hud, PHASE_CATCH_SHOWN), 0u) << "an inactive catch panel draws nothing";
+    // Banners draw in any phase before the landing, the time-up banner on pt01.
     hud.TimeUpBanner()->Start();
     m_Gfx.Null()->ClearCalls();
-    hud.Render(m_Gfx.Device(), 0);
+    hud.Render(m_Gfx.Device(), PHASE_FLY_THROUGH);
     auto draws = m_Gfx.Null()->Draws();
     ASSERT_EQ(draws.size(), 1u);
     EXPECT_EQ(draws[0]->textures[0], hud.Sheet(HUD_SHEET_PT01));
@@ -108,12 +108,12 @@ TEST_F(GameHudTest, AlertRestartsOnlyWhenItTurnsOn)
     MenuTestInput input;
     EXPECT_EQ(hud.SetAlert(1), 1);
     for (int i = 0; i < 5; ++i)
-        hud.Update(input.Next(), 13);
+        hud.Update(input.Next(), PHASE_FIGHT);
     EXPECT_EQ(hud.m_Alert.m_Alpha, 60);
     EXPECT_EQ(hud.SetAlert(1), 0);
     EXPECT_EQ(hud.m_Alert.m_Alpha, 60) << "already on: the blink goes on";
     EXPECT_EQ(hud.SetAlert(0), 0);
-    hud.Update(input.Next(), 13);
+    hud.Update(input.Next(), PHASE_FIGHT);
     EXPECT_EQ(hud.m_Alert.m_Alpha, 60) << "off: the blink stops";
     EXPECT_EQ(hud.SetAlert(1), 1);
     EXPECT_EQ(hud.m_Alert.m_Alpha, 0);
@@ -133,7 +133,7 @@ TEST_F(GameHudTest, MissingSheetsFailTheLoadAndAResetRestoresEveryMember)
     EXPECT_EQ(hud.Invalidate(), 0);
     EXPECT_EQ(hud.Restore(m_Gfx.Device()), 0);
     EXPECT_EQ(hud.m_Countdown.Value(), 42);
-    EXPECT_GT(DrawsIn(hud, 9), 10u);
+    EXPECT_GT(DrawsIn(hud, PHASE_RETRIEVE), 10u);
 }
 
 TEST_F(GameHudTest, TheAlertTicksAtEachPeakAndTheCatchPanelAtEachFrameOfItsCount)
@@ -149,7 +149,7 @@ TEST_F(GameHudTest, TheAlertTicksAtEachPeakAndTheCatchPanelAtEachFrameOfItsCount
     hud.SetAlert(1);
     std::vector<int> peaks;
     for (int step = 1; step <= 90; ++step) {
-        hud.Update(input.Next(), 13);
+        hud.Update(input.Next(), PHASE_FIGHT);
         for (int32_t id : sounds.Take()) {
             EXPECT_EQ(id, 9);
             peaks.push_back(step);
@@ -158,7 +158,7 @@ TEST_F(GameHudTest, TheAlertTicksAtEachPeakAndTheCatchPanelAtEachFrameOfItsCount
     EXPECT_EQ(peaks, (std::vector<int>{17, 47, 77}));
     hud.SetAlert(0);
     for (int step = 0; step < 60; ++step)
-        hud.Update(input.Next(), 13);
+        hud.Update(input.Next(), PHASE_FIGHT);
     EXPECT_TRUE(sounds.Take().empty());
 
     // The catch panel: silent while its banner zooms in, sound 8 in each
@@ -170,7 +170,7 @@ TEST_F(GameHudTest, TheAlertTicksAtEachPeakAndTheCatchPanelAtEachFrameOfItsCount
         int ticks = 0;
         for (int step = 0; step < 200; ++step) {
             const int32_t countedBefore = hud.m_CatchPanel.m_Counted;
-            hud.Update(input.Next(), 16);
+            hud.Update(input.Next(), PHASE_CATCH_SHOWN);
             const std::vector<int32_t> ids = sounds.Take();
             if (ids.empty())
                 continue;

@@ -137,25 +137,27 @@ TEST_F(HudGlPictureTest, HudInEachMode)
         const char* name;
         GameMode mode;
         int32_t goal;
-        int32_t phase;
+        PlayPhase phase;
     };
-    const Case cases[] = {{"tournament", GAME_MODE_TOURNAMENT, 0, 9}, {"event", GAME_MODE_EVENT, 3, 9},
-                          {"free", GAME_MODE_FREE_FISHING, 0, 4}, {"fight", GAME_MODE_TOURNAMENT, 0, 13}};
+    const Case cases[] = {{"tournament", GAME_MODE_TOURNAMENT, 0, PHASE_RETRIEVE},
+                          {"event", GAME_MODE_EVENT, 3, PHASE_RETRIEVE},
+                          {"free", GAME_MODE_FREE_FISHING, 0, PHASE_BOAT_AND_AIM},
+                          {"fight", GAME_MODE_TOURNAMENT, 0, PHASE_FIGHT}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         m_Profile.m_GameMode = c.mode;
         m_Profile.m_EventChoice = c.goal;
         CGameHud hud;
         ASSERT_EQ(hud.Load(Dev(), &m_Shared, &m_Profile), 0);
-        hud.m_Countdown.SetValue(c.phase == 13 ? 7 : 42);
+        hud.m_Countdown.SetValue(c.phase == PHASE_FIGHT ? 7 : 42);
         hud.m_Distance.SetValue(12.5f);
         hud.m_Points.SetValue(1250);
         if (c.mode == GAME_MODE_FREE_FISHING)
             hud.m_ShowCountdown = hud.m_ShowPoints = hud.m_ShowTargetWeight = 0;
         hud.m_Gauge.SetValue(700);
-        hud.SetAlert(c.phase == 13);
+        hud.SetAlert(c.phase == PHASE_FIGHT);
         for (int i = 0; i < 16; ++i)
-            hud.Update(m_Input.Next({}, c.phase == 13), c.phase);
+            hud.Update(m_Input.Next({}, c.phase == PHASE_FIGHT), c.phase);
         auto p = Picture(std::string("mode_") + c.name, [&] { hud.Render(Dev(), c.phase); });
         EXPECT_GT(Changed(p, 432, 12, 600, 40), 300) << "the distance read-out";
         EXPECT_GT(Changed(p, 20, 76, 103, 159), 500) << "the wind dial and arrow";
@@ -167,10 +169,10 @@ TEST_F(HudGlPictureTest, HudInEachMode)
         if (c.phase == 4) {
             EXPECT_GT(Changed(p, 530, 368, 610, 452), 2000) << "the menu button";
         }
-        if (c.phase == 9 || c.phase == 13) {
+        if (c.phase == 9 || c.phase == PHASE_FIGHT) {
             EXPECT_GT(Changed(p, 250, 300, 390, 480), 800) << "the rod and reel";
         }
-        if (c.phase == 13) {
+        if (c.phase == PHASE_FIGHT) {
             EXPECT_GT(Changed(p, 176, 424, 472, 472), 3000) << "the gauge";
             EXPECT_GT(Changed(p, 472, 400, 584, 480), 1000) << "the alert";
         }
@@ -184,15 +186,15 @@ TEST_F(HudGlPictureTest, BannersAndTheCatchPanel)
     ASSERT_EQ(hud.Load(Dev(), &m_Shared, &m_Profile), 0);
     hud.StrikeBanner()->Start();
     for (int i = 0; i < 45; ++i)
-        hud.Update(m_Input.Next(), 12);
-    auto strike = Picture("strike", [&] { hud.Render(Dev(), 12); });
+        hud.Update(m_Input.Next(), PHASE_STRIKE_WINDOW);
+    auto strike = Picture("strike", [&] { hud.Render(Dev(), PHASE_STRIKE_WINDOW); });
     EXPECT_GT(Changed(strike, 160, 200, 480, 280), 3000) << "the strike banner at mid-screen";
 
     hud.m_CatchPanel.Show(1, 0, 3456.0f, 52.5f, 345);
     hud.m_CatchPanel.m_Active = 1;
     for (int i = 0; i < 130; ++i)
-        hud.Update(m_Input.Next(), 16);
-    auto panel = Picture("catch_panel", [&] { hud.Render(Dev(), 16); });
+        hud.Update(m_Input.Next(), PHASE_CATCH_SHOWN);
+    auto panel = Picture("catch_panel", [&] { hud.Render(Dev(), PHASE_CATCH_SHOWN); });
     EXPECT_GT(Changed(panel, 228, 48, 411, 95), 3000) << "the kind banner";
     EXPECT_GT(Changed(panel, 198, 260, 438, 308), 5000) << "the plaque and the species";
     EXPECT_GT(Changed(panel, 300, 327, 420, 355), 600) << "the weight";

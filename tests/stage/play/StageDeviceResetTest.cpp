@@ -37,12 +37,16 @@ std::vector<std::string> FrameMarks(StageOuting& outing, NullDevice& device)
 
 constexpr int kFramesAfter = 12;
 
+// A state or phase the outing did not reach.
+constexpr auto kNoState = static_cast<StageState>(-1);
+constexpr auto kNoPhase = static_cast<PlayPhase>(-1);
+
 struct ResetRun {
-    int32_t state = -1;
-    int32_t phase = -1;
+    StageState state = kNoState;
+    PlayPhase phase = kNoPhase;
     HRESULT reset = S_OK;
-    int32_t stateAfterReset = -1;
-    int32_t phaseAfterReset = -1;
+    StageState stateAfterReset = kNoState;
+    PlayPhase phaseAfterReset = kNoPhase;
     std::vector<std::vector<std::string>> frames;
 };
 
@@ -117,7 +121,7 @@ bool QuitFromPause(StageOuting& outing, int32_t stateAfter)
     if (!outing.OpenPauseMenu()) {
         return false;
     }
-    outing.ChoosePauseItem(4);
+    outing.ChoosePauseItem(PAUSE_ITEM_QUIT);
     outing.Steps(25);
     outing.Probe().m_ConfirmDialog->m_Choice = 0;
     outing.Tap(DIK_Z);
@@ -141,7 +145,7 @@ void Event(CPlayerProfile& p)
 }
 
 // Into the pause menu and on to the item's state.
-std::function<bool(StageOuting&)> PauseItem(int32_t choice, int32_t state)
+std::function<bool(StageOuting&)> PauseItem(PauseMenuItem choice, StageState state)
 {
     return [choice, state](StageOuting& o) {
         if (!o.OpenPauseMenu()) {
@@ -153,7 +157,7 @@ std::function<bool(StageOuting&)> PauseItem(int32_t choice, int32_t state)
 }
 
 struct ResetCase {
-    int32_t state;
+    StageState state;
     std::function<void(CPlayerProfile&)> prepare;
     FlowState flow;
     std::function<bool(StageOuting&)> reach;
@@ -239,16 +243,16 @@ TEST(StageDeviceReset, PauseMenuAndItsScenesKeepTheOutingGoing)
 {
     ExpectResetsKeepTheOuting({
         {STAGE_PAUSE_MENU, FreeFishing, FLOW_STAGE, [](StageOuting& o) { return o.OpenPauseMenu(); }, 10},
-        {STAGE_SPOT_SELECT, FreeFishing, FLOW_STAGE, PauseItem(2, STAGE_SPOT_SELECT), 10},
-        {STAGE_DISPLAY_SETTINGS, FreeFishing, FLOW_STAGE, PauseItem(3, STAGE_DISPLAY_SETTINGS), 10},
-        {STAGE_CATCH_RECORDS, FreeFishing, FLOW_STAGE, PauseItem(1, STAGE_CATCH_RECORDS), 10},
-        {STAGE_PAUSE_CONFIRM, FreeFishing, FLOW_STAGE, PauseItem(4, STAGE_PAUSE_CONFIRM), 10},
+        {STAGE_SPOT_SELECT, FreeFishing, FLOW_STAGE, PauseItem(PAUSE_ITEM_SPOT, STAGE_SPOT_SELECT), 10},
+        {STAGE_DISPLAY_SETTINGS, FreeFishing, FLOW_STAGE, PauseItem(PAUSE_ITEM_DISPLAY, STAGE_DISPLAY_SETTINGS), 10},
+        {STAGE_CATCH_RECORDS, FreeFishing, FLOW_STAGE, PauseItem(PAUSE_ITEM_RECORDS, STAGE_CATCH_RECORDS), 10},
+        {STAGE_PAUSE_CONFIRM, FreeFishing, FLOW_STAGE, PauseItem(PAUSE_ITEM_QUIT, STAGE_PAUSE_CONFIRM), 10},
         {STAGE_LEAVING_FOR_SPOT, FreeFishing, FLOW_STAGE,
          [](StageOuting& o) {
              if (!o.OpenPauseMenu()) {
                  return false;
              }
-             o.ChoosePauseItem(2);
+             o.ChoosePauseItem(PAUSE_ITEM_SPOT);
              o.AnswerSpotSelect(3);
              o.Step();
              return o.Probe().m_StageState == STAGE_LEAVING_FOR_SPOT;

@@ -36,7 +36,7 @@ TEST(StageNotice, TournamentNoticeShowsTheRankBannerAtEverySpot)
         EXPECT_FLOAT_EQ(notice.v, top / 512.0f);
         if (c.mode == GAME_MODE_TOURNAMENT) {
             CResultsBoard board;
-            board.Init(s.m_Device, s.m_Shared, s.m_Profile, &s.m_CatchStats);
+            board.Init(outing.App().m_Device, &outing.App().m_Shared, &outing.App().m_Profile, &s.m_CatchStats);
             const SpriteVertex& banner = board.m_RankBanner.Vertices()[0];
             EXPECT_FLOAT_EQ(banner.u, notice.u);
             EXPECT_FLOAT_EQ(banner.v, notice.v);

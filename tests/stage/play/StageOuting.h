@@ -91,7 +91,7 @@ public:
         return false;
     }
 
-    bool UntilPhase(int32_t phase, int limit)
+    bool UntilPhase(PlayPhase phase, int limit)
     {
         return StepUntil([phase](CStageProbe& s) { return s.m_PlayPhase == phase; }, limit);
     }

@@ -126,7 +126,7 @@ TEST(StagePoint, SetupFillsTheSpotsPresetsByWeatherTimeOfDayAndNightEvent)
         SCOPED_TRACE(spot);
         StageOuting outing;
         ASSERT_TRUE(outing.Start([&](CPlayerProfile& p) { FreeFishingAt(spot - 1, p); }));
-        CStagePoint& point = *dynamic_cast<CStagePoint*>(outing.Stage());
+        CSpotProbe point(*dynamic_cast<CStagePoint*>(outing.Stage()));
         CStageProbe s = outing.Probe();
         ASSERT_EQ(s.GetPointNumber(), spot);
         const int32_t i = spot - 1;
@@ -200,7 +200,7 @@ TEST(StagePoint, NightEventComesOnlyAtTheFarSpots)
             p.m_LakeSpot = spot - 1;
             p.m_EventChoice = 4;
         }));
-        CStagePoint& point = *dynamic_cast<CStagePoint*>(outing.Stage());
+        CSpotProbe point(*dynamic_cast<CStagePoint*>(outing.Stage()));
         CStageProbe s = outing.Probe();
         EXPECT_EQ(point.m_Night, spot >= 3 ? 1u : 0u);
         EXPECT_EQ(s.m_Sky.State() == 5, spot >= 3);
@@ -212,16 +212,16 @@ TEST(StagePoint, SpotOneWaterfallHoldsStillInThePauseMenuAndSettings)
 {
     StageOuting outing;
     ASSERT_TRUE(outing.Start([](CPlayerProfile& p) { FreeFishingAt(0, p); }));
-    auto& point = *dynamic_cast<CStagePoint1*>(outing.Stage());
+    CSpotProbe point(*dynamic_cast<CStagePoint*>(outing.Stage()));
     CStageProbe s = outing.Probe();
     for (const StageState state : {STAGE_PAUSE_MENU, STAGE_DISPLAY_SETTINGS, STAGE_FREE_PLAY}) {
         SCOPED_TRACE(state);
         s.m_StageState = state;
-        const std::vector<RiverVertex> before = point.m_Waterfall.RiverCopy(0);
+        const std::vector<RiverVertex> before = point.m_Waterfall->RiverCopy(0);
         point.UpdateSpot(nullptr);
         ASSERT_FALSE(before.empty());
-        const bool moved =
-            std::memcmp(before.data(), point.m_Waterfall.RiverCopy(0).data(), before.size() * sizeof(RiverVertex)) != 0;
+        const bool moved = std::memcmp(before.data(), point.m_Waterfall->RiverCopy(0).data(),
+                                       before.size() * sizeof(RiverVertex)) != 0;
         EXPECT_EQ(moved, state == STAGE_FREE_PLAY);
     }
 }
@@ -233,7 +233,7 @@ enum PassKind { PASS_DAY, PASS_NIGHT, PASS_UNDER };
 // Renders one pass of the spot and returns the calls it made.
 std::deque<NullGfxCall> RenderPass(StageOuting& outing, PassKind kind, PlayPhase phase)
 {
-    CStagePoint& point = *dynamic_cast<CStagePoint*>(outing.Stage());
+    CSpotProbe point(*dynamic_cast<CStagePoint*>(outing.Stage()));
     CStageProbe s = outing.Probe();
     NullDevice& device = Null(outing);
     s.m_ViewFlag = kind == PASS_UNDER;
@@ -259,7 +259,7 @@ TEST(StagePoint, EachPassClearsAndLeavesItsStates)
     for (int32_t spot = 1; spot <= 5; ++spot) {
         StageOuting outing;
         ASSERT_TRUE(outing.Start([&](CPlayerProfile& p) { FreeFishingAt(spot - 1, p); }));
-        CStagePoint& point = *dynamic_cast<CStagePoint*>(outing.Stage());
+        CSpotProbe point(*dynamic_cast<CStagePoint*>(outing.Stage()));
         outing.Steps(3);
         for (const PassKind kind : {PASS_DAY, PASS_NIGHT, PASS_UNDER}) {
             if (kind == PASS_NIGHT && spot < 3) {

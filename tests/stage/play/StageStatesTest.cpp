@@ -38,7 +38,7 @@ TEST(StageStates, PauseMenuChoicesLeadToTheirStates)
         outing.ChoosePauseItem(c.choice);
         EXPECT_EQ(s.m_StageState, c.state);
         EXPECT_EQ(s.m_PauseMenu, nullptr);
-        EXPECT_EQ(s.m_Profile->m_StageSpotSelect, c.choice == 2 ? 1 : 0);
+        EXPECT_EQ(outing.App().m_Profile.m_StageSpotSelect, c.choice == 2 ? 1 : 0);
     }
 }
 
@@ -98,7 +98,7 @@ TEST(StageStates, SameSpotRestartsTheDayAnotherSpotLeaves)
         // The spot select answers the lake spot chosen; the outing is at spot 0.
         outing.AnswerSpotSelect(answer);
         outing.Step();
-        EXPECT_EQ(s.m_Profile->m_StageSpotSelect, 0);
+        EXPECT_EQ(outing.App().m_Profile.m_StageSpotSelect, 0);
         if (answer == 0) {
             // A new day at the same spot: free play from the fade-in again.
             EXPECT_EQ(s.m_StageState, STAGE_FREE_PLAY);
@@ -106,8 +106,8 @@ TEST(StageStates, SameSpotRestartsTheDayAnotherSpotLeaves)
             EXPECT_EQ(outing.App().m_FlowState, FLOW_STAGE);
         } else {
             EXPECT_EQ(s.m_StageState, STAGE_LEAVING_FOR_SPOT);
-            EXPECT_EQ(s.m_ExitCode, 0);
-            EXPECT_EQ(s.m_Profile->m_LakeSpot, 3);
+            EXPECT_EQ(outing.Stage()->GetResult(), 0);
+            EXPECT_EQ(outing.App().m_Profile.m_LakeSpot, 3);
             outing.Steps(40);
             // The flow closes the outing through the closing picture.
             EXPECT_EQ(outing.App().m_FlowState, FLOW_CLOSING_PICTURE);
@@ -151,10 +151,10 @@ TEST(StageStates, ConfirmDialogAnswers)
         outing.Steps(25);
         s.m_ConfirmDialog->m_Choice = c.answer;
         outing.Tap(DIK_Z);
-        ASSERT_TRUE(outing.StepUntil(
-            [](CStageProbe& st) { return st.m_StageState != STAGE_PAUSE_CONFIRM || st.m_Stage.m_Done; }, 60));
+        ASSERT_TRUE(
+            outing.StepUntil([](CStageProbe& st) { return st.m_StageState != STAGE_PAUSE_CONFIRM || st.m_Done; }, 60));
         if (c.done) {
-            EXPECT_EQ(s.m_Stage.m_Done, 1);
+            EXPECT_EQ(s.m_Done, 1);
         } else {
             EXPECT_EQ(s.m_StageState, c.state);
             EXPECT_EQ(s.m_ConfirmDialog, nullptr);
@@ -175,7 +175,7 @@ TEST(StageStates, EventResultPanelEndsWithExitCodeOne)
     s.m_Countdown.SetValue(1);
     s.m_Goal.m_Counter = 1; // a largemouth bass was landed
     ASSERT_TRUE(outing.StepUntil([](CStageProbe& st) { return st.m_StageState == STAGE_TIME_UP; }, 1000));
-    EXPECT_EQ(s.m_Profile->m_EventGoalMet, 1);
+    EXPECT_EQ(outing.App().m_Profile.m_EventGoalMet, 1);
     ASSERT_TRUE(outing.StepUntil([](CStageProbe& st) { return st.m_StageState == STAGE_RESULT_PANEL; }, 300));
     // Decide now and then moves the panel through its prize to its end.
     for (int i = 0; i < 40 && s.m_StageState == STAGE_RESULT_PANEL; ++i) {
@@ -184,8 +184,8 @@ TEST(StageStates, EventResultPanelEndsWithExitCodeOne)
     }
     EXPECT_EQ(s.m_StageState, STAGE_AFTER_PANEL);
     EXPECT_EQ(s.m_ResultPanel.Result(), RESULT_PANEL_SUCCESS);
-    ASSERT_TRUE(outing.StepUntil([](CStageProbe& st) { return st.m_Stage.m_Done != 0; }, 60));
-    EXPECT_EQ(s.m_ExitCode, 1);
+    ASSERT_TRUE(outing.StepUntil([](CStageProbe& st) { return st.m_Done != 0; }, 60));
+    EXPECT_EQ(outing.Stage()->GetResult(), 1);
 }
 
 TEST(StageStates, DayCycleStepsAtFiftyFiveAndTwentyFiveOnce)

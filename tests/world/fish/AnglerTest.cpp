@@ -162,7 +162,7 @@ TEST_F(AnglerTest, CastPoseForwardAndBack)
     EXPECT_EQ(m_Angler.m_Clock, 900);
 }
 
-TEST_F(AnglerTest, IdleOnDeckLeavesTheCastPoseThenLooksAroundAfterFifteenLoops)
+TEST_F(AnglerTest, IdleOnDeckLeavesTheCastPoseThenLooksAroundAfterSixteenLoops)
 {
     struct Case {
         const char* what;
