@@ -149,8 +149,8 @@ test -s korvo.dat || fail "the event's save wrote no save file"
 grep -q "^driver: profile .* prizes 0x00 special 0 goal met 1$" "$work/log" || fail "the event did not count"
 
 # 2. Ranks 1 to 4, each loaded from the last day's save.
-lingers=("23 17 0 5 11 31 37 43 3 7 13 19 29" "3 59 11 0 5 17 23 31 37 43 7 13 19 29" "0 5 11 17 23 31 37 43 3 7 13 19 29"
-    "37 53 59 0 5 11 17 3 7 13 19 29 23")
+lingers=("23 17 0 5 11 31 37 43 3 7 13 19 29" "3 59 11 0 5 17 23 31 37 43 7 13 19 29" "32 20 45 0 5 11 17 23 31 37 43 3 7 13 19 29"
+    "20 50 49 37 53 59 0 5 11 17 3 7 13 19 29 23")
 for rank in 0 1 2 3; do
     # shellcheck disable=SC2086
     play_day "$rank" "${entry[$((rank + 1))]}" ${lingers[$rank]}
@@ -163,7 +163,7 @@ for rank in 0 1 2 3; do
 done
 
 # 3. Rank 5: the flag, the ending, a new game saved.
-play_day 4 0 11 17 0 47 23 5 31 37 3 7 13 19 29
+play_day 4 0 17 11 0 47 23 5 31 37 3 7 13 19 29
 want="FLOW_LOGO_MOVIE FLOW_TITLE FLOW_LOAD FLOW_MAIN_MENU FLOW_RANK_SELECT FLOW_SPOT_SELECT FLOW_STAGE FLOW_ENDING"
 want="$want FLOW_LOGO_MOVIE FLOW_TITLE FLOW_NAME_ENTRY FLOW_MAIN_MENU FLOW_SAVE_THEN_MENU FLOW_MAIN_MENU "
 [ "$(flows)" = "$want" ] || fail "rank 5: the day went $(flows)"
