@@ -22,13 +22,18 @@ constexpr int32_t GAME_SOUND_JINGLE_COUNT = 2;
 // The effects the stage's play phases play and stop, by id (the lures play
 // ids 3 to 9 of their own).
 enum GameSoundEffect : int32_t {
-    GAME_SOUND_ENGINE = 0,      // the outboard's loop while the boat is steered
-    GAME_SOUND_ENGINE_STOP = 1, // the outboard stopping
-    GAME_SOUND_CAST = 2,        // the cast's whoosh
-    GAME_SOUND_SPLASH = 3,      // the lure landing on the water
-    GAME_SOUND_SCRAPE = 8,      // the lure scraping the bottom or a structure
-    GAME_SOUND_LIFT_SMALL = 10, // a fish lifted out, under 60 mm
-    GAME_SOUND_LIFT_LARGE = 11, // a fish lifted out
+    GAME_SOUND_ENGINE = 0,          // the outboard's loop while the boat is steered
+    GAME_SOUND_ENGINE_STOP = 1,     // the outboard stopping
+    GAME_SOUND_CAST = 2,            // the cast's whoosh
+    GAME_SOUND_SPLASH = 3,          // the lure landing on the water; the surface lure's pop
+    GAME_SOUND_BLADES = 4,          // the spinnerbait's blades turning
+    GAME_SOUND_WOBBLE = 5,          // the floating lure landing; the shallow diver's wobble
+    GAME_SOUND_DEEP_WOBBLE = 6,     // the deep diver's wobble
+    GAME_SOUND_SURFACE_LANDING = 7, // the surface lure dropping onto the water
+    GAME_SOUND_SCRAPE = 8,          // the lure scraping the bottom or a structure
+    GAME_SOUND_RATTLE = 9,          // the vibration lure's rattle
+    GAME_SOUND_LIFT_SMALL = 10,     // a fish lifted out, under 60 mm
+    GAME_SOUND_LIFT_LARGE = 11,     // a fish lifted out
     // The first voice over a landed fish held up: a bass, a bass under 60 mm,
     // a bluegill or trout.
     GAME_SOUND_VOICE_BASS = 12,

@@ -119,7 +119,7 @@ void CDivingLure::UpdatePhysics(const D3DXVECTOR3& pull, const D3DXVECTOR3& rodT
     if (m_FreshInWater && m_WaterTicks == 0) {
         m_Pitch = 1.5707964f;
     }
-    static const DiveStyle kDeep = {0.007f, 6, 1, 0, 5.0f, 18.0f, 1.0f, 1};
+    static const DiveStyle kDeep = {0.007f, GAME_SOUND_DEEP_WOBBLE, 1, 0, 5.0f, 18.0f, 1.0f, 1};
     DiveTick(pull, rodTip, effects, sound, approaching, kDeep);
 }
 
@@ -161,6 +161,6 @@ void CShallowDivingLure::UpdatePhysics(const D3DXVECTOR3& pull, const D3DXVECTOR
         m_SinkFirst = 0;
         m_RestLevel = m_SavedRestLevel;
     }
-    static const DiveStyle kShallow = {0.005f, 5, 0, 1, 3.0f, 8.0f, 0.5f, 0};
+    static const DiveStyle kShallow = {0.005f, GAME_SOUND_WOBBLE, 0, 1, 3.0f, 8.0f, 0.5f, 0};
     DiveTick(pull, rodTip, effects, sound, approaching, kShallow);
 }

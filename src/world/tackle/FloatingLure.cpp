@@ -62,7 +62,7 @@ void CFloatingLure::UpdatePhysics(const D3DXVECTOR3& pull, const D3DXVECTOR3& ro
             effects->SpawnLandingSplash(p.x, 0.0f, p.z);
         }
         if (sound) {
-            sound->PlayEffectNoRewind(5);
+            sound->PlayEffectNoRewind(GAME_SOUND_WOBBLE);
         }
         m_YawAdj = 0;
         m_Drift = D3DXVECTOR3(0, 0, 0);

@@ -158,7 +158,7 @@ void CSpinnerLure::UpdatePhysics(const D3DXVECTOR3& pull, const D3DXVECTOR3& rod
                 effects->SpawnTurnedRipple(p.x, 0.0f, p.z, LureHeadingOf(o._31, o._33), 1);
             }
             if (sound) {
-                sound->PlayEffectNoRewind(4);
+                sound->PlayEffectNoRewind(GAME_SOUND_BLADES);
             }
         }
         const float s = Vec3Length(p - m_LastPosition + pull);
@@ -172,9 +172,9 @@ void CSpinnerLure::UpdatePhysics(const D3DXVECTOR3& pull, const D3DXVECTOR3& rod
         }
         if (sound) {
             if (s > 0.015f) {
-                sound->PlayEffectNoRewind(4);
+                sound->PlayEffectNoRewind(GAME_SOUND_BLADES);
             } else {
-                sound->StopEffect(4);
+                sound->StopEffect(GAME_SOUND_BLADES);
             }
         }
     }

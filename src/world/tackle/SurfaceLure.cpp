@@ -178,7 +178,7 @@ void CSurfaceLure::UpdatePhysics(const D3DXVECTOR3& pull, const D3DXVECTOR3& rod
             effects->SpawnRipple(p.x, p.y, p.z, 1);
         }
         if (sound) {
-            sound->PlayEffectNoRewind(7);
+            sound->PlayEffectNoRewind(GAME_SOUND_SURFACE_LANDING);
         }
         m_YawAdj = 0;
         m_Drift = D3DXVECTOR3(0, 0, 0);
@@ -189,7 +189,7 @@ void CSurfaceLure::UpdatePhysics(const D3DXVECTOR3& pull, const D3DXVECTOR3& rod
             effects->SpawnRipple(at.x, at.y, at.z, 1);
         }
         if (sound) {
-            sound->PlayEffectNoRewind(3);
+            sound->PlayEffectNoRewind(GAME_SOUND_SPLASH);
         }
     }
     m_LastSpeed = v;

@@ -56,10 +56,10 @@ void CVibrationLure::UpdatePhysics(const D3DXVECTOR3& pull, const D3DXVECTOR3& r
             m_Transform.Pitch(Shake(m_WobblePhase[0], speed * 31.4f) * 0.0872665f);
             m_Transform.Yaw(Shake(m_WobblePhase[1], speed * 62.8f) * 0.2443461f);
             if (sound) {
-                sound->PlayEffectNoRewind(9);
+                sound->PlayEffectNoRewind(GAME_SOUND_RATTLE);
             }
         } else if (sound) {
-            sound->StopEffect(9);
+            sound->StopEffect(GAME_SOUND_RATTLE);
         }
     }
     LandingBubbles(effects, 3, 60);
