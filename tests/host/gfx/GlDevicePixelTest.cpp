@@ -579,6 +579,51 @@ TEST_F(GlDevicePixelTest, FogModes)
     }
 }
 
+// Pre-transformed quads fogged per pixel: at a reciprocal w of 1 every pixel
+// has depth 1 (the device then works the factor out once per vertex), at 0.5
+// depth 2, and a quad with one corner at 0.5 is fogged pixel by pixel.
+TEST_F(GlDevicePixelTest, PretransformedTableFogReadsDepthOneOverRhw)
+{
+    m_Device->SetRenderState(D3DRS_FOGENABLE, 1);
+    m_Device->SetRenderState(D3DRS_FOGCOLOR, 0xFF0000FF);
+    float start = 0.0f, end = 4.0f, density = 0.8f;
+    uint32_t bits;
+    std::memcpy(&bits, &start, 4);
+    m_Device->SetRenderState(D3DRS_FOGSTART, bits);
+    std::memcpy(&bits, &end, 4);
+    m_Device->SetRenderState(D3DRS_FOGEND, bits);
+    std::memcpy(&bits, &density, 4);
+    m_Device->SetRenderState(D3DRS_FOGDENSITY, bits);
+    // Pixel (48, 48) takes 33/64 of the last corner, in the triangle with the
+    // two corners of the other diagonal; 1 / w interpolates across the screen.
+    const double mixedDepth = 1.0 / (1.0 - 0.5 * 33.0 / 64.0);
+    struct Case {
+        uint32_t table;
+        float rhw, cornerRhw; // every vertex's, and the last corner's
+        uint32_t pixel;       // x and y of the pixel read
+        double f;
+    } cases[] = {
+        {D3DFOG_EXP, 1.0f, 1.0f, 32, std::exp(-0.8)},
+        {D3DFOG_EXP2, 1.0f, 1.0f, 32, std::exp(-(0.8 * 0.8))},
+        {D3DFOG_LINEAR, 1.0f, 1.0f, 32, (4.0 - 1.0) / 4.0},
+        {D3DFOG_EXP2, 0.5f, 0.5f, 32, std::exp(-(1.6 * 1.6))},
+        {D3DFOG_LINEAR, 0.5f, 0.5f, 32, (4.0 - 2.0) / 4.0},
+        {D3DFOG_LINEAR, 1.0f, 0.5f, 48, (4.0 - mixedDepth) / 4.0},
+        {D3DFOG_EXP2, 1.0f, 0.5f, 48, std::exp(-(0.8 * mixedDepth) * (0.8 * mixedDepth))},
+    };
+    for (const Case& c : cases) {
+        m_Device->SetRenderState(D3DRS_FOGTABLEMODE, c.table);
+        RhwVertex q[4] = {{-0.5f, -0.5f, 0.5f, c.rhw, 0xFFFFFFFF, 0, 0},
+                          {63.5f, -0.5f, 0.5f, c.rhw, 0xFFFFFFFF, 1, 0},
+                          {-0.5f, 63.5f, 0.5f, c.rhw, 0xFFFFFFFF, 0, 1},
+                          {63.5f, 63.5f, 0.5f, c.cornerRhw, 0xFFFFFFFF, 1, 1}};
+        m_Device->SetVertexShader(0x144);
+        ASSERT_EQ(m_Device->DrawPrimitiveUP(D3DPT_TRIANGLESTRIP, 2, q, sizeof(RhwVertex)), D3D_OK);
+        uint32_t w = static_cast<uint32_t>(std::lround(255 * c.f));
+        ExpectNear(Pixel(c.pixel, c.pixel), (w << 16) | (w << 8) | 255, 2, "fog");
+    }
+}
+
 TEST_F(GlDevicePixelTest, TableFogUnderAnAffineProjectionReadsDepth)
 {
     D3DMATRIX id = Identity();

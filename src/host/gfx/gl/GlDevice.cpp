@@ -15,11 +15,14 @@
 
 #include "host/gfx/gl/GlOpaqueAlpha.h"
 #include "host/gfx/gl/GlResource.h"
+#include "host/gfx/gl/GlUnitDepth.h"
 #include "host/gfx/gl/GlViewCull.h"
 #include "host/gfx/gl/VsGlslTranslator.h"
 #include "host/os/HostWindow.h"
 
 namespace {
+
+constexpr uint8_t kFirstPixelFog = 2; // GlFragmentKey::fog: 2 exp, 3 exp2, 4 linear, per pixel
 
 float Fl(uint32_t bits) { return std::bit_cast<float>(bits); }
 
@@ -714,6 +717,14 @@ bool GlDevice::OutsideView(const GfxDrawCall& draw, const GlVertexKey& key)
                                      static_cast<float>(s.viewport.Height));
 }
 
+bool GlDevice::AtUnitDepth(const GfxDrawCall& draw)
+{
+    const auto& st = draw.streams[0];
+    auto* buffer = static_cast<GlVertexBuffer*>(st.buffer);
+    return buffer ? buffer->RhwAllOne(st.bufferOffset, st.stride, draw.minIndex, draw.maxIndex)
+                  : GlVertexRhwAllOne(st.data, st.size, st.stride, draw.minIndex, draw.maxIndex);
+}
+
 HRESULT GlDevice::DoDraw(const GfxDrawCall& draw)
 {
     ProgramKey key;
@@ -727,6 +738,12 @@ HRESULT GlDevice::DoDraw(const GfxDrawCall& draw)
     }
     if (!BindTarget()) return D3DERR_DRIVERINTERNALERROR;
     key.fragment = MakeFragmentKey();
+    // A pre-transformed draw at depth 1 throughout fogs every pixel by one
+    // factor: the vertex stage works it out.
+    if (!draw.shader && key.vertex.fixed.transformed && key.fragment.fog >= kFirstPixelFog && AtUnitDepth(draw)) {
+        key.vertex.fixed.fogOnce = key.fragment.fog;
+        key.fragment.fogOnce = 1;
+    }
     // A draw whose alpha is 1 throughout keeps or drops all of its fragments
     // alike and blends as a copy: neither the discard nor the blend is needed.
     const auto& rs = State().renderStates;

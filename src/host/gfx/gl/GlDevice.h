@@ -104,6 +104,8 @@ private:
     GlFragmentKey MakeFragmentKey() const;
     bool AlphaIsOne(const GfxDrawCall& draw, const ProgramKey& key);
     bool OutsideView(const GfxDrawCall& draw, const GlVertexKey& key);
+    // Whether every vertex of a pre-transformed draw has a reciprocal w of 1.
+    bool AtUnitDepth(const GfxDrawCall& draw);
     // Blending is left off when it would copy the source unchanged.
     void ApplyRenderStates(bool blendIsCopy);
     void ApplyTextures(const GlFragmentKey& key);

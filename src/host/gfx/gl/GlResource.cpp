@@ -5,6 +5,7 @@
 
 #include "host/gfx/GfxFormat.h"
 #include "host/gfx/gl/GlOpaqueAlpha.h"
+#include "host/gfx/gl/GlUnitDepth.h"
 
 // Writes read-back ARGB pixels into a level's bytes in its own format.
 static void StoreArgb(D3DFORMAT format, const uint32_t* argb, uint32_t width, uint32_t height, uint8_t* bits)
@@ -246,6 +247,18 @@ bool GlVertexBuffer::ColoursOpaque(uint32_t base, uint32_t stride, uint32_t offs
                           GlVertexColoursOpaque(store.Bytes() + base, store.Length() - base, stride, offset);
     }
     return m_ColoursOpaque;
+}
+
+bool GlVertexBuffer::RhwAllOne(uint32_t base, uint32_t stride, uint32_t first, uint32_t last)
+{
+    const GfxBufferStore& store = Store();
+    const RhwScan scan{store.Generation(), base, stride, first, last};
+    if (!(scan == m_RhwScan)) {
+        m_RhwScan = scan;
+        m_RhwAllOne = base <= store.Length() &&
+                      GlVertexRhwAllOne(store.Bytes() + base, store.Length() - base, stride, first, last);
+    }
+    return m_RhwAllOne;
 }
 
 GlIndexBuffer::GlIndexBuffer(std::shared_ptr<GlContext> context, std::shared_ptr<GfxResourceTracker> tracker,

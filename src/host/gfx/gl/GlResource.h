@@ -65,6 +65,10 @@ public:
     // from byte `base` on (GlVertexBounds), kept per content for the ranges
     // the draws ask for; false when not known.
     bool Bounds(uint32_t base, uint32_t stride, uint32_t first, uint32_t last, GlBox* box);
+    // Whether the reciprocal w of vertices first to last of `stride` bytes
+    // from byte `base` on is exactly 1 (GlVertexRhwAllOne); scanned once per
+    // content and range.
+    bool RhwAllOne(uint32_t base, uint32_t stride, uint32_t first, uint32_t last);
 
 private:
     struct BoundsOfRange {
@@ -79,10 +83,17 @@ private:
         uint32_t base = 0, stride = 0, offset = 0;
         bool operator==(const OpaqueScan&) const = default;
     };
+    struct RhwScan {
+        uint64_t generation = ~0ull;
+        uint32_t base = 0, stride = 0, first = 0, last = 0;
+        bool operator==(const RhwScan&) const = default;
+    };
     std::shared_ptr<GlContext> m_Context;
     GLuint m_Buffer = 0;
     uint64_t m_Uploaded = 0;
     OpaqueScan m_OpaqueScan;
+    RhwScan m_RhwScan;
+    bool m_RhwAllOne = false;
     bool m_ColoursOpaque = false;
     uint64_t m_BoundsGeneration = 0;
     std::vector<BoundsOfRange> m_Bounds;

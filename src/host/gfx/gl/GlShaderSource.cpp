@@ -32,6 +32,22 @@ vec4 ToGl(vec4 p)
 )";
 }
 
+// The pixel fog's factor (GlFragmentKey::fog 2 to 4) at a depth: one
+// formula for both stages, so that a factor worked out per vertex is the one
+// the pixels would have worked out.
+static std::string FogFactor(uint8_t fog, const char* depth)
+{
+    const std::string d = depth;
+    switch (fog) {
+    case 2:
+        return "clamp(exp(-uFogParams.z * " + d + "), 0.0, 1.0)";
+    case 3:
+        return "clamp(exp(-(uFogParams.z * " + d + ") * (uFogParams.z * " + d + ")), 0.0, 1.0)";
+    default:
+        return "clamp((uFogParams.y - " + d + ") / (uFogParams.y - uFogParams.x), 0.0, 1.0)";
+    }
+}
+
 static std::string Fmt(const char* format, int a, int b = 0)
 {
     char buf[512];
@@ -68,7 +84,9 @@ uniform vec4 uMatEmissive;
 uniform float uMatPower;
 uniform vec4 uAmbient;
 uniform vec3 uFogParams; // start, end, density
-void main()
+)";
+    if (k.fogOnce) s += "flat out float vFogOnce;\n";
+    s += R"(void main()
 {
 )";
     if (k.transformed) {
@@ -158,6 +176,9 @@ void main()
     } else {
         s += "    vFog = 1.0;\n";
     }
+    if (k.fogOnce) {
+        s += "    vFogOnce = " + FogFactor(k.fogOnce, "vDepth") + ";\n";
+    }
     // Texture coordinates of stages 0 and 1.
     for (int stage = 0; stage < 2; ++stage) {
         std::string out = stage == 0 ? "vTex0" : "vTex1";
@@ -232,7 +253,9 @@ uniform float uAlphaRef;
 uniform vec3 uFogColor;
 uniform vec3 uFogParams; // start, end, density
 out vec4 fragColor;
-void main()
+)";
+    if (k.fogOnce) s += "flat in float vFogOnce;\n";
+    s += R"(void main()
 {
     vec4 diffuse = vDiffuse;
     vec4 cur = diffuse;
@@ -259,12 +282,12 @@ void main()
         s += "    float a = floor(cur.a * 255.0 + 0.5);\n    float r = uAlphaRef;\n";
         s += std::string("    if (!(") + kCompare[k.alphaFunc] + ")) discard;\n";
     }
-    switch (k.fog) {
-    case 1: s += "    float f = clamp(vFog, 0.0, 1.0);\n"; break;
-    case 2: s += "    float f = clamp(exp(-uFogParams.z * vDepth), 0.0, 1.0);\n"; break;
-    case 3: s += "    float f = clamp(exp(-(uFogParams.z * vDepth) * (uFogParams.z * vDepth)), 0.0, 1.0);\n"; break;
-    case 4: s += "    float f = clamp((uFogParams.y - vDepth) / (uFogParams.y - uFogParams.x), 0.0, 1.0);\n"; break;
-    default: break;
+    if (k.fog == 1) {
+        s += "    float f = clamp(vFog, 0.0, 1.0);\n";
+    } else if (k.fog && k.fogOnce) {
+        s += "    float f = vFogOnce;\n";
+    } else if (k.fog) {
+        s += "    float f = " + FogFactor(k.fog, "vDepth") + ";\n";
     }
     if (k.fog) s += "    cur.rgb = mix(uFogColor, cur.rgb, f);\n";
     s += "    fragColor = cur;\n}\n";

@@ -44,6 +44,7 @@ struct GlVertexKey {
     uint8_t texSize[2] = {};        // floats in the coordinate set each stage reads (0: set missing)
     uint8_t clipMask = 0;
     uint8_t fogFromZ = 0; // an affine projection: per-pixel fog reads depth z, not w
+    uint8_t fogOnce = 0;  // a pixel fog (GlFragmentKey::fog 2..4) worked out per vertex: the draw is at depth 1
 
     auto operator<=>(const GlVertexKey&) const = default;
 };
@@ -56,6 +57,7 @@ struct GlFragmentKey {
     } stages[2];
     uint8_t alphaFunc = 0; // 0: no alpha test
     uint8_t fog = 0;       // 0 off, 1 vertex factor, 2 exp, 3 exp2, 4 linear (per pixel)
+    uint8_t fogOnce = 0;   // a pixel fog's factor comes unchanged from the vertex stage (GlVertexKey::fogOnce)
     uint8_t specularAdd = 0;
 
     auto operator<=>(const GlFragmentKey&) const = default;
