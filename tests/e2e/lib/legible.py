@@ -26,6 +26,11 @@ cell that grows or moves in the sheets is measured as drawn. The role says how t
          strength, to 4.5 : 1);
   half   light letters drawn at half strength in half grey (a save slot not
          chosen): at most about 2.7 : 1 whatever the art; held to 2.0 : 1;
+  faded  light letters drawn at most at half strength with three echoes of
+         themselves, growing, added over what lies round them (the strike
+         banner): where two echoes of white letters overlap beside the
+         words, the letters stand at most about 2 : 1 from what is round
+         them whatever the art, so it is held to 1.5 : 1;
   over   light letters standing over other lettering (a message over the
          results' rows): their backing is the ring up to four texels round
          them past their rims, taken at its lightest hundredth, not its
@@ -44,7 +49,7 @@ import struct
 import sys
 import zlib
 
-FLOOR = {'light': 4.5, 'dark': 4.5, 'over': 4.5, 'dim': 1.5, 'half': 2.0}
+FLOOR = {'light': 4.5, 'dark': 4.5, 'over': 4.5, 'dim': 1.5, 'half': 2.0, 'faded': 1.5}
 CEILING = {'clear': 3.0}
 LETTER_SHARE = 0.45  # letters cover less than this share of their cell
 HERE = os.path.dirname(os.path.abspath(__file__))
@@ -152,6 +157,17 @@ SCREENS = {
                                 box(236, 250, 396, 278, 'over', 'CHAMPION!'),
                                 box(236, 301, 388, 323, 'over', 'PRIZE'),
                                 box(264, 332, 400, 362, 'over', 'the prize')],
+    # An event's result panel once the goal is met: its heading, the message
+    # and the prize.
+    'result_won': lambda c: [box(272, 18, 412, 54, 'light', 'EVENT'),
+                             box(180, 188, 468, 228, 'light', 'CONGRATULATIONS!'),
+                             box(236, 301, 388, 323, 'light', 'PRIZE'),
+                             box(264, 332, 400, 362, 'light', 'the prize')],
+    # The outing's banners where each stands in view.
+    'banner_start': lambda c: [box(200, 204, 440, 274, 'light', 'START')],
+    'banner_strike': lambda c: [box(184, 204, 456, 274, 'faded', 'STRIKE!')],
+    'banner_lost': lambda c: [box(150, 204, 490, 274, 'light', 'GOT AWAY')],
+    'banner_time_up': lambda c: [box(150, 204, 490, 274, 'light', 'TIME UP')],
     'main_menu': lambda c: [caption('MAIN MENU')] + rows(['TOURNAMENT', 'EVENT', 'FREE FISHING'], c) + (
         [box(262, 132, 578, 156, 'light', 'the description head'),
          box(262, 158, 578, 184, 'light', 'the description')] if c >= 0 else []) + bar(['SAVE', 'QUIT']),
