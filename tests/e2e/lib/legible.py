@@ -54,6 +54,7 @@ CEILING = {'clear': 3.0}
 LETTER_SHARE = 0.45  # letters cover less than this share of their cell
 HERE = os.path.dirname(os.path.abspath(__file__))
 SHEETS = os.path.join(HERE, '..', '..', '..', 'src', 'engine', 'ui', 'MenuCells.h')
+ROLL = os.path.join(HERE, '..', '..', '..', 'src', 'frontend', 'scenes', 'EndingRoll.cpp')
 
 
 def sheet_cells():
@@ -64,6 +65,38 @@ def sheet_cells():
         sheet, x, y, w, h, art, text = m.groups()
         cells.setdefault(text, (sheet, int(w), int(h)))
     return cells
+
+
+def ending_roll(updates):
+    """The ending roll's pictures wholly on screen after so many steps of the
+    roll, each where it is drawn: the roll's table (EndingRoll.cpp) stepped
+    as the roll steps it, each picture rising from its start once the one
+    before has held its steps, the last coming to rest."""
+    number = r'(-?[\d.]+)f?'
+    rows = re.findall(r'\{' + r',\s*'.join([number] * 7) + r'\}', open(ROLL).read().split('g_EndingRollCells')[1])
+    table = [tuple(float(v) for v in r) for r in rows]
+    last = len(table) - 1
+    y = [r[5] for r in table]
+    hold = [int(r[6]) for r in table]
+    active, drawn = [i == 0 for i in range(len(table))], [None] * len(table)
+    for _ in range(updates):
+        for i in range(len(table)):
+            if not active[i]:
+                continue
+            drawn[i] = y[i]
+            y[i] -= 0.5
+            if i == last:
+                y[i] = max(y[i], 224.0)
+            elif y[i] < -64:
+                active[i] = False
+            hold[i] -= 1
+            if hold[i] < 0 and i < last:
+                active[i + 1] = True
+    out = []
+    for i, (left, top, right, bottom, x, _, _) in enumerate(table):
+        if active[i] and drawn[i] is not None and drawn[i] >= 0 and drawn[i] + bottom - top <= 480:
+            out.append(box(x, drawn[i], x + right - left, drawn[i] + bottom - top, 'light', 'roll picture %d' % i))
+    return out
 
 
 def cell(text, x, y, role, what=None, inset=(0, 0, 0, 0)):
@@ -267,6 +300,9 @@ SCREENS = {
                                                  box(500, 40, 519, 63, 'light', 'the best weight')],
     # The notice over a tournament's fly-through: its message in its window.
     'notice': lambda c: [box(172, 228, 420, 260, 'light', 'the message')],
+    # The ending: the roll's pictures on screen after ROW steps of the roll
+    # (the ending's 121 steps of black and 64 of fading in come before it).
+    'ending': lambda c: ending_roll(c),
     # The closing picture's words over its evening lake.
     'closing': lambda c: [box(28, 48, 612, 102, 'light', 'THANKS FOR FISHING'),
                           box(172, 408, 472, 436, 'light', 'SEE YOU ON THE WATER')],
