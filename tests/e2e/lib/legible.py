@@ -73,7 +73,10 @@ def ending_roll(updates):
     as the roll steps it, each picture rising from its start once the one
     before has held its steps, the last coming to rest."""
     number = r'(-?[\d.]+)f?'
-    rows = re.findall(r'\{' + r',\s*'.join([number] * 7) + r'\}', open(ROLL).read().split('g_EndingRollCells')[1])
+    source = open(ROLL).read()
+    rest, gone, rise = (float(re.search(r'k%s = %s;' % (name, number), source).group(1))
+                        for name in ('RestY', 'GoneY', 'Rise'))
+    rows = re.findall(r'\{' + r',\s*'.join([number] * 7) + r'\}', source.split('g_EndingRollCells')[1])
     table = [tuple(float(v) for v in r) for r in rows]
     last = len(table) - 1
     y = [r[5] for r in table]
@@ -84,10 +87,10 @@ def ending_roll(updates):
             if not active[i]:
                 continue
             drawn[i] = y[i]
-            y[i] -= 0.5
+            y[i] -= rise
             if i == last:
-                y[i] = max(y[i], 224.0)
-            elif y[i] < -64:
+                y[i] = max(y[i], rest)
+            elif y[i] < gone:
                 active[i] = False
             hold[i] -= 1
             if hold[i] < 0 and i < last:
