@@ -202,7 +202,7 @@ SCREENS = {
     # The outing's banners where each stands in view.
     'banner_start': lambda c: [box(200, 204, 440, 274, 'light', 'START')],
     'banner_strike': lambda c: [box(184, 204, 456, 274, 'faded', 'STRIKE!')],
-    'banner_lost': lambda c: [box(150, 204, 490, 274, 'light', 'GOT AWAY')],
+    'banner_lost': lambda c: [box(80, 176, 560, 300, 'light', 'GOT AWAY')],
     'banner_time_up': lambda c: [box(150, 204, 490, 274, 'light', 'TIME UP')],
     'main_menu': lambda c: [caption('MAIN MENU')] + rows(['TOURNAMENT', 'EVENT', 'FREE FISHING'], c) + (
         [box(262, 132, 578, 156, 'light', 'the description head'),

@@ -345,7 +345,7 @@ TEST_P(HudGlLegibleTest, BannersPanelsAndPrizes)
     };
     const Banner banners[] = {{"banner_start", hud.StartBanner(), PHASE_BOAT_AND_AIM, 96},
                               {"banner_strike", hud.StrikeBanner(), PHASE_STRIKE_WINDOW, 20},
-                              {"banner_lost", hud.LostFishBanner(), PHASE_BOAT_AND_AIM, 90},
+                              {"banner_lost", hud.LostFishBanner(), PHASE_BOAT_AND_AIM, 64},
                               {"banner_time_up", hud.TimeUpBanner(), PHASE_BOAT_AND_AIM, 100}};
     for (const Banner& b : banners) {
         SCOPED_TRACE(b.name);
