@@ -2,7 +2,10 @@
 // a plain lake backdrop: the HUD in each mode and its fight phase, the catch
 // panel, the pause menu, the confirm dialog, the results board and the lure
 // overlay. Each picture is written into the build folder as hud_<name>.png
-// to be looked at; sampled pixels check the parts that must show.
+// to be looked at; sampled pixels check the parts that must show. At 640 by
+// 480 and at 1280 by 1024 the banners, the gauge's label, the catch panel,
+// the board's prize message and a won event's panel must read at the
+// contrast of the e2e tests' check (tests/e2e/lib/legible.py).
 #include <gtest/gtest.h>
 
 #include <cstdlib>
