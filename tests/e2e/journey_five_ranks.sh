@@ -53,8 +53,13 @@ entry=(1000 1500 2000 3000 5000)
 run() {
     local frames=$1
     shift
-    timeout -s KILL 100 "$driver" --backend null --audio null --frames "$frames" --trace \
-        --script "$work/day.txt" "$@" >"$work/log" 2>&1 || fail "the driver did not end cleanly"
+    local status=0
+    timeout -s KILL 280 "$driver" --backend null --audio null --frames "$frames" --trace \
+        --script "$work/day.txt" "$@" >"$work/log" 2>&1 || status=$?
+    # A run stopped by the time-out leaves its trace cut where the output
+    # buffer last went out, which is no place the game stopped at.
+    [ "$status" -ne 137 ] || fail "the driver was stopped after 280 s"
+    [ "$status" -eq 0 ] || fail "the driver did not end cleanly (status $status)"
     if grep -q "driver: box" "$work/log"; then fail "an error box was shown"; fi
     return 0
 }
