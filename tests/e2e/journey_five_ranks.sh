@@ -39,7 +39,10 @@ source "$here/lib/journey.sh"
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 # The save file is written in the working folder: a fresh one sees the data.
-ln -s "$build/data" "$work/data"
+# A copy of it: a build during the journey writes the build's data folder
+# anew, and a close request that finds the quit overlay's sheets missing
+# quits at once, ending a day inside its outing.
+cp -r "$build/data" "$work/data"
 cd "$work"
 export SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy
 fail() { grep -v "^frame" "$work/log" | tail -20; echo "$1"; exit 1; }
