@@ -1,8 +1,9 @@
 #include "engine/render/CollisionMesh.h"
 
-#include <cmath>
 #include <algorithm>
+#include <cmath>
 #include <cstring>
+#include <limits>
 #include <new>
 #include <vector>
 
@@ -57,6 +58,30 @@ bool InsideTriangle(const CollisionTriangle& t, const D3DXVECTOR3& p)
     return sum >= 6.22f;
 }
 
+// The triangle's box for the inside test (see CollisionBox): the corners'
+// box grown by 0.6 of the longest edge, and a millimetre for the rounding.
+CollisionBox InsideBox(const CollisionTriangle& t)
+{
+    const float longest =
+        std::sqrt(std::max({D3DXVec3LengthSq(&t.e0), D3DXVec3LengthSq(&t.e1), D3DXVec3LengthSq(&t.e2)}));
+    const float grow = 0.6f * longest + 0.001f;
+    CollisionBox box;
+    box.lo = D3DXVECTOR3(std::min({t.p0.x, t.p1.x, t.p2.x}) - grow, std::min({t.p0.y, t.p1.y, t.p2.y}) - grow,
+                         std::min({t.p0.z, t.p1.z, t.p2.z}) - grow);
+    box.hi = D3DXVECTOR3(std::max({t.p0.x, t.p1.x, t.p2.x}) + grow, std::max({t.p0.y, t.p1.y, t.p2.y}) + grow,
+                         std::max({t.p0.z, t.p1.z, t.p2.z}) + grow);
+    return box;
+}
+
+// The inside test, not worked out for a point outside the triangle's box.
+bool InsideTriangle(const CollisionTriangle& t, const CollisionBox& box, const D3DXVECTOR3& p)
+{
+    if (p.x < box.lo.x || p.x > box.hi.x || p.y < box.lo.y || p.y > box.hi.y || p.z < box.lo.z || p.z > box.hi.z) {
+        return false;
+    }
+    return InsideTriangle(t, p);
+}
+
 bool MakeTriangle(const D3DXVECTOR3& p0, const D3DXVECTOR3& p1, const D3DXVECTOR3& p2, CollisionTriangle* t)
 {
     t->p0 = p0;
@@ -92,7 +117,11 @@ CCollisionMesh::~CCollisionMesh()
 void CCollisionMesh::Free()
 {
     delete[] m_Triangles;
+    delete[] m_Planes;
+    delete[] m_Boxes;
     m_Triangles = nullptr;
+    m_Planes = nullptr;
+    m_Boxes = nullptr;
     m_TriangleCount = 0;
 }
 
@@ -178,61 +207,173 @@ int CCollisionMesh::Build(const ModelBuffers* buffers, int flip)
     buffers->indexBuffer->Unlock();
 
     if (!triangles.empty()) {
+        const size_t rows = (triangles.size() + 3) / 4;
         m_Triangles = new (std::nothrow) CollisionTriangle[triangles.size()];
-        if (m_Triangles) {
+        m_Planes = new (std::nothrow) CollisionPlanes[rows];
+        m_Boxes = new (std::nothrow) CollisionBox[triangles.size()];
+        if (m_Triangles && m_Planes && m_Boxes) {
             std::copy(triangles.begin(), triangles.end(), m_Triangles);
             m_TriangleCount = static_cast<uint32_t>(triangles.size());
+            // Lanes past the last triangle: not-a-number fails every test.
+            const float none = std::numeric_limits<float>::quiet_NaN();
+            for (size_t i = 0; i < rows * 4; ++i) {
+                CollisionPlanes& row = m_Planes[i / 4];
+                const size_t k = i % 4;
+                const bool real = i < triangles.size();
+                const CollisionTriangle& t = triangles[real ? i : 0];
+                row.px[k] = real ? t.p0.x : none;
+                row.py[k] = real ? t.p0.y : none;
+                row.pz[k] = real ? t.p0.z : none;
+                row.nx[k] = real ? t.n.x : none;
+                row.ny[k] = real ? t.n.y : none;
+                row.nz[k] = real ? t.n.z : none;
+                row.d[k] = real ? t.d : none;
+                if (real) {
+                    m_Boxes[i] = InsideBox(t);
+                }
+            }
+        } else {
+            Free();
         }
     }
     return 1;
 }
 
+namespace {
+
+// A sphere whose centre stands dist in front of the triangle's plane, within
+// r: the contact with the face or, failing that, with the first edge the
+// sphere reaches; false when it touches neither.
+bool SphereContact(const CollisionTriangle& t, const CollisionBox& box, const D3DXVECTOR3& centre, float dist, float r,
+                   D3DXVECTOR3* point, D3DXVECTOR3* normal, float* depth)
+{
+    D3DXVECTOR3 foot = centre - t.n * dist;
+    if (InsideTriangle(t, box, foot)) {
+        *depth = dist;
+        *normal = t.n;
+        *point = foot;
+        return true;
+    }
+    const D3DXVECTOR3* edges[3][3] = {{&t.p0, &t.p1, &t.e0}, {&t.p1, &t.p2, &t.e1}, {&t.p2, &t.p0, &t.e2}};
+    for (const auto& edge : edges) {
+        const D3DXVECTOR3& a = *edge[0];
+        const D3DXVECTOR3& b = *edge[1];
+        const D3DXVECTOR3& e = *edge[2];
+        D3DXVECTOR3 fromCentre = a - centre;
+        float s = -D3DXVec3Dot(&fromCentre, &e) / D3DXVec3Dot(&e, &e);
+        D3DXVECTOR3 q = a + e * s;
+        D3DXVECTOR3 off = centre - q;
+        if (PointInBox(b, a, q) && D3DXVec3Dot(&off, &off) <= r * r) {
+            float length = D3DXVec3Length(&off);
+            *depth = length;
+            // A centre on the edge line has no direction of its own: the
+            // triangle's normal stands in.
+            if (length > 0.0f) {
+                D3DXVec3Normalize(normal, &off);
+            } else {
+                *normal = t.n;
+            }
+            *point = q;
+            return true;
+        }
+    }
+    return false;
+}
+
+// Four floats worked on together, each lane exactly as a float on its own,
+// and the lanes' comparisons (all bits set where true).
+typedef float Lanes __attribute__((vector_size(16)));
+typedef int32_t LaneTruth __attribute__((vector_size(16)));
+
+Lanes LoadLanes(const float* f)
+{
+    Lanes v;
+    std::memcpy(&v, f, sizeof v);
+    return v;
+}
+
+Lanes SplatLanes(float f) { return Lanes{f, f, f, f}; }
+
+bool AnyLane(LaneTruth t) { return (t[0] | t[1] | t[2] | t[3]) != 0; }
+
+// The scans' first test, four triangles at a time and kept apart from what
+// follows a pass, so that it runs in registers: the index of the first
+// triangle from i on whose plane the centre stands in front of by at most r
+// (that distance in *dist), or count. Each lane works out its distance as
+// the triangle's own test would, to the bit.
+uint32_t NextInReach(const CollisionPlanes* planes, uint32_t count, uint32_t i, const D3DXVECTOR3& centre, float r,
+                     float* dist)
+{
+    const Lanes cx = SplatLanes(centre.x), cy = SplatLanes(centre.y), cz = SplatLanes(centre.z);
+    const Lanes zero = SplatLanes(0.0f), reach = SplatLanes(r);
+    while (i < count) {
+        const CollisionPlanes& row = planes[i / 4];
+        const Lanes d = (cx - LoadLanes(row.px)) * LoadLanes(row.nx) + (cy - LoadLanes(row.py)) * LoadLanes(row.ny) +
+                        (cz - LoadLanes(row.pz)) * LoadLanes(row.nz);
+        if (AnyLane((d >= zero) & (d <= reach))) {
+            for (uint32_t k = i % 4; k < 4; ++k) {
+                if (d[k] >= 0.0f && d[k] <= r) {
+                    *dist = d[k];
+                    return std::min(i - i % 4 + k, count);
+                }
+            }
+        }
+        i = i - i % 4 + 4;
+    }
+    return count;
+}
+
+// The same for a segment: the first triangle from i on whose plane the
+// start stands in front of and the end on or behind (the start's distance in
+// *ds), or count.
+uint32_t NextCrossed(const CollisionPlanes* planes, uint32_t count, uint32_t i, const D3DXVECTOR3& start,
+                     const D3DXVECTOR3& end, float* ds)
+{
+    const Lanes sx = SplatLanes(start.x), sy = SplatLanes(start.y), sz = SplatLanes(start.z);
+    const Lanes ex = SplatLanes(end.x), ey = SplatLanes(end.y), ez = SplatLanes(end.z);
+    const Lanes zero = SplatLanes(0.0f);
+    while (i < count) {
+        const CollisionPlanes& row = planes[i / 4];
+        const Lanes nx = LoadLanes(row.nx), ny = LoadLanes(row.ny), nz = LoadLanes(row.nz), d = LoadLanes(row.d);
+        const Lanes fromStart = nx * sx + ny * sy + nz * sz + d;
+        const Lanes fromEnd = nx * ex + ny * ey + nz * ez + d;
+        if (AnyLane((fromEnd <= zero) & (fromStart > zero))) {
+            for (uint32_t k = i % 4; k < 4; ++k) {
+                if (fromEnd[k] <= 0.0f && fromStart[k] > 0.0f) {
+                    *ds = fromStart[k];
+                    return std::min(i - i % 4 + k, count);
+                }
+            }
+        }
+        i = i - i % 4 + 4;
+    }
+    return count;
+}
+
+} // namespace
+
 int CCollisionMesh::HitSphere(const D3DXVECTOR3& centre, float radius, D3DXVECTOR3* point, D3DXVECTOR3* normal,
                               float* depth) const
 {
+    // The scan keeps its own copies of the centre and the nearest contact,
+    // so that the test every triangle takes runs in registers; the outputs
+    // are written once at the end.
+    const D3DXVECTOR3 c = centre;
+    D3DXVECTOR3 nearPoint, nearNormal;
     float r = radius;
     int hit = 0;
-    for (uint32_t i = 0; i < m_TriangleCount; ++i) {
-        const CollisionTriangle& t = m_Triangles[i];
-        D3DXVECTOR3 toCentre = centre - t.p0;
-        float dist = D3DXVec3Dot(&toCentre, &t.n);
-        if (!(dist >= 0.0f && dist <= r)) {
-            continue;
-        }
-        D3DXVECTOR3 foot = centre - t.n * dist;
-        if (InsideTriangle(t, foot)) {
-            *depth = dist;
-            *normal = t.n;
-            *point = foot;
-            r = dist;
+    float dist = 0;
+    for (uint32_t i = 0; (i = NextInReach(m_Planes, m_TriangleCount, i, c, r, &dist)) < m_TriangleCount; ++i) {
+        float contactDepth = 0;
+        if (SphereContact(m_Triangles[i], m_Boxes[i], c, dist, r, &nearPoint, &nearNormal, &contactDepth)) {
+            r = contactDepth;
             hit = 1;
-            continue;
         }
-        const D3DXVECTOR3* edges[3][3] = {{&t.p0, &t.p1, &t.e0}, {&t.p1, &t.p2, &t.e1}, {&t.p2, &t.p0, &t.e2}};
-        for (const auto& edge : edges) {
-            const D3DXVECTOR3& a = *edge[0];
-            const D3DXVECTOR3& b = *edge[1];
-            const D3DXVECTOR3& e = *edge[2];
-            D3DXVECTOR3 fromCentre = a - centre;
-            float s = -D3DXVec3Dot(&fromCentre, &e) / D3DXVec3Dot(&e, &e);
-            D3DXVECTOR3 q = a + e * s;
-            D3DXVECTOR3 off = centre - q;
-            if (PointInBox(b, a, q) && D3DXVec3Dot(&off, &off) <= r * r) {
-                float length = D3DXVec3Length(&off);
-                *depth = length;
-                // A centre on the edge line has no direction of its own: the
-                // triangle's normal stands in.
-                if (length > 0.0f) {
-                    D3DXVec3Normalize(normal, &off);
-                } else {
-                    *normal = t.n;
-                }
-                *point = q;
-                r = length;
-                hit = 1;
-                break;
-            }
-        }
+    }
+    if (hit) {
+        *point = nearPoint;
+        *normal = nearNormal;
+        *depth = r;
     }
     return hit;
 }
@@ -240,33 +381,37 @@ int CCollisionMesh::HitSphere(const D3DXVECTOR3& centre, float radius, D3DXVECTO
 int CCollisionMesh::HitSegment(const D3DXVECTOR3& start, const D3DXVECTOR3& end, D3DXVECTOR3* point,
                                D3DXVECTOR3* normal, float* distance) const
 {
-    *distance = 9999.0f;
+    // As in HitSphere, the ends and the nearest crossing are the scan's own.
+    const D3DXVECTOR3 s = start, e = end;
     D3DXVECTOR3 dir;
-    D3DXVECTOR3 delta = end - start;
+    D3DXVECTOR3 delta = e - s;
     D3DXVec3Normalize(&dir, &delta);
+    D3DXVECTOR3 nearPoint, nearNormal;
+    float nearest = 9999.0f;
     int hit = 0;
-    for (uint32_t i = 0; i < m_TriangleCount; ++i) {
+    float ds = 0;
+    for (uint32_t i = 0; (i = NextCrossed(m_Planes, m_TriangleCount, i, s, e, &ds)) < m_TriangleCount; ++i) {
         const CollisionTriangle& t = m_Triangles[i];
-        float ds = D3DXVec3Dot(&t.n, &start) + t.d;
-        float de = D3DXVec3Dot(&t.n, &end) + t.d;
-        if (!(de <= 0.0f && ds > 0.0f)) {
-            continue;
-        }
         float g = D3DXVec3Dot(&dir, &t.n);
         if (g == 0.0f) {
             continue;
         }
         float h = -ds / g;
-        if (!(h <= *distance)) {
+        if (!(h <= nearest)) {
             continue;
         }
-        D3DXVECTOR3 p = start + dir * h;
-        if (InsideTriangle(t, p)) {
-            *point = p;
-            *normal = t.n;
-            *distance = h;
+        D3DXVECTOR3 p = s + dir * h;
+        if (InsideTriangle(t, m_Boxes[i], p)) {
+            nearPoint = p;
+            nearNormal = t.n;
+            nearest = h;
             hit = 1;
         }
+    }
+    *distance = nearest;
+    if (hit) {
+        *point = nearPoint;
+        *normal = nearNormal;
     }
     return hit;
 }

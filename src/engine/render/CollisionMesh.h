@@ -1,7 +1,11 @@
 // A plain list of triangles taken from a model's vertex and index buffers,
 // asked with a sphere (push-out contact for fish, lures and the boat) or a
 // segment (ground and obstacle hits along a movement or a line of sight).
-// Both queries are linear scans over all triangles.
+// Both queries are linear scans over all triangles. Beside the list the mesh
+// keeps each triangle's first corner and plane four triangles abreast, which
+// the scans' first test (the plane's distance, the one test every triangle
+// takes) reads four at a time, and each triangle's box, outside which its
+// inside test is not worked out, since it would fail.
 #pragma once
 
 #include <cstdint>
@@ -15,6 +19,23 @@ struct CollisionTriangle {
     D3DXVECTOR3 e0, e1, e2; // p1 - p0, p2 - p1, p0 - p2
     D3DXVECTOR3 n;          // unit normal of (p1 - p0) x (p2 - p1)
     float d;                // plane constant: n . p + d = 0 on the plane
+};
+
+// The first corner and the plane of four triangles in a row, each value's
+// four in a row, for the scans' first test: the triangle count rounded up to
+// fours, the lanes past the last triangle never passing it.
+struct alignas(16) CollisionPlanes {
+    float px[4], py[4], pz[4]; // p0
+    float nx[4], ny[4], nz[4]; // n
+    float d[4];
+};
+
+// The box a point must lie in to pass a triangle's inside test: the corners'
+// box grown by more than half the longest edge. A point passing the test
+// sees an edge at more than a right angle, so it lies in the ball on that
+// edge, which this box holds.
+struct CollisionBox {
+    D3DXVECTOR3 lo, hi;
 };
 
 // 1 when p lies in the axis-aligned box spanned by the corners a and b,
@@ -52,4 +73,6 @@ public:
 private:
     CollisionTriangle* m_Triangles = nullptr;
     uint32_t m_TriangleCount = 0;
+    CollisionPlanes* m_Planes = nullptr; // (m_TriangleCount + 3) / 4 rows
+    CollisionBox* m_Boxes = nullptr;     // one a triangle
 };

@@ -1095,13 +1095,8 @@ HRESULT GfxDevice::DrawIndexedPrimitive(D3DPRIMITIVETYPE type, uint32_t minIndex
     draw.indexBuffer = ib;
     draw.indexOffset = startIndex * 2;
     draw.indices = reinterpret_cast<const uint16_t*>(ib->Store().Bytes() + draw.indexOffset);
-    uint32_t lo = 0xFFFF, hi = 0;
-    for (uint32_t i = 0; i < draw.elementCount; ++i) {
-        uint16_t v;
-        std::memcpy(&v, reinterpret_cast<const uint8_t*>(draw.indices) + 2 * i, 2);
-        lo = std::min<uint32_t>(lo, v);
-        hi = std::max<uint32_t>(hi, v);
-    }
+    uint32_t lo = 0, hi = 0;
+    ib->IndexRange(draw.indexOffset, draw.elementCount, &lo, &hi);
     draw.minIndex = lo;
     draw.maxIndex = hi;
     hr = PrepareLayout(&draw, m_State.streams[0].stride);

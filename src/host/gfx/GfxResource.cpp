@@ -1,5 +1,8 @@
 #include "host/gfx/GfxResource.h"
 
+#include <algorithm>
+#include <cstring>
+
 #include "host/gfx/GfxFormat.h"
 
 static HRESULT LockFault(const std::shared_ptr<GfxResourceTracker>& tracker, const char* name)
@@ -358,6 +361,37 @@ HRESULT GfxIndexBuffer::Lock(uint32_t offset, uint32_t size, uint8_t** data, uin
 }
 
 HRESULT GfxIndexBuffer::Unlock() { return m_Store.Unlock(); }
+
+void GfxIndexBuffer::IndexRange(uint32_t offset, uint32_t count, uint32_t* lo, uint32_t* hi)
+{
+    // While the buffer is locked its bytes may still change under the same
+    // generation: nothing is kept then.
+    const bool keep = !m_Store.Locked();
+    const uint64_t generation = m_Store.Generation();
+    if (keep) {
+        for (const KnownRange& k : m_Known) {
+            if (k.generation == generation && k.offset == offset && k.count == count) {
+                *lo = k.lo;
+                *hi = k.hi;
+                return;
+            }
+        }
+    }
+    uint32_t low = 0xFFFF, high = 0;
+    const uint8_t* bytes = m_Store.Bytes() + offset;
+    for (uint32_t i = 0; i < count; ++i) {
+        uint16_t v;
+        std::memcpy(&v, bytes + 2 * static_cast<size_t>(i), 2);
+        low = std::min<uint32_t>(low, v);
+        high = std::max<uint32_t>(high, v);
+    }
+    *lo = low;
+    *hi = high;
+    if (keep) {
+        m_Known[m_NextKnown] = {generation, offset, count, low, high};
+        m_NextKnown = (m_NextKnown + 1) % kKnownRanges;
+    }
+}
 
 HRESULT GfxIndexBuffer::GetDesc(D3DINDEXBUFFER_DESC* desc)
 {

@@ -125,6 +125,7 @@ public:
     uint32_t Length() const { return static_cast<uint32_t>(m_Bytes.size()); }
     const uint8_t* Bytes() const { return m_Bytes.data(); }
     uint64_t Generation() const { return m_Generation; }
+    bool Locked() const { return m_LockCount > 0; }
 
 private:
     std::shared_ptr<GfxResourceTracker> m_Tracker;
@@ -157,8 +158,22 @@ public:
     HRESULT GetDesc(D3DINDEXBUFFER_DESC* desc) override;
     GfxBufferStore& Store() { return m_Store; }
     D3DFORMAT Format() const { return m_Desc.Format; }
+    // The smallest and the largest of count 16-bit indices from byte offset
+    // on, which the caller has checked lie in the buffer. A model draws the
+    // same ranges of an unchanged buffer frame after frame: the last few
+    // answers are kept for the buffer's content as it is, and asked again
+    // only after a lock for writing.
+    void IndexRange(uint32_t offset, uint32_t count, uint32_t* lo, uint32_t* hi);
 
 private:
+    struct KnownRange {
+        uint64_t generation = 0; // 0: none kept
+        uint32_t offset = 0, count = 0, lo = 0, hi = 0;
+    };
+    static constexpr uint32_t kKnownRanges = 8;
+
     GfxBufferStore m_Store;
     D3DINDEXBUFFER_DESC m_Desc;
+    KnownRange m_Known[kKnownRanges];
+    uint32_t m_NextKnown = 0;
 };

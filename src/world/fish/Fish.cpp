@@ -215,9 +215,10 @@ void CFish::SwimFree(const D3DXMATRIX& view, int32_t viewMode)
     D3DXVECTOR3 p;
     TransformCoord(&p, m_Transform.m_Position, view);
     float dist = Length(p);
-    float h = std::atan2(p.x, p.z);
-    float v = std::atan2(p.y, p.z);
     bool near = p.z >= 0 && dist <= 20.0f;
+    // The angles off the view axis matter only to a fish near and ahead.
+    float h = near ? std::atan2(p.x, p.z) : 0.0f;
+    float v = near ? std::atan2(p.y, p.z) : 0.0f;
     m_VisibleLow = near && m_Transform.m_Position.y >= -3.0f && h >= -0.8726646f && h <= 0.8726646f ? 1 : 0;
     if (viewMode == 0 || viewMode == 1) {
         bool inCone = near && h >= -0.9599311f && h <= 0.9599311f &&

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <new>
 
 #include "engine/platform/PlayerProfile.h"
@@ -36,7 +37,9 @@ int CFishSchool::Load(IDirect3DDevice8* device, CPlayerProfile* profile, const c
     }
     const uint32_t count = file.RecordCount();
     m_Fish.reset(new (std::nothrow) CFish[count]);
-    if (m_Fish == nullptr) {
+    m_FullyVisible.reset(new (std::nothrow) uint32_t[count]);
+    if (m_Fish == nullptr || m_FullyVisible == nullptr) {
+        Release();
         return -1;
     }
     m_Count = count;
@@ -138,6 +141,15 @@ void CFishSchool::Separate(D3DXVECTOR3& p, const D3DXVECTOR3& q)
 
 void CFishSchool::UpdateFreeSwim(const D3DXMATRIX& view, int32_t viewMode)
 {
+    // The active, fully visible fish in index order, which a fish that comes
+    // out fully visible is pushed away from; a handful among thousands. Only
+    // the fish swimming here change their flags, and the list follows them.
+    uint32_t listed = 0;
+    for (uint32_t j = 0; j < m_Count; ++j) {
+        if (m_Fish[j].m_Active && m_Fish[j].m_VisibleFull) {
+            m_FullyVisible[listed++] = j;
+        }
+    }
     uint32_t visible = 0;
     for (uint32_t i = 0; i < m_Count && visible < 5; ++i) {
         CFish& f = m_Fish[i];
@@ -146,14 +158,28 @@ void CFishSchool::UpdateFreeSwim(const D3DXMATRIX& view, int32_t viewMode)
         }
         f.m_PreviousPosition = f.m_Transform.m_Position;
         f.SwimFree(view, viewMode);
+        uint32_t at = 0;
+        while (at < listed && m_FullyVisible[at] < i) {
+            ++at;
+        }
+        const bool wasListed = at < listed && m_FullyVisible[at] == i;
         if (!f.m_VisibleFull) {
+            if (wasListed) {
+                std::memmove(&m_FullyVisible[at], &m_FullyVisible[at + 1], (listed - at - 1) * sizeof(uint32_t));
+                --listed;
+            }
             continue;
         }
+        if (!wasListed) {
+            std::memmove(&m_FullyVisible[at + 1], &m_FullyVisible[at], (listed - at) * sizeof(uint32_t));
+            m_FullyVisible[at] = i;
+            ++listed;
+        }
         ++visible;
-        for (uint32_t j = 0; j < m_Count; ++j) {
-            const CFish& o = m_Fish[j];
-            if (j != i && o.m_Active && o.m_VisibleFull) {
-                Separate(f.m_Transform.m_Position, o.m_Transform.m_Position);
+        for (uint32_t k = 0; k < listed; ++k) {
+            const uint32_t j = m_FullyVisible[k];
+            if (j != i) {
+                Separate(f.m_Transform.m_Position, m_Fish[j].m_Transform.m_Position);
             }
         }
     }
@@ -216,6 +242,7 @@ void CFishSchool::DrawFull(IDirect3DDevice8* device)
 void CFishSchool::Release()
 {
     m_Fish.reset();
+    m_FullyVisible.reset();
     m_Count = 0;
     m_Engaged = -1;
 }

@@ -88,6 +88,9 @@ public:
     D3DXVECTOR3 m_RunTo{0, 0, 0};
 
 private:
+    // UpdateFreeSwim's list of the fully visible fish, room for every fish.
+    std::unique_ptr<uint32_t[]> m_FullyVisible;
+
     void SandPuff(const D3DXVECTOR3& at)
     {
         if (m_WaterEffects) {

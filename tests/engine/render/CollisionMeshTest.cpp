@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <deque>
@@ -382,4 +383,159 @@ TEST_F(CollisionMeshTest, BuiltFromALoadedModelOfEitherKind)
         }
         model.Release();
     }
+}
+
+namespace {
+
+// The queries as plainly written: every triangle in turn, every test worked
+// out. The mesh's scans must answer exactly as these do.
+bool PlainInside(const CollisionTriangle& t, const V& p)
+{
+    const V a = t.p0 - p, b = t.p1 - p, c = t.p2 - p;
+    const float la = D3DXVec3Length(&a), lb = D3DXVec3Length(&b), lc = D3DXVec3Length(&c);
+    if (!(la > 0.0f && lb > 0.0f && lc > 0.0f)) {
+        return false;
+    }
+    auto angle = [](const V& u, const V& v, float lu, float lv) {
+        return std::acos(std::clamp(D3DXVec3Dot(&u, &v) / (lu * lv), -1.0f, 1.0f));
+    };
+    return angle(c, b, lc, lb) + angle(c, a, lc, la) + angle(b, a, lb, la) >= 6.22f;
+}
+
+int PlainSphere(const CCollisionMesh& mesh, const V& centre, float radius, V* point, V* normal, float* depth)
+{
+    float r = radius;
+    int hit = 0;
+    for (uint32_t i = 0; i < mesh.GetTriangleCount(); ++i) {
+        const CollisionTriangle& t = mesh.GetTriangles()[i];
+        const V toCentre = centre - t.p0;
+        const float dist = D3DXVec3Dot(&toCentre, &t.n);
+        if (!(dist >= 0.0f && dist <= r)) {
+            continue;
+        }
+        const V foot = centre - t.n * dist;
+        if (PlainInside(t, foot)) {
+            *depth = r = dist;
+            *normal = t.n;
+            *point = foot;
+            hit = 1;
+            continue;
+        }
+        const V* edges[3][3] = {{&t.p0, &t.p1, &t.e0}, {&t.p1, &t.p2, &t.e1}, {&t.p2, &t.p0, &t.e2}};
+        for (const auto& edge : edges) {
+            const V fromCentre = *edge[0] - centre;
+            const float s = -D3DXVec3Dot(&fromCentre, edge[2]) / D3DXVec3Dot(edge[2], edge[2]);
+            const V q = *edge[0] + *edge[2] * s;
+            const V off = centre - q;
+            if (PointInBox(*edge[1], *edge[0], q) && D3DXVec3Dot(&off, &off) <= r * r) {
+                const float length = D3DXVec3Length(&off);
+                *depth = r = length;
+                if (length > 0.0f) {
+                    D3DXVec3Normalize(normal, &off);
+                } else {
+                    *normal = t.n;
+                }
+                *point = q;
+                hit = 1;
+                break;
+            }
+        }
+    }
+    return hit;
+}
+
+int PlainSegment(const CCollisionMesh& mesh, const V& start, const V& end, V* point, V* normal, float* distance)
+{
+    *distance = 9999.0f;
+    V dir;
+    const V delta = end - start;
+    D3DXVec3Normalize(&dir, &delta);
+    int hit = 0;
+    for (uint32_t i = 0; i < mesh.GetTriangleCount(); ++i) {
+        const CollisionTriangle& t = mesh.GetTriangles()[i];
+        const float ds = D3DXVec3Dot(&t.n, &start) + t.d, de = D3DXVec3Dot(&t.n, &end) + t.d;
+        const float g = D3DXVec3Dot(&dir, &t.n);
+        if (!(de <= 0.0f && ds > 0.0f) || g == 0.0f) {
+            continue;
+        }
+        const float h = -ds / g;
+        const V p = start + dir * h;
+        if (h <= *distance && PlainInside(t, p)) {
+            *point = p;
+            *normal = t.n;
+            *distance = h;
+            hit = 1;
+        }
+    }
+    return hit;
+}
+
+// Bit for bit: the fast scans may not move a contact by an ulp.
+bool Same(const V& a, const V& b) { return std::memcmp(&a, &b, sizeof a) == 0; }
+
+} // namespace
+
+// A rough bed of 7 by 7 cells (98 triangles, and a steep wall of 3 more:
+// not a whole number of fours) asked thousands of sphere and segment
+// questions, many of them at the triangles' edges and corners, where the
+// inside test's tolerance decides: every answer is the plain scan's.
+TEST_F(CollisionMeshTest, ScansAnswerAsThePlainScanToTheBit)
+{
+    auto height = [](float x, float z) { return 0.4f * std::sin(1.3f * x) * std::cos(0.9f * z) - 0.1f * x; };
+    std::vector<Triangle> triangles;
+    for (int i = 0; i < 7; ++i) {
+        for (int j = 0; j < 7; ++j) {
+            const float x0 = static_cast<float>(i), x1 = x0 + 1, z0 = static_cast<float>(j), z1 = z0 + 1;
+            const V a(x0, height(x0, z0), z0), b(x0, height(x0, z1), z1), c(x1, height(x1, z0), z0),
+                d(x1, height(x1, z1), z1);
+            triangles.push_back({a, b, c});
+            triangles.push_back({c, b, d});
+        }
+    }
+    for (int k = 0; k < 3; ++k) {
+        const float z = 1.5f + 2.0f * static_cast<float>(k);
+        triangles.push_back({V(3, -1, z), V(3, 2, z + 0.5f), V(3, -1, z + 1)});
+    }
+    CCollisionMesh mesh;
+    ASSERT_EQ(mesh.Build(MakeList(triangles, 0x002, 12), 0), 1);
+    ASSERT_EQ(mesh.GetTriangleCount(), 101u);
+
+    uint32_t seed = 12345;
+    auto random = [&seed](float lo, float hi) {
+        seed = seed * 1664525u + 1013904223u;
+        return lo + (hi - lo) * static_cast<float>(seed >> 8) / 16777216.0f;
+    };
+    int sphereHits = 0, segmentHits = 0;
+    for (int q = 0; q < 4000; ++q) {
+        // Every other question aims at a corner or an edge's middle.
+        V at(random(-1, 8), random(-1.5f, 1.5f), random(-1, 8));
+        if (q % 2) {
+            const CollisionTriangle& t = mesh.GetTriangles()[static_cast<uint32_t>(random(0, 101)) % 101];
+            const V& corner = q % 4 == 1 ? t.p0 : t.p1;
+            const V mid = (corner + t.p2) * 0.5f;
+            at = (q % 8 < 4 ? corner : mid) + V(random(-0.02f, 0.02f), random(-0.3f, 0.3f), random(-0.02f, 0.02f));
+        }
+        const float radius = random(0.01f, 0.6f);
+        V fastPoint(7, 7, 7), fastNormal(7, 7, 7), plainPoint(7, 7, 7), plainNormal(7, 7, 7);
+        float fastAmount = 7, plainAmount = 7;
+        const int fast = mesh.HitSphere(at, radius, &fastPoint, &fastNormal, &fastAmount);
+        ASSERT_EQ(fast, PlainSphere(mesh, at, radius, &plainPoint, &plainNormal, &plainAmount)) << "sphere " << q;
+        ASSERT_TRUE(Same(fastPoint, plainPoint) && Same(fastNormal, plainNormal) && fastAmount == plainAmount)
+            << "sphere " << q;
+        sphereHits += fast;
+
+        const V end = at + V(random(-3, 3), random(-2.5f, 0.5f), random(-3, 3));
+        const V start = q % 3 ? at + V(0, 0.7f, 0) : at;
+        const int fastSegment = mesh.HitSegment(start, end, &fastPoint, &fastNormal, &fastAmount);
+        ASSERT_EQ(fastSegment, PlainSegment(mesh, start, end, &plainPoint, &plainNormal, &plainAmount))
+            << "segment " << q;
+        ASSERT_TRUE(Same(fastPoint, plainPoint) && Same(fastNormal, plainNormal) && fastAmount == plainAmount)
+            << "segment " << q;
+        segmentHits += fastSegment;
+    }
+    // The questions reach both outcomes often.
+    EXPECT_GT(sphereHits, 400);
+    EXPECT_LT(sphereHits, 3600);
+    EXPECT_GT(segmentHits, 400);
+    EXPECT_LT(segmentHits, 3600);
 }

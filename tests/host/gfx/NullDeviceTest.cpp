@@ -247,6 +247,66 @@ TEST_F(NullDeviceTest, DrawStartsThatWrapPastTheBufferAreRefused)
     SafeRelease(vb);
 }
 
+// An indexed draw reaches as far into the vertex buffer as its largest index,
+// which the device works out again once the indices are written: a range
+// drawn before, then rewritten past the four vertices (or back), is judged
+// by its new indices, locked and unlocked, in several ranges of one buffer.
+TEST_F(NullDeviceTest, IndexedDrawsAreJudgedByTheIndicesAsTheyAreNow)
+{
+    ASSERT_EQ(Create(), D3D_OK);
+    IDirect3DVertexBuffer8* vb = nullptr;
+    IDirect3DIndexBuffer8* ib = nullptr;
+    ASSERT_EQ(m_Device->CreateVertexBuffer(4 * 12, 0, 0x002, D3DPOOL_MANAGED, &vb), D3D_OK);
+    ASSERT_EQ(m_Device->CreateIndexBuffer(6 * 2, 0, D3DFMT_INDEX16, D3DPOOL_MANAGED, &ib), D3D_OK);
+    auto write = [&](uint32_t at, uint16_t index) {
+        uint8_t* p = nullptr;
+        ASSERT_EQ(ib->Lock(at * 2, 2, &p, 0), D3D_OK);
+        std::memcpy(p, &index, 2);
+        ib->Unlock();
+    };
+    for (uint32_t i = 0; i < 6; ++i)
+        write(i, static_cast<uint16_t>(i % 4));
+    m_Device->SetVertexShader(0x002);
+    m_Device->SetStreamSource(0, vb, 12);
+    m_Device->SetIndices(ib, 0);
+    ASSERT_EQ(m_Device->BeginScene(), D3D_OK);
+    struct Step {
+        uint32_t at;    // the index rewritten, or 6 for none
+        uint16_t index; // its new value
+        uint32_t start; // the draw's first index
+        HRESULT expected;
+    };
+    const Step steps[] = {
+        {6, 0, 0, D3D_OK},
+        {6, 0, 3, D3D_OK},
+        {6, 0, 0, D3D_OK},
+        {1, 4, 0, D3DERR_INVALIDCALL},
+        {6, 0, 3, D3D_OK},
+        {1, 3, 0, D3D_OK},
+        {4, 9, 3, D3DERR_INVALIDCALL},
+        {6, 0, 0, D3D_OK},
+        {4, 2, 3, D3D_OK},
+    };
+    for (const Step& step : steps) {
+        if (step.at < 6) write(step.at, step.index);
+        EXPECT_EQ(m_Device->DrawIndexedPrimitive(D3DPT_TRIANGLELIST, 0, 4, step.start, 1), step.expected)
+            << "index " << step.at << " = " << step.index << ", draw from " << step.start;
+    }
+    // A buffer held locked may be written under the draw: its indices count as they are.
+    uint8_t* p = nullptr;
+    ASSERT_EQ(ib->Lock(0, 0, &p, 0), D3D_OK);
+    EXPECT_EQ(m_Device->DrawIndexedPrimitive(D3DPT_TRIANGLELIST, 0, 4, 0, 1), D3D_OK);
+    const uint16_t far = 7;
+    std::memcpy(p + 2, &far, 2);
+    EXPECT_EQ(m_Device->DrawIndexedPrimitive(D3DPT_TRIANGLELIST, 0, 4, 0, 1), D3DERR_INVALIDCALL);
+    ib->Unlock();
+    m_Device->EndScene();
+    m_Device->SetIndices(nullptr, 0);
+    m_Device->SetStreamSource(0, nullptr, 0);
+    SafeRelease(ib);
+    SafeRelease(vb);
+}
+
 TEST_F(NullDeviceTest, DeviceReleasedWhileRecordingDropsTheBlocksReferences)
 {
     ASSERT_EQ(Create(), D3D_OK);

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "world/fish/FishSchoolFixture.h"
 
@@ -335,4 +336,71 @@ TEST_F(FishSchoolTest, DrawPassesPickDetailAndRestoreCulling)
     m_Gfx.Null()->ClearCalls();
     m_School.DrawFull(Dev());
     EXPECT_EQ(m_Gfx.Null()->Draws().size(), 3 * leaping);
+}
+
+// The free-swim pass keeps a list of the fully visible fish instead of
+// asking every fish for every push. Fish round the edge of the view cone,
+// closer than the push distance, with last frame's flags set at random,
+// some on the line (never swimming, always pushing while visible) and some
+// not taking part: frame after frame every fish ends where the plain pass,
+// asking each fish's flags as it goes, puts it, to the bit.
+TEST_F(FishSchoolTest, FreeSwimPushesAsThePlainPassDoes)
+{
+    std::vector<FishPosRecord> row;
+    for (int i = 0; i < 40; ++i) {
+        const float x = 0.9f + 0.11f * static_cast<float>(i % 8), z = 0.8f + 0.13f * static_cast<float>(i / 8);
+        row.push_back({(i % 3 ? 1.0f : -1.0f) * x, -0.3f + 0.02f * static_cast<float>(i % 5), z, 0, 0, 0});
+    }
+    WritePositions({row});
+    ASSERT_EQ(Load(100), 0);
+    CFishSchool plain;
+    ASSERT_EQ(plain.Load(Dev(), &m_Profile, "Data\\Point1\\", &m_Models, nullptr, &m_Textures, 100), 0);
+    ASSERT_EQ(plain.m_Count, 40u);
+    for (uint32_t i = 0; i < 40; ++i) {
+        for (CFishSchool* school : {&m_School, &plain}) {
+            CFish& f = *school->FishAt(i);
+            f.m_VisibleFull = (i * 7 + 3) % 5 < 2 ? 1 : 0;
+            f.m_Active = i % 11 == 4 ? 0 : 1;
+            f.m_LureState = i % 9 == 2 ? FISH_HOOKED : FISH_UNAWARE;
+        }
+    }
+    auto push = [](D3DXVECTOR3& p, const D3DXVECTOR3& q) {
+        const D3DXVECTOR3 d = p - q;
+        const float len = std::sqrt(d.x * d.x + d.y * d.y + d.z * d.z);
+        if (len < 0.3f && len > 0) {
+            p += d * ((0.3f - len) / len);
+        }
+    };
+    int flips = 0;
+    for (int frame = 0; frame < 12; ++frame) {
+        std::vector<uint32_t> flagsBefore;
+        for (uint32_t i = 0; i < 40; ++i)
+            flagsBefore.push_back(plain.FishAt(i)->m_VisibleFull);
+        GameSrand(100 + frame);
+        m_School.UpdateFreeSwim(LookAlongZ(), 0);
+        GameSrand(100 + frame);
+        uint32_t visible = 0;
+        for (uint32_t i = 0; i < plain.m_Count && visible < 5; ++i) {
+            CFish& f = *plain.FishAt(i);
+            if (!f.m_Active || (f.m_LureState != FISH_UNAWARE && f.m_LureState != FISH_SPOOKED)) continue;
+            f.m_PreviousPosition = f.m_Transform.m_Position;
+            f.SwimFree(LookAlongZ(), 0);
+            if (!f.m_VisibleFull) continue;
+            ++visible;
+            for (uint32_t j = 0; j < plain.m_Count; ++j) {
+                const CFish& o = *plain.FishAt(j);
+                if (j != i && o.m_Active && o.m_VisibleFull) push(f.m_Transform.m_Position, o.m_Transform.m_Position);
+            }
+        }
+        for (uint32_t i = 0; i < 40; ++i) {
+            const CFish& got = *m_School.FishAt(i);
+            const CFish& want = *plain.FishAt(i);
+            ASSERT_EQ(std::memcmp(&got.m_Transform.m_Position, &want.m_Transform.m_Position, sizeof(D3DXVECTOR3)), 0)
+                << "frame " << frame << " fish " << i;
+            ASSERT_EQ(got.m_VisibleFull, want.m_VisibleFull) << "frame " << frame << " fish " << i;
+            flips += want.m_VisibleFull != flagsBefore[i];
+        }
+    }
+    // The flags do change within the passes, both ways.
+    EXPECT_GE(flips, 5);
 }
