@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include "sampledata/BitmapFontSheet.h"
 #include "sampledata/TextRaster.h"
+
+#include <algorithm>
 
 TEST(TextRaster, LettersAreFilledOutlinedAndStayInTheirBox)
 {
@@ -51,4 +54,35 @@ TEST(TextRaster, WidthGrowsWithTheTextAndTheHeight)
     EXPECT_NEAR(TextWidth(TextFace::Sans, 20.0f, "MM"), 2 * one, 0.5f);
     EXPECT_NEAR(TextWidth(TextFace::Sans, 40.0f, "M"), 2 * one, 0.5f);
     EXPECT_EQ(TextWidth(TextFace::Sans, 20.0f, ""), 0.0f);
+}
+
+// The panel read-outs draw the font's digits in any colour, black on the
+// rank select's pale plate too, where a digit's outline takes the colour of
+// its face: the holes of 0, 6, 8 and 9 must stay open past the outline,
+// or a 0 reads as a blot.
+TEST(GlyphSheet, DigitHolesStayOpenPastTheOutline)
+{
+    const SampleImage sheet = BuildGlyphSheet();
+    struct Case {
+        char digit;
+        int row; // the row through a hole, from the cell's top
+    };
+    for (const Case& c : {Case{'0', 11}, Case{'6', 13}, Case{'8', 6}, Case{'8', 13}, Case{'9', 7}}) {
+        const GlyphCell cell = GlyphCellOf(c.digit);
+        // The longest run of clear texels with opaque texels on both sides.
+        int best = 0, run = 0;
+        bool inside = false;
+        for (int x = 0; x < cell.width; ++x) {
+            const bool clear = (sheet.At(uint32_t(cell.x + x), uint32_t(cell.y + c.row)) >> 24) == 0;
+            if (!clear) {
+                if (inside)
+                    best = std::max(best, run);
+                inside = true;
+                run = 0;
+            } else if (inside) {
+                ++run;
+            }
+        }
+        EXPECT_GE(best, 3) << c.digit << " row " << c.row;
+    }
 }

@@ -27,7 +27,9 @@ inline GlyphCell GlyphCellOf(int code)
 }
 
 // Each glyph is DejaVu Sans Bold, white with a black outline, centred in its
-// cell. Texels are either opaque or clear, so that glyphs keep crisp edges
+// cell; the digits are DejaVu Sans: the read-outs draw them in any colour,
+// black too, where the outline takes the face's colour and would close the
+// bold digits' holes. Texels are either opaque or clear, so that glyphs keep crisp edges
 // however the font's quads are filtered and blended.
 inline SampleImage BuildGlyphSheet()
 {
@@ -42,7 +44,8 @@ inline SampleImage BuildGlyphSheet()
             continue;
         SampleImage glyph(static_cast<uint32_t>(cell.width), 22, 0x00000000u);
         const char text[2] = {static_cast<char>(code), 0};
-        DrawTextInBox(glyph, TextFace::SansBold, 24.0f, TextBox{0, 0, cell.width, 22}, text, style);
+        const bool digit = code >= '0' && code <= '9';
+        DrawTextInBox(glyph, digit ? TextFace::Sans : TextFace::SansBold, 24.0f, TextBox{0, 0, cell.width, 22}, text, style);
         for (int py = 0; py < 22; ++py) {
             for (int px = 0; px < cell.width; ++px) {
                 const uint32_t texel = glyph.At(static_cast<uint32_t>(px), static_cast<uint32_t>(py));
