@@ -56,19 +56,19 @@ TEST(TextRaster, WidthGrowsWithTheTextAndTheHeight)
     EXPECT_EQ(TextWidth(TextFace::Sans, 20.0f, ""), 0.0f);
 }
 
-// The panel read-outs draw the font's digits in any colour, black on the
-// rank select's pale plate too, where a digit's outline takes the colour of
-// its face: the holes of 0, 6, 8 and 9 must stay open past the outline,
-// or a 0 reads as a blot.
-TEST(GlyphSheet, DigitHolesStayOpenPastTheOutline)
+// The screens draw the font in any colour, black in the name grid and on
+// the rank select's pale plate too, where a glyph's outline takes the colour
+// of its face: the holes of a, B, 0, 6, 8 and 9 must stay open past the
+// outline, or they read as blots.
+TEST(GlyphSheet, HolesStayOpenPastTheOutline)
 {
     const SampleImage sheet = BuildGlyphSheet();
     struct Case {
-        char digit;
+        char code;
         int row; // the row through a hole, from the cell's top
     };
-    for (const Case& c : {Case{'0', 11}, Case{'6', 13}, Case{'8', 6}, Case{'8', 13}, Case{'9', 7}}) {
-        const GlyphCell cell = GlyphCellOf(c.digit);
+    for (const Case& c : {Case{'a', 14}, Case{'B', 6}, Case{'0', 11}, Case{'6', 13}, Case{'8', 6}, Case{'8', 13}, Case{'9', 7}}) {
+        const GlyphCell cell = GlyphCellOf(c.code);
         // The longest run of clear texels with opaque texels on both sides.
         int best = 0, run = 0;
         bool inside = false;
@@ -83,6 +83,6 @@ TEST(GlyphSheet, DigitHolesStayOpenPastTheOutline)
                 ++run;
             }
         }
-        EXPECT_GE(best, 3) << c.digit << " row " << c.row;
+        EXPECT_GE(best, 3) << c.code << " row " << c.row;
     }
 }

@@ -1,6 +1,6 @@
 // The glyph sheet of the bitmap font ("moji.dds"): 512 by 128 texels, each
 // character drawn white with a black outline into the cell the font reads it
-// from, in the typeface of the menus.
+// from, in the plain weight of the menus' typeface.
 #pragma once
 
 #include "DdsWrite.h"
@@ -26,10 +26,11 @@ inline GlyphCell GlyphCellOf(int code)
     return {0, 0, 0};
 }
 
-// Each glyph is DejaVu Sans Bold, white with a black outline, centred in its
-// cell; the digits are DejaVu Sans: the read-outs draw them in any colour,
-// black too, where the outline takes the face's colour and would close the
-// bold digits' holes. Texels are either opaque or clear, so that glyphs keep crisp edges
+// Each glyph is DejaVu Sans, white with a black outline, centred in its
+// cell. The screens draw the font in any colour, black too (the name grid,
+// the rank select's points), where the outline takes the face's colour: the
+// bold face's holes (a, e, 0, 8) then close, the book face's stay open.
+// Texels are either opaque or clear, so that glyphs keep crisp edges
 // however the font's quads are filtered and blended.
 inline SampleImage BuildGlyphSheet()
 {
@@ -44,8 +45,7 @@ inline SampleImage BuildGlyphSheet()
             continue;
         SampleImage glyph(static_cast<uint32_t>(cell.width), 22, 0x00000000u);
         const char text[2] = {static_cast<char>(code), 0};
-        const bool digit = code >= '0' && code <= '9';
-        DrawTextInBox(glyph, digit ? TextFace::Sans : TextFace::SansBold, 24.0f, TextBox{0, 0, cell.width, 22}, text, style);
+        DrawTextInBox(glyph, TextFace::Sans, 24.0f, TextBox{0, 0, cell.width, 22}, text, style);
         for (int py = 0; py < 22; ++py) {
             for (int px = 0; px < cell.width; ++px) {
                 const uint32_t texel = glyph.At(static_cast<uint32_t>(px), static_cast<uint32_t>(py));
