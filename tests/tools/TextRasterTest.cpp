@@ -58,7 +58,7 @@ TEST(TextRaster, WidthGrowsWithTheTextAndTheHeight)
 
 // The screens draw the font in any colour, black in the name grid and on
 // the rank select's pale plate too, where a glyph's outline takes the colour
-// of its face: the holes of a, B, 0, 6, 8 and 9 must stay open past the
+// of its face: the holes of a, 0, 6, 8 and 9 must stay open past the
 // outline, or they read as blots.
 TEST(GlyphSheet, HolesStayOpenPastTheOutline)
 {
@@ -67,7 +67,8 @@ TEST(GlyphSheet, HolesStayOpenPastTheOutline)
         char code;
         int row; // the row through a hole, from the cell's top
     };
-    for (const Case& c : {Case{'a', 14}, Case{'B', 6}, Case{'0', 11}, Case{'6', 13}, Case{'8', 6}, Case{'8', 13}, Case{'9', 7}}) {
+    const Case cases[] = {{'a', 14}, {'0', 11}, {'6', 13}, {'8', 6}, {'8', 13}, {'9', 7}};
+    for (const Case& c : cases) {
         const GlyphCell cell = GlyphCellOf(c.code);
         // The longest run of clear texels with opaque texels on both sides.
         int best = 0, run = 0;

@@ -1,6 +1,6 @@
 // The glyph sheet of the bitmap font ("moji.dds"): 512 by 128 texels, each
 // character drawn white with a black outline into the cell the font reads it
-// from, in the plain weight of the menus' typeface.
+// from, in the menus' typeface.
 #pragma once
 
 #include "DdsWrite.h"
@@ -26,12 +26,13 @@ inline GlyphCell GlyphCellOf(int code)
     return {0, 0, 0};
 }
 
-// Each glyph is DejaVu Sans, white with a black outline, centred in its
-// cell. The screens draw the font in any colour, black too (the name grid,
-// the rank select's points), where the outline takes the face's colour: the
-// bold face's holes (a, e, 0, 8) then close, the book face's stay open.
-// Texels are either opaque or clear, so that glyphs keep crisp edges
-// however the font's quads are filtered and blended.
+// Each glyph is white with a black outline, centred in its cell: the
+// capitals and signs in DejaVu Sans Bold, the small letters and the digits
+// in DejaVu Sans. The screens draw the font in any colour, black too (the
+// name grid, the rank select's points), where the outline takes the face's
+// colour: the bold face's small holes (a, e, 0, 8) then close, the book
+// face's stay open. Texels are either opaque or clear, so that glyphs keep
+// crisp edges however the font's quads are filtered and blended.
 inline SampleImage BuildGlyphSheet()
 {
     SampleImage sheet(512, 128, 0x00000000u);
@@ -45,7 +46,9 @@ inline SampleImage BuildGlyphSheet()
             continue;
         SampleImage glyph(static_cast<uint32_t>(cell.width), 22, 0x00000000u);
         const char text[2] = {static_cast<char>(code), 0};
-        DrawTextInBox(glyph, TextFace::Sans, 24.0f, TextBox{0, 0, cell.width, 22}, text, style);
+        const bool plain = (code >= 'a' && code <= 'z') || (code >= '0' && code <= '9');
+        DrawTextInBox(glyph, plain ? TextFace::Sans : TextFace::SansBold, 24.0f, TextBox{0, 0, cell.width, 22}, text,
+                      style);
         for (int py = 0; py < 22; ++py) {
             for (int px = 0; px < cell.width; ++px) {
                 const uint32_t texel = glyph.At(static_cast<uint32_t>(px), static_cast<uint32_t>(py));
