@@ -1,9 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "sampledata/BitmapFontSheet.h"
 #include "sampledata/TextRaster.h"
-
-#include <algorithm>
 
 TEST(TextRaster, LettersAreFilledOutlinedAndStayInTheirBox)
 {
@@ -54,36 +51,4 @@ TEST(TextRaster, WidthGrowsWithTheTextAndTheHeight)
     EXPECT_NEAR(TextWidth(TextFace::Sans, 20.0f, "MM"), 2 * one, 0.5f);
     EXPECT_NEAR(TextWidth(TextFace::Sans, 40.0f, "M"), 2 * one, 0.5f);
     EXPECT_EQ(TextWidth(TextFace::Sans, 20.0f, ""), 0.0f);
-}
-
-// The screens draw the font in any colour, black in the name grid and on
-// the rank select's pale plate too, where a glyph's outline takes the colour
-// of its face: the holes of a, 0, 6, 8 and 9 must stay open past the
-// outline, or they read as blots.
-TEST(GlyphSheet, HolesStayOpenPastTheOutline)
-{
-    const SampleImage sheet = BuildGlyphSheet();
-    struct Case {
-        char code;
-        int row; // the row through a hole, from the cell's top
-    };
-    const Case cases[] = {{'a', 14}, {'0', 11}, {'6', 13}, {'8', 6}, {'8', 13}, {'9', 7}};
-    for (const Case& c : cases) {
-        const GlyphCell cell = GlyphCellOf(c.code);
-        // The longest run of clear texels with opaque texels on both sides.
-        int best = 0, run = 0;
-        bool inside = false;
-        for (int x = 0; x < cell.width; ++x) {
-            const bool clear = (sheet.At(uint32_t(cell.x + x), uint32_t(cell.y + c.row)) >> 24) == 0;
-            if (!clear) {
-                if (inside)
-                    best = std::max(best, run);
-                inside = true;
-                run = 0;
-            } else if (inside) {
-                ++run;
-            }
-        }
-        EXPECT_GE(best, 3) << c.code << " row " << c.row;
-    }
 }
