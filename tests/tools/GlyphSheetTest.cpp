@@ -1,6 +1,8 @@
 // The bitmap font's glyph sheet as the generator draws it.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "sampledata/BitmapFontSheet.h"
 
 namespace {
@@ -41,5 +43,36 @@ TEST(GlyphSheet, WideGlyphsKeepTheHeightOfTheirRow)
             EXPECT_EQ(sheet.At(uint32_t(cell.x), uint32_t(cell.y + y)) >> 24, 0u) << code << " row " << y;
             EXPECT_EQ(sheet.At(uint32_t(cell.x + cell.width - 1), uint32_t(cell.y + y)) >> 24, 0u) << code;
         }
+    }
+}
+
+// The screens draw the font in any colour, black in the name grid and on
+// the rank select's pale plate too, where a glyph's outline takes the colour
+// of its face: the holes of a, 0, 6, 8 and 9 must stay open past the
+// outline, or they read as blots.
+TEST(GlyphSheet, HolesStayOpenPastTheOutline)
+{
+    const SampleImage sheet = BuildGlyphSheet();
+    struct Case {
+        char code;
+        int row; // the row through a hole, from the cell's top
+    };
+    const Case cases[] = {{'a', 14}, {'0', 11}, {'6', 13}, {'8', 6}, {'8', 13}, {'9', 7}};
+    for (const Case& c : cases) {
+        const GlyphCell cell = GlyphCellOf(c.code);
+        // The longest run of clear texels with opaque texels on both sides.
+        int best = 0, run = 0;
+        bool inside = false;
+        for (int x = 0; x < cell.width; ++x) {
+            const bool clear = (sheet.At(uint32_t(cell.x + x), uint32_t(cell.y + c.row)) >> 24) == 0;
+            if (!clear) {
+                if (inside) best = std::max(best, run);
+                inside = true;
+                run = 0;
+            } else if (inside) {
+                ++run;
+            }
+        }
+        EXPECT_GE(best, 3) << c.code << " row " << c.row;
     }
 }

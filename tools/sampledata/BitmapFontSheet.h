@@ -33,13 +33,13 @@ inline GlyphCell GlyphCellOf(int code)
 // advance and its outline's reach on both sides), then narrowed to its
 // cell by averaging columns: a glyph wider than its cell (M, W, m, w, %)
 // keeps the height of its neighbours rather than being set smaller.
-inline SampleImage NarrowedGlyph(const char* text, const TextStyle& style, int cellWidth)
+inline SampleImage NarrowedGlyph(const char* text, TextFace face, const TextStyle& style, int cellWidth)
 {
     constexpr float kGlyphHeight = 24.0f;
     const float reach = style.outlineWidth + 1.0f;
-    const int wide = std::max(cellWidth, int(std::ceil(TextWidth(TextFace::SansBold, kGlyphHeight, text) + 2 * reach)));
+    const int wide = std::max(cellWidth, int(std::ceil(TextWidth(face, kGlyphHeight, text) + 2 * reach)));
     SampleImage set(static_cast<uint32_t>(wide), 22, 0x00000000u);
-    DrawTextInBox(set, TextFace::SansBold, kGlyphHeight, TextBox{0, 0, wide, 22}, text, style);
+    DrawTextInBox(set, face, kGlyphHeight, TextBox{0, 0, wide, 22}, text, style);
     if (wide == cellWidth)
         return set;
     // Each cell column covers wide / cellWidth columns of the set glyph: the
@@ -66,8 +66,12 @@ inline SampleImage NarrowedGlyph(const char* text, const TextStyle& style, int c
     return glyph;
 }
 
-// Each glyph is DejaVu Sans Bold, white with a black outline, centred in its
-// cell, all at one height. Texels are either opaque or clear, so that glyphs
+// Each glyph is white with a black outline, centred in its cell, all at one
+// height: the capitals and signs in DejaVu Sans Bold, the small letters and
+// the digits in DejaVu Sans. The screens draw the font in any colour, black
+// too (the name grid, the rank select's points), where the outline takes the
+// face's colour: the bold face's small holes (a, e, 0, 8) then close, the
+// book face's stay open. Texels are either opaque or clear, so that glyphs
 // keep crisp edges however the font's quads are filtered and blended.
 inline SampleImage BuildGlyphSheet()
 {
@@ -81,7 +85,8 @@ inline SampleImage BuildGlyphSheet()
         if (cell.width == 0)
             continue;
         const char text[2] = {static_cast<char>(code), 0};
-        const SampleImage glyph = NarrowedGlyph(text, style, cell.width);
+        const bool plain = (code >= 'a' && code <= 'z') || (code >= '0' && code <= '9');
+        const SampleImage glyph = NarrowedGlyph(text, plain ? TextFace::Sans : TextFace::SansBold, style, cell.width);
         for (int py = 0; py < 22; ++py) {
             for (int px = 0; px < cell.width; ++px) {
                 const uint32_t texel = glyph.At(static_cast<uint32_t>(px), static_cast<uint32_t>(py));

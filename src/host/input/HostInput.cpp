@@ -29,6 +29,7 @@ struct HostInputState {
             }
             device->m_DX = device->m_DY = device->m_DZ = 0;
             std::memset(device->m_PressedSincePoll, 0, sizeof(device->m_PressedSincePoll));
+            std::memset(device->m_ButtonsPressedSincePoll, 0, sizeof(device->m_ButtonsPressedSincePoll));
         }
     }
 
@@ -39,6 +40,7 @@ struct HostInputState {
             device->m_Lost = false;
             device->m_DX = device->m_DY = device->m_DZ = 0;
             std::memset(device->m_PressedSincePoll, 0, sizeof(device->m_PressedSincePoll));
+            std::memset(device->m_ButtonsPressedSincePoll, 0, sizeof(device->m_ButtonsPressedSincePoll));
         }
     }
 
@@ -47,6 +49,15 @@ struct HostInputState {
         for (HostInputDevice* device : State().devices) {
             if (device->m_Kind == HostInputDeviceKind::Keyboard && device->m_Acquired) {
                 device->m_PressedSincePoll[dik] = 0x80;
+            }
+        }
+    }
+
+    static void MarkButtonPressed(int index)
+    {
+        for (HostInputDevice* device : State().devices) {
+            if (device->m_Kind == HostInputDeviceKind::Mouse && device->m_Acquired) {
+                device->m_ButtonsPressedSincePoll[index] = 0x80;
             }
         }
     }
@@ -144,7 +155,10 @@ HRESULT HostInputDevice::GetDeviceState(uint32_t size, void* data)
     state.lX = m_DX;
     state.lY = m_DY;
     state.lZ = m_DZ;
-    std::memcpy(state.rgbButtons, S().buttons, sizeof(state.rgbButtons));
+    for (size_t i = 0; i < sizeof(state.rgbButtons); ++i) {
+        state.rgbButtons[i] = S().buttons[i] | m_ButtonsPressedSincePoll[i];
+    }
+    std::memset(m_ButtonsPressedSincePoll, 0, sizeof(m_ButtonsPressedSincePoll));
     m_DX = m_DY = m_DZ = 0;
     std::memcpy(data, &state, sizeof(state));
     return DI_OK;
@@ -177,6 +191,9 @@ void HostInputSetButton(int index, bool down)
 {
     if (index >= 0 && index < 4) {
         S().buttons[index] = down ? 0x80 : 0x00;
+        if (down) {
+            HostInputState::MarkButtonPressed(index);
+        }
     }
 }
 

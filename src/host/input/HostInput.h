@@ -77,6 +77,9 @@ private:
     // Keys pressed since this keyboard's last poll: a key pressed and
     // released between two polls still shows down in the next one, once.
     uint8_t m_PressedSincePoll[HOST_KEYBOARD_STATE_SIZE] = {};
+    // The same for this mouse's buttons: a click quicker than a frame is
+    // still a click.
+    uint8_t m_ButtonsPressedSincePoll[4] = {};
 };
 
 HRESULT HostInputCreateDevice(HostInputDeviceKind kind, HostInputDevice** out);

@@ -150,6 +150,41 @@ TEST_F(HostInputTest, AKeyTappedBetweenTwoPollsShowsDownInTheNextOnce)
     EXPECT_EQ(Key(DIK_C), 0);
 }
 
+TEST_F(HostInputTest, AButtonClickedBetweenTwoPollsShowsDownInTheNextOnce)
+{
+    auto button = [this](int index) {
+        DIMOUSESTATE m;
+        EXPECT_EQ(m_Mouse->GetDeviceState(sizeof(m), &m), DI_OK);
+        return m.rgbButtons[index];
+    };
+    // A click quicker than a frame: the press and the release both come
+    // before the next read.
+    SDL_Event e{};
+    e.type = SDL_MOUSEBUTTONDOWN;
+    e.button.button = SDL_BUTTON_LEFT;
+    HostInputFeedSdlEvent(&e);
+    e.type = SDL_MOUSEBUTTONUP;
+    HostInputFeedSdlEvent(&e);
+    EXPECT_EQ(button(0), 0x80); // the click
+    EXPECT_EQ(button(0), 0);    // and only once
+    EXPECT_EQ(button(1), 0);
+
+    // A button held across reads stays down, and up once released.
+    HostInputSetButton(1, true);
+    EXPECT_EQ(button(1), 0x80);
+    EXPECT_EQ(button(1), 0x80);
+    HostInputSetButton(1, false);
+    EXPECT_EQ(button(1), 0);
+
+    // A click while the window is in the background is forgotten.
+    HostInputSetButton(0, true);
+    HostInputSetButton(0, false);
+    HostInputSetForeground(false);
+    HostInputSetForeground(true);
+    ASSERT_EQ(m_Mouse->Acquire(), DI_OK);
+    EXPECT_EQ(button(0), 0);
+}
+
 TEST_F(HostInputTest, CooperativeLevelNeedsOneOfEachPair)
 {
     EXPECT_EQ(m_Mouse->SetCooperativeLevel(nullptr, DISCL_FOREGROUND), DIERR_INVALIDPARAM);
