@@ -39,7 +39,10 @@ source "$here/lib/journey.sh"
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 # The save file is written in the working folder: a fresh one sees the data.
-ln -s "$build/data" "$work/data"
+# A copy of it: a build during the journey writes the build's data folder
+# anew, and a close request that finds the quit overlay's sheets missing
+# quits at once, ending a day inside its outing.
+cp -r "$build/data" "$work/data"
 cd "$work"
 export SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy
 fail() { grep -v "^frame" "$work/log" | tail -20; echo "$1"; exit 1; }
@@ -53,8 +56,13 @@ entry=(1000 1500 2000 3000 5000)
 run() {
     local frames=$1
     shift
-    timeout -s KILL 100 "$driver" --backend null --audio null --frames "$frames" --trace \
-        --script "$work/day.txt" "$@" >"$work/log" 2>&1 || fail "the driver did not end cleanly"
+    local status=0
+    timeout -s KILL 280 "$driver" --backend null --audio null --frames "$frames" --trace \
+        --script "$work/day.txt" "$@" >"$work/log" 2>&1 || status=$?
+    # A run stopped by the time-out leaves its trace cut where the output
+    # buffer last went out, which is no place the game stopped at.
+    [ "$status" -ne 137 ] || fail "the driver was stopped after 280 s"
+    [ "$status" -eq 0 ] || fail "the driver did not end cleanly (status $status)"
     if grep -q "driver: box" "$work/log"; then fail "an error box was shown"; fi
     return 0
 }

@@ -101,7 +101,9 @@ journey_wait flow FLOW_ENDING
 journey_at 450 shot "${p}ending_bass_in.ppm"
 journey_at 451 shot "${p}ending_bass_in.png"
 journey_at 700 shot "${p}ending_name.png"
+journey_at 701 shot "$work/ending_name.ppm"
 journey_at 1400 shot "${p}ending_credits.png"
+journey_at 1401 shot "$work/ending_credits.ppm"
 journey_at 2550 shot "${p}ending_bass.ppm"
 journey_at 2551 shot "${p}ending_bass.png"
 journey_at 2552 altf4
@@ -148,4 +150,8 @@ read -r x0 y0 <<<"$(centre "$pictures/ending_bass_in.ppm" "$GREEN")"
 read -r x1 y1 <<<"$(centre "$pictures/ending_bass.ppm" "$GREEN")"
 [ $(((x1 - x0) * (x1 - x0) + (y1 - y0) * (y1 - y0))) -ge 400 ] ||
     fail "the bass has not moved: ($x0,$y0), then ($x1,$y1)"
+# The roll's lettering reads over the black and the bass: 121 steps of
+# black and 64 of fading in come before the roll.
+legible "$work/ending_name.ppm" ending@516
+legible "$work/ending_credits.ppm" ending@1216
 echo "ok"

@@ -11,17 +11,7 @@
 # Labels: gl
 # Arguments: driver, game, build directory.
 set -euo pipefail
-driver=$1
-build=$3
-here=$(cd "$(dirname "$0")" && pwd)
-source "$here/lib/journey.sh"
-source "$here/lib/picture_sample.sh"
-source "$here/lib/legible_journey.sh"
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-ln -s "$build/data" "$work/data"
-cd "$work"
-export SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy LIBGL_ALWAYS_SOFTWARE=1
+source "$(cd "$(dirname "$0")" && pwd)/lib/legible_journey.sh" "$@"
 
 for size in small big; do
     # The display settings (at the big size once it is chosen): the size box

@@ -2,10 +2,11 @@
 # The screens' lettering at 1280 by 1024, on the GL backend drawn off screen:
 # the display settings switch the window to that size, and a player goes on
 # from the title, loading a game saved with 5200 points, to the main menu,
-# the rank select and
-# its question, the spot select and its question, a tournament's HUD, the
-# pause menu and, quitting the day, its results board; in a second run the conditions with the weather's box
-# open and the save scene. Each picture is kept in the build folder
+# the rank select and its question, the spot select and its question, a
+# tournament's notice over the fly-through, its HUD, the pause menu and,
+# quitting the day, its results board and the ending it leads to, every
+# rank's prize being won; in a second run the conditions with the
+# weather's box open and the save scene. Each picture is kept in the build folder
 # (legible-*.png) to look at, and every lettered cell of it must read at
 # the contrast lib/legible.py asks (the 640 by 480 pictures of the same
 # screens are checked where menu_screens_gl.sh and stage_hud_gl.sh take them).
@@ -50,14 +51,14 @@ big_window() {
     journey_at 255 tap RETURN
 }
 
-# A saved game with 5200 points, which the title's LOAD brings back at the
-# new size (a new game would start from none, and the rank select would
-# list the free row alone).
+# A saved game with 5200 points and every rank's prize won, which the
+# title's LOAD brings back at the new size (a new game would start from
+# none, and the rank select would list the free row alone).
 journey_begin "$work/save.txt"
 journey_wait flow FLOW_SAVE_THEN_MENU
 journey_save_slot
 journey_at 1 altf4
-run 1000 --start FLOW_SAVE_THEN_MENU --points 5200 --script "$work/save.txt"
+run 1000 --start FLOW_SAVE_THEN_MENU --points 5200 --prizes 31 --script "$work/save.txt"
 test -s korvo.dat || fail "no save file was written"
 
 journey_begin "$work/first.txt"
@@ -83,6 +84,7 @@ journey_at 130 tap LEFT
 journey_at 145 tap RETURN
 journey_wait flow FLOW_STAGE
 journey_wait phase fly-through
+shot 50 notice
 journey_at 60 tap Z
 journey_wait phase cast-ready
 journey_at 20 tap ESCAPE
@@ -99,8 +101,12 @@ journey_at 37 tap LEFT
 journey_at 49 tap RETURN
 journey_wait stage results-board
 shot 197 board
-journey_at 199 altf4
-run 4000 --start FLOW_DISPLAY_SETTINGS --script "$work/first.txt"
+# Every rank's prize won already: the board's decide leads to the ending.
+journey_at 205 tap Z
+journey_wait flow FLOW_ENDING
+shot 700 ending
+journey_at 702 altf4
+run 5000 --start FLOW_DISPLAY_SETTINGS --script "$work/first.txt"
 head -2 "$work/hud.ppm" | tail -1 | grep -q "^1280 1024$" || fail "the window did not take 1280 x 1024"
 
 journey_begin "$work/second.txt"
@@ -133,6 +139,8 @@ legible "$work/spot-confirm.ppm" spot_confirm
 legible "$work/hud.ppm" hud_tournament
 legible "$work/pause.ppm" pause@4
 legible "$work/board.ppm" results_board
+legible "$work/notice.ppm" notice
+legible "$work/ending.ppm" ending@515
 legible "$work/rank.ppm" rank_select@1
 legible "$work/rank-pay.ppm" rank_pay
 legible "$work/conditions.ppm" conditions

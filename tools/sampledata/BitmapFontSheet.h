@@ -3,6 +3,9 @@
 // from, in the typeface of the menus.
 #pragma once
 
+#include <algorithm>
+#include <cmath>
+
 #include "DdsWrite.h"
 #include "TextRaster.h"
 
@@ -26,9 +29,46 @@ inline GlyphCell GlyphCellOf(int code)
     return {0, 0, 0};
 }
 
+// A glyph set at the menus' height into an image as wide as it needs (its
+// advance and its outline's reach on both sides), then narrowed to its
+// cell by averaging columns: a glyph wider than its cell (M, W, m, w, %)
+// keeps the height of its neighbours rather than being set smaller.
+inline SampleImage NarrowedGlyph(const char* text, const TextStyle& style, int cellWidth)
+{
+    constexpr float kGlyphHeight = 24.0f;
+    const float reach = style.outlineWidth + 1.0f;
+    const int wide = std::max(cellWidth, int(std::ceil(TextWidth(TextFace::SansBold, kGlyphHeight, text) + 2 * reach)));
+    SampleImage set(static_cast<uint32_t>(wide), 22, 0x00000000u);
+    DrawTextInBox(set, TextFace::SansBold, kGlyphHeight, TextBox{0, 0, wide, 22}, text, style);
+    if (wide == cellWidth)
+        return set;
+    // Each cell column covers wide / cellWidth columns of the set glyph: the
+    // colour is averaged by coverage, the coverage itself plainly.
+    SampleImage glyph(static_cast<uint32_t>(cellWidth), 22, 0x00000000u);
+    const float step = float(wide) / float(cellWidth);
+    for (uint32_t y = 0; y < 22; ++y)
+        for (int x = 0; x < cellWidth; ++x) {
+            float sum[4] = {0, 0, 0, 0}, alpha = 0;
+            const float from = float(x) * step, to = from + step;
+            for (int sx = int(from); sx < wide && float(sx) < to; ++sx) {
+                const float share = std::min(to, float(sx + 1)) - std::max(from, float(sx));
+                const uint32_t t = set.At(static_cast<uint32_t>(sx), y);
+                const float a = float(t >> 24) / 255.0f * share;
+                alpha += a;
+                for (int c = 0; c < 3; ++c)
+                    sum[c] += float((t >> (8 * c)) & 0xFF) * a;
+            }
+            uint32_t texel = uint32_t(std::lround(255.0f * alpha / step)) << 24;
+            for (int c = 0; c < 3 && alpha > 0; ++c)
+                texel |= uint32_t(std::lround(sum[c] / alpha)) << (8 * c);
+            glyph.At(static_cast<uint32_t>(x), y) = texel;
+        }
+    return glyph;
+}
+
 // Each glyph is DejaVu Sans Bold, white with a black outline, centred in its
-// cell. Texels are either opaque or clear, so that glyphs keep crisp edges
-// however the font's quads are filtered and blended.
+// cell, all at one height. Texels are either opaque or clear, so that glyphs
+// keep crisp edges however the font's quads are filtered and blended.
 inline SampleImage BuildGlyphSheet()
 {
     SampleImage sheet(512, 128, 0x00000000u);
@@ -40,9 +80,8 @@ inline SampleImage BuildGlyphSheet()
         GlyphCell cell = GlyphCellOf(code);
         if (cell.width == 0)
             continue;
-        SampleImage glyph(static_cast<uint32_t>(cell.width), 22, 0x00000000u);
         const char text[2] = {static_cast<char>(code), 0};
-        DrawTextInBox(glyph, TextFace::SansBold, 24.0f, TextBox{0, 0, cell.width, 22}, text, style);
+        const SampleImage glyph = NarrowedGlyph(text, style, cell.width);
         for (int py = 0; py < 22; ++py) {
             for (int px = 0; px < cell.width; ++px) {
                 const uint32_t texel = glyph.At(static_cast<uint32_t>(px), static_cast<uint32_t>(py));

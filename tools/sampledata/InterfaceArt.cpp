@@ -147,7 +147,7 @@ void ShadedBanner(SampleImage& cell, const InterfaceCell& row)
 
 void CoolBanner(SampleImage& cell, const InterfaceCell& row)
 {
-    BannerText(cell, row.text, 0xFFF0FAFFu, row.colour ? row.colour : 0xFF3C8EE0u, 0xFF06142Cu);
+    BannerText(cell, row.text, 0xFFF0FAFFu, row.colour ? row.colour : 0xFF64AAF0u, 0xFF06142Cu);
 }
 
 void Message(SampleImage& cell, const InterfaceCell& row)

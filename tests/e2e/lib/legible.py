@@ -26,6 +26,11 @@ cell that grows or moves in the sheets is measured as drawn. The role says how t
          strength, to 4.5 : 1);
   half   light letters drawn at half strength in half grey (a save slot not
          chosen): at most about 2.7 : 1 whatever the art; held to 2.0 : 1;
+  faded  light letters drawn at most at half strength with three echoes of
+         themselves, growing, added over what lies round them (the strike
+         banner): where two echoes of white letters overlap beside the
+         words, the letters stand at most about 2 : 1 from what is round
+         them whatever the art, so it is held to 1.5 : 1;
   over   light letters standing over other lettering (a message over the
          results' rows): their backing is the ring up to four texels round
          them past their rims, taken at its lightest hundredth, not its
@@ -44,11 +49,12 @@ import struct
 import sys
 import zlib
 
-FLOOR = {'light': 4.5, 'dark': 4.5, 'over': 4.5, 'dim': 1.5, 'half': 2.0}
+FLOOR = {'light': 4.5, 'dark': 4.5, 'over': 4.5, 'dim': 1.5, 'half': 2.0, 'faded': 1.5}
 CEILING = {'clear': 3.0}
 LETTER_SHARE = 0.45  # letters cover less than this share of their cell
 HERE = os.path.dirname(os.path.abspath(__file__))
 SHEETS = os.path.join(HERE, '..', '..', '..', 'src', 'engine', 'ui', 'MenuCells.h')
+ROLL = os.path.join(HERE, '..', '..', '..', 'src', 'frontend', 'scenes', 'EndingRoll.cpp')
 
 
 def sheet_cells():
@@ -59,6 +65,41 @@ def sheet_cells():
         sheet, x, y, w, h, art, text = m.groups()
         cells.setdefault(text, (sheet, int(w), int(h)))
     return cells
+
+
+def ending_roll(updates):
+    """The ending roll's pictures wholly on screen after so many steps of the
+    roll, each where it is drawn: the roll's table (EndingRoll.cpp) stepped
+    as the roll steps it, each picture rising from its start once the one
+    before has held its steps, the last coming to rest."""
+    number = r'(-?[\d.]+)f?'
+    source = open(ROLL).read()
+    rest, gone, rise = (float(re.search(r'k%s = %s;' % (name, number), source).group(1))
+                        for name in ('RestY', 'GoneY', 'Rise'))
+    rows = re.findall(r'\{' + r',\s*'.join([number] * 7) + r'\}', source.split('g_EndingRollCells')[1])
+    table = [tuple(float(v) for v in r) for r in rows]
+    last = len(table) - 1
+    y = [r[5] for r in table]
+    hold = [int(r[6]) for r in table]
+    active, drawn = [i == 0 for i in range(len(table))], [None] * len(table)
+    for _ in range(updates):
+        for i in range(len(table)):
+            if not active[i]:
+                continue
+            drawn[i] = y[i]
+            y[i] -= rise
+            if i == last:
+                y[i] = max(y[i], rest)
+            elif y[i] < gone:
+                active[i] = False
+            hold[i] -= 1
+            if hold[i] < 0 and i < last:
+                active[i + 1] = True
+    out = []
+    for i, (left, top, right, bottom, x, _, _) in enumerate(table):
+        if active[i] and drawn[i] is not None and drawn[i] >= 0 and drawn[i] + bottom - top <= 480:
+            out.append(box(x, drawn[i], x + right - left, drawn[i] + bottom - top, 'light', 'roll picture %d' % i))
+    return out
 
 
 def cell(text, x, y, role, what=None, inset=(0, 0, 0, 0)):
@@ -152,6 +193,17 @@ SCREENS = {
                                 box(236, 250, 396, 278, 'over', 'CHAMPION!'),
                                 box(236, 301, 388, 323, 'over', 'PRIZE'),
                                 box(264, 332, 400, 362, 'over', 'the prize')],
+    # An event's result panel once the goal is met: its heading, the message
+    # and the prize.
+    'result_won': lambda c: [box(272, 18, 412, 54, 'light', 'EVENT'),
+                             box(180, 188, 468, 228, 'light', 'CONGRATULATIONS!'),
+                             box(236, 301, 388, 323, 'light', 'PRIZE'),
+                             box(264, 332, 400, 362, 'light', 'the prize')],
+    # The outing's banners where each stands in view.
+    'banner_start': lambda c: [box(200, 204, 440, 274, 'light', 'START')],
+    'banner_strike': lambda c: [box(184, 204, 456, 274, 'faded', 'STRIKE!')],
+    'banner_lost': lambda c: [box(80, 176, 560, 300, 'light', 'GOT AWAY')],
+    'banner_time_up': lambda c: [box(150, 204, 490, 274, 'light', 'TIME UP')],
     'main_menu': lambda c: [caption('MAIN MENU')] + rows(['TOURNAMENT', 'EVENT', 'FREE FISHING'], c) + (
         [box(262, 132, 578, 156, 'light', 'the description head'),
          box(262, 158, 578, 184, 'light', 'the description')] if c >= 0 else []) + bar(['SAVE', 'QUIT']),
@@ -251,6 +303,9 @@ SCREENS = {
                                                  box(500, 40, 519, 63, 'light', 'the best weight')],
     # The notice over a tournament's fly-through: its message in its window.
     'notice': lambda c: [box(172, 228, 420, 260, 'light', 'the message')],
+    # The ending: the roll's pictures on screen after ROW steps of the roll
+    # (the ending's 121 steps of black and 64 of fading in come before it).
+    'ending': lambda c: ending_roll(c),
     # The closing picture's words over its evening lake.
     'closing': lambda c: [box(28, 48, 612, 102, 'light', 'THANKS FOR FISHING'),
                           box(172, 408, 472, 436, 'light', 'SEE YOU ON THE WATER')],

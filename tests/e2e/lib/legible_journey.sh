@@ -1,8 +1,19 @@
 # The journeys of the contrast checks at two window sizes, on the GL
 # backend drawn off screen. Sourced by legible_scenes_gl.sh and
-# legible_overlays_gl.sh after journey.sh; they set driver, build, work (a
-# scratch folder, the working directory) and size (small for 640 by 480,
-# big for 1280 by 1024).
+# legible_overlays_gl.sh with their arguments (driver, game, build
+# directory): it sets driver, build, work (a scratch folder, removed on
+# exit, with the data folder linked into it, the working directory) and
+# sources journey.sh and picture_sample.sh; the scripts set size (small for
+# 640 by 480, big for 1280 by 1024).
+driver=$1
+build=$3
+source "$(dirname "${BASH_SOURCE[0]}")/journey.sh"
+source "$(dirname "${BASH_SOURCE[0]}")/picture_sample.sh"
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+ln -s "$build/data" "$work/data"
+cd "$work"
+export SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy LIBGL_ALWAYS_SOFTWARE=1
 
 fail() { tail -20 "$work/log"; echo "$1"; exit 1; }
 # The driver with a script and the options given.

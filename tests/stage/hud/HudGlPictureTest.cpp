@@ -2,7 +2,10 @@
 // a plain lake backdrop: the HUD in each mode and its fight phase, the catch
 // panel, the pause menu, the confirm dialog, the results board and the lure
 // overlay. Each picture is written into the build folder as hud_<name>.png
-// to be looked at; sampled pixels check the parts that must show.
+// to be looked at; sampled pixels check the parts that must show. At 640 by
+// 480 and at 1280 by 1024 the banners, the gauge's label, the catch panel,
+// the board's prize message and a won event's panel must read at the
+// contrast of the e2e tests' check (tests/e2e/lib/legible.py).
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -59,15 +62,17 @@ void DefaultStates(IDirect3DDevice8* d)
     d->LightEnable(0, 1);
 }
 
-// A plain lake: a sky band over a water band, drawn untextured.
-void Backdrop(IDirect3DDevice8* d)
+// A plain lake: a sky band over a water band, drawn untextured, in a back
+// buffer of the size given.
+void Backdrop(IDirect3DDevice8* d, uint32_t width, uint32_t height)
 {
+    const float sy = LayoutScaleY(height);
     d->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, 0xFF6C9EC8u, 1.0f, 0);
     d->SetTexture(0, nullptr);
     d->SetRenderState(D3DRS_ZENABLE, 0);
     d->SetRenderState(D3DRS_LIGHTING, 0);
-    DrawRhwQuad(d, 0, 200, kWidth, 230, 0xFF3E6A3Au);
-    DrawRhwQuad(d, 0, 230, kWidth, kHeight, 0xFF2A5A6Eu);
+    DrawRhwQuad(d, 0, 200 * sy, float(width), 230 * sy, 0xFF3E6A3Au);
+    DrawRhwQuad(d, 0, 230 * sy, float(width), float(height), 0xFF2A5A6Eu);
     d->SetRenderState(D3DRS_ZENABLE, 1);
 }
 
@@ -75,14 +80,20 @@ class HudGlPictureTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        if (!m_Gl.Create(kWidth, kHeight))
+        if (!m_Gl.Create(m_Width, m_Height))
             GTEST_SKIP() << "no headless GL";
         m_SavedViewport = g_ScreenViewport;
-        g_ScreenViewport = D3DVIEWPORT8{0, 0, kWidth, kHeight, 0.0f, 1.0f};
-        g_ScreenScaleX = g_ScreenScaleY = 1.0f;
+        g_ScreenViewport = D3DVIEWPORT8{0, 0, m_Width, m_Height, 0.0f, 1.0f};
+        g_ScreenScaleX = LayoutScaleX(m_Width);
+        g_ScreenScaleY = LayoutScaleY(m_Height);
         DefaultStates(Dev());
     }
-    void TearDown() override { g_ScreenViewport = m_SavedViewport; }
+    void TearDown() override
+    {
+        g_ScreenViewport = m_SavedViewport;
+        g_ScreenScaleX = LayoutScaleX(m_SavedViewport.Width);
+        g_ScreenScaleY = LayoutScaleY(m_SavedViewport.Height);
+    }
 
     IDirect3DDevice8* Dev() { return m_Gl.Device(); }
 
@@ -99,7 +110,7 @@ protected:
     std::vector<uint32_t> Picture(const std::string& name, const std::function<void()>& draw)
     {
         Dev()->BeginScene();
-        Backdrop(Dev());
+        Backdrop(Dev(), m_Width, m_Height);
         draw();
         Dev()->EndScene();
         std::vector<uint32_t> argb;
@@ -121,6 +132,7 @@ protected:
         return n;
     }
 
+    uint32_t m_Width = kWidth, m_Height = kHeight; // the back buffer's size
     GlTestDevice m_Gl;
     ScopedWorkDir m_Cwd{TARNWICK_DATA_ROOT};
     CSharedResources m_Shared;
@@ -293,3 +305,97 @@ TEST_F(HudGlPictureTest, LureOverlay)
     EXPECT_GT(Changed(p, 64, 332, 168, 380), 2000) << "the cancel and OK buttons";
     EXPECT_GT(Changed(p, 184, 340, 224, 372), 300) << "the left arrow";
 }
+
+namespace {
+
+// The back-buffer sizes the lettering must read at.
+struct PictureSize {
+    uint32_t width, height;
+    const char* name;
+};
+
+class HudGlLegibleTest : public HudGlPictureTest, public ::testing::WithParamInterface<PictureSize> {
+protected:
+    HudGlLegibleTest()
+    {
+        m_Width = GetParam().width;
+        m_Height = GetParam().height;
+    }
+    // The picture of a moment, named for the size, and whether it reads.
+    bool Reads(const std::string& name, const std::string& screen, const std::function<void()>& draw)
+    {
+        const std::string sized = name + "_" + GetParam().name;
+        Picture(sized, draw);
+        return Legible(sized, screen);
+    }
+};
+
+} // namespace
+
+// The banners each at a moment they stand in view, the tension gauge's
+// label beside the rod and reel, the catch panel, the first place's message
+// and prize over the board, and an event's result panel once won.
+TEST_P(HudGlLegibleTest, BannersPanelsAndPrizes)
+{
+    m_Profile.m_GameMode = GAME_MODE_TOURNAMENT;
+    CGameHud hud;
+    ASSERT_EQ(hud.Load(Dev(), &m_Shared, &m_Profile), 0);
+    struct Banner {
+        const char* name;
+        CEffectQuad* quad;
+        PlayPhase phase;
+        int steps;
+    };
+    const Banner banners[] = {{"banner_start", hud.StartBanner(), PHASE_BOAT_AND_AIM, 96},
+                              {"banner_strike", hud.StrikeBanner(), PHASE_STRIKE_WINDOW, 20},
+                              {"banner_lost", hud.LostFishBanner(), PHASE_BOAT_AND_AIM, 64},
+                              {"banner_time_up", hud.TimeUpBanner(), PHASE_BOAT_AND_AIM, 100}};
+    for (const Banner& b : banners) {
+        SCOPED_TRACE(b.name);
+        ASSERT_NE(b.quad, nullptr);
+        b.quad->Start();
+        for (int i = 0; i < b.steps; ++i)
+            hud.Update(m_Input.Next(), b.phase);
+        ASSERT_TRUE(b.quad->IsActive());
+        EXPECT_TRUE(Reads(b.name, b.name, [&] { hud.Render(Dev(), b.phase); })) << "the banner's words";
+        b.quad->m_Active = 0;
+    }
+
+    hud.m_Gauge.SetValue(700);
+    for (int i = 0; i < 16; ++i)
+        hud.Update(m_Input.Next({}, true), PHASE_FIGHT);
+    EXPECT_TRUE(Reads("fight", "fight", [&] { hud.Render(Dev(), PHASE_FIGHT); })) << "LINE TENSION";
+
+    hud.m_CatchPanel.Show(1, 0, 3456.0f, 52.5f, 345);
+    hud.m_CatchPanel.m_Active = 1;
+    for (int i = 0; i < 130; ++i)
+        hud.Update(m_Input.Next(), PHASE_CATCH_SHOWN);
+    EXPECT_TRUE(Reads("catch_panel", "catch_panel", [&] { hud.Render(Dev(), PHASE_CATCH_SHOWN); }));
+
+    m_Profile.m_RankIndex = 2;
+    m_Profile.m_PrizeMask = 0;
+    CCatchStats stats;
+    stats.Clear();
+    stats.m_Total = 9000.0f;
+    CResultsBoard board;
+    ASSERT_EQ(board.Init(Dev(), &m_Shared, &m_Profile, &stats), 1);
+    for (int i = 0; i < 400 && board.m_State != CResultsBoard::WAIT; ++i)
+        board.Update(m_Input.Next());
+    board.Update(m_Input.Next({DIK_RETURN}));
+    for (int i = 0; i < 200 && board.m_State != CResultsBoard::FINAL_WAIT; ++i)
+        board.Update(m_Input.Next());
+    ASSERT_EQ(board.m_State, CResultsBoard::FINAL_WAIT);
+    EXPECT_TRUE(Reads("results_prize", "results_prize", [&] { board.Render(Dev()); }));
+
+    m_Profile.m_EventGoalMet = 1;
+    m_Profile.m_EventChoice = 1;
+    CResultPanel panel;
+    ASSERT_EQ(panel.Init(Dev(), &m_Shared, &m_Profile), 1);
+    for (int i = 0; i < 200; ++i)
+        panel.Update(m_Input.Next());
+    EXPECT_TRUE(Reads("result_won", "result_won", [&] { panel.Render(Dev()); }));
+}
+
+INSTANTIATE_TEST_SUITE_P(Sizes, HudGlLegibleTest,
+                         ::testing::Values(PictureSize{640, 480, "640"}, PictureSize{1280, 1024, "1280"}),
+                         [](const ::testing::TestParamInfo<PictureSize>& info) { return std::string(info.param.name); });
