@@ -14,8 +14,9 @@
 // drop-off at the depths where the diving lure an outing starts with runs
 // on plain pulls (kHold... below), largemouth round the structures and
 // smallmouth along the drop-off among more of the spot's third kind: the
-// water a boat steered there casts to, and the best of the lake for bass. The water that a first cast from the boat's start reaches,
-// straight ahead and a little to either side, holds fish too, evenly
+// water a boat steered there casts to, and the best of the lake for bass.
+// The water that a first cast from the boat's start reaches, straight
+// ahead and a little to either side, holds fish too, evenly
 // spread at those depths (kReach... below), but thinner and mostly the
 // spot's third kind with a few smallmouth: a lure reeled back there passes
 // within the distance at which a fish notices it (0.8 in rain), early
@@ -28,6 +29,7 @@
 #include <cmath>
 #include <cstdio>
 #include <iterator>
+#include <limits>
 #include <vector>
 
 #include "LakeSpots.h"
@@ -52,6 +54,18 @@ struct Record {
     float x, y, z, pitch, yaw, roll;
 };
 
+// No record lies shallower than kShallowest, and records keep kApart from
+// each other and from the structures' reach.
+constexpr float kShallowest = -0.6f;
+constexpr float kApart = 0.3f;
+
+// The heights a fish is placed at: from top down to bottom, and lift or
+// more above the bed (kToTheBed: no bottom but the bed).
+struct DepthBand {
+    float top, bottom, lift;
+};
+constexpr float kToTheBed = std::numeric_limits<float>::lowest();
+
 struct Placer {
     int spot; // 1 to 5
     Lcg rng;
@@ -61,56 +75,44 @@ struct Placer {
     {
         for (const Record& r : placed) {
             float dx = r.x - x, dy = r.y - y, dz = r.z - z;
-            if (dx * dx + dy * dy + dz * dz < 0.3f * 0.3f) return false;
+            if (dx * dx + dy * dy + dz * dz < kApart * kApart) return false;
         }
         return true;
     }
 
-    // A fish between inner and outer from (cx, cz), between the bed + lift
-    // and depthTop; false when no room is found.
-    bool Place(float cx, float cz, float inner, float outer, float depthTop, float lift)
+    // A fish at (x, z) if it is lake there: at a random height of the band
+    // (never above 0.6 down), clear of the structures and of every other
+    // fish, heading a random way; false when it does not fit.
+    bool Settle(float x, float z, const DepthBand& band)
     {
-        for (int attempt = 0; attempt < 200; ++attempt) {
-            float a = 6.2831853f * rng.Next();
-            float r = inner + (outer - inner) * std::sqrt(rng.Next());
-            float x = cx + r * std::sin(a), z = cz + r * std::cos(a);
-            if (!lakespots::InWater(spot, x, z)) continue;
-            float bed = lakespots::BedHeight(spot, x, z);
-            float top = std::fmin(depthTop, -0.6f), bottom = bed + lift;
-            if (bottom > top) continue;
-            float y = bottom + (top - bottom) * rng.Next();
-            if (!lakespots::ClearOfStructures(spot, x, y, z, 0.3f) || !Free(x, y, z)) continue;
-            placed.push_back({x, y, z, 0.0f, 6.2831853f * rng.Next() - 3.1415927f, 0.0f});
-            return true;
-        }
-        return false;
+        if (!lakespots::InWater(spot, x, z)) return false;
+        const float top = std::fmin(band.top, kShallowest);
+        const float low = std::fmax(band.bottom, lakespots::BedHeight(spot, x, z) + band.lift);
+        if (low > top) return false;
+        const float y = low + (top - low) * rng.Next();
+        if (!lakespots::ClearOfStructures(spot, x, y, z, kApart) || !Free(x, y, z)) return false;
+        placed.push_back({x, y, z, 0.0f, 6.2831853f * rng.Next() - 3.1415927f, 0.0f});
+        return true;
     }
 
-    // A fish between inner and outer from (cx, cz), from top down to bottom
-    // (and 0.3 or more above the bed); false when no room is found.
-    bool PlaceInBand(float cx, float cz, float inner, float outer, float top, float bottom)
+    // A fish between inner and outer from (cx, cz), in the band; false when
+    // no room is found.
+    bool Place(float cx, float cz, float inner, float outer, const DepthBand& band)
     {
         for (int attempt = 0; attempt < 200; ++attempt) {
-            float a = 6.2831853f * rng.Next();
-            float r = inner + (outer - inner) * std::sqrt(rng.Next());
-            float x = cx + r * std::sin(a), z = cz + r * std::cos(a);
-            if (!lakespots::InWater(spot, x, z)) continue;
-            float low = std::fmax(bottom, lakespots::BedHeight(spot, x, z) + 0.3f);
-            if (low > top) continue;
-            float y = low + (top - low) * rng.Next();
-            if (!lakespots::ClearOfStructures(spot, x, y, z, 0.3f) || !Free(x, y, z)) continue;
-            placed.push_back({x, y, z, 0.0f, 6.2831853f * rng.Next() - 3.1415927f, 0.0f});
-            return true;
+            const float a = 6.2831853f * rng.Next();
+            const float r = inner + (outer - inner) * std::sqrt(rng.Next());
+            if (Settle(cx + r * std::sin(a), cz + r * std::cos(a), band)) return true;
         }
         return false;
     }
 
     // count fish round the given structures in turn, just outside their reach.
-    void AroundStructures(const std::vector<Structure>& structures, int count, float depthTop, float lift)
+    void AroundStructures(const std::vector<Structure>& structures, int count, const DepthBand& band)
     {
         for (int k = 0; k < count; ++k) {
             const Structure& st = structures[static_cast<size_t>(k) % structures.size()];
-            Place(st.x, st.z, st.radius + 0.35f, st.radius + 3.0f, depthTop, lift);
+            Place(st.x, st.z, st.radius + 0.35f, st.radius + 3.0f, band);
         }
     }
     // count fish anywhere in the lake, 0.8 to 3 down.
@@ -119,16 +121,9 @@ struct Placer {
         const lakespots::SpotShape& shape = Shape(spot);
         for (int k = 0; k < count; ++k) {
             for (int attempt = 0; attempt < 200; ++attempt) {
-                float x = (2.0f * rng.Next() - 1.0f) * shape.radiusX * 1.15f;
-                float z = (2.0f * rng.Next() - 1.0f) * shape.radiusZ * 1.15f;
-                if (!lakespots::InWater(spot, x, z)) continue;
-                float bed = lakespots::BedHeight(spot, x, z);
-                float top = -0.8f, bottom = std::fmax(-3.0f, bed + 0.3f);
-                if (bottom > top) continue;
-                float y = bottom + (top - bottom) * rng.Next();
-                if (!lakespots::ClearOfStructures(spot, x, y, z, 0.3f) || !Free(x, y, z)) continue;
-                placed.push_back({x, y, z, 0.0f, 6.2831853f * rng.Next() - 3.1415927f, 0.0f});
-                break;
+                const float x = (2.0f * rng.Next() - 1.0f) * shape.radiusX * 1.15f;
+                const float z = (2.0f * rng.Next() - 1.0f) * shape.radiusZ * 1.15f;
+                if (Settle(x, z, {-0.8f, -3.0f, kApart})) break;
             }
         }
     }
@@ -138,7 +133,7 @@ struct Placer {
     // to farRange out: rows across the water spacing apart, a fish every
     // spacing along each row, each shifted a little, between bottom and
     // top down (where a diving lure runs on a plain retrieve).
-    void InReach(float halfAngle, float nearRange, float farRange, float spacing, float top, float bottom)
+    void InReach(float halfAngle, float nearRange, float farRange, float spacing, const DepthBand& band)
     {
         const float bx = lakespots::BoatStartX(spot), bz = lakespots::BoatStartZ(spot);
         for (float range = nearRange; range <= farRange + 0.001f; range += spacing) {
@@ -146,44 +141,36 @@ struct Placer {
             const float width = 2.0f * halfAngle / static_cast<float>(across);
             for (int k = 0; k < across; ++k) {
                 for (int attempt = 0; attempt < 20; ++attempt) {
-                    float a = -halfAngle + width * (static_cast<float>(k) + 0.2f + 0.6f * rng.Next());
-                    float r = range + spacing * 0.6f * (rng.Next() - 0.5f);
-                    float x = bx + r * std::sin(a), z = bz + r * std::cos(a);
-                    if (!lakespots::InWater(spot, x, z)) continue;
-                    float low = std::fmax(bottom, lakespots::BedHeight(spot, x, z) + 0.3f);
-                    if (low > top) continue;
-                    float y = low + (top - low) * rng.Next();
-                    if (!lakespots::ClearOfStructures(spot, x, y, z, 0.3f) || !Free(x, y, z)) continue;
-                    placed.push_back({x, y, z, 0.0f, 6.2831853f * rng.Next() - 3.1415927f, 0.0f});
-                    break;
+                    const float a = -halfAngle + width * (static_cast<float>(k) + 0.2f + 0.6f * rng.Next());
+                    const float r = range + spacing * 0.6f * (rng.Next() - 0.5f);
+                    if (Settle(bx + r * std::sin(a), bz + r * std::cos(a), band)) break;
                 }
             }
         }
     }
 
     // count fish along the drop-off, spread over n stretches of it.
-    void AlongDropOff(int n, float turn, int count, float spread, float depthTop, float lift)
+    void AlongDropOff(int n, float turn, int count, float spread, const DepthBand& band)
     {
         const lakespots::SpotShape& shape = Shape(spot);
         const float where = 0.5f * (shape.flatEnd + shape.dropEnd);
         for (int k = 0; k < count; ++k) {
             float a = turn + 6.2831853f * static_cast<float>(k % n) / static_cast<float>(n);
             float r = lakespots::ShoreRadius(spot, a) * where;
-            Place(r * std::sin(a), r * std::cos(a), 0.0f, spread, depthTop, lift);
+            Place(r * std::sin(a), r * std::cos(a), 0.0f, spread, band);
         }
     }
 };
 
 // The water in reach of the boat's start: a fish about every kReachSpacing
 // across and along, from kReachNear to kReachFar out (a cast lands about
-// 20 ahead), within kReachHalfAngle of straight ahead, kReachTop to
-// kReachBottom down, where a diving lure runs while it is reeled in pulses.
+// 20 ahead), within kReachHalfAngle of straight ahead, in kReachBand
+// (0.95 to 1.65 down), where a diving lure runs while it is reeled in pulses.
 constexpr float kReachHalfAngle = 0.35f;
 constexpr float kReachNear = 13.5f;
 constexpr float kReachFar = 21.0f;
 constexpr float kReachSpacing = 1.1f;
-constexpr float kReachTop = -0.95f;
-constexpr float kReachBottom = -1.65f;
+constexpr DepthBand kReachBand = {-0.95f, -1.65f, kApart};
 
 // The groups the fish in reach of the boat's start join in turn: a
 // smallmouth, then four of the spot's third kind (bluegill or trout).
@@ -191,15 +178,14 @@ constexpr int kReachGroups[] = {1, 2, 2, 2, 2};
 
 // The bass holding round the structures and along the drop-off: per
 // structure and along the drop-off's round, out to kHoldReach beyond a
-// structure's reach (or from the drop-off's line), kHoldTop to kHoldBottom
-// down, joining the groups in turn: round the structures a largemouth to
-// every two of the spot's third kind, along the drop-off a smallmouth to
+// structure's reach (or from the drop-off's line), in kHoldBand (0.9 to
+// 1.9 down), joining the groups in turn: round the structures a largemouth
+// to every two of the spot's third kind, along the drop-off a smallmouth to
 // every two.
 constexpr int kHoldPerStructure = 150;
 constexpr int kHoldAlongDropOff = 320;
 constexpr float kHoldReach = 3.5f;
-constexpr float kHoldTop = -0.9f;
-constexpr float kHoldBottom = -1.9f;
+constexpr DepthBand kHoldBand = {-0.9f, -1.9f, kApart};
 constexpr int kHoldGroups[] = {0, 2, 2};
 constexpr int kDropOffGroups[] = {1, 2, 2};
 
@@ -235,19 +221,19 @@ Bytes SpotFile(int spot)
         }
     };
     // Largemouth: most round the structures, the rest along the drop-off.
-    p.AroundStructures(structures, counts[0] * 7 / 10, -0.6f, 0.3f);
-    p.AlongDropOff(10, 0.4f, counts[0] - counts[0] * 7 / 10, 4.0f, -0.8f, 0.4f);
+    p.AroundStructures(structures, counts[0] * 7 / 10, {kShallowest, kToTheBed, 0.3f});
+    p.AlongDropOff(10, 0.4f, counts[0] - counts[0] * 7 / 10, 4.0f, {-0.8f, kToTheBed, 0.4f});
     mark(0, 0);
     // Smallmouth: along the drop-off, a little deeper.
     size_t from = p.placed.size();
-    p.AlongDropOff(12, 1.1f, counts[1], 3.0f, -1.2f, 0.4f);
+    p.AlongDropOff(12, 1.1f, counts[1], 3.0f, {-1.2f, kToTheBed, 0.4f});
     mark(1, from);
     // Bluegill in the shallows round structure; trout deep, off the drop-off.
     from = p.placed.size();
     if (spot <= 2) {
-        p.AroundStructures(structures, counts[2], -0.6f, 0.3f);
+        p.AroundStructures(structures, counts[2], {kShallowest, kToTheBed, 0.3f});
     } else {
-        p.AlongDropOff(6, 2.0f, counts[2], 8.0f, -1.8f, 0.8f);
+        p.AlongDropOff(6, 2.0f, counts[2], 8.0f, {-1.8f, kToTheBed, 0.8f});
     }
     mark(2, from);
     // The cruisers, joining the largemouth.
@@ -257,7 +243,7 @@ Bytes SpotFile(int spot)
     // Then the water in reach of the boat's start, where a first cast
     // straight ahead runs: the spot's third kind mostly, some smallmouth.
     from = p.placed.size();
-    p.InReach(kReachHalfAngle, kReachNear, kReachFar, kReachSpacing, kReachTop, kReachBottom);
+    p.InReach(kReachHalfAngle, kReachNear, kReachFar, kReachSpacing, kReachBand);
     for (size_t i = from; i < p.placed.size(); ++i) {
         join(kReachGroups[(i - from) % std::size(kReachGroups)], i);
     }
@@ -267,7 +253,7 @@ Bytes SpotFile(int spot)
     from = p.placed.size();
     for (const Structure& st : structures) {
         for (int k = 0; k < kHoldPerStructure; ++k) {
-            p.PlaceInBand(st.x, st.z, st.radius + 0.35f, st.radius + kHoldReach, kHoldTop, kHoldBottom);
+            p.Place(st.x, st.z, st.radius + 0.35f, st.radius + kHoldReach, kHoldBand);
         }
     }
     for (size_t i = from; i < p.placed.size(); ++i) {
@@ -278,7 +264,7 @@ Bytes SpotFile(int spot)
     for (int k = 0; k < kHoldAlongDropOff; ++k) {
         const float a = 6.2831853f * static_cast<float>(k) / static_cast<float>(kHoldAlongDropOff);
         const float r = lakespots::ShoreRadius(spot, a) * shape.dropEnd;
-        p.PlaceInBand(r * std::sin(a), r * std::cos(a), 0.0f, kHoldReach, kHoldTop, kHoldBottom);
+        p.Place(r * std::sin(a), r * std::cos(a), 0.0f, kHoldReach, kHoldBand);
     }
     for (size_t i = from; i < p.placed.size(); ++i) {
         join(kDropOffGroups[(i - from) % std::size(kDropOffGroups)], i);

@@ -15,19 +15,34 @@
 
 constexpr int kFewestWithinACast = 4;
 
+// The folder of a spot's files, as the game names it.
+static std::string SpotFolder(int spot)
+{
+    char folder[32];
+    std::snprintf(folder, sizeof folder, "Data\\Point%d\\", spot);
+    return folder;
+}
+
+// A spot's spawn points read into file.
+static testing::AssertionResult ReadSpot(int spot, CFishPosFile& file)
+{
+    if (file.Read(SpotFolder(spot).c_str()) != 1) {
+        return testing::AssertionFailure() << "spot " << spot << "'s fs_pos.dat does not read";
+    }
+    return testing::AssertionSuccess();
+}
+
 TEST(FishPositionsDataTest, EverySpotPlacesItsFishWhereTheyBelong)
 {
     ScopedWorkDir cwd(TARNWICK_DATA_ROOT);
     for (int spot = 1; spot <= 5; ++spot) {
         SCOPED_TRACE(spot);
-        char folder[32];
-        std::snprintf(folder, sizeof folder, "Data\\Point%d\\", spot);
         CFishPosFile file;
-        ASSERT_EQ(file.Read(folder), 1);
+        ASSERT_TRUE(ReadSpot(spot, file));
         ASSERT_EQ(file.GroupCount(), 3u);
         EXPECT_GE(file.RecordCount(), 161u); // room for the special bass at the fifth
         CFishPosFile event;
-        EXPECT_EQ(event.ReadFile((std::string(folder) + "fs_pos_m.dat").c_str()), 1);
+        EXPECT_EQ(event.ReadFile((SpotFolder(spot) + "fs_pos_m.dat").c_str()), 1);
         std::vector<FishPosRecord> all;
         int nearStructure = 0, largemouth = 0;
         for (uint32_t g = 0; g < 3; ++g) {
@@ -109,10 +124,8 @@ TEST(FishPositionsDataTest, AFirstCastFromTheBoatsStartPassesFish)
     ScopedWorkDir cwd(TARNWICK_DATA_ROOT);
     for (int spot = 1; spot <= 5; ++spot) {
         SCOPED_TRACE(spot);
-        char folder[32];
-        std::snprintf(folder, sizeof folder, "Data\\Point%d\\", spot);
         CFishPosFile file;
-        ASSERT_EQ(file.Read(folder), 1);
+        ASSERT_TRUE(ReadSpot(spot, file));
         const std::vector<FishPosRecord> all = AllRecords(file);
         const float bx = lakespots::BoatStartX(spot), bz = lakespots::BoatStartZ(spot);
         for (int degrees = -15; degrees <= 15; ++degrees) {
@@ -148,10 +161,8 @@ TEST(FishPositionsDataTest, BassHoldThickerRoundTheStructuresThanBeforeTheBoatsS
     ScopedWorkDir cwd(TARNWICK_DATA_ROOT);
     for (int spot = 1; spot <= 5; ++spot) {
         SCOPED_TRACE(spot);
-        char folder[32];
-        std::snprintf(folder, sizeof folder, "Data\\Point%d\\", spot);
         CFishPosFile file;
-        ASSERT_EQ(file.Read(folder), 1);
+        ASSERT_TRUE(ReadSpot(spot, file));
         std::vector<FishPosRecord> bass;
         for (uint32_t g = 0; g < 2; ++g) {
             const FishPosRecord* records = nullptr;
