@@ -79,6 +79,19 @@ protected:
         if (m_Device) m_Device->EndScene();
     }
     uint32_t Pixel(uint32_t x, uint32_t y) { return m_Gl.Pixel(x, y); }
+    // The fog's range and density, floats given as their bits.
+    void Fog(float start, float end, float density)
+    {
+        const struct {
+            D3DRENDERSTATETYPE state;
+            float value;
+        } states[] = {{D3DRS_FOGSTART, start}, {D3DRS_FOGEND, end}, {D3DRS_FOGDENSITY, density}};
+        for (const auto& s : states) {
+            uint32_t bits;
+            std::memcpy(&bits, &s.value, 4);
+            m_Device->SetRenderState(s.state, bits);
+        }
+    }
     void Quad(float x0, float y0, float x1, float y1, uint32_t colour, float z = 0.5f)
     {
         DrawRhwQuad(m_Device, x0, y0, x1, y1, colour, z);
@@ -549,14 +562,7 @@ TEST_F(GlDevicePixelTest, FogModes)
     m_Device->SetTransform(D3DTS_PROJECTION, &proj);
     m_Device->SetRenderState(D3DRS_FOGENABLE, 1);
     m_Device->SetRenderState(D3DRS_FOGCOLOR, 0xFF0000FF);
-    float start = 0.0f, end = 10.0f, density = 0.2f;
-    uint32_t bits;
-    std::memcpy(&bits, &start, 4);
-    m_Device->SetRenderState(D3DRS_FOGSTART, bits);
-    std::memcpy(&bits, &end, 4);
-    m_Device->SetRenderState(D3DRS_FOGEND, bits);
-    std::memcpy(&bits, &density, 4);
-    m_Device->SetRenderState(D3DRS_FOGDENSITY, bits);
+    Fog(0.0f, 10.0f, 0.2f);
     const float z = 4.0f;
     ColourVertex v[4] = {{-z, z, z, 0xFFFFFFFF}, {z, z, z, 0xFFFFFFFF}, {-z, -z, z, 0xFFFFFFFF}, {z, -z, z, 0xFFFFFFFF}};
     struct Case {
@@ -586,14 +592,7 @@ TEST_F(GlDevicePixelTest, PretransformedTableFogReadsDepthOneOverRhw)
 {
     m_Device->SetRenderState(D3DRS_FOGENABLE, 1);
     m_Device->SetRenderState(D3DRS_FOGCOLOR, 0xFF0000FF);
-    float start = 0.0f, end = 4.0f, density = 0.8f;
-    uint32_t bits;
-    std::memcpy(&bits, &start, 4);
-    m_Device->SetRenderState(D3DRS_FOGSTART, bits);
-    std::memcpy(&bits, &end, 4);
-    m_Device->SetRenderState(D3DRS_FOGEND, bits);
-    std::memcpy(&bits, &density, 4);
-    m_Device->SetRenderState(D3DRS_FOGDENSITY, bits);
+    Fog(0.0f, 4.0f, 0.8f);
     // Pixel (48, 48) takes 33/64 of the last corner, in the triangle with the
     // two corners of the other diagonal; 1 / w interpolates across the screen.
     const double mixedDepth = 1.0 / (1.0 - 0.5 * 33.0 / 64.0);
@@ -633,10 +632,7 @@ TEST_F(GlDevicePixelTest, TableFogUnderAnAffineProjectionReadsDepth)
     m_Device->SetRenderState(D3DRS_FOGENABLE, 1);
     m_Device->SetRenderState(D3DRS_FOGCOLOR, 0xFF000000);
     m_Device->SetRenderState(D3DRS_FOGTABLEMODE, D3DFOG_LINEAR);
-    float end = 1.0f;
-    uint32_t bits;
-    std::memcpy(&bits, &end, 4);
-    m_Device->SetRenderState(D3DRS_FOGEND, bits);
+    Fog(0.0f, 1.0f, 1.0f);
     ColourVertex v[4] = {{-1, 1, 0.25f, 0xFFFFFFFF}, {1, 1, 0.25f, 0xFFFFFFFF}, {-1, -1, 0.25f, 0xFFFFFFFF},
                          {1, -1, 0.25f, 0xFFFFFFFF}};
     m_Device->SetVertexShader(D3DFVF_XYZ | D3DFVF_DIFFUSE);

@@ -132,6 +132,27 @@ protected:
         return n;
     }
 
+    // The third rank's results board after a 9 000 g day, stepped until it
+    // waits for the player's press.
+    void BoardWaiting(CResultsBoard& board, CCatchStats& stats)
+    {
+        m_Profile.m_RankIndex = 2;
+        m_Profile.m_PrizeMask = 0;
+        stats.Clear();
+        stats.m_Total = 9000.0f;
+        ASSERT_EQ(board.Init(Dev(), &m_Shared, &m_Profile, &stats), 1);
+        for (int i = 0; i < 400 && board.m_State != CResultsBoard::WAIT; ++i)
+            board.Update(m_Input.Next());
+    }
+    // A press, then the first place's message and prize over the faded rows.
+    void BoardToPrize(CResultsBoard& board)
+    {
+        board.Update(m_Input.Next({DIK_RETURN}));
+        for (int i = 0; i < 200 && board.m_State != CResultsBoard::FINAL_WAIT; ++i)
+            board.Update(m_Input.Next());
+        ASSERT_EQ(board.m_State, CResultsBoard::FINAL_WAIT);
+    }
+
     uint32_t m_Width = kWidth, m_Height = kHeight; // the back buffer's size
     GlTestDevice m_Gl;
     ScopedWorkDir m_Cwd{TARNWICK_DATA_ROOT};
@@ -239,18 +260,9 @@ TEST_F(HudGlPictureTest, PauseMenuAndConfirmDialog)
 
 TEST_F(HudGlPictureTest, ResultsBoardAndPanel)
 {
-    m_Profile.m_RankIndex = 2;
-    m_Profile.m_PrizeMask = 0;
     CCatchStats stats;
-    stats.Clear();
-    stats.m_Total = 9000.0f;
     CResultsBoard board;
-    ASSERT_EQ(board.Init(Dev(), &m_Shared, &m_Profile, &stats), 1);
-    int steps = 0;
-    while (board.m_State != CResultsBoard::WAIT && steps < 400) {
-        board.Update(m_Input.Next());
-        ++steps;
-    }
+    ASSERT_NO_FATAL_FAILURE(BoardWaiting(board, stats));
     for (int i = 0; i < 25; ++i)
         board.Update(m_Input.Next()); // the player's row pulses up
     auto p = Picture("results_board", [&] { board.Render(Dev()); });
@@ -269,10 +281,7 @@ TEST_F(HudGlPictureTest, ResultsBoardAndPanel)
 
     // A press: the first place's message, CHAMPION! and the prize stand over
     // the faded rows.
-    board.Update(m_Input.Next({DIK_RETURN}));
-    for (int i = 0; i < 200 && board.m_State != CResultsBoard::FINAL_WAIT; ++i)
-        board.Update(m_Input.Next());
-    ASSERT_EQ(board.m_State, CResultsBoard::FINAL_WAIT);
+    ASSERT_NO_FATAL_FAILURE(BoardToPrize(board));
     auto message = Picture("results_prize", [&] { board.Render(Dev()); });
     EXPECT_GT(Changed(message, 176, 184, 472, 232), 3000) << "the message";
     EXPECT_TRUE(Legible("results_prize", "results_prize")) << "the message, CHAMPION! and the prize over the rows";
@@ -372,19 +381,10 @@ TEST_P(HudGlLegibleTest, BannersPanelsAndPrizes)
         hud.Update(m_Input.Next(), PHASE_CATCH_SHOWN);
     EXPECT_TRUE(Reads("catch_panel", "catch_panel", [&] { hud.Render(Dev(), PHASE_CATCH_SHOWN); }));
 
-    m_Profile.m_RankIndex = 2;
-    m_Profile.m_PrizeMask = 0;
     CCatchStats stats;
-    stats.Clear();
-    stats.m_Total = 9000.0f;
     CResultsBoard board;
-    ASSERT_EQ(board.Init(Dev(), &m_Shared, &m_Profile, &stats), 1);
-    for (int i = 0; i < 400 && board.m_State != CResultsBoard::WAIT; ++i)
-        board.Update(m_Input.Next());
-    board.Update(m_Input.Next({DIK_RETURN}));
-    for (int i = 0; i < 200 && board.m_State != CResultsBoard::FINAL_WAIT; ++i)
-        board.Update(m_Input.Next());
-    ASSERT_EQ(board.m_State, CResultsBoard::FINAL_WAIT);
+    ASSERT_NO_FATAL_FAILURE(BoardWaiting(board, stats));
+    ASSERT_NO_FATAL_FAILURE(BoardToPrize(board));
     EXPECT_TRUE(Reads("results_prize", "results_prize", [&] { board.Render(Dev()); }));
 
     m_Profile.m_EventGoalMet = 1;
