@@ -22,7 +22,7 @@ fail() { tail -40 "$log"; echo "$1"; exit 1; }
 # Routes (turn steps, drive steps) by spot, the first that lands a fish counts.
 routes() {
     case $1 in
-    1) echo "0,250 0,200 0,300" ;;
+    1) echo "-40,250 -80,300 80,250" ;;
     2) echo "100,550 0,350 0,650" ;;
     3) echo "0,400 0,350 0,450" ;;
     4) echo "0,200 0,250 0,400" ;;

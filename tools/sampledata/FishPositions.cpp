@@ -12,7 +12,7 @@
 // the drop-offs, bluegill in loose bunches in the shallows, trout out over
 // deep water. Most of all, fish hold round every structure and along the
 // drop-off at the depths where the diving lure an outing starts with runs
-// on plain pulls (kHold... below), largemouth round the structures and
+// on plain pulls (kHold... below), mostly largemouth round the structures,
 // smallmouth along the drop-off among more of the spot's third kind: the
 // water a boat steered there casts to, and the best of the lake for bass.
 // The water that a first cast from the boat's start reaches, straight
@@ -179,14 +179,14 @@ constexpr int kReachGroups[] = {1, 2, 2, 2, 2};
 // The bass holding round the structures and along the drop-off: per
 // structure and along the drop-off's round, out to kHoldReach beyond a
 // structure's reach (or from the drop-off's line), in kHoldBand (0.9 to
-// 1.9 down), joining the groups in turn: round the structures a largemouth
-// to every two of the spot's third kind, along the drop-off a smallmouth to
-// every two.
+// 1.9 down), joining the groups in turn: round the structures two
+// largemouth to every one of the spot's third kind, along the drop-off a
+// smallmouth to every two.
 constexpr int kHoldPerStructure = 150;
 constexpr int kHoldAlongDropOff = 320;
 constexpr float kHoldReach = 3.5f;
 constexpr DepthBand kHoldBand = {-0.9f, -1.9f, kApart};
-constexpr int kHoldGroups[] = {0, 2, 2};
+constexpr int kHoldGroups[] = {0, 0, 2};
 constexpr int kDropOffGroups[] = {1, 2, 2};
 
 // The record the school turns into the special bass at the fifth spot.
