@@ -1,10 +1,10 @@
 #!/usr/bin/env bash
 # The event of goal 1, 3000 of bass from a boat set down at random and held
-# there, won and failed at the fifth spot (lib/event_goal.sh): the angler
+# there, won and failed at the third spot (lib/event_goal.sh): the angler
 # fans the casts left and right, near and far, round the one place.
 # Whole days of fishing: the release build runs this (tests/CMakeLists.txt).
 # Labels: whole-days
 # Arguments: driver, game, build directory.
 set -euo pipefail
 source "$(cd "$(dirname "$0")" && pwd)/lib/event_goal.sh"
-event_goal_test "$1" "$3" 1 5 0,0
+event_goal_test "$1" "$3" 1 3 0,0

@@ -43,7 +43,7 @@ SCRIPT
 # The route and the rhythm are a script of their own: their frames count
 # apart from the shots' waits. The route is one of those the null outing takes.
 echo "0 wait phase boat-and-aim" >"$out/rhythm.txt"
-write_route "$out/rhythm.txt" 10 0 300
+write_route "$out/rhythm.txt" 10 0 200
 write_policy "$out/rhythm.txt" 270 6000
 if ! timeout -s KILL 280 xvfb-run -a -s "-screen 0 1280x1024x24" \
     "$driver" --backend gl --window real --audio null --frames 6500 --trace --start FLOW_STAGE --mode free --fish 0 --spot 1 \

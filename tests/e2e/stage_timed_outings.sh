@@ -31,16 +31,16 @@ grep -q "^frame [0-9]* flow FLOW_STAGE stage 5 " "$out/log" || fail "tournament:
 grep -q "^frame [0-9]* flow FLOW_STAGE stage 9 " "$out/log" || fail "tournament: no results board"
 grep -q "flow FLOW_CLOSING_PICTURE$" "$out/log" || fail "tournament: the outing did not end after the results"
 
-# The event: goal type 1 at the third spot, from a boat set down at random
+# The event: goal type 1 at the first spot, from a boat set down at random
 # and held there. The rhythm lands one bass there, short of
 # the 3000 to catch: the day ends with the goal judged unmet on the result
 # panel, whose decide ends the outing.
 echo "0 wait phase boat-and-aim" >"$out/event.txt"
-write_policy "$out/event.txt" 39 18400
+write_policy "$out/event.txt" 87 18400
 printf '0 wait stage result-panel\n' >"$out/panel.txt"
 for f in $(seq 90 60 1500); do echo "$f tap Z" >>"$out/panel.txt"; done
 if ! timeout -s KILL 240 "$driver" --backend null --audio null --frames 20500 --trace --start FLOW_STAGE --mode event \
-    --goal 1 --spot 3 --script "$out/event.txt" --script "$out/panel.txt" >"$out/log" 2>&1; then
+    --goal 1 --spot 1 --script "$out/event.txt" --script "$out/panel.txt" >"$out/log" 2>&1; then
     fail "event: the driver did not end cleanly"
 fi
 grep -q "driver: box" "$out/log" && fail "event: an error box was shown"

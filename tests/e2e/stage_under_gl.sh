@@ -34,11 +34,11 @@ fight() {
 # The fish count, the route and the day that hook a fish early at each spot
 # on this data, with the camera still under water 120 frames into the fight
 # (at the fourth spot in the morning, when the haze is thickest).
-fight 1 0 0 250 10
+fight 1 0 0 220 10
 fight 2 0 200 300 10
-fight 3 0 0 0 20
+fight 3 0 80 0 10
 fight 4 0 0 0 40 --weather 0 --time 0
-fight 5 0 0 350 10
+fight 5 0 40 300 10
 gl_wait_all
 
 # Where the haze stands in the pictures: to the right of the fish; at the
