@@ -99,6 +99,12 @@ for size in small big; do
 done
 [ "$(size_of "$work/big-title.ppm")" = "1280 1024" ] || fail "the title did not take 1280 x 1024"
 [ "$(size_of "$work/big-load.ppm")" = "1280 1024" ] || fail "the load scene did not take 1280 x 1024"
+# The dim slots' frames run on unbroken where their right piece meets them
+# (at 342 of 640): no darker seam down the row.
+[ "$(disagree "$work/small-load.ppm" 336 220 "$work/small-load.ppm" 352 220 12 45 'g < 60')" = 0 ] ||
+    fail "the load scene's slot frame shows a seam at 640 x 480"
+[ "$(disagree "$work/big-load.ppm" 676 440 "$work/big-load.ppm" 700 440 16 100 'g < 60')" = 0 ] ||
+    fail "the load scene's slot frame shows a seam at 1280 x 1024"
 
 for size in small big; do
     legible "$work/$size-sizes.ppm" display_sizes

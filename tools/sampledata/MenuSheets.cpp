@@ -308,6 +308,12 @@ void PaintFrame(SampleImage& img, const MenuCell& c)
     for (int y = b.top; y < b.top + rows; ++y)
         img.At(static_cast<uint32_t>(left), static_cast<uint32_t>(y)) = kRim,
                                             img.At(static_cast<uint32_t>(left + 1), static_cast<uint32_t>(y)) = kRim;
+    // The record panels lay the right piece over this one's last columns
+    // (two of the top's and the middle's, one of the bottom's, drawn a
+    // texel to the left): they stay clear, so that the two fills, faded on
+    // a dim slot, do not darken a seam where they overlap.
+    const int overlap = piece == 'B' ? 1 : 2;
+    Clear(img, {right - overlap, piece == 'M' ? b.top - 2 : b.top, right, piece == 'M' ? b.bottom + 2 : b.top + rows});
 }
 
 // The record frame's right piece: the panels stretch this cell 298 wide, to
