@@ -70,6 +70,10 @@ for size in small big; do
     run --start FLOW_STAGE --mode event --goal 0 --entry 1 --spot 1 --script "$work/event.txt"
 done
 [ "$(size_of "$work/big-panel.ppm")" = "1280 1024" ] || fail "the outing did not take 1280 x 1024"
+# The catch records' stripes read as one panel: no lighter part down its
+# left side where the list's plate lay under them.
+[ "$(disagree "$work/small-records0.ppm" 300 250 "$work/small-records0.ppm" 420 250 40 24 'r > 125')" = 0 ] ||
+    fail "the catch records' panel shows an edge down its stripes"
 
 for size in small big; do
     legible "$work/$size-lure.ppm" lure_select

@@ -598,6 +598,13 @@ namespace {
 // them too, and the save slots' picture (the main menu's too, which covers
 // it with its own panel) has it run under the slots' words to the edge.
 constexpr int kPlateRight[4] = {236, 660, 236, 340};
+// The catch records lay their translucent stripes over x 240 to 592, y 104
+// to 404 of their picture, which the list's plate above reaches into: the
+// same mist runs under the whole of the stripes, so that they read as one
+// panel with no edge down it, and the list's plate ends level with it (on
+// the conditions, which share the picture, the option box covers the most
+// of it).
+constexpr TextBox kStripesPlate = {240 * 4 / 5, 104, 592 * 4 / 5, 404};
 constexpr uint32_t kListPlate = 0xFF3C5C62u;
 
 // Lays a colour over a box, full within it and fading out over `soft`
@@ -613,12 +620,13 @@ void CalmPlate(SampleImage& img, const TextBox& b, uint32_t colour, int soft)
         }
 }
 
-SampleImage Background(const Scene& scene, bool pointsPlate, int plateRight)
+SampleImage Background(const Scene& scene, bool pointsPlate, int plateRight, bool stripesPlate)
 {
     SampleImage img(512, 512, 0xFF000000u);
     LakeScene(img, {0, 0, 512, 480}, scene, 0.42f);
     Dim(img, {0, 0, 512, 480}, 0.72f);
-    CalmPlate(img, {12, 110, plateRight * 4 / 5, 362}, kListPlate, 8);
+    CalmPlate(img, {12, 110, plateRight * 4 / 5, stripesPlate ? kStripesPlate.bottom : 362}, kListPlate, 8);
+    if (stripesPlate) CalmPlate(img, kStripesPlate, kListPlate, 3);
     if (pointsPlate) {
         // A pale plate under the rank select's points, which it draws in black
         // (the layout's x 96 to 224 is 0.8 texels a unit here).
@@ -777,7 +785,7 @@ bool WriteMenuSheets(DataFolder& folder)
         std::string name = "bg0" + std::to_string(i);
         std::vector<PackMember> members(1);
         members[0].name = name + ".dds";
-        members[0].bytes = EncodeDds(Background(kBackgrounds[i], i == 0, kPlateRight[i]), D3DFMT_X8R8G8B8);
+        members[0].bytes = EncodeDds(Background(kBackgrounds[i], i == 0, kPlateRight[i], i == 3), D3DFMT_X8R8G8B8);
         Bytes pack;
         if (!BuildPackFile(members, pack) ||
             !folder.Write("data/shuhen/" + name + ".tpk", pack)) {
