@@ -10,6 +10,7 @@
 
 #include <cstdlib>
 #include <functional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -322,6 +323,10 @@ struct PictureSize {
     uint32_t width, height;
     const char* name;
 };
+
+// Shown in the test list by its name, not by its bytes (a pointer's among
+// them, which would rename the tests with every build).
+void PrintTo(const PictureSize& size, std::ostream* os) { *os << size.name; }
 
 class HudGlLegibleTest : public HudGlPictureTest, public ::testing::WithParamInterface<PictureSize> {
 protected:
