@@ -154,6 +154,17 @@ protected:
         ASSERT_EQ(board.m_State, CResultsBoard::FINAL_WAIT);
     }
 
+    // The result panel of an event whose goal was met, its message and prize
+    // shown in full.
+    void PanelWon(CResultPanel& panel)
+    {
+        m_Profile.m_EventGoalMet = 1;
+        m_Profile.m_EventChoice = 1;
+        ASSERT_EQ(panel.Init(Dev(), &m_Shared, &m_Profile), 1);
+        for (int i = 0; i < 200; ++i)
+            panel.Update(m_Input.Next());
+    }
+
     uint32_t m_Width = kWidth, m_Height = kHeight; // the back buffer's size
     GlTestDevice m_Gl;
     ScopedWorkDir m_Cwd{TARNWICK_DATA_ROOT};
@@ -287,12 +298,8 @@ TEST_F(HudGlPictureTest, ResultsBoardAndPanel)
     EXPECT_GT(Changed(message, 176, 184, 472, 232), 3000) << "the message";
     EXPECT_TRUE(Legible("results_prize", "results_prize")) << "the message, CHAMPION! and the prize over the rows";
 
-    m_Profile.m_EventGoalMet = 1;
-    m_Profile.m_EventChoice = 1;
     CResultPanel panel;
-    ASSERT_EQ(panel.Init(Dev(), &m_Shared, &m_Profile), 1);
-    for (int i = 0; i < 200; ++i)
-        panel.Update(m_Input.Next());
+    ASSERT_NO_FATAL_FAILURE(PanelWon(panel));
     auto q = Picture("result_panel", [&] { panel.Render(Dev()); });
     EXPECT_GT(Changed(q, 176, 184, 472, 232), 3000) << "the success message";
     EXPECT_GT(Changed(q, 264, 332, 400, 360), 500) << "the prize";
@@ -392,12 +399,8 @@ TEST_P(HudGlLegibleTest, BannersPanelsAndPrizes)
     ASSERT_NO_FATAL_FAILURE(BoardToPrize(board));
     EXPECT_TRUE(Reads("results_prize", "results_prize", [&] { board.Render(Dev()); }));
 
-    m_Profile.m_EventGoalMet = 1;
-    m_Profile.m_EventChoice = 1;
     CResultPanel panel;
-    ASSERT_EQ(panel.Init(Dev(), &m_Shared, &m_Profile), 1);
-    for (int i = 0; i < 200; ++i)
-        panel.Update(m_Input.Next());
+    ASSERT_NO_FATAL_FAILURE(PanelWon(panel));
     EXPECT_TRUE(Reads("result_won", "result_won", [&] { panel.Render(Dev()); }));
 }
 
