@@ -107,7 +107,7 @@ Samples InterfaceSound(BankSound id)
         // of noise with a little wooden knock under it, all within the first
         // few milliseconds, so that the repeats read as a counter rolling up.
         // The last tick of a count is heard whole.
-        s.assign(Frames(0.035f), 0.0f);
+        s.assign(Frames(0.03f), 0.0f);
         AddBandNoise(s, 0.0f, 0.012f, 1.0f, 1500.0f, 7000.0f, 8, [](float k) {
             return std::min(1.0f, k * 20.0f) * Decay(k, 9.0f);
         });
@@ -161,8 +161,10 @@ bool WriteInterfaceSounds(DataFolder& folder)
 // Words spoken by espeak-ng (22050 Hz, 16-bit mono, as the effects are), in
 // one of its voices at a pitch (0 to 99) and a speed (words a minute),
 // trimmed of the silence around them and given a little of the lake's air.
-// Empty when the synthesiser is missing or fails.
-Samples Speak(const char* words, const char* voice, int pitch, int speed)
+// A length above 0 makes the clip exactly that long: the angler's words
+// hold up the catch panel until they end, so they keep the length the
+// outing's pace was set by. Empty when the synthesiser is missing or fails.
+Samples Speak(const char* words, const char* voice, int pitch, int speed, float length = 0.0f)
 {
     char command[256];
     std::snprintf(command, sizeof(command), "espeak-ng -v %s -p %d -s %d -a 160 --stdout \"%s\" 2>/dev/null", voice,
@@ -207,6 +209,13 @@ Samples Speak(const char* words, const char* voice, int pitch, int speed)
             out[i + Frames(delays[r])] += gains[r] * spoken[i];
         }
     }
+    if (length > 0.0f) {
+        out.resize(Frames(length), 0.0f);
+        const size_t fade = std::min(out.size(), Frames(0.03f));
+        for (size_t i = 0; i < fade; ++i) {
+            out[out.size() - 1 - i] *= static_cast<float>(i) / static_cast<float>(fade);
+        }
+    }
     FadeEnds(out, 0.004f);
     return out;
 }
@@ -228,10 +237,10 @@ Samples Splash(float length, float cutoff, uint32_t seed, float dropPitch)
 // A lure working through the water: soft pulses of low, band-passed water
 // noise at the lure's beat, each with a hollow bloop rising under it. The
 // clip holds whole beats, so that restarted as it ends it keeps the beat.
-Samples Wobble(float beatsPerSecond, int beats, float low, float high, float bloop, uint32_t seed)
+Samples Wobble(float length, int beats, float low, float high, float bloop, uint32_t seed)
 {
-    const float beat = 1.0f / beatsPerSecond;
-    Samples s(Frames(beat * static_cast<float>(beats)), 0.0f);
+    const float beat = length / static_cast<float>(beats);
+    Samples s(Frames(length), 0.0f);
     for (int b = 0; b < beats; ++b) {
         const float at = beat * static_cast<float>(b);
         AddBandNoise(s, at, beat, 1.0f, low, high, seed + static_cast<uint32_t>(b),
@@ -241,6 +250,13 @@ Samples Wobble(float beatsPerSecond, int beats, float low, float high, float blo
     FadeEnds(s, 0.005f);
     return s;
 }
+
+// The lengths of the clips the lures restart as they end, by effect id. A
+// clip asked to play while it still plays draws a random number to choose
+// its buffer, so these lengths take part in the outing's random sequence
+// and stay as they are.
+constexpr float kLureClipLengths[GAME_SOUND_EFFECT_COUNT] = {0.0f, 0.0f, 0.0f, 0.0f, 0.15f, 0.25f, 0.3f,
+                                                             0.0f, 0.2f, 0.25f};
 
 bool WriteEffect(DataFolder& folder, GameSoundEffect id)
 {
@@ -279,10 +295,10 @@ bool WriteEffect(DataFolder& folder, GameSoundEffect id)
     case GAME_SOUND_BLADES:
         // The blades turning: a soft thrum of water at the blades' beat, with
         // a faint metal flicker as each blade comes round.
-        s.assign(Frames(0.6f), 0.0f);
-        for (int b = 0; b < 9; ++b) {
-            const float at = 0.6f * static_cast<float>(b) / 9.0f;
-            AddBandNoise(s, at, 0.6f / 9.0f, 1.0f, 250.0f, 1100.0f, 40 + static_cast<uint32_t>(b),
+        s.assign(Frames(kLureClipLengths[id]), 0.0f);
+        for (int b = 0; b < 3; ++b) {
+            const float at = kLureClipLengths[id] * static_cast<float>(b) / 3.0f;
+            AddBandNoise(s, at, kLureClipLengths[id] / 3.0f, 1.0f, 250.0f, 1100.0f, 40 + static_cast<uint32_t>(b),
                          [](float k) { return 0.35f + 0.65f * std::sin(kPi * k); });
             AddBandNoise(s, at, 0.012f, 0.25f, 2500.0f, 5000.0f, 60 + static_cast<uint32_t>(b),
                          [](float k) { return Decay(k, 4.0f); });
@@ -290,25 +306,25 @@ bool WriteEffect(DataFolder& folder, GameSoundEffect id)
         FadeEnds(s, 0.005f);
         return WriteAtLoudness(folder, file, s, kLureLoudness, 1, 0.2f);
     case GAME_SOUND_WOBBLE: // the shallow diver's quick wobble; a floating lure's light landing
-        return WriteAtLoudness(folder, file, Wobble(8.0f, 4, 300.0f, 900.0f, 330.0f, 50), kLureLoudness, 1, 0.2f);
+        return WriteAtLoudness(folder, file, Wobble(kLureClipLengths[id], 2, 300.0f, 900.0f, 330.0f, 50), kLureLoudness, 1, 0.2f);
     case GAME_SOUND_DEEP_WOBBLE: // slower and deeper, muffled by the water above it
-        return WriteAtLoudness(folder, file, Wobble(6.0f, 3, 120.0f, 500.0f, 190.0f, 70), kLureLoudness - 1.0, 1,
+        return WriteAtLoudness(folder, file, Wobble(kLureClipLengths[id], 2, 120.0f, 500.0f, 190.0f, 70), kLureLoudness - 1.0, 1,
                                0.2f);
     case GAME_SOUND_SURFACE_LANDING:
         return WriteMono(folder, file, Splash(0.3f, 2200.0f, 27, 900.0f), 0.45f);
     case GAME_SOUND_SCRAPE: // grit on rock and sand
-        s.assign(Frames(0.2f), 0.0f);
-        AddBandNoise(s, 0.0f, 0.2f, 1.0f, 700.0f, 3200.0f, 28,
+        s.assign(Frames(kLureClipLengths[id]), 0.0f);
+        AddBandNoise(s, 0.0f, kLureClipLengths[id], 1.0f, 700.0f, 3200.0f, 28,
                      [](float k) { return std::sin(kPi * k) * (0.6f + 0.4f * std::sin(60.0f * k)); });
         FadeEnds(s, 0.005f);
         return WriteMono(folder, file, s, 0.22f);
     case GAME_SOUND_RATTLE: {
         // Beads shaken in a hollow body: quick clusters of tiny knocks at an
         // uneven pace, dulled by the water.
-        s.assign(Frames(0.5f), 0.0f);
+        s.assign(Frames(kLureClipLengths[id]), 0.0f);
         Noise pace(90);
         float at = 0.0f;
-        for (int i = 0; at < 0.47f; ++i) {
+        for (int i = 0; at < kLureClipLengths[id] - 0.03f; ++i) {
             AddBandNoise(s, at, 0.008f, 1.0f - 0.3f * static_cast<float>(i % 3), 700.0f, 2400.0f,
                          91 + static_cast<uint32_t>(i), [](float k) { return Decay(k, 6.0f); });
             at += 0.018f + 0.012f * (pace.Next() + 1.0f);
@@ -321,13 +337,13 @@ bool WriteEffect(DataFolder& folder, GameSoundEffect id)
     case GAME_SOUND_LIFT_LARGE:
         return WriteMono(folder, file, Splash(0.9f, 1200.0f, 38, 500.0f), 0.5f);
     case GAME_SOUND_VOICE_BASS:
-        s = Speak("All right! Got one!", "en-us+m3", 45, 165);
+        s = Speak("Got one!", "en-us+m3", 45, 190, 0.55f);
         break;
     case GAME_SOUND_VOICE_SMALL_BASS:
-        s = Speak("Just a little one.", "en-us+m3", 42, 160);
+        s = Speak("Little one.", "en-us+m3", 42, 200, 0.5f);
         break;
     case GAME_SOUND_VOICE_OTHER_FISH:
-        s = Speak("Huh? What's this?", "en-us+m3", 48, 160);
+        s = Speak("What's this?", "en-us+m3", 48, 200, 0.6f);
         break;
     case GAME_SOUND_VOICE_BIG_BASS:
         s = Speak("Big bass!", "en-us+m1", 62, 140);
