@@ -39,10 +39,7 @@ private:
     uint32_t m_State;
 };
 
-inline float Midi(int note)
-{
-    return 440.0f * std::pow(2.0f, static_cast<float>(note - 69) / 12.0f);
-}
+inline float Midi(int note) { return 440.0f * std::pow(2.0f, static_cast<float>(note - 69) / 12.0f); }
 
 inline size_t Frames(float seconds, uint32_t rate = kRate)
 {
@@ -55,7 +52,7 @@ inline size_t Frames(float seconds, uint32_t rate = kRate)
 // one step per sample and the decay one factor per sample; the octave and
 // the fifth come from the sine and cosine by the multiple-angle formulas.
 inline void AddTone(Samples& out, float start, float freq, float length, float gain, float decay, uint32_t rate = kRate,
-             float bright = 0.3f)
+                    float bright = 0.3f)
 {
     size_t first = Frames(start, rate);
     size_t n = Frames(length, rate);
@@ -113,7 +110,8 @@ void AddNoise(Samples& out, float start, float length, float gain, float cutoff,
 }
 
 // Short clicks at a steady rate: a reel, a rattle, a drag.
-inline void AddClicks(Samples& out, float start, float length, float perSecond, float gain, float pitch, uint32_t rate = kRate)
+inline void AddClicks(Samples& out, float start, float length, float perSecond, float gain, float pitch,
+                      uint32_t rate = kRate)
 {
     float step = 1.0f / perSecond;
     for (float t = 0.0f; t < length; t += step) {

@@ -108,9 +108,8 @@ Samples InterfaceSound(BankSound id)
         // few milliseconds, so that the repeats read as a counter rolling up.
         // The last tick of a count is heard whole.
         s.assign(Frames(0.03f), 0.0f);
-        AddBandNoise(s, 0.0f, 0.012f, 1.0f, 1500.0f, 7000.0f, 8, [](float k) {
-            return std::min(1.0f, k * 20.0f) * Decay(k, 9.0f);
-        });
+        AddBandNoise(s, 0.0f, 0.012f, 1.0f, 1500.0f, 7000.0f, 8,
+                     [](float k) { return std::min(1.0f, k * 20.0f) * Decay(k, 9.0f); });
         AddTone(s, 0.0f, 420.0f, 0.02f, 0.35f, 350.0f, kRate, 0.2f);
         break;
     case BANK_SOUND_ALERT: // three quick beeps
@@ -255,8 +254,8 @@ Samples Wobble(float length, int beats, float low, float high, float bloop, uint
 // clip asked to play while it still plays draws a random number to choose
 // its buffer, so these lengths take part in the outing's random sequence
 // and stay as they are.
-constexpr float kLureClipLengths[GAME_SOUND_EFFECT_COUNT] = {0.0f, 0.0f, 0.0f, 0.0f, 0.15f, 0.25f, 0.3f,
-                                                             0.0f, 0.2f, 0.25f};
+constexpr float kLureClipLengths[GAME_SOUND_EFFECT_COUNT] = {0.0f,  0.0f, 0.0f, 0.0f, 0.15f,
+                                                             0.25f, 0.3f, 0.0f, 0.2f, 0.25f};
 
 bool WriteEffect(DataFolder& folder, GameSoundEffect id)
 {
@@ -306,10 +305,11 @@ bool WriteEffect(DataFolder& folder, GameSoundEffect id)
         FadeEnds(s, 0.005f);
         return WriteAtLoudness(folder, file, s, kLureLoudness, 1, 0.2f);
     case GAME_SOUND_WOBBLE: // the shallow diver's quick wobble; a floating lure's light landing
-        return WriteAtLoudness(folder, file, Wobble(kLureClipLengths[id], 2, 300.0f, 900.0f, 330.0f, 50), kLureLoudness, 1, 0.2f);
+        return WriteAtLoudness(folder, file, Wobble(kLureClipLengths[id], 2, 300.0f, 900.0f, 330.0f, 50), kLureLoudness,
+                               1, 0.2f);
     case GAME_SOUND_DEEP_WOBBLE: // slower and deeper, muffled by the water above it
-        return WriteAtLoudness(folder, file, Wobble(kLureClipLengths[id], 2, 120.0f, 500.0f, 190.0f, 70), kLureLoudness - 1.0, 1,
-                               0.2f);
+        return WriteAtLoudness(folder, file, Wobble(kLureClipLengths[id], 2, 120.0f, 500.0f, 190.0f, 70),
+                               kLureLoudness - 1.0, 1, 0.2f);
     case GAME_SOUND_SURFACE_LANDING:
         return WriteMono(folder, file, Splash(0.3f, 2200.0f, 27, 900.0f), 0.45f);
     case GAME_SOUND_SCRAPE: // grit on rock and sand
@@ -389,7 +389,8 @@ Samples Birds(uint32_t seed, int chirps, float low, float high, float length)
     Samples s(Frames(length, kAmbienceRate), 0.0f);
     Noise noise(seed);
     for (int i = 0; i < chirps; ++i) {
-        float at = (static_cast<float>(i) + 0.3f * (noise.Next() + 1.0f)) * (length - 0.2f) / static_cast<float>(chirps);
+        float at =
+            (static_cast<float>(i) + 0.3f * (noise.Next() + 1.0f)) * (length - 0.2f) / static_cast<float>(chirps);
         float from = low + (high - low) * 0.5f * (noise.Next() + 1.0f);
         float to = from * (noise.Next() > 0.0f ? 1.4f : 0.7f);
         AddGlide(s, at, from, to, 0.09f, 0.6f, kAmbienceRate);

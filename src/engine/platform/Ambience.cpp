@@ -8,7 +8,6 @@ namespace {
 
 constexpr int32_t kWeatherRain = 2;
 
-
 } // namespace
 
 HRESULT CAmbience::Load(CSoundDevice* device, CPlayerProfile* profile)
