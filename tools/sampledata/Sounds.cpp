@@ -20,7 +20,7 @@ using namespace synth;
 constexpr double kVoiceLoudness = -17.0;  // the voices, clearly over the music
 constexpr double kEngineLoudness = -27.0; // the outboard while steering
 constexpr double kLureLoudness = -35.0;   // a lure's sound through a whole retrieve
-constexpr double kRainLoudness = -32.0;   // the rain loop, under the music
+constexpr double kRainLoudness = -29.0;   // the rain loop, under the music
 
 // Noise through a band pass (a two-pole low pass at the top less a one-pole
 // low pass at the bottom), shaped by an envelope function of the time fraction 0..1.
