@@ -2,6 +2,7 @@
 // of the clock is exactly 22050 frames of mix.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -35,6 +36,10 @@ private:
     bool m_WasVirtual = false;
     uint64_t m_Micros = 0;
 };
+
+// A sound stopped or released while it plays fades out in the mix over 5 ms
+// of frames after the moment it stopped.
+constexpr size_t kStopFadeFrames = 110;
 
 // The peak of the absolute sample values of one channel (0 left, 1 right) of
 // interleaved stereo, over frames [first, last).

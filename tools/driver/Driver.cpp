@@ -7,7 +7,8 @@
 //          [--start FLOW_STATE] [--mode tournament|event|free|demo] [--spot 1-5]
 //          [--rank 0-4] [--difficulty 0-2] [--time 0-2] [--fish 0-2] [--weather 0-2]
 //          [--goal 0-4] [--entry 0|1] [--points N] [--prizes MASK] [--special 0|1]
-//          [--audio sdl|null] [--record FILE] [--trace-files] [--call-log FILE]
+//          [--audio sdl|null] [--audio-record FILE] [--record FILE] [--trace-files]
+//          [--call-log FILE]
 //
 // The actions are those of DriverScript.h; the frame numbers of a script
 // count frame steps, except that a wait holds the script's count until its
@@ -19,7 +20,9 @@
 // local time stands at 10:00 on a fixed day; with --audio null the sound is
 // mixed on the virtual clock too, so that runs repeat exactly (SDL's output
 // plays at its own pace, and the game asks whether sounds are still playing).
-// The
+// --audio-record (with --audio null) writes that mix to a WAVE file, prints
+// "driver: sound AT LABEL" for every sound started (AT in frames of the
+// recording) and ends each trace line with "audio AT". The
 // trace prints the flow state per frame step, and inside an outing the stage
 // state and the play phase; each landed fish shown, results board and
 // result panel is described once. --trace-files prints each file the game
@@ -158,6 +161,72 @@ struct CallLog {
 };
 CallLog g_CallLog;
 
+// --audio-record: the null output's mix on the virtual clock, as a WAVE file
+// of 22050 Hz stereo 16-bit frames, taken after every loop pass, so that a
+// sound started in a pass starts at the frame the recording has reached.
+struct AudioRecording {
+    std::ofstream out;
+    uint64_t frames = 0;
+};
+AudioRecording g_AudioRecording;
+
+constexpr uint32_t kWaveHeaderBytes = 44;
+
+void PutLe(std::ofstream& out, uint32_t value, int bytes)
+{
+    for (int i = 0; i < bytes; ++i) {
+        out.put(static_cast<char>((value >> (8 * i)) & 0xFF));
+    }
+}
+
+// The header of a PCM WAVE file of frames stereo 16-bit frames at 22050 Hz.
+void WriteWaveHeader(std::ofstream& out, uint64_t frames)
+{
+    const uint32_t rate = 22050;
+    const uint32_t data = static_cast<uint32_t>(std::min<uint64_t>(frames * 4, 0xFFFFFFFFu - kWaveHeaderBytes));
+    out.write("RIFF", 4);
+    PutLe(out, data + kWaveHeaderBytes - 8, 4);
+    out.write("WAVEfmt ", 8);
+    PutLe(out, 16, 4);
+    PutLe(out, 1, 2); // PCM
+    PutLe(out, 2, 2); // channels
+    PutLe(out, rate, 4);
+    PutLe(out, rate * 4, 4); // bytes a second
+    PutLe(out, 4, 2);        // block
+    PutLe(out, 16, 2);       // bits
+    out.write("data", 4);
+    PutLe(out, data, 4);
+}
+
+// The mix and the sounds started since the last call.
+void DrainAudio()
+{
+    if (!g_AudioRecording.out.is_open()) {
+        return;
+    }
+    const std::vector<int16_t> mix = HostAudioNullTakeMix();
+    for (int16_t v : mix) {
+        PutLe(g_AudioRecording.out, static_cast<uint16_t>(v), 2);
+    }
+    g_AudioRecording.frames += mix.size() / 2;
+    for (const std::string& label : HostAudioNullTakePlayed()) {
+        std::printf("driver: sound %llu %s\n", static_cast<unsigned long long>(g_AudioRecording.frames), label.c_str());
+    }
+}
+
+bool FinishAudioRecording()
+{
+    if (!g_AudioRecording.out.is_open()) {
+        return true;
+    }
+    DrainAudio();
+    HostAudioNullSetRecording(false);
+    g_AudioRecording.out.seekp(0);
+    WriteWaveHeader(g_AudioRecording.out, g_AudioRecording.frames);
+    g_AudioRecording.out.close();
+    return !g_AudioRecording.out.fail();
+}
+
 uint64_t Digest(uint64_t h, const void* bytes, size_t count)
 {
     const auto* p = static_cast<const uint8_t*>(bytes);
@@ -273,7 +342,9 @@ bool RunOneFrame()
 {
     uint64_t before = g_GameApp.m_FrameSteps;
     for (int pass = 0; pass < 1000; ++pass) {
-        if (g_GameApp.RunPass(false)) {
+        const bool ended = g_GameApp.RunPass(false);
+        DrainAudio();
+        if (ended) {
             return false;
         }
         if (g_GameApp.m_FrameSteps != before) {
@@ -369,18 +440,21 @@ void PrintTraceLine(uint64_t frame)
     if (readout.isStage) {
         std::printf(" stage %d phase %d", readout.stageState, readout.playPhase);
     }
+    if (g_AudioRecording.out.is_open()) {
+        std::printf(" audio %llu", static_cast<unsigned long long>(g_AudioRecording.frames));
+    }
     std::printf("\n");
 }
 
 int Usage()
 {
-    std::fprintf(stderr,
-                 "usage: driver [--backend null|gl] [--window virtual|real] [--frames N]\n"
-                 "              [--script FILE] [--at \"FRAME ACTION ARGS\"]... [--trace]\n"
-                 "              [--start FLOW_STATE] [--mode tournament|event|free|demo] [--spot 1-5]\n"
-                 "              [--rank 0-4] [--difficulty 0-2] [--time 0-2] [--fish 0-2] [--weather 0-2]\n"
-                 "              [--goal 0-4] [--entry 0|1] [--points N] [--prizes MASK] [--special 0|1]\n"
-                 "              [--audio sdl|null] [--record FILE] [--trace-files] [--call-log FILE]\n");
+    std::fprintf(stderr, "usage: driver [--backend null|gl] [--window virtual|real] [--frames N]\n"
+                         "              [--script FILE] [--at \"FRAME ACTION ARGS\"]... [--trace]\n"
+                         "              [--start FLOW_STATE] [--mode tournament|event|free|demo] [--spot 1-5]\n"
+                         "              [--rank 0-4] [--difficulty 0-2] [--time 0-2] [--fish 0-2] [--weather 0-2]\n"
+                         "              [--goal 0-4] [--entry 0|1] [--points N] [--prizes MASK] [--special 0|1]\n"
+                         "              [--audio sdl|null] [--audio-record FILE] [--record FILE] [--trace-files]\n"
+                         "              [--call-log FILE]\n");
     return 1;
 }
 
@@ -396,6 +470,7 @@ int main(int argc, char** argv)
     std::vector<DriverAction> script;
     std::string error;
     int32_t tracks = 1; // track 0 holds the --at actions
+    bool nullAudio = false;
 
     for (int i = 1; i < argc; ++i) {
         std::string arg = argv[i];
@@ -431,7 +506,14 @@ int main(int argc, char** argv)
             if (v != "sdl" && v != "null") {
                 return Usage();
             }
-            HostAudioSelectOutput(v == "null" ? HostAudioOutput::Null : HostAudioOutput::Sdl);
+            nullAudio = v == "null";
+            HostAudioSelectOutput(nullAudio ? HostAudioOutput::Null : HostAudioOutput::Sdl);
+        } else if (arg == "--audio-record" && hasValue) {
+            g_AudioRecording.out.open(argv[++i], std::ios::binary);
+            if (!g_AudioRecording.out) {
+                std::fprintf(stderr, "driver: cannot write %s\n", argv[i]);
+                return 1;
+            }
         } else if (arg == "--start" && hasValue) {
             int32_t state = FlowStateFromName(argv[++i]);
             if (state < 0) {
@@ -473,6 +555,10 @@ int main(int argc, char** argv)
             return Usage();
         }
     }
+    if (g_AudioRecording.out.is_open() && !nullAudio) {
+        std::fprintf(stderr, "driver: --audio-record records the null output: give --audio null\n");
+        return 1;
+    }
     if (!windowChosen) {
         // The GL backend draws into a real window; the null backend needs none.
         virtualWindow = backend == GfxBackend::Null;
@@ -498,6 +584,10 @@ int main(int argc, char** argv)
     if (FAILED(g_GameApp.CreateApp())) {
         std::fprintf(stderr, "driver: start-up failed\n");
         return 2;
+    }
+    if (g_AudioRecording.out.is_open()) {
+        WriteWaveHeader(g_AudioRecording.out, 0);
+        HostAudioNullSetRecording(true);
     }
     if (backend == GfxBackend::Null) {
         FollowCallLog();
@@ -594,6 +684,9 @@ int main(int argc, char** argv)
 
     HostInputSetRecorder(nullptr);
     g_Recording.out.close();
+    if (!FinishAudioRecording()) {
+        std::fprintf(stderr, "driver: cannot write the audio recording\n");
+    }
     if (!ended) {
         HostPostMessage(g_GameApp.m_MainWindow, WM_COMMAND, APP_COMMAND_QUIT_AT_ONCE, 0);
         for (int pass = 0; pass < 1000 && !ended; ++pass) {

@@ -83,7 +83,7 @@ HRESULT IDirectSoundBuffer::Stop()
 {
     std::lock_guard<std::mutex> lock(m_Mixer->Mutex());
     m_Mixer->CatchUp();
-    m_Voice->playing = false;
+    m_Mixer->StopVoice(*m_Voice);
     return DS_OK;
 }
 

@@ -4,7 +4,9 @@
 // Duplicates share one sample store. Buffers play once or looping, stop
 // keeping their position, and carry a volume in hundredths of a decibel and a
 // pan. The samples of a buffer are converted to the output format when it is
-// unlocked, so any PCM rate, 8 or 16 bits, mono or stereo plays.
+// unlocked, so any PCM rate, 8 or 16 bits, mono or stereo plays. A buffer
+// stopped or released while it plays reports itself stopped at once, and the
+// output fades it out over 5 ms instead of breaking off.
 //
 // The mix goes to SDL's audio thread, or to the null output (host/audio/
 // HostAudio.h) that plays in the host clock's time; without an audio device

@@ -7,6 +7,8 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <numbers>
+#include <numeric>
 
 #include "host/os/HostClock.h"
 
@@ -38,6 +40,15 @@ void QuietAlsaErrors()
 
 constexpr uint32_t kSdlFrames = 1024;
 constexpr uint32_t kNullChunkFrames = 4096;
+
+// A stopped sound fades out over 5 ms.
+constexpr uint32_t kTailFrames = HOST_AUDIO_RATE / 200;
+
+// The output's limiter: a mix that stays under its ceiling (-0.5 dBFS) passes
+// exactly as it is; a louder peak is brought down to the ceiling at once, and
+// the gain comes back with a time constant of 50 ms.
+constexpr float kLimiterCeiling = 30935.0f;
+constexpr float kLimiterReleaseFrames = HOST_AUDIO_RATE / 20.0f;
 
 std::mutex g_CurrentMutex;
 std::weak_ptr<HostAudioMixer> g_Current;
@@ -73,6 +84,56 @@ int16_t SampleAt(const WAVEFORMATEX& format, const uint8_t* frame, int channel)
     }
     const uint8_t* p = frame + 2 * channel;
     return static_cast<int16_t>(static_cast<uint16_t>(p[0] | (p[1] << 8)));
+}
+
+// The rate converter's low-pass filter: a sinc under a Kaiser window, in
+// frames of the lower of the two rates. The stop band begins at half that
+// rate, where an upsampled clip's first images lie and above which a
+// downsampled one would fold back, and lies 80 dB down; the pass band ends
+// 8% of the rate below it.
+constexpr int kSincHalfTaps = 32;     // taps on each side
+constexpr double kSincCutoff = 0.46;  // cycles per frame, mid-transition
+constexpr double kKaiserBeta = 7.857; // 80 dB of stop band
+constexpr int kSincSteps = 512;       // table entries per frame
+
+// The modified Bessel function of the first kind, order 0.
+double BesselI0(double x)
+{
+    double sum = 1.0;
+    double term = 1.0;
+    for (int k = 1; k < 50; ++k) {
+        term *= (x / (2.0 * k)) * (x / (2.0 * k));
+        sum += term;
+        if (term < sum * 1e-17) {
+            break;
+        }
+    }
+    return sum;
+}
+
+// The filter at offset u frames, from a table read between its entries.
+float SincKernel(double u)
+{
+    static const std::vector<float> table = [] {
+        std::vector<float> t(static_cast<size_t>(kSincHalfTaps) * kSincSteps + 2, 0.0f);
+        const double norm = BesselI0(kKaiserBeta);
+        for (size_t j = 0; j + 1 < t.size(); ++j) {
+            const double x = static_cast<double>(j) / kSincSteps;
+            const double r = x / kSincHalfTaps;
+            const double a = 2.0 * kSincCutoff * x;
+            const double sinc = x == 0.0 ? 1.0 : std::sin(std::numbers::pi * a) / (std::numbers::pi * a);
+            const double window = r >= 1.0 ? 0.0 : BesselI0(kKaiserBeta * std::sqrt(1.0 - r * r)) / norm;
+            t[j] = static_cast<float>(2.0 * kSincCutoff * sinc * window);
+        }
+        return t;
+    }();
+    const double x = std::fabs(u) * kSincSteps;
+    const size_t j = static_cast<size_t>(x);
+    if (j + 1 >= table.size()) {
+        return 0.0f;
+    }
+    const float frac = static_cast<float>(x - static_cast<double>(j));
+    return table[j] + (table[j + 1] - table[j]) * frac;
 }
 
 } // namespace
@@ -150,16 +211,80 @@ void HostAudioConvert(const WAVEFORMATEX& format, const uint8_t* data, size_t by
         }
         return;
     }
-    const double step = static_cast<double>(format.nSamplesPerSec) / HOST_AUDIO_RATE;
+    const int channels = format.nChannels;
+    std::vector<float> source[2];
+    for (int c = 0; c < channels; ++c) {
+        source[c].resize(frames);
+        for (size_t i = 0; i < frames; ++i) {
+            source[c][i] = SampleAt(format, data + i * align, c);
+        }
+    }
+    // The filter's scale and reach in source frames: a clip of a higher rate
+    // than the output is filtered at the output's band. Output frame i lies at
+    // source frame i * rate / 22050, whose fraction takes one of 22050 / gcd
+    // values; the weights of each are worked out once where they are few.
+    const uint64_t rate = format.nSamplesPerSec;
+    const double scale = std::min(1.0, static_cast<double>(HOST_AUDIO_RATE) / static_cast<double>(rate));
+    const long long reach = static_cast<long long>(std::ceil(kSincHalfTaps / scale));
+    const size_t taps = static_cast<size_t>(2 * reach + 1);
+    const uint64_t phases = HOST_AUDIO_RATE / std::gcd(rate, static_cast<uint64_t>(HOST_AUDIO_RATE));
+    const uint64_t phaseStep = HOST_AUDIO_RATE / phases;
+    auto fillWeights = [&](uint64_t remainder, float* w) {
+        const double frac = static_cast<double>(remainder) / HOST_AUDIO_RATE;
+        double total = 0.0;
+        for (size_t j = 0; j < taps; ++j) {
+            w[j] = SincKernel((frac + static_cast<double>(reach) - static_cast<double>(j)) * scale);
+            total += w[j];
+        }
+        // The weights of every phase add up to one, so that a steady level
+        // stays exactly as it was.
+        for (size_t j = 0; j < taps; ++j) {
+            w[j] = static_cast<float>(w[j] / total);
+        }
+    };
+    constexpr uint64_t kMaxKeptPhases = 4096;
+    const bool kept = phases <= kMaxKeptPhases;
+    std::vector<float> weights(taps * (kept ? phases : 1));
+    if (kept) {
+        for (uint64_t p = 0; p < phases; ++p) {
+            fillWeights(p * phaseStep, weights.data() + p * taps);
+        }
+    }
+    const long long count = static_cast<long long>(frames);
     for (size_t i = 0; i < outFrames; ++i) {
-        double at = static_cast<double>(i) * step;
-        size_t i0 = std::min(static_cast<size_t>(at), frames - 1);
-        size_t i1 = std::min(i0 + 1, frames - 1);
-        float frac = static_cast<float>(at - static_cast<double>(i0));
-        for (int c = 0; c < 2; ++c) {
-            float a = SampleAt(format, data + i0 * align, c);
-            float b = SampleAt(format, data + i1 * align, c);
-            out[2 * i + c] = static_cast<int16_t>(std::lrint(a + (b - a) * frac));
+        const uint64_t at = static_cast<uint64_t>(i) * rate;
+        const long long whole = static_cast<long long>(at / HOST_AUDIO_RATE);
+        const uint64_t remainder = at % HOST_AUDIO_RATE;
+        const float* w = weights.data();
+        if (kept) {
+            w += remainder / phaseStep * taps;
+        } else {
+            fillWeights(remainder, weights.data());
+        }
+        const long long first = whole - reach;
+        for (int c = 0; c < channels; ++c) {
+            const float* x = source[c].data();
+            float sum = 0.0f;
+            if (first >= 0 && first + static_cast<long long>(taps) <= count) {
+                x += first;
+                for (size_t j = 0; j < taps; ++j) {
+                    sum += w[j] * x[j];
+                }
+            } else {
+                // The clip repeats: a looping buffer's seam is filtered like
+                // its middle.
+                long long k = ((first % count) + count) % count;
+                for (size_t j = 0; j < taps; ++j) {
+                    sum += w[j] * x[k];
+                    if (++k == count) {
+                        k = 0;
+                    }
+                }
+            }
+            out[2 * i + c] = static_cast<int16_t>(std::lrint(std::clamp(sum, -32768.0f, 32767.0f)));
+        }
+        if (channels == 1) {
+            out[2 * i + 1] = out[2 * i];
         }
     }
 }
@@ -243,7 +368,9 @@ void HostAudioMixer::CatchUp()
     uint64_t frames = due - m_FramesDone;
     m_FramesDone = due;
 
-    bool anyPlaying = std::any_of(m_Voices.begin(), m_Voices.end(), [](const HostAudioVoice* v) { return v->playing; });
+    bool anyPlaying =
+        std::any_of(m_Voices.begin(), m_Voices.end(), [](const HostAudioVoice* v) { return v->playing; }) ||
+        std::any_of(m_Tails.begin(), m_Tails.end(), [](const HostAudioTail& t) { return t.framesLeft > 0; });
     if (!anyPlaying && !m_Recording && !AnyStream()) {
         return;
     }
@@ -266,14 +393,91 @@ void HostAudioMixer::AddVoice(HostAudioVoice* voice)
 
 void HostAudioMixer::RemoveVoice(HostAudioVoice* voice)
 {
+    StartTail(*voice);
+    for (HostAudioTail& tail : m_Tails) {
+        if (tail.voice == voice) {
+            tail.voice = nullptr;
+        }
+    }
     m_Voices.erase(std::remove(m_Voices.begin(), m_Voices.end(), voice), m_Voices.end());
 }
 
 void HostAudioMixer::NoteStarted(const HostAudioVoice& voice)
 {
+    for (HostAudioTail& tail : m_Tails) {
+        if (tail.voice == &voice && tail.position == voice.position && tail.framesLeft == kTailFrames) {
+            tail.framesLeft = 0;
+        }
+    }
     if (m_Recording && voice.store) {
         m_Played.push_back(voice.store->label);
     }
+}
+
+void HostAudioMixer::StartTail(const HostAudioVoice& voice)
+{
+    if (!voice.playing || voice.primary || !voice.store) {
+        return;
+    }
+    m_Tails.erase(
+        std::remove_if(m_Tails.begin(), m_Tails.end(), [](const HostAudioTail& t) { return t.framesLeft == 0; }),
+        m_Tails.end());
+    HostAudioTail tail;
+    tail.voice = &voice;
+    tail.store = voice.store;
+    tail.position = voice.position;
+    tail.looping = voice.looping;
+    tail.gainLeft = voice.gainLeft;
+    tail.gainRight = voice.gainRight;
+    tail.framesLeft = kTailFrames;
+    m_Tails.push_back(std::move(tail));
+}
+
+void HostAudioMixer::StopVoice(HostAudioVoice& voice)
+{
+    StartTail(voice);
+    voice.playing = false;
+}
+
+void HostAudioMixer::MixTails(uint32_t frames)
+{
+    for (HostAudioTail& tail : m_Tails) {
+        const std::vector<int16_t>& samples = tail.store->mix;
+        const uint64_t length = samples.size() / 2;
+        for (uint32_t i = 0; i < frames && tail.framesLeft > 0; ++i) {
+            if (tail.position >= length) {
+                if (!tail.looping || length == 0) {
+                    tail.framesLeft = 0;
+                    break;
+                }
+                tail.position = 0;
+            }
+            const float fade = static_cast<float>(tail.framesLeft) / static_cast<float>(kTailFrames);
+            const size_t at = static_cast<size_t>(tail.position) * 2;
+            m_Scratch[2 * i] += samples[at] * tail.gainLeft * fade;
+            m_Scratch[2 * i + 1] += samples[at + 1] * tail.gainRight * fade;
+            ++tail.position;
+            --tail.framesLeft;
+        }
+    }
+}
+
+void HostAudioMixer::Limit(int16_t* out, uint32_t frames)
+{
+    const float release = 1.0f - std::exp(-1.0f / kLimiterReleaseFrames);
+    float gain = m_LimiterGain;
+    for (uint32_t i = 0; i < frames; ++i) {
+        const float left = m_Scratch[2 * i];
+        const float right = m_Scratch[2 * i + 1];
+        gain += (1.0f - gain) * release;
+        const float peak = std::max(std::fabs(left), std::fabs(right)) * gain;
+        if (peak > kLimiterCeiling) {
+            gain *= kLimiterCeiling / peak;
+        }
+        out[2 * i] = static_cast<int16_t>(std::lrint(std::clamp(left * gain, -kLimiterCeiling, kLimiterCeiling)));
+        out[2 * i + 1] = static_cast<int16_t>(std::lrint(std::clamp(right * gain, -kLimiterCeiling, kLimiterCeiling)));
+    }
+    m_LimiterGain = gain;
 }
 
 void HostAudioMixer::Mix(int16_t* out, uint32_t frames)
@@ -304,6 +508,7 @@ void HostAudioMixer::Mix(int16_t* out, uint32_t frames)
             voice->position = 0;
         }
     }
+    MixTails(frames);
     {
         std::lock_guard<std::mutex> lock(g_StreamMutex);
         m_StreamScratch.resize(static_cast<size_t>(frames) * 2);
@@ -314,10 +519,7 @@ void HostAudioMixer::Mix(int16_t* out, uint32_t frames)
             }
         }
     }
-    for (size_t i = 0; i < m_Scratch.size(); ++i) {
-        float s = std::clamp(m_Scratch[i], -32768.0f, 32767.0f);
-        out[i] = static_cast<int16_t>(std::lrint(s));
-    }
+    Limit(out, frames);
 }
 
 void HostAudioMixer::SetRecording(bool enable)

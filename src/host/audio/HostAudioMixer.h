@@ -37,6 +37,20 @@ struct HostAudioVoice {
     float gainRight = 1.0f;
 };
 
+// What a voice plays on after it was stopped or released while playing: the
+// samples from where it stood, faded out over a few milliseconds, so that the
+// output ends in a ramp rather than a step. The voice itself is stopped at
+// once; only the mix hears the fade.
+struct HostAudioTail {
+    const HostAudioVoice* voice = nullptr; // null once its buffer is released
+    std::shared_ptr<HostAudioStore> store;
+    uint64_t position = 0;
+    bool looping = false;
+    float gainLeft = 1.0f;
+    float gainRight = 1.0f;
+    uint32_t framesLeft = 0;
+};
+
 class HostAudioMixer {
 public:
     // The mixer for a new sound object, on the selected output.
@@ -51,9 +65,13 @@ public:
     void CatchUp();
 
     void AddVoice(HostAudioVoice* voice);
+    // A playing voice that goes away fades out.
     void RemoveVoice(HostAudioVoice* voice);
-    // A stopped voice starts: noted in the play record.
+    // A stopped voice starts: noted in the play record. Started again where it
+    // was stopped, at the same moment, it goes on without its fade.
     void NoteStarted(const HostAudioVoice& voice);
+    // A voice stops: a playing one fades out in the mix.
+    void StopVoice(HostAudioVoice& voice);
 
     // Mixes frames of the output into out (stereo, 16 bits). Lock held.
     void Mix(int16_t* out, uint32_t frames);
@@ -67,11 +85,19 @@ public:
 private:
     HostAudioMixer() = default;
     static void SdlCallback(void* self, uint8_t* stream, int bytes);
+    void StartTail(const HostAudioVoice& voice);
+    void MixTails(uint32_t frames);
+    // Brings the float mix into 16 bits under the output's limiter.
+    void Limit(int16_t* out, uint32_t frames);
 
     std::mutex m_Mutex;
     HostAudioOutput m_Output = HostAudioOutput::Null;
     uint32_t m_SdlDevice = 0;
     std::vector<HostAudioVoice*> m_Voices;
+    // Finished tails are dropped on the game's side, so that the audio thread
+    // never frees a store.
+    std::vector<HostAudioTail> m_Tails;
+    float m_LimiterGain = 1.0f;
     std::vector<float> m_Scratch;
     std::vector<int16_t> m_StreamScratch;
 
@@ -97,5 +123,7 @@ bool HostAudioFormatIsPcm(const WAVEFORMATEX& format);
 uint64_t HostAudioConvertedFrames(const WAVEFORMATEX& format, uint64_t bytes);
 
 // Converts samples of a playable format to stereo 16-bit frames at the output
-// rate (linear interpolation between source frames).
+// rate. Another rate goes through a windowed-sinc filter that keeps its images
+// and what would fold back 80 dB down; the samples are taken as one period of
+// a loop, so that a looping buffer's seam is as smooth as its middle.
 void HostAudioConvert(const WAVEFORMATEX& format, const uint8_t* data, size_t bytes, std::vector<int16_t>& out);

@@ -62,13 +62,13 @@ TEST_F(MusicPlayerTest, SwitchingStopsOneTuneAndStartsTheOther)
     AudioTestClock::Advance(100);
     ASSERT_EQ(m_Player.Select(4), 0);
     EXPECT_EQ(m_Player.GetIndex(), 4);
-    AudioTestClock::Advance(100); // nothing plays between the two
+    AudioTestClock::Advance(100); // nothing plays between the two, once the first has faded
     m_Player.ApplyVolume();
     m_Player.Play(1);
     AudioTestClock::Advance(100);
     std::vector<int16_t> mix = HostAudioNullTakeMix();
     EXPECT_EQ(PeakOf(mix, 0, 2205, 0), 4000);
-    EXPECT_EQ(PeakOf(mix, 2205, 4410, 0), 0);
+    EXPECT_EQ(PeakOf(mix, 2205 + kStopFadeFrames, 4410, 0), 0);
     EXPECT_EQ(PeakOf(mix, 4410, 6615, 0), 12000);
     EXPECT_EQ(HostAudioNullTakePlayed(), (std::vector<std::string>{"data\\sound\\bgm00.wav", "data\\sound\\bgm13.wav"}));
 }

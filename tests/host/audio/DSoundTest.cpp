@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <vector>
 
@@ -9,6 +11,40 @@
 #include "support/AudioTestClock.h"
 
 namespace {
+
+constexpr double kPi = 3.14159265358979323846;
+
+// frames of a sine wave of a frequency and amplitude, at a rate.
+std::vector<int16_t> Tone(uint32_t rate, double hz, double amplitude, size_t frames)
+{
+    std::vector<int16_t> s(frames);
+    for (size_t i = 0; i < frames; ++i) {
+        s[i] = static_cast<int16_t>(std::lrint(amplitude * std::sin(2.0 * kPi * hz * i / rate)));
+    }
+    return s;
+}
+
+// The level of one frequency in the left channel of interleaved stereo at the
+// output rate, relative to a sine of the amplitude, in decibels: a DFT at
+// that frequency under a Blackman-Harris window, whose side lobes lie 92 dB
+// down.
+double LevelAt(const std::vector<int16_t>& mix, double hz, double amplitude)
+{
+    const size_t n = mix.size() / 2;
+    double re = 0.0;
+    double im = 0.0;
+    double windowSum = 0.0;
+    for (size_t i = 0; i < n; ++i) {
+        const double x = 2.0 * kPi * i / (n - 1);
+        const double w = 0.35875 - 0.48829 * std::cos(x) + 0.14128 * std::cos(2 * x) - 0.01168 * std::cos(3 * x);
+        const double phase = 2.0 * kPi * hz * i / HOST_AUDIO_RATE;
+        re += w * mix[2 * i] * std::cos(phase);
+        im += w * mix[2 * i] * std::sin(phase);
+        windowSum += w;
+    }
+    const double level = 2.0 * std::sqrt(re * re + im * im) / windowSum;
+    return 20.0 * std::log10(std::max(level, 1e-9) / amplitude);
+}
 
 WAVEFORMATEX Pcm(uint16_t channels, uint32_t rate, uint16_t bits)
 {
@@ -78,19 +114,28 @@ TEST(DSoundConvertTest, FormatsBecomeStereo16BitAt22050)
         HostAudioConvert(f, data, sizeof(data), out);
         EXPECT_EQ(out, (std::vector<int16_t>{1, -1, -32768, 32767}));
     }
-    // Half the rate: twice the frames, interpolated between the source frames.
+    // Half the rate: twice the frames, rounded up.
     {
         WAVEFORMATEX f = Pcm(1, 11025, 16);
         const int16_t data[] = {0, 1000, 2000};
         std::vector<int16_t> out;
         HostAudioConvert(f, reinterpret_cast<const uint8_t*>(data), sizeof(data), out);
-        ASSERT_EQ(out.size(), 12u);
-        EXPECT_EQ(out[0], 0);
-        EXPECT_EQ(out[2], 500);
-        EXPECT_EQ(out[4], 1000);
-        EXPECT_EQ(out[6], 1500);
-        EXPECT_EQ(out[8], 2000);
-        EXPECT_EQ(out[10], 2000);
+        EXPECT_EQ(out.size(), 12u);
+    }
+    // A slow wave at half the rate comes out as the same wave sampled at the
+    // output's times, in between the source frames too.
+    {
+        WAVEFORMATEX f = Pcm(1, 11025, 16);
+        std::vector<int16_t> data = Tone(11025, 100.0, 10000.0, 11025);
+        std::vector<int16_t> out;
+        HostAudioConvert(f, reinterpret_cast<const uint8_t*>(data.data()), data.size() * 2, out);
+        ASSERT_EQ(out.size(), 2u * 22050);
+        int worst = 0;
+        for (size_t i = 0; i < 22050; ++i) {
+            const int expected = static_cast<int>(std::lrint(10000.0 * std::sin(2.0 * kPi * 100.0 * i / 22050.0)));
+            worst = std::max(worst, std::abs(out[2 * i] - expected));
+        }
+        EXPECT_LE(worst, 3);
     }
     // Twice the rate: half the frames.
     {
@@ -101,6 +146,145 @@ TEST(DSoundConvertTest, FormatsBecomeStereo16BitAt22050)
         EXPECT_EQ(out.size(), 100u);
         EXPECT_EQ(out[99], 7);
     }
+}
+
+TEST(DSoundConvertTest, OtherRatesLeaveNoImages)
+{
+    // Each tone, written at its rate, is heard at its own frequency at full
+    // level; what an upsampling leaves as an image (the rate less the tone)
+    // or a downsampling would fold back (the output's rate less it) is 60 dB
+    // down or more. Linear interpolation left the first one 12 dB down.
+    struct Case {
+        const char* name;
+        uint32_t rate;
+        uint16_t bits;
+        double tone;
+        double heard;  // where the output has it, Hz (0: not at all)
+        double images; // where an image or a fold would lie, Hz
+    };
+    const Case cases[] = {
+        {"8-bit crickets' tone at 11025 Hz", 11025, 8, 4200.0, 4200.0, 6825.0},
+        {"16 bits at 8000 Hz", 8000, 16, 3000.0, 3000.0, 5000.0},
+        {"16 bits at 44100 Hz", 44100, 16, 3000.0, 3000.0, 19050.0 - 11025.0},
+        {"above the output's band at 44100 Hz", 44100, 16, 15000.0, 0.0, 22050.0 - 15000.0},
+        {"above the output's band at 30011 Hz", 30011, 16, 15000.0, 0.0, 22050.0 - 15000.0},
+        {"in the band at 30011 Hz", 30011, 16, 5000.0, 5000.0, 30011.0 - 5000.0 - 22050.0},
+    };
+    const double amplitude = 12000.0;
+    for (const Case& c : cases) {
+        WAVEFORMATEX f = Pcm(1, c.rate, c.bits);
+        std::vector<int16_t> tone = Tone(c.rate, c.tone, amplitude, c.rate / 2);
+        std::vector<uint8_t> bytes;
+        for (int16_t v : tone) {
+            if (c.bits == 8) {
+                bytes.push_back(static_cast<uint8_t>(std::lrint(v / 256.0) + 128));
+            } else {
+                bytes.push_back(static_cast<uint8_t>(v & 0xFF));
+                bytes.push_back(static_cast<uint8_t>((v >> 8) & 0xFF));
+            }
+        }
+        std::vector<int16_t> out;
+        HostAudioConvert(f, bytes.data(), bytes.size(), out);
+        if (c.heard > 0.0) {
+            EXPECT_NEAR(LevelAt(out, c.heard, amplitude), 0.0, 0.2) << c.name;
+        }
+        EXPECT_LT(LevelAt(out, c.images, amplitude), -60.0) << c.name;
+    }
+}
+
+TEST_F(DSoundTest, AStoppedOrReleasedSoundFadesOutInTheMix)
+{
+    // A steady level is the worst case for a break: stopped at once, it would
+    // step from 20000 to 0 in one frame. Released after its stop, a buffer
+    // adds no second fade.
+    struct Case {
+        const char* name;
+        bool stopFirst;
+    };
+    const Case cases[] = {{"stopped, then released", true}, {"released while playing", false}};
+    for (const Case& c : cases) {
+        IDirectSoundBuffer* buffer = Constant(20000, 2205);
+        ASSERT_EQ(buffer->Play(0, 0, DSBPLAY_LOOPING), DS_OK);
+        AudioTestClock::Advance(300);
+        if (c.stopFirst) {
+            ASSERT_EQ(buffer->Stop(), DS_OK);
+            // The buffer is stopped at once; only the output fades.
+            uint32_t status = 1;
+            buffer->GetStatus(&status);
+            EXPECT_EQ(status, 0u) << c.name;
+        }
+        buffer->Release();
+        AudioTestClock::Advance(100);
+        std::vector<int16_t> mix = HostAudioNullTakeMix();
+        ASSERT_EQ(mix.size(), 2u * 8820) << c.name;
+        int step = 0;
+        for (size_t i = 2; i < mix.size(); ++i) {
+            step = std::max(step, std::abs(mix[i] - mix[i - 2]));
+        }
+        EXPECT_LE(step, 20000 / 100) << c.name;
+        EXPECT_EQ(PeakOf(mix, 6615, 6616, 0), 20000) << c.name;
+        EXPECT_GT(PeakOf(mix, 6615 + kStopFadeFrames / 2, 6616 + kStopFadeFrames / 2, 0), 9000) << c.name;
+        EXPECT_EQ(PeakOf(mix, 6615 + kStopFadeFrames, 8820, 0), 0) << c.name;
+    }
+}
+
+TEST_F(DSoundTest, StoppedAndPlayedAtOnceGoesOnAndRewoundRestarts)
+{
+    IDirectSoundBuffer* buffer = Constant(8000, 2205);
+    ASSERT_EQ(buffer->Play(0, 0, DSBPLAY_LOOPING), DS_OK);
+    AudioTestClock::Advance(100);
+    // Stopped and played again in the same moment: as if never stopped,
+    // with no fade heard over it.
+    buffer->Stop();
+    ASSERT_EQ(buffer->Play(0, 0, DSBPLAY_LOOPING), DS_OK);
+    AudioTestClock::Advance(100);
+    std::vector<int16_t> mix = HostAudioNullTakeMix();
+    EXPECT_EQ(PeakOf(mix, 0, 4410, 0), 8000);
+    EXPECT_EQ(PeakOf(mix, 0, 4410, 1), 8000);
+    // Stopped, rewound and played: the buffer starts from its beginning at
+    // once, while the output fades what it stopped.
+    buffer->Stop();
+    ASSERT_EQ(buffer->SetCurrentPosition(0), DS_OK);
+    ASSERT_EQ(buffer->Play(0, 0, 0), DS_OK);
+    uint32_t position = 1;
+    buffer->GetCurrentPosition(&position, nullptr);
+    EXPECT_EQ(position, 0u);
+    AudioTestClock::Advance(200);
+    mix = HostAudioNullTakeMix();
+    EXPECT_EQ(mix[0], 16000);
+    EXPECT_EQ(PeakOf(mix, kStopFadeFrames, 2205, 0), 8000);
+    EXPECT_EQ(PeakOf(mix, 2205, 4410, 0), 0);
+    buffer->Release();
+}
+
+TEST_F(DSoundTest, TheOutputStaysUnderFullScale)
+{
+    // Below the limiter's ceiling the mix passes exactly; two loud voices
+    // together are held under it, and once they stop, the gain comes back.
+    IDirectSoundBuffer* quiet = Constant(28000, 2205);
+    IDirectSoundBuffer* loud = Constant(30000, 2205);
+    IDirectSoundBuffer* louder = nullptr;
+    ASSERT_EQ(m_Sound->DuplicateSoundBuffer(loud, &louder), DS_OK);
+    quiet->Play(0, 0, 0);
+    AudioTestClock::Advance(100);
+    EXPECT_EQ(PeakOf(HostAudioNullTakeMix(), 0, 2205, 0), 28000);
+
+    loud->Play(0, 0, 0);
+    louder->Play(0, 0, 0);
+    AudioTestClock::Advance(100);
+    std::vector<int16_t> mix = HostAudioNullTakeMix();
+    const int peak = PeakOf(mix, 0, 2205, 0);
+    EXPECT_LT(peak, 32767);
+    EXPECT_GE(peak, 30000); // -0.8 dBFS: brought down, not silenced
+    AudioTestClock::Advance(400);
+    HostAudioNullTakeMix();
+    quiet->SetCurrentPosition(0);
+    quiet->Play(0, 0, 0);
+    AudioTestClock::Advance(100);
+    EXPECT_GE(PeakOf(HostAudioNullTakeMix(), 0, 2205, 0), 27990);
+    quiet->Release();
+    loud->Release();
+    louder->Release();
 }
 
 TEST_F(DSoundTest, BufferDescriptionsAreChecked)
@@ -263,7 +447,7 @@ TEST_F(DSoundTest, LoopingGoesOnAndStopKeepsThePosition)
     EXPECT_EQ(HostAudioNullTakePlayed().size(), 2u);
     std::vector<int16_t> mix = HostAudioNullTakeMix();
     EXPECT_EQ(PeakOf(mix, 0, 6615, 0), 1000);
-    EXPECT_EQ(PeakOf(mix, 6616, 8820, 0), 0);
+    EXPECT_EQ(PeakOf(mix, 6616 + kStopFadeFrames, 8820, 0), 0);
     EXPECT_EQ(buffer->SetCurrentPosition(4410), DSERR_INVALIDPARAM);
     buffer->Release();
 }
@@ -280,12 +464,13 @@ TEST_F(DSoundTest, DuplicatesShareTheSamplesAndMixTogether)
     std::vector<int16_t> mix = HostAudioNullTakeMix();
     EXPECT_EQ(mix[0], 1100);
     original->Release();
-    // The copy still plays from the shared samples after the original is gone.
+    // The copy still plays from the shared samples after the original is gone
+    // (and its fade has ended).
     copy->SetCurrentPosition(0);
     copy->Play(0, 0, 0);
     AudioTestClock::Advance(50);
     mix = HostAudioNullTakeMix();
-    EXPECT_EQ(mix[0], 100);
+    EXPECT_EQ(mix[2 * kStopFadeFrames], 100);
     copy->Release();
 }
 
