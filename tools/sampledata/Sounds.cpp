@@ -21,6 +21,7 @@ constexpr double kVoiceLoudness = -17.0;  // the voices, clearly over the music
 constexpr double kEngineLoudness = -27.0; // the outboard while steering
 constexpr double kLureLoudness = -35.0;   // a lure's sound through a whole retrieve
 constexpr double kRainLoudness = -29.0;   // the rain loop, under the music
+constexpr double kFallsLoudness = -26.0;  // the waterfall at its loudest, 3.5 dB under this when nearest
 
 // Noise through a band pass (a two-pole low pass at the top less a one-pole
 // low pass at the bottom), shaped by an envelope function of the time fraction 0..1.
@@ -471,7 +472,7 @@ bool WriteAmbience(DataFolder& folder)
     s.assign(Frames(2.0f), 0.0f);
     AddNoise(s, 0.0f, 2.0f, 1.0f, 700.0f, 32, [](float) { return 1.0f; });
     AddNoise(s, 0.0f, 2.0f, 0.4f, 4000.0f, 33, [](float) { return 1.0f; });
-    ok &= WriteMono(folder, kWaterfallFile, s, 0.45f);
+    ok &= WriteAtLoudness(folder, kWaterfallFile, s, kFallsLoudness, 1, 0.45f);
     return ok;
 }
 
