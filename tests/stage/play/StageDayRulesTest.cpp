@@ -77,10 +77,10 @@ public:
 TEST(StageDayClock, StandsStillInTheFlyThroughTheLandingAndTheCatchShown)
 {
     const std::map<int32_t, bool> runs = {
-        {PHASE_FLY_THROUGH, false}, {PHASE_FLY_THROUGH_FADE, true}, {PHASE_FADE_IN_AT_BOAT, true},
-        {PHASE_GLIDE_TO_BOAT, true}, {PHASE_BOAT_AND_AIM, true},    {PHASE_RETRIEVE, true},
-        {PHASE_NIBBLE, true},        {PHASE_STRIKE_WINDOW, true},   {PHASE_FIGHT, true},
-        {PHASE_LANDING, false},      {PHASE_CATCH_SHOWN, false},    {PHASE_RESET, true},
+        {PHASE_FLY_THROUGH, false},  {PHASE_FLY_THROUGH_FADE, true}, {PHASE_FADE_IN_AT_BOAT, true},
+        {PHASE_GLIDE_TO_BOAT, true}, {PHASE_BOAT_AND_AIM, true},     {PHASE_RETRIEVE, true},
+        {PHASE_NIBBLE, true},        {PHASE_STRIKE_WINDOW, true},    {PHASE_FIGHT, true},
+        {PHASE_LANDING, false},      {PHASE_CATCH_SHOWN, false},     {PHASE_RESET, true},
     };
     DayOuting outing;
     ASSERT_TRUE(outing.Start(PaidTournament));
@@ -220,10 +220,17 @@ TEST(StageRequestFrame, IsDrawnWithoutTheHud)
         outing.Step();
         ASSERT_GT(outing.HudDraws(), 0) << "a frame before the request";
         switch (row.ask) {
-        case NOTHING: break;
-        case ESCAPE: outing.Key(DIK_ESCAPE, true); break;
-        case SPACE: outing.Key(DIK_SPACE, true); break;
-        case MENU_CLICK: HostInputSetButton(0, true); break;
+        case NOTHING:
+            break;
+        case ESCAPE:
+            outing.Key(DIK_ESCAPE, true);
+            break;
+        case SPACE:
+            outing.Key(DIK_SPACE, true);
+            break;
+        case MENU_CLICK:
+            HostInputSetButton(0, true);
+            break;
         }
         outing.Device().ClearCalls();
         outing.Step();
