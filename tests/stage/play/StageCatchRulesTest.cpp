@@ -16,18 +16,9 @@ namespace {
 
 constexpr float kDegree = 0.017453292f;
 
-// Free fishing at spot 1; the one write it needs to land a fish.
+// Free fishing at spot 1, brought to the catch shown.
 class CatchOuting : public AimingOuting {
 public:
-    // The hooked fish at the boat's side with the line in below 1.2.
-    void BringToTheBoat(CFish* fish)
-    {
-        CStageProbe s = S();
-        fish->m_Transform.m_Position = BoatPoint(1.5f, -0.4f, 0.5f);
-        fish->m_Transform.GetWorldMatrix();
-        s.m_Line.m_LineLength = 1.1f;
-    }
-
     // A fish hooked, brought in and landed: the catch shown.
     bool IntoTheCatchShown()
     {
@@ -116,9 +107,15 @@ TEST(StageCatchShown, ADecideWhileThePanelCountsOnlyStartsTheGuardAgain)
         auto hold = [&](bool down) {
             switch (row.press) {
             case Z:
-            case Z_IN_THE_SWING: outing.Key(DIK_Z, down); break;
-            case LEFT_BUTTON: HostInputSetButton(0, down); break;
-            case RETURN: outing.Key(DIK_RETURN, down); break;
+            case Z_IN_THE_SWING:
+                outing.Key(DIK_Z, down);
+                break;
+            case LEFT_BUTTON:
+                HostInputSetButton(0, down);
+                break;
+            case RETURN:
+                outing.Key(DIK_RETURN, down);
+                break;
             }
         };
         if (row.press == Z_IN_THE_SWING) {
@@ -212,8 +209,15 @@ TEST(StageCatchReset, TheZoomNarrowsTo25DegreesAndTheResetPutsTheNextCastReady)
         [&] { return s.m_GameSound.GetBgm() && s.m_GameSound.GetBgm()->IsPlaying(); },
     };
     const char* const what[] = {
-        "50 degrees", "no strain", "the landed fish gone", "another fish about", "no fish after the lure",
-        "the camera 2.33 from the boat", "behind it", "black", "the music",
+        "50 degrees",
+        "no strain",
+        "the landed fish gone",
+        "another fish about",
+        "no fish after the lure",
+        "the camera 2.33 from the boat",
+        "behind it",
+        "black",
+        "the music",
     };
     for (size_t i = 0; i < std::size(after); ++i) {
         EXPECT_TRUE(after[i]()) << what[i];

@@ -30,18 +30,9 @@ std::function<void(CPlayerProfile&)> Event(int32_t goal)
     };
 }
 
-// An outing of a timed day; the one write it needs to land a fish.
+// An outing of a timed day, and what the tests read of it.
 class DayOuting : public AimingOuting {
 public:
-    // The hooked fish at the boat's side with the line in below 1.2.
-    void BringToTheBoat(CFish* fish)
-    {
-        CStageProbe s = S();
-        fish->m_Transform.m_Position = BoatPoint(1.5f, -0.4f, 0.5f);
-        fish->m_Transform.GetWorldMatrix();
-        s.m_Line.m_LineLength = 1.1f;
-    }
-
     // The frames of the day clock gone by since the day began.
     uint32_t ClockTicks()
     {
