@@ -39,6 +39,21 @@ void PaintLabel(SampleImage& img, const MenuCell& c)
     Letters(img, BoxOf(c), c.text, 17.0f, TextFace::SansBold, 0xFFFFFFFFu, TextAlign::Left, 0, kLabelOutline);
 }
 
+// A lure's label in the lure change: its name, and under it in smaller
+// letters of another colour where the lure runs and in what weather it
+// draws fish, the two split at '|'.
+void PaintLureLabel(SampleImage& img, const MenuCell& c)
+{
+    const std::string text = c.text;
+    const size_t bar = text.find('|');
+    const std::string name = text.substr(0, bar);
+    const std::string use = bar == std::string::npos ? "" : text.substr(bar + 1);
+    Letters(img, {c.x, c.y, c.x + c.w, c.y + 14}, name.c_str(), 13.0f, TextFace::SansBold, 0xFFFFFFFFu, TextAlign::Left,
+            0, 2.0f);
+    Letters(img, {c.x, c.y + 13, c.x + c.w, c.y + c.h}, use.c_str(), 11.0f, TextFace::SansCondensedBold, 0xFFFFE08Au,
+            TextAlign::Left, 0, 1.5f);
+}
+
 // A label that stands before its value (a save slot's NAME, POINTS and
 // TIME): set against the cell's right edge, next to the value.
 void PaintLabelRight(SampleImage& img, const MenuCell& c)
@@ -532,6 +547,7 @@ const std::map<MenuCellArt, Painter>& Painters()
 {
     static const std::map<MenuCellArt, Painter> painters = {
         {MenuCellArt::Label, PaintLabel},
+        {MenuCellArt::LureLabel, PaintLureLabel},
         {MenuCellArt::Value, PaintValue},
         {MenuCellArt::LabelRight, PaintLabelRight},
         {MenuCellArt::Unit, PaintUnit},

@@ -10,6 +10,7 @@
 // What the generator paints in a cell.
 enum class MenuCellArt {
     Label,        // a list row or small label, left aligned
+    LureLabel,    // a lure's name over where it runs and when it works, split at '|'
     LabelRight,   // a label before its value, right aligned
     Unit,         // dark letters after a value drawn in black
     Value,        // a value label, centred
@@ -389,20 +390,26 @@ inline constexpr MenuCell kMenuCells[MENU_CELL_COUNT] = {
     {CELL_VALUE_OLD_BRIDGE, "pb04.dds", 376, 72, 104, 24, MenuCellArt::Value, "OLD BRIDGE"},
     {CELL_VALUE_PINE_LAKE, "pb04.dds", 376, 96, 104, 24, MenuCellArt::Value, "PINE LAKE"},
     // The lure overlay's category labels: category c on row {8, 1, 9, 3, 2, 7, 0, 4, 6, 5}[c].
-    {CELL_ROW_SPINNERBAIT, "pb04.dds", 336, 120, 168, 24, MenuCellArt::Label, "SPINNERBAIT"}, // row 0: category 6
-    {CELL_ROW_FLOATING_MINNOW, "pb04.dds", 336, 144, 168, 24, MenuCellArt::Label,
-     "FLOATING MINNOW"},                                                                            // row 1: category 1
-    {CELL_ROW_MEDIUM_DIVER, "pb04.dds", 336, 168, 168, 24, MenuCellArt::Label, "MEDIUM DIVER"},     // row 2: category 4
-    {CELL_ROW_DEEP_CRANKBAIT, "pb04.dds", 336, 192, 168, 24, MenuCellArt::Label, "DEEP CRANKBAIT"}, // row 3: category 3
-    {CELL_ROW_RUBBER_JIG, "pb04.dds", 336, 216, 168, 24, MenuCellArt::Label, "RUBBER JIG"},         // row 4: category 7
-    {CELL_ROW_SOFT_STICK_WORM, "pb04.dds", 336, 240, 168, 24, MenuCellArt::Label,
-     "SOFT STICK WORM"}, // row 5: category 9
-    {CELL_ROW_CURLY_TAIL_GRUB, "pb04.dds", 336, 264, 168, 24, MenuCellArt::Label,
-     "CURLY-TAIL GRUB"},                                                                  // row 6: category 8
-    {CELL_ROW_VIBRATION, "pb04.dds", 336, 288, 168, 24, MenuCellArt::Label, "VIBRATION"}, // row 7: category 5
-    {CELL_ROW_TOPWATER_POPPER, "pb04.dds", 336, 312, 168, 24, MenuCellArt::Label,
-     "TOPWATER POPPER"},                                                                          // row 8: category 0
-    {CELL_ROW_SHALLOW_CRANK, "pb04.dds", 336, 336, 168, 24, MenuCellArt::Label, "SHALLOW CRANK"}, // row 9: category 2
+    {CELL_ROW_SPINNERBAIT, "pb04.dds", 336, 120, 168, 24, MenuCellArt::LureLabel,
+     "SPINNERBAIT|SINKS, ANY WEATHER"}, // row 0: category 6
+    {CELL_ROW_FLOATING_MINNOW, "pb04.dds", 336, 144, 168, 24, MenuCellArt::LureLabel,
+     "FLOATING MINNOW|ON TOP, NOT IN RAIN"}, // row 1: category 1
+    {CELL_ROW_MEDIUM_DIVER, "pb04.dds", 336, 168, 168, 24, MenuCellArt::LureLabel,
+     "MEDIUM DIVER|DIVES MIDWAY, LESS IN RAIN"}, // row 2: category 4
+    {CELL_ROW_DEEP_CRANKBAIT, "pb04.dds", 336, 192, 168, 24, MenuCellArt::LureLabel,
+     "DEEP CRANKBAIT|DIVES DEEP, LESS IN RAIN"}, // row 3: category 3
+    {CELL_ROW_RUBBER_JIG, "pb04.dds", 336, 216, 168, 24, MenuCellArt::LureLabel,
+     "RUBBER JIG|SINKS TO THE BED, ANY WEATHER"}, // row 4: category 7
+    {CELL_ROW_SOFT_STICK_WORM, "pb04.dds", 336, 240, 168, 24, MenuCellArt::LureLabel,
+     "SOFT STICK WORM|SINKS, ANY WEATHER"}, // row 5: category 9
+    {CELL_ROW_CURLY_TAIL_GRUB, "pb04.dds", 336, 264, 168, 24, MenuCellArt::LureLabel,
+     "CURLY-TAIL GRUB|SINKS, ANY WEATHER"}, // row 6: category 8
+    {CELL_ROW_VIBRATION, "pb04.dds", 336, 288, 168, 24, MenuCellArt::LureLabel,
+     "VIBRATION|SINKS, ANY WEATHER"}, // row 7: category 5
+    {CELL_ROW_TOPWATER_POPPER, "pb04.dds", 336, 312, 168, 24, MenuCellArt::LureLabel,
+     "TOPWATER POPPER|ON TOP, NOT IN RAIN"}, // row 8: category 0
+    {CELL_ROW_SHALLOW_CRANK, "pb04.dds", 336, 336, 168, 24, MenuCellArt::LureLabel,
+     "SHALLOW CRANK|RUNS SHALLOW, NOT IN RAIN"}, // row 9: category 2
     {CELL_ROW_LARGEMOUTH, "pb04.dds", 336, 360, 168, 24, MenuCellArt::Label, "LARGEMOUTH"},
     {CELL_ROW_SMALLMOUTH, "pb04.dds", 336, 384, 168, 24, MenuCellArt::Label, "SMALLMOUTH"},
     {CELL_ROW_BLUEGILL, "pb04.dds", 336, 408, 168, 24, MenuCellArt::Label, "BLUEGILL"},

@@ -81,6 +81,8 @@ public:
     CWaterBirds& m_Birds;
     CLakeBottom& m_LakeBottom;
     CStageCollision& m_Collision;
+    const CStructureSet& m_Structures;
+    const CWaterEffects& m_WaterEffects;
 
     // Boat, tackle and fish.
     CBoat& m_Boat;
@@ -99,6 +101,7 @@ public:
     const int32_t& m_StrikeRearm;
     int32_t& m_NoAppealCounter;
     int32_t& m_BreakCounter;
+    const FightTension& m_Tension;
     D3DXVECTOR3& m_LooseLineEnd;
     const int32_t& m_LandingSide;
     const int32_t& m_WeightClass;

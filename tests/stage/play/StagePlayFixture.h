@@ -125,6 +125,15 @@ public:
         return S().m_PlayPhase == PHASE_STRIKE_WINDOW ? fish : nullptr;
     }
 
+    // The hooked fish at the boat's right side with the line in below 1.2:
+    // the next step lands it.
+    void BringToTheBoat(CFish* fish)
+    {
+        fish->m_Transform.m_Position = BoatPoint(1.5f, -0.4f, 0.5f);
+        fish->m_Transform.GetWorldMatrix();
+        S().m_Line.m_LineLength = 1.1f;
+    }
+
     // Into the fight with a hooked fish: a fresh strike in the window.
     CFish* IntoTheFight(float weight = 1500.0f, float size = 0.045f, int32_t species = 0)
     {
