@@ -7,7 +7,7 @@
 #     select (whose music is cut as the outing loads), the boat steered out
 #     on its engine, fished until a catch is shown with its voices and the
 #     catch panel's count-up;
-#   - the same outing in rain;
+#   - the same outing in rain, the engine run for half a minute more;
 #   - a paid tournament day whose fight is cut by time-up (the angler fishes
 #     only late in the day and barely reels, so that the fight lasts).
 # Each recording: no sample at full scale and a true peak of -1 dBTP or
@@ -33,14 +33,16 @@ out=$(mktemp -d)
 trap 'rm -rf "$out"' EXIT
 broken() { echo "$1"; exit 1; }
 
-# The boat's route out at the first spot (Left held, then Up: the engine
-# runs).
+# The boat on its engine: out along a route of the first spot (Left held,
+# then Up), in rain first round in circles to the right for half a minute
+# (Right and Up held).
 route_turn=-78 route_drive=237
 
 # An outing of free fishing through the menus, ended a little after the
-# first catch shown. Arguments: name, weather, steps lingered in the main menu.
+# first catch shown. Arguments: name, weather, steps lingered in the main
+# menu, steps of circling before the route.
 outing() {
-    local name=$1 weather=$2 linger=$3 dir=$out/$1
+    local name=$1 weather=$2 linger=$3 circle=$4 dir=$out/$1
     mkdir -p "$dir/angler"
     ln -s "$build/data" "$dir/data"
     journey_begin "$dir/menus.txt"
@@ -49,6 +51,12 @@ outing() {
     journey_free_fishing
     local angler
     angler=$(write_angler "$dir/angler" $route_turn $route_drive 400 "0 -16 16" "60,45" 1:90,30)
+    if [ "$circle" -gt 0 ]; then
+        awk -v steps="$circle" 'NR == 1 { print; print "10 key RIGHT down"; print "10 key UP down"
+                print 10 + steps " key RIGHT up"; print 10 + steps " key UP up"; next }
+            { $1 += steps + 2; print }' "$dir/angler/angler0.txt" >"$dir/boat.txt"
+        mv "$dir/boat.txt" "$dir/angler/angler0.txt"
+    fi
     printf '0 wait phase catch-shown\n1 wait phase reset\n120 altf4\n' >"$dir/stop.txt"
     (cd "$dir" && timeout -s KILL 200 "$driver" --backend null --audio null --audio-record mix.wav --frames 16000 \
         --trace --start FLOW_TITLE --weather "$weather" --script menus.txt $angler --script stop.txt >log 2>&1)
@@ -69,8 +77,8 @@ tournament() {
         --trace --start FLOW_STAGE --mode tournament --spot 1 --entry 1 --rank 0 --script day.txt $angler >log 2>&1)
 }
 
-outing fine 0 3600 &
-outing rain 2 0 &
+outing fine 0 3600 0 &
+outing rain 2 0 1800 &
 tournament day_early 12000 &
 tournament day_late 14000 &
 status=0
