@@ -141,7 +141,7 @@ for name in fine rain; do
 done
 
 # The step of a day's trace before time-up.
-before_time_up() { grep "^frame " "$1" | grep -B1 -m1 " stage 5 " | head -1; }
+before_time_up() { awk '/^frame / { if ($0 ~ / stage 5 /) { print last; exit } last = $0 }' "$1"; }
 # The day whose fight time-up cut: the step before time-up was the fight.
 day=""
 for name in day_early day_late; do
