@@ -5,6 +5,7 @@
 #include "engine/platform/GameRandom.h"
 #include "engine/platform/SoundClip.h"
 #include "engine/platform/SoundDevice.h"
+#include "engine/platform/SoundTable.h"
 #include "engine/platform/TournamentRanks.h"
 #include "frontend/scenes/ClosingPictureScene.h"
 #include "frontend/scenes/EndingScene.h"
@@ -165,7 +166,7 @@ HRESULT CGameApp::CreateDeviceResources()
     if (FAILED(hr)) {
         return hr;
     }
-    hr = m_SoundDevice->CreateClip(&m_DummyClip, "data\\sound\\dammy.wav", 0, GUID_NULL, 1);
+    hr = m_SoundDevice->CreateClip(&m_DummyClip, kDummySoundFile.path, 0, GUID_NULL, 1);
     if (FAILED(hr)) {
         return hr;
     }

@@ -1,7 +1,5 @@
 #include "engine/platform/Ambience.h"
 
-#include <cstdio>
-
 #include "engine/platform/GameRandom.h"
 #include "engine/platform/PlayerProfile.h"
 #include "engine/platform/SoundDevice.h"
@@ -9,11 +7,6 @@
 namespace {
 
 constexpr int32_t kWeatherRain = 2;
-
-const char* const kSpotSounds[2][AMBIENCE_SOUND_COUNT] = {
-    {"se33.wav", "se35.wav", "se30.wav"}, // spots 0 and 1
-    {"se34.wav", "se36.wav", "se30.wav"}, // spots 2 to 4
-};
 
 } // namespace
 
@@ -24,14 +17,12 @@ HRESULT CAmbience::Load(CSoundDevice* device, CPlayerProfile* profile)
     }
     const int set = profile->m_LakeSpot <= 1 ? 0 : 1;
     for (int32_t i = 0; i < AMBIENCE_SOUND_COUNT; ++i) {
-        char name[64];
-        std::snprintf(name, sizeof(name), "data\\sound\\%s", kSpotSounds[set][i]);
-        HRESULT hr = device->LoadClip(name, m_Sounds[i]);
+        HRESULT hr = device->LoadClip(kAmbienceFiles[set][i].path, m_Sounds[i]);
         if (FAILED(hr)) {
             return hr;
         }
     }
-    HRESULT hr = device->LoadClip("data\\sound\\se31.wav", m_Rain);
+    HRESULT hr = device->LoadClip(kRainLoopFile.path, m_Rain);
     if (FAILED(hr)) {
         return hr;
     }
@@ -65,10 +56,10 @@ void CAmbience::Update(int32_t underwater, int32_t timeOfDay)
     }
     if (!m_Rainy) {
         if (GameRand() % 300 == 0) {
-            m_Sounds[timeOfDay == 2 ? 0 : 1]->Play(0, 0);
+            m_Sounds[timeOfDay == 2 ? AMBIENCE_EVENING : AMBIENCE_DAY]->Play(0, 0);
         }
         if (GameRand() % 5000 == 0) {
-            m_Sounds[2]->Play(0, 0);
+            m_Sounds[AMBIENCE_RARE]->Play(0, 0);
         }
     } else {
         m_Rain->SetVolumeLevel(m_Profile->m_MusicLevel);

@@ -8,12 +8,11 @@
 #include <memory>
 
 #include "engine/platform/SoundClip.h"
+#include "engine/platform/SoundTable.h"
 #include "host/os/HostTypes.h"
 
 class CPlayerProfile;
 class CSoundDevice;
-
-constexpr int32_t AMBIENCE_SOUND_COUNT = 3;
 
 class CAmbience {
 public:

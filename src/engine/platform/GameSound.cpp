@@ -8,20 +8,6 @@
 
 namespace {
 
-const char* const kEffectFiles[GAME_SOUND_EFFECT_COUNT] = {
-    "data\\sound\\se20.wav", "data\\sound\\se21.wav", "data\\sound\\se22.wav", "data\\sound\\se23.wav",
-    "data\\sound\\se24.wav", "data\\sound\\se25.wav", "data\\sound\\se26.wav", "data\\sound\\se27.wav",
-    "data\\sound\\se28.wav", "data\\sound\\se29.wav", "data\\sound\\se37.wav", "data\\sound\\se38.wav",
-    "data\\sound\\se39.wav", "data\\sound\\se40.wav", "data\\sound\\se41.wav", "data\\sound\\se51.wav",
-    "data\\sound\\se52.wav", "data\\sound\\se53.wav", "data\\sound\\se54.wav", "data\\sound\\se55.wav",
-};
-const char* const kSpotMusic[5] = {
-    "data\\sound\\bgm04.wav", "data\\sound\\bgm05.wav", "data\\sound\\bgm06.wav",
-    "data\\sound\\bgm07.wav", "data\\sound\\bgm08.wav",
-};
-const char* const kJingleFiles[GAME_SOUND_JINGLE_COUNT] = {"data\\sound\\bgm14.wav", "data\\sound\\bgm15.wav"};
-const char* const kResultsFile = "data\\sound\\bgm13.wav";
-
 // The music-level copy right after loading, before the volumes are applied.
 constexpr int32_t kLoadedMusicLevel = 3;
 // The ambience plays this far below the music, in hundredths of a decibel.
@@ -46,15 +32,15 @@ void Lower(CSoundClip* clip, int32_t v)
 const char* CGameSound::BgmFileFor(const CPlayerProfile& profile)
 {
     if (profile.m_GameMode == GAME_MODE_TOURNAMENT && profile.m_EntryPaid) {
-        return profile.m_RankIndex > 2 ? "data\\sound\\bgm10.wav" : "data\\sound\\bgm09.wav";
+        return profile.m_RankIndex > 2 ? kHighTournamentMusicFile.path : kTournamentMusicFile.path;
     }
     if (profile.m_GameMode == GAME_MODE_EVENT) {
-        return "data\\sound\\bgm11.wav";
+        return kEventMusicFile.path;
     }
-    if (profile.m_LakeSpot < 0 || profile.m_LakeSpot > 4) {
+    if (profile.m_LakeSpot < 0 || profile.m_LakeSpot >= GAME_SOUND_SPOT_COUNT) {
         return nullptr;
     }
-    return kSpotMusic[profile.m_LakeSpot];
+    return kSpotMusicFiles[profile.m_LakeSpot].path;
 }
 
 HRESULT CGameSound::Load(CSoundDevice* device, CPlayerProfile* profile)
@@ -68,7 +54,7 @@ HRESULT CGameSound::Load(CSoundDevice* device, CPlayerProfile* profile)
     HRESULT hr;
     if (profile->m_GameMode != GAME_MODE_DEMO) {
         for (int32_t id = 0; id < GAME_SOUND_EFFECT_COUNT; ++id) {
-            hr = device->LoadClip(kEffectFiles[id], m_Effects[id]);
+            hr = device->LoadClip(kEffectFiles[id].path, m_Effects[id]);
             if (FAILED(hr)) {
                 return hr;
             }
@@ -87,13 +73,13 @@ HRESULT CGameSound::Load(CSoundDevice* device, CPlayerProfile* profile)
         return hr;
     }
     for (int32_t i = 0; i < GAME_SOUND_JINGLE_COUNT; ++i) {
-        hr = device->LoadClip(kJingleFiles[i], m_Jingles[i]);
+        hr = device->LoadClip(kJingleFiles[i].path, m_Jingles[i]);
         if (FAILED(hr)) {
             return hr;
         }
         StopAndRewind(m_Jingles[i].get());
     }
-    hr = device->LoadClip(kResultsFile, m_ResultsMusic);
+    hr = device->LoadClip(kResultsMusicFile.path, m_ResultsMusic);
     if (FAILED(hr)) {
         return hr;
     }

@@ -11,48 +11,11 @@
 
 #include "engine/platform/Ambience.h"
 #include "engine/platform/SoundClip.h"
+#include "engine/platform/SoundTable.h"
 #include "host/os/HostTypes.h"
 
 class CPlayerProfile;
 class CSoundDevice;
-
-constexpr int32_t GAME_SOUND_EFFECT_COUNT = 20;
-constexpr int32_t GAME_SOUND_JINGLE_COUNT = 2;
-
-// The effects the stage's play phases play and stop, by id (the lures play
-// ids 3 to 9 of their own).
-enum GameSoundEffect : int32_t {
-    GAME_SOUND_ENGINE = 0,          // the outboard's loop while the boat is steered
-    GAME_SOUND_ENGINE_STOP = 1,     // the outboard stopping
-    GAME_SOUND_CAST = 2,            // the cast's whoosh
-    GAME_SOUND_SPLASH = 3,          // the lure landing on the water; the surface lure's pop
-    GAME_SOUND_BLADES = 4,          // the spinnerbait's blades turning
-    GAME_SOUND_WOBBLE = 5,          // the floating lure landing; the shallow diver's wobble
-    GAME_SOUND_DEEP_WOBBLE = 6,     // the deep diver's wobble
-    GAME_SOUND_SURFACE_LANDING = 7, // the surface lure dropping onto the water
-    GAME_SOUND_SCRAPE = 8,          // the lure scraping the bottom or a structure
-    GAME_SOUND_RATTLE = 9,          // the vibration lure's rattle
-    GAME_SOUND_LIFT_SMALL = 10,     // a fish lifted out, under 60 mm
-    GAME_SOUND_LIFT_LARGE = 11,     // a fish lifted out
-    // The first voice over a landed fish held up: a bass, a bass under 60 mm,
-    // a bluegill or trout.
-    GAME_SOUND_VOICE_BASS = 12,
-    GAME_SOUND_VOICE_SMALL_BASS = 13,
-    GAME_SOUND_VOICE_OTHER_FISH = 14,
-    // The voice the catch panel starts with, by the kind of catch it shows.
-    GAME_SOUND_VOICE_BIG_BASS = 15,   // "BIG BASS!"
-    GAME_SOUND_VOICE_NO_BANNER = 16,  // a bluegill or trout, shown without a kind banner
-    GAME_SOUND_VOICE_MONSTER = 17,    // "MONSTER!"
-    GAME_SOUND_VOICE_NICE_CATCH = 18, // "NICE CATCH!"
-    GAME_SOUND_HOOK = 19,             // the hook set
-};
-
-// The jingles, played looped through a fight: with a bass, with a bluegill
-// or trout.
-enum GameSoundJingle : int32_t {
-    GAME_SOUND_JINGLE_BASS = 0,
-    GAME_SOUND_JINGLE_OTHER_FISH = 1,
-};
 
 class CGameSound {
 public:

@@ -3,13 +3,6 @@
 #include "engine/platform/PlayerProfile.h"
 #include "engine/platform/SoundDevice.h"
 
-namespace {
-const char* const kFiles[MUSIC_PLAYER_COUNT] = {
-    "data\\sound\\bgm00.wav", "data\\sound\\bgm01.wav", "data\\sound\\bgm02.wav",
-    "data\\sound\\bgm03.wav", "data\\sound\\bgm13.wav",
-};
-}
-
 HRESULT CMusicPlayer::Bind(CSoundDevice* device, CPlayerProfile* profile)
 {
     m_Device = device;
@@ -29,7 +22,7 @@ HRESULT CMusicPlayer::Select(int32_t index)
     if (!m_Device) {
         return CO_E_NOTINITIALIZED;
     }
-    HRESULT hr = m_Device->LoadClip(kFiles[index], m_Clip);
+    HRESULT hr = m_Device->LoadClip(kMenuMusicFiles[index].path, m_Clip);
     if (FAILED(hr)) {
         return hr;
     }

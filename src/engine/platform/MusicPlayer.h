@@ -7,12 +7,11 @@
 #include <memory>
 
 #include "engine/platform/SoundClip.h"
+#include "engine/platform/SoundTable.h"
 #include "host/os/HostTypes.h"
 
 class CPlayerProfile;
 class CSoundDevice;
-
-constexpr int32_t MUSIC_PLAYER_COUNT = 5;
 
 class CMusicPlayer {
 public:

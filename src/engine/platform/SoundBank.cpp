@@ -3,14 +3,6 @@
 #include "engine/platform/PlayerProfile.h"
 #include "engine/platform/SoundDevice.h"
 
-namespace {
-const char* const kFiles[SOUND_BANK_COUNT] = {
-    "data\\sound\\se00.wav", "data\\sound\\se01.wav", "data\\sound\\se02.wav", "data\\sound\\se03.wav",
-    "data\\sound\\se04.wav", "data\\sound\\se05.wav", "data\\sound\\se06.wav", "data\\sound\\se07.wav",
-    "data\\sound\\se08.wav", "data\\sound\\se56.wav", "data\\sound\\se50.wav",
-};
-}
-
 HRESULT CSoundBank::LoadAll(CSoundDevice* device, CPlayerProfile* profile)
 {
     if (m_Loaded) {
@@ -21,7 +13,7 @@ HRESULT CSoundBank::LoadAll(CSoundDevice* device, CPlayerProfile* profile)
     }
     for (int32_t id = 0; id < SOUND_BANK_COUNT; ++id) {
         // A clip of an earlier, failed load is replaced, not leaked.
-        HRESULT hr = device->LoadClip(kFiles[id], m_Clips[id]);
+        HRESULT hr = device->LoadClip(kBankSoundFiles[id].path, m_Clips[id]);
         if (FAILED(hr)) {
             return hr;
         }

@@ -1,4 +1,4 @@
-// The eleven interface sounds, played by id, shared by every scene. The first
+// The eleven interface sounds of the sound table, played by id, shared by every scene. The first
 // scene that asks loads them; they stay through scene changes until the
 // device resources go.
 #pragma once
@@ -8,26 +8,11 @@
 #include <memory>
 
 #include "engine/platform/SoundClip.h"
+#include "engine/platform/SoundTable.h"
 #include "host/os/HostTypes.h"
 
 class CPlayerProfile;
 class CSoundDevice;
-
-constexpr int32_t SOUND_BANK_COUNT = 11;
-
-// The bank's sounds by id.
-enum BankSound : int32_t {
-    BANK_SOUND_FADED_IN = 0,     // a screen has faded in
-    BANK_SOUND_BACK = 1,         // back or cancel
-    BANK_SOUND_DECISION = 2,     // a choice
-    BANK_SOUND_DECIDED = 3,      // an item decided or a screen left
-    BANK_SOUND_MOVE = 4,         // a cursor move
-    BANK_SOUND_PAUSE_OPENED = 5, // the pause menu opened
-    BANK_SOUND_MENU_CLOSED = 6,  // a menu closed
-    BANK_SOUND_CONFIRM = 7,      // a confirmation opened or answered no
-    BANK_SOUND_TICK = 8,         // a count tick
-    BANK_SOUND_ALERT = 9,        // an alert peak
-};
 
 class CSoundBank {
 public:

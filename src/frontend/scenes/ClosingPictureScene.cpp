@@ -7,7 +7,6 @@
 namespace {
 
 constexpr uint32_t kShowMs = 10000;
-constexpr int32_t kResultsMusic = 4;
 
 } // namespace
 
@@ -30,7 +29,7 @@ HRESULT CClosingPictureScene::Init(IDirect3DDevice8* device, CSoundDevice* sound
     m_Fader.Create(device, 0xFF000000u);
     m_Sounds = &shared->m_SoundBank;
     m_Music = &shared->m_MusicPlayer;
-    HRESULT hr = m_Music->Select(kResultsMusic);
+    HRESULT hr = m_Music->Select(MENU_MUSIC_RESULTS);
     if (FAILED(hr)) {
         return hr;
     }

@@ -5,6 +5,7 @@
 #include "engine/platform/PlayerProfile.h"
 #include "engine/platform/SoundClip.h"
 #include "engine/platform/SoundDevice.h"
+#include "engine/platform/SoundTable.h"
 #include "engine/render/RenderTargetScope.h"
 
 namespace {
@@ -77,7 +78,7 @@ HRESULT CEndingScene::Init(IDirect3DDevice8* device, CSoundDevice* sound, CShare
     if (!sound) {
         return E_FAIL;
     }
-    hr = sound->CreateClip(&m_Music, "data\\sound\\bgm12.wav", DSBCAPS_CTRLVOLUME, GUID_NULL, 1);
+    hr = sound->CreateClip(&m_Music, kEndingMusicFile.path, DSBCAPS_CTRLVOLUME, GUID_NULL, 1);
     if (FAILED(hr) || !m_Music) {
         m_Music = nullptr;
         return FAILED(hr) ? hr : E_FAIL;

@@ -27,7 +27,6 @@ constexpr char kGrid[] = "ABCDEFGHIJKLMN\n"
                          "              ";
 static_assert(sizeof(kGrid) == 8 * 15);
 
-constexpr int32_t kNameEntryMusic = 1;
 constexpr D3DCOLOR kWhite = 0xFFFFFFFFu;
 constexpr D3DCOLOR kGrey = 0xFF7F7F7Fu;
 constexpr D3DCOLOR kDimLabel = 0x7FFFFFFFu;
@@ -238,7 +237,7 @@ HRESULT CNameEntryScene::Init(IDirect3DDevice8* device, CSoundDevice* sound, CSh
         m_Sounds->ApplyVolume(profile);
     }
     m_Music = &shared->m_MusicPlayer;
-    hr = m_Music->Select(kNameEntryMusic);
+    hr = m_Music->Select(MENU_MUSIC_MENUS);
     if (FAILED(hr)) {
         return hr;
     }

@@ -15,7 +15,6 @@
 
 namespace {
 
-constexpr int32_t kSlotMusic = 1;
 constexpr int32_t kTitleLoad = 7;
 constexpr int32_t kTitleSave = 8;
 constexpr int32_t kBackButton = 2;
@@ -166,7 +165,7 @@ HRESULT CSaveSlotScene::Init(IDirect3DDevice8* device, CSoundDevice* sound, CSha
         m_Sounds = nullptr; // the scene runs silent
         m_Bar.m_Sounds = nullptr;
     }
-    HRESULT hr = m_Music->Select(kSlotMusic);
+    HRESULT hr = m_Music->Select(MENU_MUSIC_MENUS);
     if (FAILED(hr)) {
         return hr;
     }

@@ -9,7 +9,6 @@
 namespace {
 
 constexpr uint32_t kDecideGuardMs = 200;
-constexpr int32_t kTitleMusic = 0;
 
 struct SpriteRow {
     float width, height, x, y;
@@ -93,7 +92,7 @@ HRESULT CTitleScene::Init(IDirect3DDevice8* device, CSoundDevice* sound, CShared
         return hr;
     }
     m_Sounds->ApplyVolume(profile);
-    hr = m_Music->Select(kTitleMusic);
+    hr = m_Music->Select(MENU_MUSIC_TITLE);
     if (FAILED(hr)) {
         return hr;
     }

@@ -98,7 +98,7 @@ HRESULT CCatchRecordsScreen::Load(IDirect3DDevice8* device, CSoundDevice*, CShar
     m_FishCamera.Reset();
     m_FishCamera.SetProjection(1024, 512, 0.8726646f);
     m_FishCamera.SetViewFromWorld();
-    if (SUCCEEDED(shared->m_MusicPlayer.Select(1))) {
+    if (SUCCEEDED(shared->m_MusicPlayer.Select(MENU_MUSIC_MENUS))) {
         shared->m_MusicPlayer.ApplyVolume();
         shared->m_MusicPlayer.Stop();
     }

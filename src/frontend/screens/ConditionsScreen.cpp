@@ -54,7 +54,7 @@ HRESULT CConditionsScreen::Load(IDirect3DDevice8* device, CSoundDevice*, CShared
     CreateBox(device);
     m_Bar.SetMode(BUTTON_BAR_OK_BACK);
     m_Dialog.Load(device, m_Sounds, &shared->m_TextureLibrary);
-    if (SUCCEEDED(shared->m_MusicPlayer.Select(3))) {
+    if (SUCCEEDED(shared->m_MusicPlayer.Select(MENU_MUSIC_CHOICES))) {
         shared->m_MusicPlayer.ApplyVolume();
         shared->m_MusicPlayer.Stop();
     }

@@ -48,7 +48,7 @@ HRESULT CDisplaySettingsScreen::Load(IDirect3DDevice8* device, CSoundDevice*, CS
     m_OptionAlpha = 1;
     CreateBox(device);
     m_Bar.SetMode(BUTTON_BAR_BACK);
-    if (SUCCEEDED(shared->m_MusicPlayer.Select(1))) {
+    if (SUCCEEDED(shared->m_MusicPlayer.Select(MENU_MUSIC_MENUS))) {
         shared->m_MusicPlayer.ApplyVolume();
         shared->m_MusicPlayer.Stop();
     }

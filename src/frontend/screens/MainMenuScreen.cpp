@@ -34,7 +34,7 @@ HRESULT CMainMenuScreen::Load(IDirect3DDevice8* device, CSoundDevice*, CSharedRe
     m_Fish.m_Transform.m_Position = D3DXVECTOR3(-0.2f, -0.15f, 2.05f);
     m_Fish.Animate(); // posed once; the fish keeps still
     // The music goes on from the screen before when it is the same piece.
-    if (SUCCEEDED(shared->m_MusicPlayer.Select(1))) {
+    if (SUCCEEDED(shared->m_MusicPlayer.Select(MENU_MUSIC_MENUS))) {
         shared->m_MusicPlayer.ApplyVolume();
     }
     m_FishCamera.Reset();

@@ -35,7 +35,7 @@ HRESULT CPictureMenuScreen::Load(IDirect3DDevice8* device, CSoundDevice*, CShare
     style.dimmerShare = 0.8f;
     m_Confirm.LoadStyled(device, m_Sounds, m_Textures[MENU_TEX_PB00], m_Textures[MENU_TEX_PB02], style);
     m_Bar.SetMode(BUTTON_BAR_BACK);
-    if (SUCCEEDED(shared->m_MusicPlayer.Select(3))) {
+    if (SUCCEEDED(shared->m_MusicPlayer.Select(MENU_MUSIC_CHOICES))) {
         shared->m_MusicPlayer.ApplyVolume();
         shared->m_MusicPlayer.Stop();
     }

@@ -62,7 +62,7 @@ HRESULT CRankSelectScreen::Load(IDirect3DDevice8* device, CSoundDevice*, CShared
     m_CostBarWidth = 0;
     m_CostBarSpeed = 2;
     m_Bar.SetMode(BUTTON_BAR_BACK);
-    if (SUCCEEDED(shared->m_MusicPlayer.Select(3))) {
+    if (SUCCEEDED(shared->m_MusicPlayer.Select(MENU_MUSIC_CHOICES))) {
         shared->m_MusicPlayer.ApplyVolume();
         shared->m_MusicPlayer.Stop();
     }

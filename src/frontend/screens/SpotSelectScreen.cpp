@@ -72,7 +72,7 @@ HRESULT CSpotSelectScreen::Load(IDirect3DDevice8* device, CSoundDevice*, CShared
     m_Confirm.LoadStyled(device, m_Sounds, m_Textures[MENU_TEX_PB00], m_Textures[MENU_TEX_PB02],
                          CConfirmDialog::Style{});
     m_Bar.SetMode(BUTTON_BAR_OK_BACK);
-    if (SUCCEEDED(shared->m_MusicPlayer.Select(2))) {
+    if (SUCCEEDED(shared->m_MusicPlayer.Select(MENU_MUSIC_SPOT_SELECT))) {
         shared->m_MusicPlayer.ApplyVolume();
         shared->m_MusicPlayer.Stop();
     }

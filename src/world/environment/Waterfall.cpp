@@ -7,6 +7,7 @@
 #include "engine/platform/GameRandom.h"
 #include "engine/platform/SoundClip.h"
 #include "engine/platform/SoundDevice.h"
+#include "engine/platform/SoundTable.h"
 #include "engine/render/MathHelpers.h"
 #include "engine/render/Model.h"
 #include "engine/render/ModelLibrary.h"
@@ -97,7 +98,7 @@ HRESULT CWaterfall::LoadSound(CSoundDevice* sound)
         return E_FAIL;
     }
     CSoundClip* clip = nullptr;
-    HRESULT hr = sound->CreateClip(&clip, "data\\sound\\se32.wav", DSBCAPS_CTRLPAN | DSBCAPS_CTRLVOLUME, GUID_NULL, 1);
+    HRESULT hr = sound->CreateClip(&clip, kWaterfallFile.path, DSBCAPS_CTRLPAN | DSBCAPS_CTRLVOLUME, GUID_NULL, 1);
     if (FAILED(hr) || !clip) {
         return FAILED(hr) ? hr : E_FAIL;
     }
