@@ -15,9 +15,6 @@
 # steps into its silence no further than a 5 ms ramp; each voice of a catch
 # shown is heard over the music and ambience under it; the count-up is no
 # pure tone; the fight's jingle is gone 100 ms after time-up.
-# With SOUND_MIX_OUT_OF_LIMITS=expected (while the sounds are being
-# mended) the test passes only when the journeys ran and some figure is
-# still out of its limits.
 # A whole tournament day: the release build runs this (tests/CMakeLists.txt).
 # Labels: whole-days
 # Arguments: driver, game, build directory.
@@ -159,16 +156,5 @@ jingle=$(awk -v to="$cut" '/^driver: sound / && $3 + 0 <= to + 0 && $4 ~ /bgm1[4
 measure "$out/$day/mix.wav" --name "tournament day cut by time-up ($day)" \
     --gone "$cut" "$build/data/sound/${jingle#* }" "${jingle% *}"
 
-if grep -q " FAIL$" "$results"; then
-    if [ "${SOUND_MIX_OUT_OF_LIMITS:-}" = expected ]; then
-        echo "figures out of their limits, as expected while the sounds are being mended"
-        exit 0
-    fi
-    echo "figures out of their limits"
-    exit 1
-fi
-if [ "${SOUND_MIX_OUT_OF_LIMITS:-}" = expected ]; then
-    echo "every figure within its limits: the test no longer needs SOUND_MIX_OUT_OF_LIMITS=expected"
-    exit 1
-fi
+grep -q " FAIL$" "$results" && broken "figures out of their limits"
 echo "ok"
