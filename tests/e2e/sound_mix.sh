@@ -15,8 +15,6 @@
 # steps into its silence no further than a 5 ms ramp; each voice of a catch
 # shown is heard over the music and ambience under it; the count-up is no
 # pure tone; the fight's jingle is gone 100 ms after time-up.
-# A whole tournament day: the release build runs this (tests/CMakeLists.txt).
-# Labels: whole-days
 # Arguments: driver, game, build directory.
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
