@@ -55,6 +55,7 @@
 #include "host/os/HostMemory.h"
 #include "host/os/HostMessageBox.h"
 #include "host/os/HostMessages.h"
+#include "sampledata/WaveWrite.h"
 
 namespace {
 
@@ -170,32 +171,19 @@ struct AudioRecording {
 };
 AudioRecording g_AudioRecording;
 
-constexpr uint32_t kWaveHeaderBytes = 44;
-
-void PutLe(std::ofstream& out, uint32_t value, int bytes)
-{
-    for (int i = 0; i < bytes; ++i) {
-        out.put(static_cast<char>((value >> (8 * i)) & 0xFF));
-    }
-}
-
-// The header of a PCM WAVE file of frames stereo 16-bit frames at 22050 Hz.
+// The header of a WAVE file of frames stereo 16-bit frames at 22050 Hz: an
+// empty one's, its two sizes set.
 void WriteWaveHeader(std::ofstream& out, uint64_t frames)
 {
-    const uint32_t rate = 22050;
-    const uint32_t data = static_cast<uint32_t>(std::min<uint64_t>(frames * 4, 0xFFFFFFFFu - kWaveHeaderBytes));
-    out.write("RIFF", 4);
-    PutLe(out, data + kWaveHeaderBytes - 8, 4);
-    out.write("WAVEfmt ", 8);
-    PutLe(out, 16, 4);
-    PutLe(out, 1, 2); // PCM
-    PutLe(out, 2, 2); // channels
-    PutLe(out, rate, 4);
-    PutLe(out, rate * 4, 4); // bytes a second
-    PutLe(out, 4, 2);        // block
-    PutLe(out, 16, 2);       // bits
-    out.write("data", 4);
-    PutLe(out, data, 4);
+    Bytes header = wavewrite::WaveFile(2, 22050, 16, {});
+    const size_t headerBytes = header.size();
+    const uint32_t data = static_cast<uint32_t>(std::min<uint64_t>(frames * 4, 0xFFFFFFFFu - headerBytes));
+    Bytes sizes;
+    PutU32(sizes, static_cast<uint32_t>(data + headerBytes - 8));
+    PutU32(sizes, data);
+    std::copy(sizes.begin(), sizes.begin() + 4, header.begin() + 4);
+    std::copy(sizes.begin() + 4, sizes.end(), header.end() - 4);
+    out.write(reinterpret_cast<const char*>(header.data()), static_cast<std::streamsize>(header.size()));
 }
 
 // The mix and the sounds started since the last call.
@@ -205,9 +193,12 @@ void DrainAudio()
         return;
     }
     const std::vector<int16_t> mix = HostAudioNullTakeMix();
+    Bytes bytes;
+    bytes.reserve(mix.size() * 2);
     for (int16_t v : mix) {
-        PutLe(g_AudioRecording.out, static_cast<uint16_t>(v), 2);
+        PutU16(bytes, static_cast<uint16_t>(v));
     }
+    g_AudioRecording.out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
     g_AudioRecording.frames += mix.size() / 2;
     for (const std::string& label : HostAudioNullTakePlayed()) {
         std::printf("driver: sound %llu %s\n", static_cast<unsigned long long>(g_AudioRecording.frames), label.c_str());

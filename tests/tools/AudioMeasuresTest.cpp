@@ -1,0 +1,196 @@
+#include "audiocheck/AudioMeasures.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdint>
+#include <fstream>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "sampledata/WaveWrite.h"
+#include "support/ScopedWorkDir.h"
+
+namespace {
+
+constexpr double kPi = 3.14159265358979323846;
+constexpr double kRate = 22050.0;
+
+// Seconds of stereo frames, both channels the value of fn at each frame.
+AudioMix Make(double seconds, const std::function<double(size_t)>& fn)
+{
+    AudioMix mix;
+    const size_t frames = static_cast<size_t>(seconds * kRate);
+    for (size_t f = 0; f < frames; ++f) {
+        const int16_t v = static_cast<int16_t>(std::lrint(fn(f)));
+        mix.samples.push_back(v);
+        mix.samples.push_back(v);
+    }
+    return mix;
+}
+
+// A full-scale amplitude at a level in dBFS.
+double Amplitude(double db) { return 32768.0 * std::pow(10.0, db / 20.0); }
+
+std::function<double(size_t)> Sine(double hz, double db, double phase = 0.0)
+{
+    return [=](size_t f) { return Amplitude(db) * std::sin(2.0 * kPi * hz * static_cast<double>(f) / kRate + phase); };
+}
+
+// White noise from a generator of a fixed seed, evenly spread over
+// +-amplitude.
+std::function<double(size_t)> Noise(double db, uint32_t seed = 12345u)
+{
+    auto state = std::make_shared<uint32_t>(seed);
+    return [=](size_t) {
+        *state = *state * 1664525u + 1013904223u;
+        return Amplitude(db) * (static_cast<double>(*state >> 8) / 8388608.0 - 1.0);
+    };
+}
+
+TEST(AudioMeasuresTest, LoudnessAndPeaksAgreeWithTheirDefinitions)
+{
+    // A 997 Hz sine at -20 dBFS in both channels measures -20 LUFS; a sine
+    // at a quarter of the rate, sampled 45 degrees off its crests, peaks 3 dB
+    // over its samples.
+    const AudioMix sine = Make(5.0, Sine(997.0, -20.0));
+    const AudioSpanFigures s = MeasureAudioSpan(sine, 0, sine.Frames());
+    EXPECT_NEAR(s.loudness, -20.0, 0.3);
+    EXPECT_NEAR(s.truePeak, -20.0, 0.2);
+    EXPECT_EQ(s.fullScale, 0u);
+    EXPECT_NEAR(AudioWindowLoudness(sine, 22050, 33075), -20.0, 0.3);
+
+    const AudioMix offCrest = Make(2.0, Sine(kRate / 4.0, -6.0, kPi / 4.0));
+    const AudioSpanFigures o = MeasureAudioSpan(offCrest, 0, offCrest.Frames());
+    EXPECT_NEAR(20.0 * std::log10(o.peak / 32768.0), -9.0, 0.1);
+    EXPECT_NEAR(o.truePeak, -6.0, 0.3);
+    EXPECT_EQ(o.overMinusOne, 0u);
+
+    // Clipped: every sample of a square at the rails counts.
+    const AudioMix square = Make(1.0, [](size_t f) { return (f / 50) % 2 ? 32767.0 : -32768.0; });
+    const AudioSpanFigures q = MeasureAudioSpan(square, 0, square.Frames());
+    EXPECT_EQ(q.fullScale, square.samples.size());
+    EXPECT_EQ(q.overMinusOne, square.samples.size());
+    EXPECT_GE(q.truePeak, 0.0);
+
+    // Silence has no loudness.
+    const AudioMix silence = Make(1.0, [](size_t) { return 0.0; });
+    EXPECT_LT(AudioWindowLoudness(silence, 0, silence.Frames()), -100.0);
+}
+
+TEST(AudioMeasuresTest, APureToneStandsOutAndNoiseDoesNot)
+{
+    struct Case {
+        const char* name;
+        std::function<double(size_t)> fn;
+        bool tone;
+    };
+    const double frame = kRate / 60.0; // frames of one game frame step
+    std::function<double(size_t)> burst = Noise(-20.0);
+    std::vector<double> firstFrame;
+    for (size_t f = 0; f < 368; ++f) {
+        firstFrame.push_back(burst(f) * std::exp(-static_cast<double>(f) / 60.0));
+    }
+    const std::function<double(size_t)> bed = Noise(-50.0);
+    const Case cases[] = {
+        {"a 2200 Hz tone", [&](size_t f) { return Sine(2200.0, -15.0)(f) + bed(f); }, true},
+        {"the tone restarted every frame step",
+         [&](size_t f) {
+             const double in = std::fmod(static_cast<double>(f), frame);
+             return Amplitude(-15.0) * std::sin(2.0 * kPi * 2200.0 * in / kRate) + bed(f);
+         },
+         true},
+        {"white noise", Noise(-20.0), false},
+        {"a noisy tick restarted every frame step",
+         [&](size_t f) { return firstFrame[static_cast<size_t>(std::fmod(static_cast<double>(f), frame))] + bed(f); },
+         false},
+    };
+    for (const Case& c : cases) {
+        const AudioMix mix = Make(1.0, c.fn);
+        const std::vector<AudioLine> lines = AudioSpectralLines(mix, 0, mix.Frames());
+        ASSERT_FALSE(lines.empty()) << c.name;
+        if (c.tone) {
+            EXPECT_GT(lines[0].excess, 20.0) << c.name;
+            EXPECT_NEAR(lines[0].hz, 2200.0, 50.0) << c.name;
+        } else {
+            EXPECT_LT(lines[0].excess, 12.0) << c.name;
+        }
+    }
+}
+
+TEST(AudioMeasuresTest, ACutIsTheStepIntoTheSilenceAfterIt)
+{
+    // A level of 6000 held for half a second, then cut: at once, or over a
+    // 5 ms ramp (110 frames); a mix that never falls silent has no cut.
+    const auto held = [](size_t ramp) {
+        return [=](size_t f) {
+            if (f < 11025) {
+                return 6000.0;
+            }
+            return f < 11025 + ramp ? 6000.0 * static_cast<double>(11025 + ramp - f) / (ramp + 1) : 0.0;
+        };
+    };
+    const AudioMix hard = Make(1.0, held(0));
+    const AudioCut h = MeasureAudioCut(hard, 0, hard.Frames());
+    ASSERT_TRUE(h.found);
+    EXPECT_EQ(h.at, 11025u);
+    EXPECT_EQ(h.into, 6000);
+    EXPECT_EQ(h.before, 0);
+
+    const AudioMix ramped = Make(1.0, held(110));
+    const AudioCut r = MeasureAudioCut(ramped, 0, ramped.Frames());
+    ASSERT_TRUE(r.found);
+    EXPECT_EQ(r.at, 11135u);
+    EXPECT_LE(r.into, 6000 / 110 + 1);
+    EXPECT_LE(r.fading, 6000 / 110 + 1);
+
+    const AudioMix steady = Make(1.0, Sine(440.0, -20.0, 1.0));
+    EXPECT_FALSE(MeasureAudioCut(steady, 0, steady.Frames()).found);
+    // A silence the window starts in is no cut.
+    EXPECT_FALSE(MeasureAudioCut(hard, 12000, hard.Frames()).found);
+}
+
+TEST(AudioMeasuresTest, AProjectionFindsTheGainOfALoopingSound)
+{
+    // A sound (a burst of noise) of 0.3 s looping from frame 1000 at half
+    // its level, under other noise as loud as it; then the noise alone.
+    const AudioMix sound = Make(0.3, Noise(-10.0));
+    const std::function<double(size_t)> noise = Noise(-16.0, 777u);
+    const size_t length = sound.Frames();
+    const AudioMix mix = Make(3.0, [&](size_t f) {
+        const double s = f >= 1000 && f < 44100 ? 0.5 * sound.samples[2 * ((f - 1000) % length)] : 0.0;
+        return s + noise(f);
+    });
+    EXPECT_NEAR(AudioProjection(mix, sound, 1000, 22050, 44100), 0.5, 0.02);
+    EXPECT_NEAR(AudioProjection(mix, sound, 1000, 44100, 66150), 0.0, 0.02);
+    // Laid out of step, the sound is not found.
+    EXPECT_NEAR(AudioProjection(mix, sound, 1017, 22050, 44100), 0.0, 0.02);
+}
+
+TEST(AudioMeasuresTest, WaveFilesAreReadAsTheMixerPlaysThem)
+{
+    ScopedWorkDir dir;
+    ASSERT_TRUE(dir.Ok());
+    // Silent WAVE files of 100 frames: 8-bit mono at 11025 Hz, and the
+    // recording's own format.
+    auto write = [](const char* name, uint16_t channels, uint32_t rate, uint16_t bits, uint32_t frames) {
+        const std::vector<float> silence(static_cast<size_t>(frames) * channels, 0.0f);
+        const std::vector<uint8_t> bytes = wavewrite::WaveFromFloats(channels, rate, bits, silence);
+        std::ofstream(name, std::ios::binary)
+            .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    };
+    write("clip.wav", 1, 11025, 8, 100);
+    write("mix.wav", 2, 22050, 16, 100);
+    AudioMix clip;
+    ASSERT_TRUE(ReadAudioMix("clip.wav", true, &clip));
+    EXPECT_EQ(clip.Frames(), 200u);
+    EXPECT_FALSE(ReadAudioMix("clip.wav", false, &clip));
+    AudioMix mix;
+    ASSERT_TRUE(ReadAudioMix("mix.wav", false, &mix));
+    EXPECT_EQ(mix.Frames(), 100u);
+    EXPECT_FALSE(ReadAudioMix("missing.wav", true, &mix));
+}
+
+} // namespace
