@@ -11,6 +11,7 @@
 #include "engine/platform/SoundTable.h"
 #include "host/os/HostFiles.h"
 #include "sampledata/SoundSynth.h"
+#include "support/ScopedWorkDir.h"
 
 // The generated sound files, heard by what the game plays them as: every
 // file of the sound table written once and nothing else, each voice speaking
@@ -203,6 +204,7 @@ double Centroid(const synth::Samples& s, uint32_t rate)
 
 TEST(SoundTable, EveryFileOfTheTableIsWrittenAndNothingElse)
 {
+    ScopedWorkDir cwd{TARNWICK_DATA_ROOT};
     std::set<std::string> listed;
     for (const SoundFile* f : TableFiles()) {
         SCOPED_TRACE(f->path);
@@ -231,6 +233,7 @@ TEST(SoundTable, EveryFileOfTheTableIsWrittenAndNothingElse)
 
 TEST(SoundTable, EachSoundIsWhatItsIdNames)
 {
+    ScopedWorkDir cwd{TARNWICK_DATA_ROOT};
     enum class Heard { Speech, SoftLoop, Tick };
     struct Case {
         const SoundFile& file;

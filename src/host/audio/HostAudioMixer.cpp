@@ -44,10 +44,12 @@ constexpr uint32_t kNullChunkFrames = 4096;
 // A stopped sound fades out over 5 ms.
 constexpr uint32_t kTailFrames = HOST_AUDIO_RATE / 200;
 
-// The output's limiter: a mix that stays under its ceiling (-0.5 dBFS) passes
+// The output's limiter: a mix that stays under its ceiling (-2 dBFS) passes
 // exactly as it is; a louder peak is brought down to the ceiling at once, and
-// the gain comes back with a time constant of 50 ms.
-constexpr float kLimiterCeiling = 30935.0f;
+// the gain comes back with a time constant of 50 ms. The ceiling leaves room
+// for the peaks between the samples, so the output keeps a decibel clear of
+// full scale however the samples are turned back into sound.
+constexpr float kLimiterCeiling = 26029.0f;
 constexpr float kLimiterReleaseFrames = HOST_AUDIO_RATE / 20.0f;
 
 std::mutex g_CurrentMutex;

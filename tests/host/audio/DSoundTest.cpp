@@ -261,27 +261,27 @@ TEST_F(DSoundTest, TheOutputStaysUnderFullScale)
 {
     // Below the limiter's ceiling the mix passes exactly; two loud voices
     // together are held under it, and once they stop, the gain comes back.
-    IDirectSoundBuffer* quiet = Constant(28000, 2205);
-    IDirectSoundBuffer* loud = Constant(30000, 2205);
+    IDirectSoundBuffer* quiet = Constant(24000, 2205);
+    IDirectSoundBuffer* loud = Constant(26000, 2205);
     IDirectSoundBuffer* louder = nullptr;
     ASSERT_EQ(m_Sound->DuplicateSoundBuffer(loud, &louder), DS_OK);
     quiet->Play(0, 0, 0);
     AudioTestClock::Advance(100);
-    EXPECT_EQ(PeakOf(HostAudioNullTakeMix(), 0, 2205, 0), 28000);
+    EXPECT_EQ(PeakOf(HostAudioNullTakeMix(), 0, 2205, 0), 24000);
 
     loud->Play(0, 0, 0);
     louder->Play(0, 0, 0);
     AudioTestClock::Advance(100);
     std::vector<int16_t> mix = HostAudioNullTakeMix();
     const int peak = PeakOf(mix, 0, 2205, 0);
-    EXPECT_LT(peak, 32767);
-    EXPECT_GE(peak, 30000); // -0.8 dBFS: brought down, not silenced
+    EXPECT_LE(peak, 26029); // -2 dBFS, the ceiling
+    EXPECT_GE(peak, 25000); // brought down, not silenced
     AudioTestClock::Advance(400);
     HostAudioNullTakeMix();
     quiet->SetCurrentPosition(0);
     quiet->Play(0, 0, 0);
     AudioTestClock::Advance(100);
-    EXPECT_GE(PeakOf(HostAudioNullTakeMix(), 0, 2205, 0), 27990);
+    EXPECT_GE(PeakOf(HostAudioNullTakeMix(), 0, 2205, 0), 23990);
     quiet->Release();
     loud->Release();
     louder->Release();
