@@ -10,15 +10,19 @@ namespace {
 int32_t CountdownForTimeOfDay(int32_t timeOfDay)
 {
     switch (timeOfDay) {
-    case 0: return 90;
-    case 1: return 55;
-    default: return 10;
+    case SKY_PHASE_MORNING:
+        return 90;
+    case SKY_PHASE_MIDDAY:
+        return 55;
+    default:
+        return 10;
     }
 }
 
 int32_t ClampTimeOfDay(int32_t timeOfDay)
 {
-    return timeOfDay < 0 ? 0 : (timeOfDay > 2 ? 2 : timeOfDay);
+    return timeOfDay < SKY_PHASE_MORNING ? SKY_PHASE_MORNING
+                                         : (timeOfDay > SKY_PHASE_EVENING ? SKY_PHASE_EVENING : timeOfDay);
 }
 
 } // namespace
