@@ -19,8 +19,8 @@ CResultPanel::~CResultPanel() { Release(); }
 
 int32_t CResultPanel::PrizeOf(int32_t goalType)
 {
-    static const int32_t kPrizes[5] = {1000, 1000, 1500, 1500, 2000};
-    return goalType >= 0 && goalType <= 4 ? kPrizes[goalType] : 0;
+    const EventGoalRules* goal = EventGoalOf(goalType);
+    return goal ? goal->prize : 0;
 }
 
 int CResultPanel::Init(IDirect3DDevice8* device, CSharedResources* shared, CPlayerProfile* profile)

@@ -68,13 +68,8 @@ int32_t FishActivePercent(const CPlayerProfile& profile)
 
 float EventGoalTarget(int32_t goalType)
 {
-    switch (goalType) {
-    case 1:
-    case 2: return 3000.0f;
-    case 3:
-    case 4: return 4000.0f;
-    default: return 0.0f;
-    }
+    const EventGoalRules* goal = EventGoalOf(goalType);
+    return goal ? goal->target : 0.0f;
 }
 
 StageModeSetup PlanModeSetup(CPlayerProfile* profile)
@@ -119,9 +114,9 @@ StageModeSetup PlanModeSetup(CPlayerProfile* profile)
         s.goalActive = 1;
         s.goalType = profile->m_EventChoice;
         s.goalTarget = EventGoalTarget(s.goalType);
-        s.placeBoatRandomly = s.goalType == 1;
-        s.lureSlot = s.goalType == 2 ? 6 : -1;
-        s.tensionGaugeOff = s.goalType == 3;
+        s.placeBoatRandomly = s.goalType == EVENT_GOAL_ANCHORED_BOAT;
+        s.lureSlot = s.goalType == EVENT_GOAL_ONE_LURE ? 6 : -1;
+        s.tensionGaugeOff = s.goalType == EVENT_GOAL_NO_GAUGE;
         s.stageState = STAGE_TIMED_PLAY;
         s.firstPhase = PHASE_FADE_IN_AT_BOAT;
         break;
