@@ -427,33 +427,17 @@ HRESULT CGameApp::AdvanceFlow()
         break;
     case FLOW_PICTURE_MENU:
         p.m_EventChoice = r;
-        switch (r) {
-        case EVENT_GOAL_BASS_HUNT:
+        if (const EventGoalRules* goal = EventGoalOf(r)) {
             p.m_EventPicked = 1;
-            p.m_LakeSpot = GameRand() & 1;
-            next = FLOW_STAGE;
-            break;
-        case EVENT_GOAL_ANCHORED_BOAT:
-            p.m_EventPicked = 1;
-            p.m_LakeSpot = GameRand() % 5;
-            next = FLOW_STAGE;
-            break;
-        case EVENT_GOAL_ONE_LURE:
-        case EVENT_GOAL_NO_GAUGE:
-            p.m_EventPicked = 1;
-            next = FLOW_SPOT_SELECT;
-            break;
-        case EVENT_GOAL_HEAVY_BAG:
-            p.m_EventPicked = 1;
-            p.m_LakeSpot = GameRand() % 3 + 2;
-            next = FLOW_STAGE;
-            break;
-        case PICTURE_MENU_BACK:
+            if (goal->spotCount == 0) {
+                next = FLOW_SPOT_SELECT;
+            } else {
+                p.m_LakeSpot = goal->firstSpot + GameRand() % goal->spotCount;
+                next = FLOW_STAGE;
+            }
+        } else if (r == PICTURE_MENU_BACK) {
             p.m_EventPicked = 0;
             next = FLOW_MAIN_MENU;
-            break;
-        default:
-            break;
         }
         break;
     case FLOW_CONDITIONS:

@@ -2,6 +2,7 @@
 
 #include "engine/platform/GameRandom.h"
 #include "engine/platform/PlayerProfile.h"
+#include "engine/platform/SkyPhase.h"
 #include "engine/platform/SoundDevice.h"
 
 namespace {
@@ -56,7 +57,7 @@ void CAmbience::Update(int32_t underwater, int32_t timeOfDay)
     }
     if (!m_Rainy) {
         if (GameRand() % 300 == 0) {
-            m_Sounds[timeOfDay == 2 ? AMBIENCE_EVENING : AMBIENCE_DAY]->Play(0, 0);
+            m_Sounds[timeOfDay == SKY_PHASE_EVENING ? AMBIENCE_EVENING : AMBIENCE_DAY]->Play(0, 0);
         }
         if (GameRand() % 5000 == 0) {
             m_Sounds[AMBIENCE_RARE]->Play(0, 0);

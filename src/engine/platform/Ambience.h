@@ -24,7 +24,7 @@ public:
     // The three sounds of the profile's lake spot, then the rain loop.
     // Returns 1, or the first failure.
     HRESULT Load(CSoundDevice* device, CPlayerProfile* profile);
-    // One frame step; time of day 0 morning, 1 midday, 2 evening.
+    // One frame step at the time of day (SKY_PHASE_*).
     void Update(int32_t underwater, int32_t timeOfDay);
     // Stops every sound and the random ones from playing.
     void StopAll();

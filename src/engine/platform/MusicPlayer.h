@@ -13,6 +13,9 @@
 class CPlayerProfile;
 class CSoundDevice;
 
+// Play's loop flag: the piece once, or over and over.
+enum MusicLoop : int32_t { MUSIC_ONCE = 0, MUSIC_LOOPED = 1 };
+
 class CMusicPlayer {
 public:
     CMusicPlayer() = default;
@@ -25,7 +28,7 @@ public:
     // Loads the music of index 0..4 unless it is loaded already; another
     // loaded piece is stopped and dropped first. A failure leaves no clip.
     HRESULT Select(int32_t index);
-    // Plays the clip (looped when asked) unless the music switch is off.
+    // Plays the clip (looped with MUSIC_LOOPED) unless the music switch is off.
     HRESULT Play(int32_t loop);
     // Stops and rewinds the clip.
     HRESULT Stop();

@@ -8,20 +8,13 @@
 
 #include <cstdint>
 
+#include "engine/platform/EventGoals.h"
+
 enum GameMode : int32_t {
     GAME_MODE_TOURNAMENT = 0,
     GAME_MODE_EVENT = 1,
     GAME_MODE_FREE_FISHING = 2,
     GAME_MODE_DEMO = 3,
-};
-
-// The event goals of the picture menu, by the answer that picks them.
-enum EventGoal : int32_t {
-    EVENT_GOAL_BASS_HUNT = 0,      // one largemouth, at one of the first two spots
-    EVENT_GOAL_ANCHORED_BOAT = 1,  // 3000 g from a boat anchored at random, any spot
-    EVENT_GOAL_ONE_LURE = 2,       // 3000 g on the spinnerbait, no lure change
-    EVENT_GOAL_NO_GAUGE = 3,       // 4000 g without the tension gauge
-    EVENT_GOAL_HEAVY_BAG = 4,      // 4000 g at night, at one of the last three spots
 };
 
 // Number of catch categories; a species number of 4 or more counts as the last.

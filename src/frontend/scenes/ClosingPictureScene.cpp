@@ -35,7 +35,7 @@ HRESULT CClosingPictureScene::Init(IDirect3DDevice8* device, CSoundDevice* sound
     }
     m_Music->ApplyVolume();
     m_State = FADING_IN;
-    m_Music->Play(1);
+    m_Music->Play(MUSIC_LOOPED);
     return 0;
 }
 

@@ -247,7 +247,7 @@ HRESULT CNameEntryScene::Init(IDirect3DDevice8* device, CSoundDevice* sound, CSh
     m_Emblem.Place(device, false);
 
     m_LastInput = MenuNow();
-    m_Music->Play(0);
+    m_Music->Play(MUSIC_ONCE);
     return 1;
 }
 

@@ -178,7 +178,7 @@ HRESULT CSaveSlotScene::Init(IDirect3DDevice8* device, CSoundDevice* sound, CSha
         TakeCell(m_Sprites[SPRITE_MESSAGE], CELL_NO_DATA);
         ColourSprite(m_Sprites[SPRITE_MESSAGE], kWhite);
     }
-    m_Music->Play(1);
+    m_Music->Play(MUSIC_LOOPED);
     return 1;
 }
 

@@ -150,7 +150,7 @@ HRESULT CTitleScene::Update(CKeyMouseInput* input)
         m_Fader.FadeIn(8);
         if (m_Fader.m_Done) {
             if (m_FadedFrames == 0 && m_Profile && m_Profile->m_MusicSwitch) {
-                m_Music->Play(1);
+                m_Music->Play(MUSIC_LOOPED);
             }
             if (++m_FadedFrames >= 2) {
                 m_State = PROMPT;

@@ -173,7 +173,7 @@ void CDisplaySettingsScreen::ApplyChoice()
                 m_Shared->m_MusicPlayer.Stop();
             }
         } else if (m_Shared) {
-            m_Shared->m_MusicPlayer.Play(1);
+            m_Shared->m_MusicPlayer.Play(MUSIC_LOOPED);
         }
     }
 }

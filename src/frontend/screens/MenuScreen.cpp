@@ -115,7 +115,7 @@ HRESULT CMenuScreen::LoadCommon(IDirect3DDevice8* device, CSoundDevice* sound, C
         return E_FAIL;
     }
     m_Loaded = 1;
-    m_Music->Play(1);
+    m_Music->Play(MUSIC_LOOPED);
     return 0;
 }
 

@@ -5,16 +5,6 @@
 #include "engine/platform/MusicPlayer.h"
 #include "frontend/screens/MenuInput.h"
 
-namespace {
-
-// Entry 0's picture is in "pb03.dds", entries 1 to 4 in "pb07.dds".
-constexpr MenuCellId kPictureCells[PICTURE_MENU_ENTRIES] = {
-    CELL_EVENT_PICTURE_0, CELL_EVENT_PICTURE_1, CELL_EVENT_PICTURE_2, CELL_EVENT_PICTURE_3, CELL_EVENT_PICTURE_4};
-// The label of each entry: the goal it shares with others.
-constexpr int32_t kLabelOf[PICTURE_MENU_ENTRIES] = {0, 1, 1, 2, 2};
-
-} // namespace
-
 HRESULT CPictureMenuScreen::Load(IDirect3DDevice8* device, CSoundDevice*, CSharedResources* shared, CPlayerProfile*)
 {
     m_ItemCount = PICTURE_MENU_ENTRIES;
@@ -26,9 +16,10 @@ HRESULT CPictureMenuScreen::Load(IDirect3DDevice8* device, CSoundDevice*, CShare
     MakeCellSprite(m_Caption, device, MenuCellOf(CELL_CAPTION_CHOOSE_AN_EVENT), 213, 29, 0xFFFFFFFFu);
     m_TitleStrip.Load(device, 3);
     for (int32_t i = 0; i < PICTURE_MENU_ENTRIES; ++i) {
-        MakeCellSprite(m_Titles[i], device, MenuCellOf(CELL_TITLE_BASS_HUNT, i), 256, 112, 0);
-        MakeCellSprite(m_Pictures[i], device, MenuCellOf(kPictureCells[i]), 288, 144, 0);
-        MakeCellSprite(m_Labels[i], device, MenuCellOf(CELL_GOAL_ONE_BASS, kLabelOf[i]), 265, 352, 0);
+        const EventGoalRules& goal = kEventGoals[i];
+        MakeCellSprite(m_Titles[i], device, MenuCellOf(goal.title), 256, 112, 0);
+        MakeCellSprite(m_Pictures[i], device, MenuCellOf(goal.picture), 288, 144, 0);
+        MakeCellSprite(m_Labels[i], device, MenuCellOf(goal.wording), 265, 352, 0);
     }
     MakeCellSprite(m_LabelFrame, device, MenuCellOf(CELL_GOAL_FRAME), 264, 376, 0);
     CConfirmDialog::Style style;

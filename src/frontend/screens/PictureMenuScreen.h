@@ -6,10 +6,11 @@
 
 #include <cstdint>
 
+#include "engine/platform/EventGoals.h"
 #include "frontend/screens/ConfirmDialog.h"
 #include "frontend/screens/MenuScreen.h"
 
-constexpr int32_t PICTURE_MENU_ENTRIES = 5;
+constexpr int32_t PICTURE_MENU_ENTRIES = EVENT_GOAL_COUNT;
 // The picture menu answers the event goal of the picture taken (EventGoal),
 // or this for back.
 constexpr int32_t PICTURE_MENU_BACK = 5;

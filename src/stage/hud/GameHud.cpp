@@ -56,12 +56,11 @@ HRESULT CGameHud::Load(IDirect3DDevice8* device, CSharedResources* shared, CPlay
     m_Distance.Reset();
     const bool event = profile->m_GameMode == GAME_MODE_EVENT;
     const int32_t goal = profile->m_EventChoice;
-    if (event && goal != 0) {
+    if (event && goal != EVENT_GOAL_BASS_HUNT) {
         if (!m_TargetWeight.Load(device, 1))
             return E_FAIL;
         m_TargetWeight.Reset();
-        if (goal >= 1 && goal <= 4)
-            m_TargetWeight.SetWeight(goal <= 2 ? 3000.0f : 4000.0f);
+        if (const EventGoalRules* rules = EventGoalOf(goal)) m_TargetWeight.SetWeight(rules->target);
     } else {
         if (!m_TargetWeight.Load(device, 0))
             return E_FAIL;

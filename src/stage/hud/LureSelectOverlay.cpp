@@ -91,7 +91,7 @@ void CLureCarousel::Load(IDirect3DDevice8* device, CModelLibrary* models, CTextu
         }
         TransformCoord(&eye, eye, step);
     }
-    m_TurnState = 0;
+    m_TurnState = LURE_TURN_NONE;
     m_LureCount = count;
     m_TurnTicks = 0;
 }
@@ -109,30 +109,29 @@ void CLureCarousel::SetRotation(int32_t index)
 
 void CLureCarousel::TurnToPrevious()
 {
-    if (m_TurnState == 0) {
-        m_TurnState = 1;
+    if (m_TurnState == LURE_TURN_NONE) {
+        m_TurnState = LURE_TURN_TO_PREVIOUS;
         m_TurnTicks = 0;
     }
 }
 
 void CLureCarousel::TurnToNext()
 {
-    if (m_TurnState == 0) {
-        m_TurnState = 2;
+    if (m_TurnState == LURE_TURN_NONE) {
+        m_TurnState = LURE_TURN_TO_NEXT;
         m_TurnTicks = 0;
     }
 }
 
 void CLureCarousel::Update()
 {
-    if (m_TurnState != 0) {
+    if (m_TurnState != LURE_TURN_NONE) {
         D3DXMATRIX turn;
-        D3DXMatrixRotationY(&turn, (m_TurnState == 1 ? 1.0f : -1.0f) * m_StepAngle * 0.05f);
+        D3DXMatrixRotationY(&turn, (m_TurnState == LURE_TURN_TO_PREVIOUS ? 1.0f : -1.0f) * m_StepAngle * 0.05f);
         for (int32_t i = 0; i < m_LureCount; ++i)
             if (m_Lures[i])
                 m_Lures[i]->m_Transform.ApplyParent(turn);
-        if (++m_TurnTicks >= 20)
-            m_TurnState = 0;
+        if (++m_TurnTicks >= 20) m_TurnState = LURE_TURN_NONE;
     }
     for (int32_t i = 0; i < m_LureCount; ++i)
         if (m_Lures[i]) {
@@ -296,7 +295,7 @@ HRESULT CLureSelectOverlay::Init(IDirect3DDevice8* device, CSoundDevice*, CShare
 
     TakeViewport(device);
     m_FadeAlpha = 0;
-    m_OverlayState = 0;
+    m_OverlayState = LURE_OVERLAY_BANDS_IN;
     m_SlideCount = 0;
     m_SlideX = 504;
     const float items[5] = {-2504, -2004, -1504, -1004, -504};
@@ -321,7 +320,7 @@ void CLureSelectOverlay::PlaceItems()
 HRESULT CLureSelectOverlay::Update(CKeyMouseInput* input)
 {
     switch (m_OverlayState) {
-    case 0:
+    case LURE_OVERLAY_BANDS_IN:
         Place(UPPER_BAND, m_SlideX + 136, 84);
         Place(LOWER_BAND, -m_SlideX, 328);
         m_SlideX *= 0.8f;
@@ -329,10 +328,10 @@ HRESULT CLureSelectOverlay::Update(CKeyMouseInput* input)
             m_SlideX = 696;
             Place(UPPER_BAND, 136, 84);
             Place(LOWER_BAND, 0, 328);
-            m_OverlayState = 1;
+            m_OverlayState = LURE_OVERLAY_ITEMS_IN;
         }
         break;
-    case 1:
+    case LURE_OVERLAY_ITEMS_IN:
         Place(TITLE_PANEL, m_SlideX, 92);
         PlaceItems();
         m_SlideX += (192.0f - m_SlideX) * 0.2f;
@@ -348,19 +347,18 @@ HRESULT CLureSelectOverlay::Update(CKeyMouseInput* input)
             }
         }
         if (m_SlideCount >= 6) {
-            m_OverlayState = 2;
+            m_OverlayState = LURE_OVERLAY_OPENING_TURN;
             m_SlideX = 0;
             Place(TITLE_PANEL, 192, 92);
             PlaceItems();
             m_Carousel.TurnToNext();
         }
         break;
-    case 2:
-        if (m_Carousel.IsIdle())
-            m_OverlayState = 3;
+    case LURE_OVERLAY_OPENING_TURN:
+        if (m_Carousel.IsIdle()) m_OverlayState = LURE_OVERLAY_BROWSING;
         m_Carousel.Update();
         break;
-    case 3:
+    case LURE_OVERLAY_BROWSING:
         if (!m_Carousel.IsIdle()) {
             const uint32_t fade = static_cast<uint32_t>(m_FadeAlpha);
             m_Sprites[LABEL_NEW].SetColour((fade << 24) | 0xFFFFFFu);
@@ -375,11 +373,11 @@ HRESULT CLureSelectOverlay::Update(CKeyMouseInput* input)
         }
         HandleInput(input);
         break;
-    case 4:
-        if (m_Carousel.IsIdle())
-            m_OverlayState = 5;
+    case LURE_OVERLAY_CLOSING_TURN:
+        if (m_Carousel.IsIdle()) m_OverlayState = LURE_OVERLAY_SLIDING_OUT;
         m_Carousel.Update();
         break;
+    case LURE_OVERLAY_SLIDING_OUT:
     default:
         Place(UPPER_BAND, m_SlideX + 136, 84);
         Place(LOWER_BAND, -m_SlideX, 328);
@@ -408,8 +406,8 @@ void CLureSelectOverlay::Close(bool ok)
     m_Sprites[button].Upload();
     m_Sprites[mark].SetColour(0xFF000000u);
     m_Sprites[mark].Upload();
-    m_OverlayState = 4;
-    Play(ok ? 3 : 2);
+    m_OverlayState = LURE_OVERLAY_CLOSING_TURN;
+    Play(ok ? BANK_SOUND_DECIDED : BANK_SOUND_DECISION);
 }
 
 void CLureSelectOverlay::Browse(int direction)
@@ -500,7 +498,7 @@ HRESULT CLureSelectOverlay::Render(IDirect3DDevice8* device)
     device->SetTexture(0, nullptr);
     m_Sprites[DIMMER].Draw(device);
     device->SetRenderState(D3DRS_ZENABLE, 1);
-    if (m_OverlayState == 3)
+    if (m_OverlayState == LURE_OVERLAY_BROWSING)
         m_Carousel.DrawAll(device);
     else
         m_Carousel.DrawOne(device, m_BrowsedSlot);

@@ -26,6 +26,20 @@ extern const int32_t g_LureLabelRow[10];
 // Makes the unloaded lure of a category (the lure set's factory).
 using LureFactory = CLure* (*)(int32_t category);
 
+// How the ring turns: not at all, or a step toward the previous or the next
+// category.
+enum LureRingTurn : int32_t { LURE_TURN_NONE = 0, LURE_TURN_TO_PREVIOUS = 1, LURE_TURN_TO_NEXT = 2 };
+
+// The overlay's steps, one an Update.
+enum LureOverlayState : int32_t {
+    LURE_OVERLAY_BANDS_IN = 0,     // the two bands slide in
+    LURE_OVERLAY_ITEMS_IN = 1,     // the title and the buttons slide in
+    LURE_OVERLAY_OPENING_TURN = 2, // the ring turns one step
+    LURE_OVERLAY_BROWSING = 3,
+    LURE_OVERLAY_CLOSING_TURN = 4, // decided: the ring turns one step more
+    LURE_OVERLAY_SLIDING_OUT = 5,
+};
+
 class CLureCarousel {
 public:
     CLureCarousel() = default;
@@ -50,10 +64,10 @@ public:
     HRESULT InvalidateDeviceObjects();
     int Release();
 
-    bool IsIdle() const { return m_TurnState == 0; }
+    bool IsIdle() const { return m_TurnState == LURE_TURN_NONE; }
 
     CLure** m_Lures = nullptr; // owned, m_LureCount of them (any may be null)
-    int32_t m_TurnState = 0;   // 0 idle, 1 toward the previous category, 2 toward the next
+    LureRingTurn m_TurnState = LURE_TURN_NONE;
     int32_t m_LureCount = 0;
     int32_t m_TurnTicks = 0;
     float m_StepAngle = 0;
@@ -99,7 +113,7 @@ public:
     float m_SlideItems[5] = {-2504, -2004, -1504, -1004, -504};
     float m_FlashScale = 1;
     int32_t m_FadeAlpha = 0;
-    int32_t m_OverlayState = 0;
+    LureOverlayState m_OverlayState = LURE_OVERLAY_BANDS_IN;
     int32_t m_SlideCount = 0;
     CIntRect m_CancelRect, m_OkRect, m_LeftRect, m_RightRect;
     uint32_t m_KeyTime = 0;

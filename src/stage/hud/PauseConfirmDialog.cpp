@@ -39,7 +39,7 @@ HRESULT CPauseConfirmDialog::Load(IDirect3DDevice8* device, CSoundBank* sounds, 
     ColourParts(0);
     m_Dimmer.Upload();
     TakeViewport(device);
-    m_State = 0;
+    m_State = PAUSE_CONFIRM_FADING_IN;
     m_Counter = 0;
     m_Choice = PAUSE_CONFIRM_CONTINUE;
     m_Alpha = 0;
@@ -76,14 +76,14 @@ void CPauseConfirmDialog::Decide()
 {
     if (m_Choice == PAUSE_CONFIRM_CONTINUE) {
         Play(BANK_SOUND_DECISION);
-        m_Result = 1;
+        m_Result = PAUSE_CONFIRM_CONTINUE;
         m_Alpha = 0;
-        m_State = 3;
+        m_State = PAUSE_CONFIRM_CLOSING;
     } else {
         Play(BANK_SOUND_DECIDED);
-        m_Result = 0;
+        m_Result = PAUSE_CONFIRM_QUIT;
         m_Alpha = m_Leave ? 255 : 0;
-        m_State = m_Leave ? 2 : 3;
+        m_State = m_Leave ? PAUSE_CONFIRM_TO_BLACK : PAUSE_CONFIRM_CLOSING;
     }
     m_Counter = 0;
 }
@@ -91,15 +91,15 @@ void CPauseConfirmDialog::Decide()
 int CPauseConfirmDialog::Update(CKeyMouseInput* input)
 {
     switch (m_State) {
-    case 0:
+    case PAUSE_CONFIRM_FADING_IN:
         ColourParts(m_Alpha);
         m_Alpha = m_Alpha + 16 > 255 ? 255 : m_Alpha + 16;
         if (++m_Counter > 20) {
-            m_State = 1;
+            m_State = PAUSE_CONFIRM_CHOOSING;
             m_Counter = 0;
         }
         return 0;
-    case 1: {
+    case PAUSE_CONFIRM_CHOOSING: {
         if (!input)
             return 0;
         const uint32_t now = HostGetMilliseconds();
@@ -135,12 +135,13 @@ int CPauseConfirmDialog::Update(CKeyMouseInput* input)
         m_Cursor.Upload();
         return 0;
     }
-    case 2:
+    case PAUSE_CONFIRM_TO_BLACK:
         ColourParts(m_Alpha);
         m_Dimmer.SetColour(static_cast<uint32_t>(255 - m_Alpha / 2) << 24);
         m_Dimmer.Upload();
         m_Alpha = m_Alpha - 16 < 0 ? 0 : m_Alpha - 16;
         return ++m_Counter > 20 ? 1 : 0;
+    case PAUSE_CONFIRM_CLOSING:
     default:
         ColourParts(255 - m_Alpha);
         m_Dimmer.SetColour(static_cast<uint32_t>(127 - m_Alpha / 2) << 24);

@@ -15,6 +15,14 @@ class CSoundBank;
 
 enum PauseConfirmChoice { PAUSE_CONFIRM_QUIT = 0, PAUSE_CONFIRM_CONTINUE = 1 };
 
+// The dialog's steps, one an Update.
+enum PauseConfirmState : int32_t {
+    PAUSE_CONFIRM_FADING_IN = 0,
+    PAUSE_CONFIRM_CHOOSING = 1,
+    PAUSE_CONFIRM_TO_BLACK = 2, // quit, and the outing is left at once
+    PAUSE_CONFIRM_CLOSING = 3,  // back to the menu, or quit to the results
+};
+
 class CPauseConfirmDialog {
 public:
     CPauseConfirmDialog() = default;
@@ -32,7 +40,7 @@ public:
     HRESULT Invalidate();
     void Release();
 
-    // 1 continue, 0 quit.
+    // The choice decided: PAUSE_CONFIRM_CONTINUE or PAUSE_CONFIRM_QUIT.
     int32_t Result() const { return m_Result; }
 
     CTextureLibrary m_Library;
@@ -43,12 +51,12 @@ public:
     CSprite2D m_Cursor;
     CSprite2D m_Question;
     CSprite2D m_Answers;
-    int32_t m_State = 0;
+    PauseConfirmState m_State = PAUSE_CONFIRM_FADING_IN;
     int32_t m_Counter = 0;
     int32_t m_Choice = PAUSE_CONFIRM_CONTINUE;
     int32_t m_Alpha = 0;
     int32_t m_Leave = 0;
-    int32_t m_Result = 1;
+    int32_t m_Result = PAUSE_CONFIRM_CONTINUE;
     CIntRect m_ChoiceRects[2];
     uint32_t m_LastMove = 0;
 

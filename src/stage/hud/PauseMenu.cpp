@@ -91,25 +91,25 @@ HRESULT CPauseMenu::Load(IDirect3DDevice8* device, CSharedResources* shared, CPl
         m_ButtonAlpha = 128;
         m_Cursor = PAUSE_ITEM_LURE;
         m_DimmerAlpha = 127;
-        m_State = 2;
+        m_State = PAUSE_MENU_PANEL_OPENING;
         break;
     case PAUSE_FROM_RECORDS:
         m_ButtonAlpha = 128;
         m_Cursor = PAUSE_ITEM_RECORDS;
         m_DimmerAlpha = 255;
-        m_State = 1;
+        m_State = PAUSE_MENU_LIGHTENING;
         break;
     case PAUSE_FROM_SETTINGS:
         m_ButtonAlpha = 128;
         m_Cursor = PAUSE_ITEM_DISPLAY;
         m_DimmerAlpha = 255;
-        m_State = 1;
+        m_State = PAUSE_MENU_LIGHTENING;
         break;
     default:
         m_ButtonAlpha = 255;
         m_Cursor = m_LureEnabled ? PAUSE_ITEM_LURE : PAUSE_ITEM_RECORDS;
         m_DimmerAlpha = 0;
-        m_State = 0;
+        m_State = PAUSE_MENU_DIMMING;
         break;
     }
     m_Resume.SetColour(Faded(m_ButtonAlpha));
@@ -163,7 +163,7 @@ void CPauseMenu::Choose(int item)
     m_HighlightAlpha = 255;
     m_PulseStep = m_Pulse / 30;
     m_Counter = 0;
-    m_State = 5;
+    m_State = PAUSE_MENU_CHOSEN;
     Play(BANK_SOUND_DECISION);
 }
 
@@ -195,7 +195,7 @@ void CPauseMenu::Cancel(uint32_t now)
     m_HighlightAlpha = 255;
     m_PulseStep = m_Pulse / 30;
     m_Counter = 0;
-    m_State = 6;
+    m_State = PAUSE_MENU_ITEMS_HIDDEN;
     m_LastInput = now;
 }
 
@@ -275,44 +275,44 @@ void CPauseMenu::Choosing(CKeyMouseInput* input)
 void CPauseMenu::Update(CKeyMouseInput* input)
 {
     switch (m_State) {
-    case 0:
+    case PAUSE_MENU_DIMMING:
         m_DimmerAlpha += 16;
         if (m_DimmerAlpha > 127) {
             m_DimmerAlpha = 127;
-            m_State = 2;
+            m_State = PAUSE_MENU_PANEL_OPENING;
         }
         SetDimmer(m_DimmerAlpha);
         break;
-    case 1:
+    case PAUSE_MENU_LIGHTENING:
         m_DimmerAlpha -= 16;
         if (m_DimmerAlpha < 127) {
             m_DimmerAlpha = 127;
-            m_State = 2;
+            m_State = PAUSE_MENU_PANEL_OPENING;
         }
         SetDimmer(m_DimmerAlpha);
         break;
-    case 2:
+    case PAUSE_MENU_PANEL_OPENING:
         m_Panel.SetColour(0xFFFFFFFFu);
         m_Panel.SetScale(m_PanelScale, m_PanelScale, 1.0f, 1.0f, 1);
         m_Panel.Upload();
         m_PanelScale = m_PanelScale + 0.05f > 1.0f ? 1.0f : m_PanelScale + 0.05f;
         if (++m_Counter > 24) {
             m_Counter = 0;
-            m_State = 3;
+            m_State = PAUSE_MENU_ITEMS_SHOWN;
         }
         break;
-    case 3:
+    case PAUSE_MENU_ITEMS_SHOWN:
         for (int i = 0; i < kItems; ++i) {
             m_Items[i].SetColour(IsEnabled(i) ? 0xFFFFFFFFu : kDisabled);
             m_Items[i].Upload();
         }
-        m_State = 4;
+        m_State = PAUSE_MENU_CHOOSING;
         break;
-    case 4:
+    case PAUSE_MENU_CHOOSING:
         if (input)
             Choosing(input);
         break;
-    case 5:
+    case PAUSE_MENU_CHOSEN:
         m_Highlight.SetColour(Faded(m_HighlightAlpha));
         StretchHighlight();
         m_Highlight.Upload();
@@ -324,10 +324,10 @@ void CPauseMenu::Update(CKeyMouseInput* input)
         if (++m_Counter > 40) {
             m_PanelScale = 1.0f;
             m_Counter = 0;
-            m_State = 6;
+            m_State = PAUSE_MENU_ITEMS_HIDDEN;
         }
         break;
-    case 6:
+    case PAUSE_MENU_ITEMS_HIDDEN:
         for (CSprite2D& s : m_Items) {
             s.SetColour(0);
             s.Upload();
@@ -336,9 +336,9 @@ void CPauseMenu::Update(CKeyMouseInput* input)
         m_CursorSprite.Upload();
         Play(BANK_SOUND_MENU_CLOSED);
         m_Counter = 0;
-        m_State = 7;
+        m_State = PAUSE_MENU_PANEL_CLOSING;
         break;
-    case 7:
+    case PAUSE_MENU_PANEL_CLOSING:
         m_Panel.SetScale(m_PanelScale, m_PanelScale, 1.0f, 1.0f, 1);
         m_Panel.Upload();
         m_PanelScale = m_PanelScale - 0.05f < 0.0f ? 0.0f : m_PanelScale - 0.05f;
@@ -347,12 +347,12 @@ void CPauseMenu::Update(CKeyMouseInput* input)
             if (m_Cursor == PAUSE_ITEM_LURE || m_Cursor == PAUSE_ITEM_QUIT)
                 m_Done = 1;
             else if (m_Cursor == PAUSE_ITEM_RESUME)
-                m_State = 9;
+                m_State = PAUSE_MENU_TO_PLAY;
             else
-                m_State = 8;
+                m_State = PAUSE_MENU_TO_BLACK;
         }
         break;
-    case 8:
+    case PAUSE_MENU_TO_BLACK:
         if (m_Done)
             break;
         m_DimmerAlpha += 16;
@@ -365,6 +365,7 @@ void CPauseMenu::Update(CKeyMouseInput* input)
         m_Resume.SetColour(Faded(m_ButtonAlpha));
         m_Resume.Upload();
         break;
+    case PAUSE_MENU_TO_PLAY:
     default:
         if (m_Done)
             break;
@@ -391,8 +392,7 @@ void CPauseMenu::Render(IDirect3DDevice8* device)
     m_CursorSprite.Draw(device);
     for (CSprite2D& s : m_Items)
         s.Draw(device);
-    if (m_State == 5 && m_Cursor != PAUSE_ITEM_RESUME)
-        m_Highlight.Draw(device);
+    if (m_State == PAUSE_MENU_CHOSEN && m_Cursor != PAUSE_ITEM_RESUME) m_Highlight.Draw(device);
     device->SetRenderState(D3DRS_ALPHABLENDENABLE, 0);
 }
 
@@ -403,7 +403,7 @@ HRESULT CPauseMenu::Restore(IDirect3DDevice8* device)
         if (FAILED(hr))
             return hr;
     }
-    if (m_State < 4 || m_State == 7) {
+    if (m_State < PAUSE_MENU_CHOOSING || m_State == PAUSE_MENU_PANEL_CLOSING) {
         m_Panel.SetScale(m_PanelScale, m_PanelScale, 1.0f, 1.0f, 1);
         m_Panel.Upload();
     }

@@ -29,6 +29,20 @@ enum PauseMenuItem {
 // the catch records, back from the spot select or the display settings.
 enum PauseMenuVariant { PAUSE_FROM_PLAY = 0, PAUSE_FROM_LURES = 1, PAUSE_FROM_RECORDS = 2, PAUSE_FROM_SETTINGS = 3 };
 
+// The menu's steps, one an Update; the variant picks the first.
+enum PauseMenuState : int32_t {
+    PAUSE_MENU_DIMMING = 0,       // the lake dims to half
+    PAUSE_MENU_LIGHTENING = 1,    // back from black: the dim lifts to half
+    PAUSE_MENU_PANEL_OPENING = 2, // the panel grows
+    PAUSE_MENU_ITEMS_SHOWN = 3,   // the items light up, grey when disabled
+    PAUSE_MENU_CHOOSING = 4,
+    PAUSE_MENU_CHOSEN = 5,        // the chosen item flashes
+    PAUSE_MENU_ITEMS_HIDDEN = 6,  // items and cursor go, the menu sounds closed
+    PAUSE_MENU_PANEL_CLOSING = 7, // the panel shrinks
+    PAUSE_MENU_TO_BLACK = 8,      // the screen goes black before a sub-scene opens
+    PAUSE_MENU_TO_PLAY = 9,       // the dim lifts and play resumes
+};
+
 class CPauseMenu {
 public:
     static constexpr int kItems = 5;
@@ -51,7 +65,7 @@ public:
     bool IsEnabled(int item) const;
     int32_t IsDone() const { return m_Done; }
     int32_t Cursor() const { return m_Cursor; }
-    int32_t State() const { return m_State; }
+    PauseMenuState State() const { return m_State; }
 
     CTextureLibrary m_Library;
     IDirect3DTexture8* m_Sheet = nullptr; // the library's "pt01.dds"
@@ -70,7 +84,7 @@ public:
     float m_PanelScale = 0;
     uint32_t m_LastInput = 0;
     int32_t m_Cursor = 0;
-    int32_t m_State = 0;
+    PauseMenuState m_State = PAUSE_MENU_DIMMING;
     int32_t m_Counter = 0;
     int32_t m_LureEnabled = 0;
     int32_t m_FreeFishing = 0;

@@ -19,8 +19,8 @@ CResultPanel::~CResultPanel() { Release(); }
 
 int32_t CResultPanel::PrizeOf(int32_t goalType)
 {
-    static const int32_t kPrizes[5] = {1000, 1000, 1500, 1500, 2000};
-    return goalType >= 0 && goalType <= 4 ? kPrizes[goalType] : 0;
+    const EventGoalRules* goal = EventGoalOf(goalType);
+    return goal ? goal->prize : 0;
 }
 
 int CResultPanel::Init(IDirect3DDevice8* device, CSharedResources* shared, CPlayerProfile* profile)
@@ -49,8 +49,8 @@ int CResultPanel::Init(IDirect3DDevice8* device, CSharedResources* shared, CPlay
     m_Prize.Upload();
     m_State = SLIDE_IN;
     m_Slide = -512;
-    m_Counter = 0;
-    m_MessageAlpha = m_PrizeAlpha = 0;
+    m_MessageAlpha = 0;
+    m_PrizeCount.Reset();
     m_Result = RESULT_PANEL_FAILURE;
     m_Done = 0;
     m_Loaded = 1;
@@ -98,26 +98,11 @@ void CResultPanel::Update(CKeyMouseInput* input)
         }
         break;
     case PRIZE_IN:
-        m_PrizeAlpha += 8;
-        if (m_PrizeAlpha >= 256) {
-            m_PrizeAlpha = 255;
-            m_PrizeShown = 0;
-            m_PrizeStep = static_cast<float>(prize) / 30.0f;
-            m_Counter = 0;
-            m_State = COUNT;
-        }
-        m_PrizeLabel.SetColour(Faded(m_PrizeAlpha));
-        m_PrizeLabel.Upload();
-        m_Prize.SetColour(Faded(m_PrizeAlpha));
-        m_Prize.Upload();
+        if (m_PrizeCount.FadeIn(&m_PrizeLabel, &m_Prize, prize)) m_State = COUNT;
         break;
     case COUNT:
-        m_PrizeShown += m_PrizeStep;
-        Play(BANK_SOUND_TICK);
-        m_Prize.SetValue(static_cast<int32_t>(m_PrizeShown));
-        if (++m_Counter >= 30) {
-            m_PrizeShown = static_cast<float>(prize);
-            m_Prize.SetValue(prize);
+        if (m_PrizeCount.Count(&m_Prize, m_Sounds)) {
+            m_PrizeCount.Finish(&m_Prize, prize);
             m_State = FINAL_WAIT;
         }
         m_Prize.Upload();

@@ -6,6 +6,7 @@
 
 #include "engine/render/Sprite2D.h"
 #include "engine/ui/HudDigits.h"
+#include "stage/hud/PrizeCountUp.h"
 #include "stage/hud/ResultsFrame.h"
 
 class CKeyMouseInput;
@@ -46,12 +47,9 @@ public:
     int32_t m_Success = 0;
     int32_t m_GoalType = 0;
     State m_State = SLIDE_IN;
-    int32_t m_Counter = 0;
     float m_Slide = -512;
     int32_t m_MessageAlpha = 0;
-    int32_t m_PrizeAlpha = 0;
-    float m_PrizeShown = 0;
-    float m_PrizeStep = 0;
+    CPrizeCountUp m_PrizeCount;
     uint32_t m_LastInput = 0;
     int32_t m_Result = RESULT_PANEL_FAILURE;
     int32_t m_Done = 0;

@@ -213,6 +213,7 @@ int CResultsBoard::Init(IDirect3DDevice8* device, CSharedResources* shared, CPla
     m_Counter = 0;
     m_Pulse = 32;
     m_PulseStep = 6;
+    m_PrizeCount.Reset();
     m_Result = RESULTS_UNPLACED;
     m_Done = 0;
     m_Loaded = 1;
@@ -302,38 +303,24 @@ void CResultsBoard::Update(CKeyMouseInput* input)
         m_MessageAlpha += 8;
         if (m_MessageAlpha >= 256) {
             m_MessageAlpha = 255;
-            m_Pulse = 0;
             m_State = m_PlayerPlace <= 2 ? PRIZE_IN : FINAL_WAIT;
         }
         FadeMessages(m_MessageAlpha);
         break;
     case PRIZE_IN:
-        m_Pulse += 8;
-        if (m_Pulse >= 256) {
-            m_Pulse = 255;
-            m_PrizeShown = 0;
-            m_PrizeStep = static_cast<float>(Prize()) / 30.0f;
-            m_Counter = 0;
-            m_State = COUNT;
-        }
-        m_PrizeLabel.SetColour(Faded(m_Pulse));
-        m_PrizeLabel.Upload();
-        m_Prize.SetColour(Faded(m_Pulse));
-        m_Prize.Upload();
+        if (m_PrizeCount.FadeIn(&m_PrizeLabel, &m_Prize, Prize())) m_State = COUNT;
         break;
-    case COUNT:
-        m_PrizeShown += m_PrizeStep;
-        if (m_Sounds) m_Sounds->Play(BANK_SOUND_TICK, 0);
-        m_Prize.SetValue(static_cast<int32_t>(m_PrizeShown));
+    case COUNT: {
+        const bool counted = m_PrizeCount.Count(&m_Prize, m_Sounds);
         m_Prize.Upload();
-        if (++m_Counter >= 30 || (Pressed(input) && now - m_LastInput > 150)) {
-            m_PrizeShown = static_cast<float>(Prize());
-            m_Prize.SetValue(Prize());
+        if (counted || (Pressed(input) && now - m_LastInput > 150)) {
+            m_PrizeCount.Finish(&m_Prize, Prize());
             m_Prize.Upload();
             m_State = FINAL_WAIT;
             m_LastInput = now;
         }
         break;
+    }
     case FINAL_WAIT:
         if (Pressed(input) && now - m_LastInput > 150) {
             m_Result = RESULTS_PLACED;

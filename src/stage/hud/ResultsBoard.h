@@ -9,6 +9,7 @@
 #include "engine/render/Sprite2D.h"
 #include "engine/ui/BitmapFont.h"
 #include "engine/ui/HudDigits.h"
+#include "stage/hud/PrizeCountUp.h"
 #include "stage/hud/ResultsFrame.h"
 #include "stage/hud/ScoreReadout.h"
 
@@ -95,8 +96,7 @@ public:
     int32_t m_Pulse = 32;
     int32_t m_PulseStep = 6;
     int32_t m_MessageAlpha = 0;
-    float m_PrizeShown = 0;
-    float m_PrizeStep = 0;
+    CPrizeCountUp m_PrizeCount;
     uint32_t m_LastInput = 0;
     int32_t m_Result = RESULTS_UNPLACED;
     int32_t m_Done = 0;

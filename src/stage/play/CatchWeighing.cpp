@@ -1,5 +1,6 @@
 #include "stage/play/CatchWeighing.h"
 
+#include "engine/platform/FishSpeciesId.h"
 #include "stage/play/StageRecords.h"
 
 int32_t WeightClassOf(float weight)
@@ -15,7 +16,7 @@ int32_t WeightClassOf(float weight)
 
 int32_t CatchKindOf(int32_t species, int32_t special, float weight)
 {
-    if (species == 2) {
+    if (species == FISH_SPECIES_OTHER_FISH) {
         return CATCH_KIND_OTHER_FISH;
     }
     if (special || weight >= 5001.0f) {
@@ -29,12 +30,12 @@ int32_t CatchKindOf(int32_t species, int32_t special, float weight)
 
 GameSoundJingle FightJingleOf(int32_t species)
 {
-    return species == 2 ? GAME_SOUND_JINGLE_OTHER_FISH : GAME_SOUND_JINGLE_BASS;
+    return species == FISH_SPECIES_OTHER_FISH ? GAME_SOUND_JINGLE_OTHER_FISH : GAME_SOUND_JINGLE_BASS;
 }
 
 GameSoundEffect ShowVoiceOf(int32_t species, float size)
 {
-    if (species == 2) {
+    if (species == FISH_SPECIES_OTHER_FISH) {
         return GAME_SOUND_VOICE_OTHER_FISH;
     }
     return size * 1000.0f < 60.0f ? GAME_SOUND_VOICE_SMALL_BASS : GAME_SOUND_VOICE_BASS;
@@ -49,7 +50,7 @@ GameSoundEffect KindVoiceOf(int32_t kind)
 
 int32_t CatchCategoryOf(int32_t species, int32_t lakeSpot)
 {
-    return species == 2 && lakeSpot > 1 ? 3 : species;
+    return species == FISH_SPECIES_OTHER_FISH && lakeSpot > 1 ? 3 : species;
 }
 
 int32_t CatchPoints(float weight, float pointsFactor)
@@ -65,15 +66,15 @@ CatchBooking BookCatch(const LandedFish& fish, CPlayerProfile* profile, int32_t 
     b.kind = CatchKindOf(fish.species, fish.special, fish.weight);
     b.category = CatchCategoryOf(fish.species, profile->m_LakeSpot);
     const GameMode mode = profile->m_GameMode;
-    const bool bass = fish.species == 0 || fish.species == 1;
+    const bool bass = fish.species == FISH_SPECIES_LARGEMOUTH || fish.species == FISH_SPECIES_SMALLMOUTH;
 
     if (bass) {
-        if (fish.species == 0) {
+        if (fish.species == FISH_SPECIES_LARGEMOUTH) {
             stats->m_LargemouthCount++;
         }
         stats->KeepLargestSize(fish.size);
         float value = fish.weight;
-        if (mode == GAME_MODE_EVENT && eventGoalType == 0) {
+        if (mode == GAME_MODE_EVENT && eventGoalType == EVENT_GOAL_BASS_HUNT) {
             // The goal counts largemouth bass; the total is kept at 10000 a
             // fish so that the read-out's leftmost digit shows the count.
             value = static_cast<float>(stats->m_LargemouthCount) * 10000.0f - stats->m_Total;

@@ -374,7 +374,7 @@ private:
     CCountdown m_Countdown;
     CLogoSprite m_Logo;
 
-    int32_t m_ExitCode = 1;
+    int32_t m_ExitCode = STAGE_EXIT_DAY_ENDED;
     int32_t m_ReflectionToggle = 1;
     int32_t m_OneShotSound = 0;
     int32_t m_AimBlocked = 0;

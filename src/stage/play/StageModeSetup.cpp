@@ -10,15 +10,19 @@ namespace {
 int32_t CountdownForTimeOfDay(int32_t timeOfDay)
 {
     switch (timeOfDay) {
-    case 0: return 90;
-    case 1: return 55;
-    default: return 10;
+    case SKY_PHASE_MORNING:
+        return 90;
+    case SKY_PHASE_MIDDAY:
+        return 55;
+    default:
+        return 10;
     }
 }
 
 int32_t ClampTimeOfDay(int32_t timeOfDay)
 {
-    return timeOfDay < 0 ? 0 : (timeOfDay > 2 ? 2 : timeOfDay);
+    return timeOfDay < SKY_PHASE_MORNING ? SKY_PHASE_MORNING
+                                         : (timeOfDay > SKY_PHASE_EVENING ? SKY_PHASE_EVENING : timeOfDay);
 }
 
 } // namespace
@@ -64,13 +68,8 @@ int32_t FishActivePercent(const CPlayerProfile& profile)
 
 float EventGoalTarget(int32_t goalType)
 {
-    switch (goalType) {
-    case 1:
-    case 2: return 3000.0f;
-    case 3:
-    case 4: return 4000.0f;
-    default: return 0.0f;
-    }
+    const EventGoalRules* goal = EventGoalOf(goalType);
+    return goal ? goal->target : 0.0f;
 }
 
 StageModeSetup PlanModeSetup(CPlayerProfile* profile)
@@ -115,9 +114,9 @@ StageModeSetup PlanModeSetup(CPlayerProfile* profile)
         s.goalActive = 1;
         s.goalType = profile->m_EventChoice;
         s.goalTarget = EventGoalTarget(s.goalType);
-        s.placeBoatRandomly = s.goalType == 1;
-        s.lureSlot = s.goalType == 2 ? 6 : -1;
-        s.tensionGaugeOff = s.goalType == 3;
+        s.placeBoatRandomly = s.goalType == EVENT_GOAL_ANCHORED_BOAT;
+        s.lureSlot = s.goalType == EVENT_GOAL_ONE_LURE ? 6 : -1;
+        s.tensionGaugeOff = s.goalType == EVENT_GOAL_NO_GAUGE;
         s.stageState = STAGE_TIMED_PLAY;
         s.firstPhase = PHASE_FADE_IN_AT_BOAT;
         break;

@@ -1,5 +1,7 @@
 #include "stage/play/StageRecords.h"
 
+#include "engine/platform/EventGoals.h"
+
 void CCountdown::Start()
 {
     SetValue(START_VALUE);
@@ -57,10 +59,10 @@ void CStageCondition::Init(int32_t type)
 
 int32_t CStageCondition::IsMet() const
 {
-    if (m_Type == 0) {
+    if (m_Type == EVENT_GOAL_BASS_HUNT) {
         return m_Counter > 0;
     }
-    if (m_Type >= 1 && m_Type <= 4) {
+    if (EventGoalOf(m_Type)) {
         return m_Amount <= 0.0f;
     }
     return 0;

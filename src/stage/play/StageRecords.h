@@ -38,8 +38,8 @@ public:
     int32_t m_Running = 0;
 };
 
-// The event's goal: the picture menu's choice 0 to 4 and what was caught
-// towards it.
+// The event's goal: the picture menu's choice (EventGoal) and what was
+// caught towards it.
 class CStageCondition {
 public:
     CStageCondition() = default;

@@ -221,7 +221,7 @@ HRESULT CStage::UpdateSpotSelect(CKeyMouseInput* input)
     m_Profile->m_LakeSpot = result;
     m_Fader.SetColor(0);
     StopSpotSounds();
-    m_ExitCode = 0;
+    m_ExitCode = STAGE_EXIT_OTHER_SPOT;
     m_StageState = STAGE_LEAVING_FOR_SPOT;
     return 0;
 }
@@ -270,7 +270,7 @@ HRESULT CStage::UpdateAfterBoard()
     FadeOutWithMusic();
     if (m_Fader.m_Done) {
         m_GameSound.StopResultsMusic(1);
-        m_ExitCode = m_ResultsBoard.Result() == RESULTS_ALL_RANKS ? 2 : 1;
+        m_ExitCode = m_ResultsBoard.Result() == RESULTS_ALL_RANKS ? STAGE_EXIT_ALL_RANKS : STAGE_EXIT_DAY_ENDED;
         m_Done = 1;
     }
     return 0;
@@ -281,7 +281,7 @@ HRESULT CStage::UpdateAfterPanel()
     FadeOutWithMusic();
     if (m_Fader.m_Done) {
         m_GameSound.StopResultsMusic(1);
-        m_ExitCode = 1;
+        m_ExitCode = STAGE_EXIT_DAY_ENDED;
         m_Done = 1;
     }
     return 0;

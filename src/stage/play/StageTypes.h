@@ -4,6 +4,8 @@
 
 #include <cstdint>
 
+#include "engine/platform/SkyPhase.h"
+
 enum StageState : int32_t {
     STAGE_TIMED_PLAY = 0,            // timed play (tournament, event)
     STAGE_FREE_PLAY = 1,             // free play (free fishing)
@@ -50,10 +52,12 @@ enum PlayPhase : int32_t {
 
 constexpr int32_t PLAY_PHASE_COUNT = PHASE_RESET + 1;
 
-// The times of day, the stage's sky phase.
-constexpr int32_t SKY_PHASE_MORNING = 0;
-constexpr int32_t SKY_PHASE_MIDDAY = 1;
-constexpr int32_t SKY_PHASE_EVENING = 2;
+// What the stage answers the flow when its outing is over (its exit code).
+enum StageExit : int32_t {
+    STAGE_EXIT_OTHER_SPOT = 0, // another lake spot was chosen from the pause menu
+    STAGE_EXIT_DAY_ENDED = 1,  // the day ended: quit, or its results shown
+    STAGE_EXIT_ALL_RANKS = 2,  // the results board: every rank won for the first time
+};
 
 // Names for traces, by value; "?" for values without a state.
 const char* StageStateName(int32_t state);

@@ -1,11 +1,14 @@
 // The slow cross-fade through the three times of day that the sky, the sun
-// lights, the fogs and the lens flare's glow share: presets 0 (morning),
-// 1 (midday) and 2 (evening) follow one another 0, 1, 2, 0; a fade runs in
-// the state PRESET_FADING from 1 down to 0, and a day-cycle step during a
-// fade, or in any state but 0, 1 and 2, changes nothing.
+// lights, the fogs and the lens flare's glow share: the presets of the sky
+// phases (SKY_PHASE_MORNING, _MIDDAY, _EVENING) follow one another morning,
+// midday, evening, morning; a fade runs in the state PRESET_FADING from 1
+// down to 0, and a day-cycle step during a fade, or in any state but the
+// three phases, changes nothing.
 #pragma once
 
 #include <cstdint>
+
+#include "engine/platform/SkyPhase.h"
 
 constexpr int32_t PRESET_FADING = 7;
 // One step of the day's cross-fades: 1/6000, so a fade lasts 6000 frame steps.
@@ -17,14 +20,13 @@ struct CPresetFade {
     int32_t m_From = 0;
     int32_t m_To = 0;
 
-    static int32_t Next(int32_t preset) { return preset == 2 ? 0 : preset + 1; }
+    static int32_t Next(int32_t preset) { return preset == SKY_PHASE_EVENING ? SKY_PHASE_MORNING : preset + 1; }
 
     // Starts a fade from the steady preset to the next one; false when the
     // state allows none.
     bool Start()
     {
-        if (m_State < 0 || m_State > 2)
-            return false;
+        if (m_State < SKY_PHASE_MORNING || m_State > SKY_PHASE_EVENING) return false;
         m_From = m_State;
         m_To = Next(m_State);
         m_Fade = 1.0f;

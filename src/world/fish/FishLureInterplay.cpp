@@ -2,6 +2,7 @@
 // nibble, take it and let it go, get hooked, fight the line and are landed.
 #include <cmath>
 
+#include "engine/platform/FishSpeciesId.h"
 #include "engine/platform/PlayerProfile.h"
 #include "world/fish/FishSchool.h"
 
@@ -24,7 +25,7 @@ const uint32_t kStrikeMask[3][4] = {
 uint32_t StrikeMask(int32_t species, float w)
 {
     int cls = w > 7000 ? 0 : w > 3500 ? 1 : w > 1000 ? 2 : 3;
-    int s = species < 0 || species > 2 ? 0 : species;
+    int s = species < 0 || species >= FISH_SPECIES_COUNT ? 0 : species;
     return kStrikeMask[s][cls];
 }
 
@@ -36,7 +37,7 @@ float ApproachLimit(float w)
 
 int32_t HoldTime(int32_t species, float w)
 {
-    if (species == 2) {
+    if (species == FISH_SPECIES_OTHER_FISH) {
         return 120;
     }
     return w > 2500 ? 105 : w > 1200 ? 120 : 135;

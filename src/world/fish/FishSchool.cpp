@@ -24,7 +24,7 @@ int CFishSchool::Load(IDirect3DDevice8* device, CPlayerProfile* profile, const c
     if (profile == nullptr || spotFolder == nullptr || models == nullptr || textures == nullptr) {
         return -1;
     }
-    const bool eventZero = profile->m_EventPicked && profile->m_EventChoice == 0;
+    const bool eventZero = profile->m_EventPicked && profile->m_EventChoice == EVENT_GOAL_BASS_HUNT;
     char path[256];
     if (std::snprintf(path, sizeof path, "%s%s", spotFolder, eventZero ? "fs_pos_m.dat" : "fs_pos.dat") >=
         static_cast<int>(sizeof path)) {
@@ -85,13 +85,13 @@ int CFishSchool::Load(IDirect3DDevice8* device, CPlayerProfile* profile, const c
             f.m_Transform.GetWorldMatrix();
             f.m_LureState = FISH_UNAWARE;
             f.InitSpeed();
-            f.m_MayJump = f.m_Species == 2 ? 0 : 1;
+            f.m_MayJump = f.m_Species == FISH_SPECIES_OTHER_FISH ? 0 : 1;
             if (f.m_Special) {
                 f.m_Active = 1;
             } else if (GameRand() % 100 < activePercent) {
                 f.m_Active = 1;
             } else {
-                f.m_Active = eventZero && f.m_Species == 0 ? 1 : 0;
+                f.m_Active = eventZero && f.m_Species == FISH_SPECIES_LARGEMOUTH ? 1 : 0;
             }
             f.m_Used = f.m_Active;
         }
@@ -117,7 +117,7 @@ void CFishSchool::ApplyDepthCondition(int32_t condition)
     const float limit = condition == 0 ? -0.7f : condition == 2 ? -4.0f : -2.0f;
     for (uint32_t i = 0; i < m_Count; ++i) {
         CFish& f = m_Fish[i];
-        if (f.m_Species == 2) {
+        if (f.m_Species == FISH_SPECIES_OTHER_FISH) {
             continue;
         }
         if (limit < f.m_Home.y) {

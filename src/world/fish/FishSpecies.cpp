@@ -28,7 +28,7 @@ int32_t FishKindOf(int32_t species, int32_t lakeSpot, uint32_t special)
     if (special) {
         return FISH_SPECIAL_KIND;
     }
-    if (species == 2 && lakeSpot >= 2) {
+    if (species == FISH_SPECIES_OTHER_FISH && lakeSpot >= 2) {
         return 3;
     }
     return species;

@@ -11,11 +11,12 @@
 
 #include <cstdint>
 
+#include "engine/platform/FishSpeciesId.h"
+
 class CModelLibrary;
 class CTextureLibrary;
 
 constexpr int32_t FISH_KIND_COUNT = 5;
-constexpr int32_t FISH_SPECIES_COUNT = 3;
 constexpr int32_t FISH_SPECIAL_KIND = 4;
 constexpr uint32_t FISH_SPECIAL_RECORD = 160;
 constexpr int32_t FISH_SPECIAL_SPOT = 4;

@@ -41,13 +41,13 @@ TEST_F(MusicPlayerTest, SelectingTheLoadedIndexNeitherReloadsNorRestarts)
     ASSERT_EQ(m_Player.Select(0), 0);
     CSoundClip* clip = m_Player.GetClip();
     m_Player.ApplyVolume();
-    m_Player.Play(1);
+    m_Player.Play(MUSIC_LOOPED);
     AudioTestClock::Advance(300);
     uint32_t before = 0;
     clip->GetBuffer(0)->GetCurrentPosition(&before, nullptr);
     ASSERT_EQ(m_Player.Select(0), 0);
     EXPECT_EQ(m_Player.GetClip(), clip);
-    m_Player.Play(1);
+    m_Player.Play(MUSIC_LOOPED);
     uint32_t after = 0;
     clip->GetBuffer(0)->GetCurrentPosition(&after, nullptr);
     EXPECT_EQ(after, before);
@@ -58,13 +58,13 @@ TEST_F(MusicPlayerTest, SwitchingStopsOneTuneAndStartsTheOther)
 {
     ASSERT_EQ(m_Player.Select(0), 0);
     m_Player.ApplyVolume();
-    m_Player.Play(1);
+    m_Player.Play(MUSIC_LOOPED);
     AudioTestClock::Advance(100);
     ASSERT_EQ(m_Player.Select(4), 0);
     EXPECT_EQ(m_Player.GetIndex(), 4);
     AudioTestClock::Advance(100); // nothing plays between the two, once the first has faded
     m_Player.ApplyVolume();
-    m_Player.Play(1);
+    m_Player.Play(MUSIC_LOOPED);
     AudioTestClock::Advance(100);
     std::vector<int16_t> mix = HostAudioNullTakeMix();
     EXPECT_EQ(PeakOf(mix, 0, 2205, 0), 4000);
@@ -78,7 +78,7 @@ TEST_F(MusicPlayerTest, MusicSwitchOffKeepsItSilentButLoads)
     m_Profile.m_MusicSwitch = 0;
     ASSERT_EQ(m_Player.Select(2), 0);
     EXPECT_NE(m_Player.GetClip(), nullptr);
-    EXPECT_EQ(m_Player.Play(1), 0);
+    EXPECT_EQ(m_Player.Play(MUSIC_LOOPED), 0);
     AudioTestClock::Advance(100);
     EXPECT_FALSE(m_Player.GetClip()->IsPlaying());
     EXPECT_TRUE(HostAudioNullTakePlayed().empty());
@@ -100,7 +100,7 @@ TEST_F(MusicPlayerTest, FailedLoadLeavesNoClip)
     ASSERT_EQ(std::remove("data/sound/bgm03.wav"), 0);
     EXPECT_EQ(m_Player.Select(3), E_FAIL);
     EXPECT_EQ(m_Player.GetClip(), nullptr);
-    EXPECT_EQ(m_Player.Play(1), 0);
+    EXPECT_EQ(m_Player.Play(MUSIC_LOOPED), 0);
     EXPECT_EQ(m_Player.Select(5), E_INVALIDARG);
     // The same index loads again after a failure.
     ASSERT_TRUE(ScopedWorkDir::Write("data/sound/bgm03.wav", ConstantSound(4000, 1.0f)));

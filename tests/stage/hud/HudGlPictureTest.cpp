@@ -312,9 +312,9 @@ TEST_F(HudGlPictureTest, LureOverlay)
     CLureSelectOverlay overlay;
     overlay.SetLureFactory([](int32_t) -> CLure* { return new CLure; });
     ASSERT_EQ(overlay.Init(Dev(), nullptr, &m_Shared, nullptr), 1);
-    for (int i = 0; i < 120 && overlay.m_OverlayState < 3; ++i)
+    for (int i = 0; i < 120 && overlay.m_OverlayState < LURE_OVERLAY_BROWSING; ++i)
         overlay.Update(m_Input.Next());
-    ASSERT_EQ(overlay.m_OverlayState, 3);
+    ASSERT_EQ(overlay.m_OverlayState, LURE_OVERLAY_BROWSING);
     auto p = Picture("lure_overlay", [&] { overlay.Render(Dev()); });
     EXPECT_GT(Changed(p, 136, 84, 640, 140), 10000) << "the upper band";
     EXPECT_GT(Changed(p, 192, 92, 464, 132), 3000) << "the title";

@@ -42,7 +42,7 @@ protected:
         overlay.SetLureFactory(MakePlainLure);
         ASSERT_EQ(overlay.Init(m_Gfx.Device(), nullptr, &m_Shared, nullptr), 1);
     }
-    int RunTo(CLureSelectOverlay& overlay, int32_t state)
+    int RunTo(CLureSelectOverlay& overlay, LureOverlayState state)
     {
         int steps = 0;
         while (overlay.m_OverlayState < state && steps < 500) {
@@ -74,13 +74,13 @@ TEST_F(LureSelectOverlayTest, OpensWithTheCurrentCategoryTurningToTheFront)
         CLureSelectOverlay overlay;
         Open(overlay, slot);
         EXPECT_EQ(Front(overlay), slot == 0 ? 9 : slot - 1) << "one step short of the current one";
-        const int in = RunTo(overlay, 2);
+        const int in = RunTo(overlay, LURE_OVERLAY_OPENING_TURN);
         EXPECT_GE(in, 40);
         EXPECT_LE(in, 80);
         EXPECT_FLOAT_EQ(overlay.m_Sprites[CLureSelectOverlay::LABEL_NEW].Vertices()[0].x, 235.5f);
         EXPECT_FLOAT_EQ(overlay.m_Sprites[CLureSelectOverlay::UPPER_BAND].Vertices()[0].u, 504.0f / 512.0f)
             << "the upper band is the lower one mirrored";
-        EXPECT_EQ(RunTo(overlay, 3), 21);
+        EXPECT_EQ(RunTo(overlay, LURE_OVERLAY_BROWSING), 21);
         EXPECT_EQ(Front(overlay), slot);
     }
 }
@@ -89,7 +89,7 @@ TEST_F(LureSelectOverlayTest, BrowsesBothWaysAroundTheRing)
 {
     CLureSelectOverlay overlay;
     Open(overlay, 0);
-    RunTo(overlay, 3);
+    RunTo(overlay, LURE_OVERLAY_BROWSING);
     // Keypad 4 goes with the right arrow: one category back, 0 to 9.
     overlay.Update(m_Input.Next({DIK_NUMPAD4}));
     EXPECT_EQ(overlay.m_BrowsedSlot, 9);
@@ -129,7 +129,7 @@ TEST_F(LureSelectOverlayTest, OkTakesTheBrowsedLureAndCancelKeepsTheOpeningOne)
         SCOPED_TRACE(c.name);
         CLureSelectOverlay overlay;
         Open(overlay, 3);
-        RunTo(overlay, 3);
+        RunTo(overlay, LURE_OVERLAY_BROWSING);
         overlay.Update(m_Input.Next({DIK_NUMPAD6}));
         for (int i = 0; i < 21; ++i)
             overlay.Update(m_Input.Next());
@@ -138,10 +138,10 @@ TEST_F(LureSelectOverlayTest, OkTakesTheBrowsedLureAndCancelKeepsTheOpeningOne)
         for (int i = 0; i < 21; ++i)
             overlay.Update(m_Input.Next());
         overlay.Update(m_Input.Next({c.closeKey}));
-        EXPECT_EQ(overlay.m_OverlayState, 4);
+        EXPECT_EQ(overlay.m_OverlayState, LURE_OVERLAY_CLOSING_TURN);
         EXPECT_EQ(m_Set->m_CurrentSlot, c.slot);
         EXPECT_EQ(m_Set->m_CurrentLure, &m_SlotLures[c.slot]);
-        const int out = RunTo(overlay, 5) + [&] {
+        const int out = RunTo(overlay, LURE_OVERLAY_SLIDING_OUT) + [&] {
             int n = 0;
             while (!overlay.m_Done && n < 100) {
                 overlay.Update(m_Input.Next());
@@ -166,16 +166,16 @@ TEST_F(LureSelectOverlayTest, GuardsAndHotRectangles)
     EXPECT_EQ(overlay.m_CancelRect.m_Top, 664);
     EXPECT_EQ(overlay.m_CancelRect.m_Right, 224);
     EXPECT_EQ(overlay.m_CancelRect.m_Bottom, 760);
-    RunTo(overlay, 3);
+    RunTo(overlay, LURE_OVERLAY_BROWSING);
     overlay.Update(m_Input.Next({DIK_NUMPAD6}));
     EXPECT_EQ(overlay.m_BrowsedSlot, 3);
     // A right-button press within 150 ms of the key does not cancel ...
     m_Input.m_Input.m_MouseState.rgbButtons[1] = 0x80;
     overlay.Update(m_Input.Next());
-    EXPECT_EQ(overlay.m_OverlayState, 3);
+    EXPECT_EQ(overlay.m_OverlayState, LURE_OVERLAY_BROWSING);
     // ... Escape cancels at once, even while the ring turns.
     overlay.Update(m_Input.Next({DIK_ESCAPE}));
-    EXPECT_EQ(overlay.m_OverlayState, 4);
+    EXPECT_EQ(overlay.m_OverlayState, LURE_OVERLAY_CLOSING_TURN);
     EXPECT_EQ(m_Set->m_CurrentSlot, 2);
 }
 

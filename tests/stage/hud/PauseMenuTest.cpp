@@ -29,9 +29,9 @@ protected:
     {
         m_Profile.m_GameMode = mode;
         ASSERT_EQ(menu.Load(m_Gfx.Device(), &m_Shared, &m_Profile, lure, variant), 0);
-        for (int i = 0; i < 60 && menu.State() != 4; ++i)
+        for (int i = 0; i < 60 && menu.State() != PAUSE_MENU_CHOOSING; ++i)
             menu.Update(m_Input.Next());
-        ASSERT_EQ(menu.State(), 4);
+        ASSERT_EQ(menu.State(), PAUSE_MENU_CHOOSING);
     }
     // Presses a key once, then lets go for long enough to pass the guard.
     void Press(CPauseMenu& menu, uint8_t key)
@@ -133,7 +133,7 @@ TEST_F(PauseMenuTest, ChoicesEndTheMenuAsTheStageExpects)
                 Press(menu, DIK_NUMPAD2);
             menu.Update(m_Input.Next({DIK_Z}));
         }
-        EXPECT_EQ(menu.State(), c.item == PAUSE_ITEM_RESUME ? 6 : 5);
+        EXPECT_EQ(menu.State(), c.item == PAUSE_ITEM_RESUME ? PAUSE_MENU_ITEMS_HIDDEN : PAUSE_MENU_CHOSEN);
         RunToDone(menu);
         EXPECT_TRUE(menu.IsDone());
         EXPECT_EQ(menu.Cursor(), c.item);
@@ -161,13 +161,13 @@ TEST_F(PauseMenuTest, TheChosenItemsFlashStretchesWithinThePanel)
         for (int i = 0; i < c.item; ++i)
             Press(menu, DIK_NUMPAD2);
         menu.Update(m_Input.Next({DIK_Z}));
-        ASSERT_EQ(menu.State(), 5);
+        ASSERT_EQ(menu.State(), PAUSE_MENU_CHOSEN);
         const SpriteVertex* item = menu.m_Items[c.item].Vertices();
         const SpriteVertex* panel = menu.m_Panel.Vertices();
         const float centre = (item[0].x + item[1].x) / 2, itemWidth = item[1].x - item[0].x;
         const float u0 = item[0].u, u1 = item[1].u;
         bool cut = false;
-        for (int step = 0; menu.State() == 5; ++step) {
+        for (int step = 0; menu.State() == PAUSE_MENU_CHOSEN; ++step) {
             SCOPED_TRACE(step);
             menu.Update(m_Input.Next());
             const SpriteVertex* h = menu.m_Highlight.Vertices();
@@ -197,11 +197,11 @@ TEST_F(PauseMenuTest, GuardsDisabledItemsAndTheHeldEscape)
     Open(menu, GAME_MODE_TOURNAMENT, 0);
     menu.m_LastInput = HostGetMilliseconds();
     int steps = 0;
-    while (menu.State() == 4 && steps < 20) {
+    while (menu.State() == PAUSE_MENU_CHOOSING && steps < 20) {
         menu.Update(m_Input.Next({DIK_ESCAPE}));
         ++steps;
     }
-    EXPECT_EQ(menu.State(), 6);
+    EXPECT_EQ(menu.State(), PAUSE_MENU_ITEMS_HIDDEN);
     EXPECT_GE(steps, 9);
     EXPECT_LE(steps, 10);
 
@@ -211,14 +211,14 @@ TEST_F(PauseMenuTest, GuardsDisabledItemsAndTheHeldEscape)
     const CIntRect& spot = other.m_ItemRects[PAUSE_ITEM_SPOT];
     m_Input.CursorAt(spot.m_Left + 4, spot.m_Top + 4);
     other.Update(m_Input.Next({}, true, true));
-    EXPECT_EQ(other.State(), 4);
+    EXPECT_EQ(other.State(), PAUSE_MENU_CHOOSING);
     EXPECT_EQ(other.Cursor(), PAUSE_ITEM_RECORDS) << "the mouse skips it too";
     const CIntRect& display = other.m_ItemRects[PAUSE_ITEM_DISPLAY];
     m_Input.CursorAt(display.m_Left + 4, display.m_Top + 4);
     other.Update(m_Input.Next({}, false, true));
     EXPECT_EQ(other.Cursor(), PAUSE_ITEM_DISPLAY);
     other.Update(m_Input.Next({}, true));
-    EXPECT_EQ(other.State(), 5);
+    EXPECT_EQ(other.State(), PAUSE_MENU_CHOSEN);
 }
 
 TEST_F(PauseMenuTest, HeldEscapeCancelsTheMenuAsItOpens)
@@ -229,11 +229,11 @@ TEST_F(PauseMenuTest, HeldEscapeCancelsTheMenuAsItOpens)
     CPauseMenu menu;
     ASSERT_EQ(menu.Load(m_Gfx.Device(), &m_Shared, &m_Profile, 1, PAUSE_FROM_PLAY), 0);
     int steps = 0;
-    while (menu.State() < 5 && steps < 60) {
+    while (menu.State() < PAUSE_MENU_CHOSEN && steps < 60) {
         menu.Update(m_Input.Next({DIK_ESCAPE}));
         ++steps;
     }
-    EXPECT_EQ(menu.State(), 6);
+    EXPECT_EQ(menu.State(), PAUSE_MENU_ITEMS_HIDDEN);
     EXPECT_EQ(menu.Cursor(), PAUSE_ITEM_RESUME);
     EXPECT_LE(steps, 40);
 }
@@ -243,10 +243,13 @@ TEST_F(PauseMenuTest, VariantsOpenWhereTheStageReturns)
     struct Case {
         int variant;
         int cursor;
-        int32_t buttonAlpha, dimmer, state;
+        int32_t buttonAlpha, dimmer;
+        PauseMenuState state;
     };
-    const Case cases[] = {{PAUSE_FROM_PLAY, 0, 255, 0, 0},      {PAUSE_FROM_LURES, 0, 128, 127, 2},
-                          {PAUSE_FROM_RECORDS, 1, 128, 255, 1}, {PAUSE_FROM_SETTINGS, 3, 128, 255, 1}};
+    const Case cases[] = {{PAUSE_FROM_PLAY, 0, 255, 0, PAUSE_MENU_DIMMING},
+                          {PAUSE_FROM_LURES, 0, 128, 127, PAUSE_MENU_PANEL_OPENING},
+                          {PAUSE_FROM_RECORDS, 1, 128, 255, PAUSE_MENU_LIGHTENING},
+                          {PAUSE_FROM_SETTINGS, 3, 128, 255, PAUSE_MENU_LIGHTENING}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.variant);
         m_Profile.m_GameMode = GAME_MODE_FREE_FISHING;
@@ -267,13 +270,13 @@ TEST_F(PauseMenuTest, ConfirmDialogAnswers)
         int leave;
         std::vector<uint8_t> keys; // pressed one per step after the fade-in, with pauses
         int32_t result;
-        int32_t endState;
+        PauseConfirmState endState;
     };
     const Case cases[] = {
-        {"Return right after the fade continues", 0, {DIK_RETURN}, 1, 3},
-        {"left then Z quits", 0, {DIK_LEFT, DIK_Z}, 0, 3},
-        {"quit with leave fades to black", 1, {DIK_LEFT, DIK_Z}, 0, 2},
-        {"left, right, Z continues", 1, {DIK_LEFT, DIK_RIGHT, DIK_Z}, 1, 3},
+        {"Return right after the fade continues", 0, {DIK_RETURN}, 1, PAUSE_CONFIRM_CLOSING},
+        {"left then Z quits", 0, {DIK_LEFT, DIK_Z}, 0, PAUSE_CONFIRM_CLOSING},
+        {"quit with leave fades to black", 1, {DIK_LEFT, DIK_Z}, 0, PAUSE_CONFIRM_TO_BLACK},
+        {"left, right, Z continues", 1, {DIK_LEFT, DIK_RIGHT, DIK_Z}, 1, PAUSE_CONFIRM_CLOSING},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -282,10 +285,10 @@ TEST_F(PauseMenuTest, ConfirmDialogAnswers)
         EXPECT_EQ(dialog.m_Choice, PAUSE_CONFIRM_CONTINUE);
         for (int i = 0; i < 21; ++i)
             EXPECT_EQ(dialog.Update(m_Input.Next()), 0);
-        EXPECT_EQ(dialog.m_State, 1);
+        EXPECT_EQ(dialog.m_State, PAUSE_CONFIRM_CHOOSING);
         for (uint8_t key : c.keys) {
             dialog.Update(m_Input.Next({key}));
-            for (int i = 0; i < 10 && dialog.m_State == 1; ++i)
+            for (int i = 0; i < 10 && dialog.m_State == PAUSE_CONFIRM_CHOOSING; ++i)
                 dialog.Update(m_Input.Next());
         }
         EXPECT_EQ(dialog.m_State, c.endState);
@@ -297,16 +300,16 @@ TEST_F(PauseMenuTest, ConfirmDialogAnswers)
         EXPECT_EQ(closed, 1);
         EXPECT_EQ(steps, 21);
         EXPECT_EQ(dialog.Result(), c.result);
-        if (c.endState == 2) {
+        if (c.endState == PAUSE_CONFIRM_TO_BLACK) {
             EXPECT_EQ(dialog.m_Dimmer.Vertices()[0].colour >> 24, 255u);
         }
     }
     // A decision within 150 ms of the opening waits: the guard counts from Load.
     CPauseConfirmDialog quick;
     ASSERT_EQ(quick.Load(m_Gfx.Device(), nullptr, 0), 0);
-    quick.m_State = 1;
+    quick.m_State = PAUSE_CONFIRM_CHOOSING;
     quick.Update(m_Input.Next({DIK_Z}));
-    EXPECT_EQ(quick.m_State, 1);
+    EXPECT_EQ(quick.m_State, PAUSE_CONFIRM_CHOOSING);
     // Without its sheets the dialog fails to load.
     ScopedWorkDir empty;
     CPauseConfirmDialog missing;
@@ -356,10 +359,9 @@ TEST_F(PauseMenuTest, EveryMoveAndChoiceSoundsAndADisabledItemStaysSilent)
         std::copy(std::begin(menu.m_ItemRects), std::end(menu.m_ItemRects), rects);
         rects[PAUSE_ITEM_RESUME] = menu.m_ResumeRect;
         for (const MenuAct& a : row.acts) {
-            if (menu.State() != 4)
-                break;
+            if (menu.State() != PAUSE_MENU_CHOOSING) break;
             menu.Update(ActInput(m_Input, a, rects));
-            for (int i = 0; i < 10 && menu.State() == 4; ++i)
+            for (int i = 0; i < 10 && menu.State() == PAUSE_MENU_CHOOSING; ++i)
                 menu.Update(m_Input.Next());
         }
         RunToDone(menu);
@@ -393,11 +395,11 @@ TEST_F(PauseMenuTest, EveryMoveAndChoiceSoundsAndADisabledItemStaysSilent)
         ASSERT_EQ(dialog.Load(m_Gfx.Device(), &m_Shared.m_SoundBank, 0), 0);
         for (int i = 0; i < 21; ++i)
             dialog.Update(m_Input.Next());
-        ASSERT_EQ(dialog.m_State, 1);
+        ASSERT_EQ(dialog.m_State, PAUSE_CONFIRM_CHOOSING);
         int closed = 0;
         for (const MenuAct& act : a.acts) {
             closed = dialog.Update(ActInput(m_Input, act, dialog.m_ChoiceRects));
-            for (int i = 0; i < 10 && dialog.m_State == 1; ++i)
+            for (int i = 0; i < 10 && dialog.m_State == PAUSE_CONFIRM_CHOOSING; ++i)
                 closed = dialog.Update(m_Input.Next());
         }
         for (int i = 0; i < 40 && !closed; ++i)

@@ -138,7 +138,7 @@ TEST_F(ResultsTest, BoardPaysThePrizeAndEndsWithItsResult)
         EXPECT_EQ(board.Result(), c.result);
         EXPECT_EQ(m_Profile.m_SpecialBass, c.result == RESULTS_ALL_RANKS ? 1u : 0u);
         if (c.result == RESULTS_PLACED) {
-            EXPECT_FLOAT_EQ(board.m_PrizeShown, static_cast<float>(c.points));
+            EXPECT_FLOAT_EQ(board.m_PrizeCount.m_Shown, static_cast<float>(c.points));
         }
     }
 }
@@ -187,7 +187,7 @@ TEST_F(ResultsTest, ThePrizeCountCanBeCutShortAndEndsOnTheExactPrize)
         board.Update(m_Input.Next());
     board.Update(m_Input.Next({DIK_Z}));
     EXPECT_EQ(board.m_State, CResultsBoard::FINAL_WAIT);
-    EXPECT_FLOAT_EQ(board.m_PrizeShown, 1500.0f);
+    EXPECT_FLOAT_EQ(board.m_PrizeCount.m_Shown, 1500.0f);
     m_Gfx.Null()->ClearCalls();
     board.Render(m_Gfx.Device());
     EXPECT_GT(m_Gfx.Null()->Draws().size(), 30u);
@@ -217,7 +217,7 @@ TEST_F(ResultsTest, ResultPanelSucceedsOrFails)
         }
         EXPECT_EQ(panel.Result(), c.result);
         if (c.goalMet) {
-            EXPECT_FLOAT_EQ(panel.m_PrizeShown, static_cast<float>(c.paid));
+            EXPECT_FLOAT_EQ(panel.m_PrizeCount.m_Shown, static_cast<float>(c.paid));
         }
     }
     // The failure wait takes the left button without a guard.
@@ -379,11 +379,11 @@ TEST_F(ResultsSoundTest, TheBoardSlidesInUnfoldsRowByRowPulsesAndFadesInItsMessa
         board.Update(m_Input.Next());
         EXPECT_EQ(m_Sounds.Take(), std::vector<int32_t>{8}) << frame;
         if (frame == 15) {
-            EXPECT_FLOAT_EQ(board.m_PrizeShown, 750.0f);
+            EXPECT_FLOAT_EQ(board.m_PrizeCount.m_Shown, 750.0f);
         }
     }
     EXPECT_EQ(board.m_State, CResultsBoard::FINAL_WAIT);
-    EXPECT_FLOAT_EQ(board.m_PrizeShown, 1500.0f);
+    EXPECT_FLOAT_EQ(board.m_PrizeCount.m_Shown, 1500.0f);
 
     // The last press needs 150 ms after the count's end.
     board.Update(m_Input.Next({DIK_Z}));

@@ -106,7 +106,7 @@ TEST(StageStates, SameSpotRestartsTheDayAnotherSpotLeaves)
             EXPECT_EQ(outing.App().m_FlowState, FLOW_STAGE);
         } else {
             EXPECT_EQ(s.m_StageState, STAGE_LEAVING_FOR_SPOT);
-            EXPECT_EQ(outing.Stage()->GetResult(), 0);
+            EXPECT_EQ(outing.Stage()->GetResult(), STAGE_EXIT_OTHER_SPOT);
             EXPECT_EQ(outing.App().m_Profile.m_LakeSpot, 3);
             outing.Steps(40);
             // The flow closes the outing through the closing picture.
@@ -185,7 +185,7 @@ TEST(StageStates, EventResultPanelEndsWithExitCodeOne)
     EXPECT_EQ(s.m_StageState, STAGE_AFTER_PANEL);
     EXPECT_EQ(s.m_ResultPanel.Result(), RESULT_PANEL_SUCCESS);
     ASSERT_TRUE(outing.StepUntil([](CStageProbe& st) { return st.m_Done != 0; }, 60));
-    EXPECT_EQ(outing.Stage()->GetResult(), 1);
+    EXPECT_EQ(outing.Stage()->GetResult(), STAGE_EXIT_DAY_ENDED);
 }
 
 TEST(StageStates, DayCycleStepsAtFiftyFiveAndTwentyFiveOnce)
