@@ -1,17 +1,15 @@
 #!/usr/bin/env bash
 # The layers of src/ include only themselves and the layers below them:
-# host, engine, world, stage, frontend, from the bottom up. The flow table
-# (engine/app/GameApp) is the one place in engine/ that names the scenes
-# above it. Only host/ includes SDL, OpenGL, EGL or libav.
+# host, engine, world, stage, frontend, app, from the bottom up. Only host/
+# includes SDL, OpenGL, EGL or libav.
 # Arguments: the src folder.
 set -euo pipefail
 src=$1
-layers=(host engine world stage frontend)
-flow_table="^$src/engine/app/GameApp\.(h|cpp):"
+layers=(host engine world stage frontend app)
 status=0
 for ((i = 0; i < ${#layers[@]} - 1; ++i)); do
     above=$(IFS='|'; echo "${layers[*]:i+1}")
-    hits=$(grep -rnE "^[[:space:]]*#[[:space:]]*include[[:space:]]*\"($above)/" "$src/${layers[i]}" | grep -vE "$flow_table" || true)
+    hits=$(grep -rnE "^[[:space:]]*#[[:space:]]*include[[:space:]]*\"($above)/" "$src/${layers[i]}" || true)
     if [ -n "$hits" ]; then
         echo "${layers[i]}/ includes a layer above it:"
         echo "$hits"
