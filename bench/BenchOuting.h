@@ -5,7 +5,7 @@
 
 #include <memory>
 
-#include "engine/app/GameApp.h"
+#include "app/GameApp.h"
 #include "host/gfx/null/NullDevice.h"
 #include "host/input/HostInput.h"
 #include "host/os/HostClock.h"

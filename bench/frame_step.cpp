@@ -2,7 +2,7 @@
 // input poll, the scene's update and render, present.
 #include <benchmark/benchmark.h>
 
-#include "engine/app/GameApp.h"
+#include "app/GameApp.h"
 #include "host/gfx/null/NullDevice.h"
 #include "host/gfx/null/NullGfxConfig.h"
 #include "host/os/HostClock.h"

@@ -1,17 +1,28 @@
 #!/usr/bin/env bash
-# The layers of src/ include only themselves and the layers below them:
-# host, engine, world, stage, frontend, from the bottom up. The flow table
-# (engine/app/GameApp) is the one place in engine/ that names the scenes
-# above it. Only host/ includes SDL, OpenGL, EGL or libav.
-# Arguments: the src folder.
+# The layers of src/ include only themselves and the layers below them, and
+# src/ holds nothing but the layers' folders. Only host/ includes SDL, OpenGL,
+# EGL or libav.
+# Arguments: the src folder, then the layers from the bottom up (the build's
+# TARNWICK_LAYERS, the one list of them).
 set -euo pipefail
+if [ $# -lt 2 ]; then
+    echo "usage: layering.sh SRC LAYER..." >&2
+    exit 2
+fi
 src=$1
-layers=(host engine world stage frontend)
-flow_table="^$src/engine/app/GameApp\.(h|cpp):"
+shift
+layers=("$@")
 status=0
+for entry in "$src"/*; do
+    name=${entry##*/}
+    if [ ! -d "$entry" ] || ! printf '%s\n' "${layers[@]}" | grep -qxF "$name"; then
+        echo "src/$name is not a layer"
+        status=1
+    fi
+done
 for ((i = 0; i < ${#layers[@]} - 1; ++i)); do
     above=$(IFS='|'; echo "${layers[*]:i+1}")
-    hits=$(grep -rnE "^[[:space:]]*#[[:space:]]*include[[:space:]]*\"($above)/" "$src/${layers[i]}" | grep -vE "$flow_table" || true)
+    hits=$(grep -rnE "^[[:space:]]*#[[:space:]]*include[[:space:]]*\"($above)/" "$src/${layers[i]}" || true)
     if [ -n "$hits" ]; then
         echo "${layers[i]}/ includes a layer above it:"
         echo "$hits"

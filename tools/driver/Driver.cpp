@@ -44,7 +44,7 @@
 
 #include "DriverScript.h"
 #include "StageReadout.h"
-#include "engine/app/GameApp.h"
+#include "app/GameApp.h"
 #include "host/audio/HostAudio.h"
 #include "host/gfx/GfxCapture.h"
 #include "host/gfx/null/NullDevice.h"

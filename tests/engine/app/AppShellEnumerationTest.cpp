@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <memory>
 
-#include "engine/app/GameApp.h"
-#include "engine/app/AppTestSupport.h"
+#include "app/AppTestSupport.h"
+#include "app/GameApp.h"
 #include "host/gfx/null/NullDirect3D.h"
 
 namespace {

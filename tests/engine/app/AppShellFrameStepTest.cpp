@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
+#include "app/AppTestSupport.h"
 #include "engine/app/AppShell.h"
 #include "engine/app/AppTimer.h"
-#include "engine/app/AppTestSupport.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "engine/app/GameApp.h"
-#include "engine/app/AppTestSupport.h"
+#include "app/AppTestSupport.h"
+#include "app/GameApp.h"
 
 namespace {
 

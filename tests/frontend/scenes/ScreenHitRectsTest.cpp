@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/app/AppTestSupport.h"
-#include "engine/app/GameApp.h"
+#include "app/AppTestSupport.h"
+#include "app/GameApp.h"
 #include "frontend/scenes/MenuScenes.h"
 #include "frontend/scenes/NameEntryScene.h"
 #include "frontend/scenes/QuitOverlay.h"

@@ -10,7 +10,7 @@
 #include <functional>
 #include <memory>
 
-#include "engine/app/AppTestSupport.h"
+#include "app/AppTestSupport.h"
 #include "host/audio/HostAudio.h"
 #include "host/input/DInputKeys.h"
 #include "stage/play/StageProbe.h"

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/app/GameApp.h"
+#include "app/GameApp.h"
 #include "engine/app/Scene.h"
 #include "engine/app/ScreenMetrics.h"
 #include "engine/platform/GameRandom.h"

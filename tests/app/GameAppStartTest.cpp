@@ -2,8 +2,8 @@
 
 #include <functional>
 
-#include "engine/app/GameApp.h"
-#include "engine/app/AppTestSupport.h"
+#include "app/AppTestSupport.h"
+#include "app/GameApp.h"
 
 namespace {
 

@@ -4,8 +4,8 @@
 #include <utility>
 #include <vector>
 
-#include "engine/app/AppTestSupport.h"
-#include "engine/app/GameApp.h"
+#include "app/AppTestSupport.h"
+#include "app/GameApp.h"
 #include "host/input/DInputKeys.h"
 #include "support/AudioTestClock.h"
 

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "engine/app/GameApp.h"
+#include "app/AppTestSupport.h"
+#include "app/GameApp.h"
 #include "engine/app/ScreenMetrics.h"
-#include "engine/app/AppTestSupport.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "engine/app/GameApp.h"
+#include "app/GameApp.h"
 
 #include "engine/app/Scene.h"
 #include "engine/app/ScreenMetrics.h"

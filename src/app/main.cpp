@@ -1,6 +1,6 @@
 // The game's entry point: chooses the GL backend and runs the application
 // object. A failed start-up has shown its error box and ends with code 0.
-#include "engine/app/GameApp.h"
+#include "app/GameApp.h"
 
 int main()
 {

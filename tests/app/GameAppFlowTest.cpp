@@ -7,9 +7,9 @@
 #include <string>
 #include <typeinfo>
 
-#include "engine/app/GameApp.h"
+#include "app/AppTestSupport.h"
+#include "app/GameApp.h"
 #include "engine/platform/GameRandom.h"
-#include "engine/app/AppTestSupport.h"
 
 namespace {
 
