@@ -15,10 +15,11 @@
 // boat steered in a slow circle, as bench_stage's BM_OutingFrameStep does;
 // about 150 to 220 us on a quiet machine), and each view's row carries it
 // ("null_us") with the one-minute load average as its outing began
-// ("load1").
+// ("load1"). The yardstick runs on one core: it shows a slow core, not a
+// lack of free ones for the rasteriser's threads, which the load shows.
 //
 // One outing is played per spot, sky and size, by a fixed script: the boat
-// drives ahead, the pause menu opens and closes, then casts, reeling,
+// drives ahead and back, the pause menu opens and closes, then casts, reeling,
 // strikes and fights follow a fixed rhythm until every view has its frames
 // (or the steps run out). The sessions repeat exactly from run to run. The
 // reel view is the retrieve, the bite and the lure coming home, kept apart
@@ -28,8 +29,8 @@
 // and 1 rain in the evening (free fishing), 2 the night event (the
 // heavy-bag goal, at the last three spots only), 3 a paid tournament day for
 // the fly-through (its weather rolled by the game; the fly-through is
-// shorter than a view's frames, so the day is played again, each time on a
-// new seed, until the view has them). Sizes: the game's window size index
+// shorter than a view's frames, so the same day is played again until the
+// view has them). Sizes: the game's window size index
 // (8, the default, is 640 by 480 full screen, 0 is 1280 by 1024).
 //
 // Flags before Google Benchmark's own: --frames_per_view=N (default 600)
