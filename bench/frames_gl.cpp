@@ -17,6 +17,10 @@
 // ("null_us") with the one-minute load average as its outing began
 // ("load1"). The yardstick runs on one core: it shows a slow core, not a
 // lack of free ones for the rasteriser's threads, which the load shows.
+// "cpu_ms" is the processor time of all the process's threads per step of
+// the session (its loads included): the work of a frame, which a busy
+// machine changes far less than the wall time; on N free cores a step
+// takes at least cpu_ms / N.
 //
 // One outing is played per spot, sky and size, by a fixed script: the boat
 // drives ahead and back, the pause menu opens and closes, then casts, reeling,
@@ -47,6 +51,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <map>
+#include <sys/resource.h>
 #include <tuple>
 #include <vector>
 
@@ -119,6 +124,7 @@ struct Session {
     int32_t steps = 0;     // in all its outings
     double nullMicros = 0; // the yardstick, taken as the session began
     double load = 0;       // the one-minute load average then
+    double processorMs = 0; // the process's processor time (all threads) in its outings
 };
 
 std::map<SessionKey, Session> g_Sessions;
@@ -436,6 +442,15 @@ double NullStepMicros()
     return us;
 }
 
+// User and system time of every thread of the process so far.
+double ProcessorMs()
+{
+    rusage use{};
+    getrusage(RUSAGE_SELF, &use);
+    auto ms = [](const timeval& t) { return static_cast<double>(t.tv_sec) * 1000.0 + t.tv_usec / 1000.0; };
+    return ms(use.ru_utime) + ms(use.ru_stime);
+}
+
 double LoadAverage()
 {
     double load = 0;
@@ -457,6 +472,7 @@ Session PlaySession(const SessionKey& key)
         s.nullMicros = NullStepMicros();
     }
     s.load = LoadAverage();
+    const double before = ProcessorMs();
     for (int32_t outing = 0; outing < kMostOutings && !AllKept(s, key.sky); ++outing) {
         if (!PlayOuting(key, s)) {
             return s;
@@ -464,6 +480,7 @@ Session PlaySession(const SessionKey& key)
         s.loaded = true;
         ++s.outings;
     }
+    s.processorMs = ProcessorMs() - before;
     return s;
 }
 
@@ -508,6 +525,7 @@ void BM_FrameTimesGl(benchmark::State& state)
     state.counters["steps"] = s.steps;
     state.counters["null_us"] = s.nullMicros;
     state.counters["load1"] = s.load;
+    state.counters["cpu_ms"] = s.steps ? s.processorMs / s.steps : 0.0;
     double finished = 0;
     for (double ms : times.finished) {
         finished += ms;
