@@ -121,9 +121,9 @@ struct Session {
     bool loaded = false;
     ViewTimes views[VIEW_COUNT];
     int32_t outings = 0;
-    int32_t steps = 0;     // in all its outings
-    double nullMicros = 0; // the yardstick, taken as the session began
-    double load = 0;       // the one-minute load average then
+    int32_t steps = 0;      // in all its outings
+    double nullMicros = 0;  // the yardstick, taken as the session began
+    double load = 0;        // the one-minute load average then
     double processorMs = 0; // the process's processor time (all threads) in its outings
 };
 
