@@ -7,6 +7,7 @@
 
 #include "app/GameApp.h"
 #include "host/gfx/null/NullDevice.h"
+#include "host/input/DInputKeys.h"
 #include "host/input/HostInput.h"
 #include "host/os/HostClock.h"
 #include "host/os/HostMessageBox.h"
@@ -57,6 +58,18 @@ inline void BenchStep(CGameApp& app)
     HostClockAdvanceMicros(16670);
     app.m_LastStepTime -= 0.0001f;
     app.StepFrame();
+}
+
+// Into an outing's aiming phase, then the boat steered in a slow circle:
+// the null device's frame step is timed so.
+inline void BenchSteerInCircle(CGameApp& app)
+{
+    constexpr int32_t kStepsToAim = 200;
+    for (int32_t i = 0; i < kStepsToAim; ++i) {
+        BenchStep(app);
+    }
+    HostInputSetKey(DIK_LEFT, true);
+    HostInputSetKey(DIK_UP, true);
 }
 
 // Ends the application, in an outing or any other scene.

@@ -6,12 +6,24 @@
 // figures are the median step (the time column), the 99th percentile, the
 // longest step and the share of steps over 16.67 ms: a step over it is a
 // stutter the player sees. Beside them, "finish_ms" is the drawing's own
-// cost: every eighth step the rasteriser is let finish first and the step is
+// cost: every 32nd step the rasteriser is let finish first and the step is
 // timed with its frame drawn to the end (the step after it, which finds the
 // rasteriser idle, is not counted among the paced ones).
 //
+// The figures are only as steady as the machine: before each outing the
+// null device's frame step is timed as a yardstick (the first spot, the
+// boat steered in a slow circle, as bench_stage's BM_OutingFrameStep does;
+// about 150 to 220 us on a quiet machine), and each view's row carries it
+// ("null_us") with the one-minute load average as its outing began
+// ("load1"). The yardstick runs on one core: it shows a slow core, not a
+// lack of free ones for the rasteriser's threads, which the load shows.
+// "cpu_ms" is the processor time of all the process's threads per step of
+// the session (its loads included): the work of a frame, which a busy
+// machine changes far less than the wall time; on N free cores a step
+// takes at least cpu_ms / N.
+//
 // One outing is played per spot, sky and size, by a fixed script: the boat
-// drives ahead, the pause menu opens and closes, then casts, reeling,
+// drives ahead and back, the pause menu opens and closes, then casts, reeling,
 // strikes and fights follow a fixed rhythm until every view has its frames
 // (or the steps run out). The sessions repeat exactly from run to run. The
 // reel view is the retrieve, the bite and the lure coming home, kept apart
@@ -20,16 +32,17 @@
 // fight is counted whichever side its camera is on. Skies: 0 fine at midday
 // and 1 rain in the evening (free fishing), 2 the night event (the
 // heavy-bag goal, at the last three spots only), 3 a paid tournament day for
-// the fly-through (its weather rolled by the game). Sizes: the game's window
-// size index (8, the default, is 640 by 480 full screen, 0 is 1280 by 1024).
+// the fly-through (its weather rolled by the game; the fly-through is
+// shorter than a view's frames, so the same day is played again until the
+// view has them). Sizes: the game's window size index
+// (8, the default, is 640 by 480 full screen, 0 is 1280 by 1024).
 //
-// Flags before Google Benchmark's own: --frames_per_view=N (default 60)
-// frames kept per view, at most 120 for the fly-through and the pause menu;
-// --null_device plays the same outings on the null device, which checks in
-// seconds that the script reaches every view (its times mean nothing);
-// --shots=FOLDER writes the back buffer of every view, 30 steps into its
-// first showing, as spotS-skyK-sizeZ-viewV.ppm (the pictures of a session
-// repeat byte for byte from run to run).
+// Flags before Google Benchmark's own: --frames_per_view=N (default 600)
+// frames kept per view; --null_device plays the same outings on the null
+// device, which checks in seconds that the script reaches every view (its
+// times mean nothing); --shots=FOLDER writes the back buffer of every view,
+// 30 steps into its first showing, as spotS-skyK-sizeZ-viewV.ppm (the
+// pictures of a session repeat byte for byte from run to run).
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -38,6 +51,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <map>
+#include <sys/resource.h>
 #include <tuple>
 #include <vector>
 
@@ -75,8 +89,8 @@ enum BenchSky : int32_t {
 };
 
 constexpr double kStepBudgetMs = 16.67;
-constexpr int32_t kFinishEvery = 8;     // every eighth step is finished
-constexpr int32_t kStepsPerView = 1000; // the steps an outing is given per view it shows
+constexpr int32_t kFinishEvery = 32;    // every 32nd step is finished
+constexpr int32_t kStepsPerView = 4000; // the steps an outing is given per view it shows
 constexpr int32_t kNightEventGoal = 4;  // the heavy bag at night
 constexpr int32_t kFirstNightSpot = 2;
 constexpr int32_t kFramesInFlight = 12; // ignored at the start of each view
@@ -85,10 +99,13 @@ constexpr float kUnbreakableStrain = 1e9f;
 constexpr int32_t kNoBite = 1 << 30; // an appeal no lure reaches
 constexpr int32_t kLeadAfter = 60;   // steps into a retrieve before a fish is led to the lure
 constexpr float kLeadDepth = 0.5f;   // below the lure
-int32_t g_FramesPerView = 60;
+int32_t g_FramesPerView = 600;
 bool g_OnNullDevice = false;
 const char* g_ShotFolder = nullptr;
 constexpr int32_t kShotAt = 30; // steps into a view's first showing
+constexpr int32_t kMostOutings = 8;
+constexpr int32_t kBoatLeg = 120; // steps the boat drives one way
+constexpr int32_t kYardstickSteps = 400;
 
 struct SessionKey {
     int32_t spot, sky, size;
@@ -103,6 +120,11 @@ struct ViewTimes {
 struct Session {
     bool loaded = false;
     ViewTimes views[VIEW_COUNT];
+    int32_t outings = 0;
+    int32_t steps = 0;      // in all its outings
+    double nullMicros = 0;  // the yardstick, taken as the session began
+    double load = 0;        // the one-minute load average then
+    double processorMs = 0; // the process's processor time (all threads) in its outings
 };
 
 std::map<SessionKey, Session> g_Sessions;
@@ -148,11 +170,6 @@ bool ShowsView(int32_t sky, int32_t view)
 }
 
 bool SkyAtSpot(int32_t sky, int32_t spot) { return sky != SKY_NIGHT_EVENT || spot >= kFirstNightSpot; }
-
-int32_t Wanted(int32_t view)
-{
-    return view == VIEW_FLY_THROUGH || view == VIEW_PAUSE_MENU ? std::min(g_FramesPerView, 120) : g_FramesPerView;
-}
 
 std::unique_ptr<CGameApp> StartSession(const SessionKey& key)
 {
@@ -203,7 +220,10 @@ std::unique_ptr<CGameApp> StartSession(const SessionKey& key)
     return app;
 }
 
-bool Kept(const Session& s, int32_t view) { return static_cast<int32_t>(s.views[view].paced.size()) >= Wanted(view); }
+bool Kept(const Session& s, int32_t view)
+{
+    return static_cast<int32_t>(s.views[view].paced.size()) >= g_FramesPerView;
+}
 
 // The keys of one step of the script, by the play phase, the view and what
 // has been kept.
@@ -211,29 +231,35 @@ void ScriptKeys(const Session& s, int32_t phase, BenchView view, int32_t step, i
 {
     auto kept = [&](int32_t v) { return Kept(s, v); };
     const bool tapTime = step % 24 == 0;
-    // The boat drives ahead until its view has its frames.
+    // The boat drives ahead and back in turns until its view has its
+    // frames (so that it stays off the shore the cast goes over).
     const bool steering = view == VIEW_BOAT && !paused;
-    HostInputSetKey(DIK_UP, steering && !kept(VIEW_BOAT));
+    const bool ahead = inView % (2 * kBoatLeg) < kBoatLeg;
+    HostInputSetKey(DIK_UP, steering && !kept(VIEW_BOAT) && ahead);
+    HostInputSetKey(DIK_DOWN, steering && !kept(VIEW_BOAT) && !ahead);
     // The pause menu once, from the boat when it has its frames; closed when
     // it has its own.
     HostInputSetKey(DIK_ESCAPE,
                     tapTime && ((steering && kept(VIEW_BOAT)) || (view == VIEW_PAUSE_MENU && kept(VIEW_PAUSE_MENU))));
     // Z readies the cast, casts after a while of aiming (the view settles
-    // first) and closes the catch panel; the fly-through plays as it is.
+    // first) and closes the catch panel once its view has its frames; the
+    // fly-through plays as it is.
     bool z = false;
     if (view == VIEW_BOAT) {
         z = kept(VIEW_BOAT) && paused;
     } else if (view == VIEW_AIM) {
-        z = inView >= 60;
+        z = inView >= 60 && kept(VIEW_AIM);
     } else if (view == VIEW_CATCH_PANEL) {
-        z = inView >= 90;
+        z = inView >= 90 && kept(VIEW_CATCH_PANEL);
     }
     HostInputSetKey(DIK_Z, tapTime && z);
     // Reeling in pulses so that the lure's appeal builds while a fish comes
     // near, held still while one nibbles (so that it reaches the lure and
-    // bites), strikes tapped, and the rod kept moving in a fight.
+    // bites), strikes tapped, and the rod kept moving in a fight; a fight
+    // is reeled in only once its view has its frames.
     const bool fishing = view == VIEW_REEL_ABOVE || view == VIEW_REEL_UNDER || view == VIEW_FIGHT;
-    HostInputSetKey(DIK_V, fishing && phase != PHASE_NIBBLE && step % 180 < 170);
+    const bool reeling = view != VIEW_FIGHT || kept(VIEW_FIGHT);
+    HostInputSetKey(DIK_V, fishing && reeling && phase != PHASE_NIBBLE && step % 180 < 170);
     HostInputSetKey(DIK_C, fishing && step % 21 < 2);
     if (fishing && step % 30 == 11) {
         HostInputMoveMouse(1, 0);
@@ -300,14 +326,24 @@ double Milliseconds(std::chrono::steady_clock::duration d)
     return std::chrono::duration<double, std::milli>(d).count();
 }
 
-Session PlaySession(const SessionKey& key)
+bool AllKept(const Session& s, int32_t sky)
 {
-    Session s;
+    for (int32_t v = 0; v < VIEW_COUNT; ++v) {
+        if (ShowsView(sky, v) && !Kept(s, v)) {
+            return false;
+        }
+    }
+    return true;
+}
+
+// Plays one outing of the session, adding to its frames; false when the
+// outing does not load.
+bool PlayOuting(const SessionKey& key, Session& s)
+{
     auto app = StartSession(key);
     if (!app) {
-        return s;
+        return false;
     }
-    s.loaded = true;
     // A lure that fish notice in every weather (in rain they pass the
     // first three by), and a line that holds every fight to the catch.
     if (auto* stage = dynamic_cast<CStage*>(app->m_Scene)) {
@@ -326,6 +362,9 @@ Session PlaySession(const SessionKey& key)
     bool paused = false;
     bool afterFinish = false;
     bool shot[VIEW_COUNT] = {};
+    for (int32_t v = 0; v < VIEW_COUNT; ++v) {
+        shot[v] = !s.views[v].paced.empty();
+    }
     for (int32_t step = 0; step < views * kStepsPerView; ++step) {
         auto* stage = dynamic_cast<CStage*>(app->m_Scene);
         if (!stage) {
@@ -333,6 +372,10 @@ Session PlaySession(const SessionKey& key)
         }
         CStageProbe probe(*stage);
         const BenchView view = ViewOf(CStageView(*stage));
+        // A tournament day is played for its fly-through only.
+        if (key.sky == SKY_TOURNAMENT && last == VIEW_FLY_THROUGH && view != VIEW_FLY_THROUGH) {
+            break;
+        }
         inView = view == last ? inView + 1 : 0;
         last = view;
         paused = paused || view == VIEW_PAUSE_MENU;
@@ -361,7 +404,7 @@ Session PlaySession(const SessionKey& key)
             ViewTimes& times = s.views[view];
             if (finish) {
                 times.finished.push_back(ms);
-            } else if (!afterFinish && static_cast<int32_t>(times.paced.size()) < Wanted(view)) {
+            } else if (!afterFinish && static_cast<int32_t>(times.paced.size()) < g_FramesPerView) {
                 times.paced.push_back(ms);
             }
         }
@@ -370,16 +413,74 @@ Session PlaySession(const SessionKey& key)
             shot[view] = true;
             WriteShot(*app, key, view);
         }
-        bool done = true;
-        for (int32_t v = 0; v < VIEW_COUNT; ++v) {
-            done = done && (!ShowsView(key.sky, v) || static_cast<int32_t>(s.views[v].paced.size()) >= Wanted(v));
-        }
-        if (done) {
+        ++s.steps;
+        if (AllKept(s, key.sky)) {
             break;
         }
     }
     HostInputReset();
     BenchEndOuting(app);
+    return true;
+}
+
+// The null device's frame step in us, the yardstick of the machine's speed
+// beside the GL figures.
+double NullStepMicros()
+{
+    auto app = BenchStartOuting(GfxBackend::Null, 0);
+    if (!app) {
+        return 0;
+    }
+    BenchSteerInCircle(*app);
+    const auto start = std::chrono::steady_clock::now();
+    for (int32_t i = 0; i < kYardstickSteps; ++i) {
+        BenchStep(*app);
+    }
+    const double us = Milliseconds(std::chrono::steady_clock::now() - start) * 1000.0 / kYardstickSteps;
+    HostInputReset();
+    BenchEndOuting(app);
+    return us;
+}
+
+// User and system time of every thread of the process so far.
+double ProcessorMs()
+{
+    rusage use{};
+    getrusage(RUSAGE_SELF, &use);
+    auto ms = [](const timeval& t) { return static_cast<double>(t.tv_sec) * 1000.0 + t.tv_usec / 1000.0; };
+    return ms(use.ru_utime) + ms(use.ru_stime);
+}
+
+double LoadAverage()
+{
+    double load = 0;
+    if (FILE* f = std::fopen("/proc/loadavg", "r")) {
+        if (std::fscanf(f, "%lf", &load) != 1) {
+            load = 0;
+        }
+        std::fclose(f);
+    }
+    return load;
+}
+
+// The outing played until every view it shows has its frames: a view that
+// one outing shows too briefly (the fly-through) gets them over several.
+Session PlaySession(const SessionKey& key)
+{
+    Session s;
+    if (!g_OnNullDevice) {
+        s.nullMicros = NullStepMicros();
+    }
+    s.load = LoadAverage();
+    const double before = ProcessorMs();
+    for (int32_t outing = 0; outing < kMostOutings && !AllKept(s, key.sky); ++outing) {
+        if (!PlayOuting(key, s)) {
+            return s;
+        }
+        s.loaded = true;
+        ++s.outings;
+    }
+    s.processorMs = ProcessorMs() - before;
     return s;
 }
 
@@ -420,6 +521,11 @@ void BM_FrameTimesGl(benchmark::State& state)
     state.counters["max_ms"] = *std::max_element(times.paced.begin(), times.paced.end());
     state.counters["over_pct"] = 100.0 * static_cast<double>(over) / static_cast<double>(times.paced.size());
     state.counters["frames"] = static_cast<double>(times.paced.size());
+    state.counters["outings"] = s.outings;
+    state.counters["steps"] = s.steps;
+    state.counters["null_us"] = s.nullMicros;
+    state.counters["load1"] = s.load;
+    state.counters["cpu_ms"] = s.steps ? s.processorMs / s.steps : 0.0;
     double finished = 0;
     for (double ms : times.finished) {
         finished += ms;

@@ -80,12 +80,7 @@ void BM_OutingFrameStep(benchmark::State& state)
         state.SkipWithError("the outing did not load");
         return;
     }
-    // Into the aiming phase, then steer in a slow circle.
-    for (int i = 0; i < 200; ++i) {
-        BenchStep(*app);
-    }
-    HostInputSetKey(DIK_LEFT, true);
-    HostInputSetKey(DIK_UP, true);
+    BenchSteerInCircle(*app);
     for (auto _ : state) {
         BenchStep(*app);
     }
