@@ -16,8 +16,10 @@
 // into its start, as a player hears it when the loop comes round, so the
 // notes ringing over the seam go on and the seam has no step.
 #include <array>
+#include <atomic>
 #include <cstring>
 #include <string>
+#include <thread>
 
 #include "SoundSynth.h"
 
@@ -33,6 +35,9 @@ constexpr float kMusicPeak = 0.4f;
 
 // Rendered past a loop's end: the longest ring and the room's decay.
 constexpr float kTailSeconds = 5.0f;
+
+// The tunes rendered at once (each takes some 60 MB while it is made).
+constexpr int kRenderThreads = 4;
 
 // ---- chance ------------------------------------------------------------------------
 
@@ -1588,8 +1593,6 @@ void Limit(Samples& s, int channels, float ceiling, bool loops)
 {
     const size_t ch = static_cast<size_t>(channels), frames = s.size() / ch;
     const size_t ahead = Frames(0.004f);
-    const size_t span = frames + ahead; // the frames a loop's gain is worked out over
-    auto wrap = [&](size_t i) { return loops ? i % frames : std::min(i, frames - 1); };
     std::vector<float> need(frames, 1.0f);
     for (size_t i = 0; i < frames; ++i) {
         float peak = 0.0f;
@@ -1620,23 +1623,23 @@ void Limit(Samples& s, int channels, float ceiling, bool loops)
             held[i] = r;
         }
     }
-    // The average over the look-ahead behind each frame: every value in it
-    // covers the frame's own need.
+    // The average over the look-ahead up to each frame: every value in it
+    // covers the frame's own need. Before the start lies a loop's end, or
+    // the start's own value.
     std::vector<float> gain(frames, 1.0f);
     double sum = 0.0;
-    for (size_t i = 0; i < span; ++i) {
-        sum += held[wrap(i)];
-        if (i >= ahead) {
-            sum -= held[wrap(i - ahead)];
-        }
-        if (i >= ahead && (loops || i < frames) && sum < static_cast<double>(ahead)) {
-            gain[wrap(i)] = static_cast<float>(sum / static_cast<double>(ahead));
-        }
+    for (size_t k = 1; k < ahead; ++k) {
+        sum += held[loops ? frames - k : 0];
     }
     for (size_t i = 0; i < frames; ++i) {
-        for (size_t c = 0; c < ch; ++c) {
-            s[i * ch + c] *= gain[i];
+        sum += held[i];
+        if (sum < static_cast<double>(ahead)) {
+            gain[i] = static_cast<float>(sum / static_cast<double>(ahead));
         }
+        sum -= held[i + 1 >= ahead ? i + 1 - ahead : loops ? frames + i + 1 - ahead : 0];
+    }
+    for (size_t k = 0; k < s.size(); ++k) {
+        s[k] *= gain[k / ch];
     }
 }
 
@@ -1670,6 +1673,21 @@ Samples MakeTune(const Tune& tune)
         both[2 * i + 1] = band.right[i];
     }
     return both;
+}
+
+// A tune brought to the loudness with its few highest peaks limited, and
+// again, until the peaks that are left fit under the music's peak. (Not
+// inlined into the threads that call it: gcc 12's vectoriser fails on the
+// whole at -O3.)
+Samples LevelledTune(const Tune& tune)
+{
+    Samples s = MakeTune(tune);
+    const int channels = tune.stereo ? 2 : 1;
+    for (int pass = 0; pass < 2; ++pass) {
+        ScaleToLoudness(s, channels, kMusicLoudness, 1.0f);
+        Limit(s, channels, 0.97f * kMusicPeak, tune.loops);
+    }
+    return s;
 }
 
 bool WriteMusic(DataFolder& folder)
@@ -1877,17 +1895,27 @@ bool WriteMusic(DataFolder& folder)
          false,
          true},
     };
-    bool ok = true;
-    for (const Tune& tune : tunes) {
-        Samples s = MakeTune(tune);
-        const int channels = tune.stereo ? 2 : 1;
-        // Brought to the loudness, its few highest peaks limited, and again,
-        // until the peaks that are left fit.
-        for (int pass = 0; pass < 2; ++pass) {
-            ScaleToLoudness(s, channels, kMusicLoudness, 1.0f);
-            Limit(s, channels, 0.97f * kMusicPeak, tune.loops);
+    // The tunes are rendered side by side, each from its own row alone, so
+    // the order they finish in changes nothing; they are written in order.
+    const size_t count = std::size(tunes);
+    std::vector<Samples> rendered(count);
+    std::atomic<size_t> next{0};
+    auto render = [&] {
+        for (size_t i = next++; i < count; i = next++) {
+            rendered[i] = LevelledTune(tunes[i]);
         }
-        ok &= WriteAtLoudness(folder, tune.file, s, kMusicLoudness, channels, kMusicPeak);
+    };
+    std::vector<std::thread> workers;
+    for (int k = 0; k < kRenderThreads; ++k) {
+        workers.emplace_back(render);
+    }
+    for (std::thread& w : workers) {
+        w.join();
+    }
+    bool ok = true;
+    for (size_t i = 0; i < count; ++i) {
+        ok &= WriteAtLoudness(folder, tunes[i].file, std::move(rendered[i]), kMusicLoudness, tunes[i].stereo ? 2 : 1,
+                              kMusicPeak);
     }
     return ok;
 }
