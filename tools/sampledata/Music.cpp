@@ -111,9 +111,12 @@ void Pluck(Band& band, const Place& p, float freq, float hold, float gain, float
            bool driven = false)
 {
     const float period = static_cast<float>(kRate) / freq;
-    const int n = std::max(2, static_cast<int>(period - 0.5f));
-    const float frac = std::clamp(period - 0.5f - static_cast<float>(n), 0.0f, 0.999f);
-    const float c = (1.0f - frac) / (1.0f + frac);
+    const int n = std::max(2, static_cast<int>(period - 0.6f));
+    // The all-pass's share of the period, and its coefficient for that
+    // delay at the string's own frequency.
+    const float d = period - 0.5f - static_cast<float>(n);
+    const float w = 2.0f * kPi * freq / static_cast<float>(kRate);
+    const float c = std::sin(0.5f * (1.0f - d) * w) / std::sin(0.5f * (1.0f + d) * w);
     std::vector<float> line(static_cast<size_t>(n));
     Noise noise(seed);
     float y = 0.0f, mean = 0.0f;
