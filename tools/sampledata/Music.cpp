@@ -161,15 +161,19 @@ void Pluck(Band& band, const Place& p, float freq, float hold, float gain, float
 
 // A tone of six harmonics: a body that falls to a sustain level, and a
 // brighter attack that fades faster (a key's or a mallet's strike).
-struct Timbre {
-    std::array<float, 6> body;
-    std::array<float, 6> shine;
+struct Envelope {
     float attack;    // seconds
     float ring;      // seconds for the body to fall 60 dB toward its sustain (0: it holds)
     float sustain;   // the level the body falls to
     float shineRing; // seconds for the attack's brightness to fall 60 dB
     float release;   // seconds
     float vibrato;   // depth as a fraction of the frequency
+};
+
+struct Timbre {
+    std::array<float, 6> body;
+    std::array<float, 6> shine;
+    Envelope env;
 };
 
 // The harmonics come from one phasor by the recurrence
@@ -183,15 +187,11 @@ void Voice(Band& band, const Place& p, float freq, float hold, float gain, const
                               t.shine[static_cast<size_t>(harmonics - 1)] == 0.0f))) {
         --harmonics;
     }
-    bool shines = false;
-    for (float v : t.shine) {
-        shines |= v != 0.0f;
-    }
-    const size_t held = Frames(hold), release = std::max<size_t>(1, Frames(t.release));
+    const size_t held = Frames(hold), release = std::max<size_t>(1, Frames(t.env.release));
     const size_t total = Fit(band, p, held + release);
-    const size_t attack = std::max<size_t>(1, Frames(t.attack));
-    const double fall = t.ring > 0.0f ? std::pow(10.0, -3.0 / (t.ring * kRate)) : 1.0;
-    const double shineFall = std::pow(10.0, -3.0 / (std::max(0.001f, t.shineRing) * kRate));
+    const size_t attack = std::max<size_t>(1, Frames(t.env.attack));
+    const double fall = t.env.ring > 0.0f ? std::pow(10.0, -3.0 / (t.env.ring * kRate)) : 1.0;
+    const double shineFall = std::pow(10.0, -3.0 / (std::max(0.001f, t.env.shineRing) * kRate));
     const double base = 2.0 * kPi * freq / kRate;
     double stepCos = std::cos(base), stepSin = std::sin(base);
     double c = 1.0, s = 0.0, decay = 1.0, shine = 1.0;
@@ -199,9 +199,9 @@ void Voice(Band& band, const Place& p, float freq, float hold, float gain, const
         if ((i & 63) == 0 && i > 0) {
             const double norm = 1.5 - 0.5 * (c * c + s * s);
             c *= norm, s *= norm;
-            if (t.vibrato > 0.0f) {
+            if (t.env.vibrato > 0.0f) {
                 const float sec = static_cast<float>(i) / static_cast<float>(kRate);
-                const float depth = t.vibrato * std::min(1.0f, sec / 0.5f);
+                const float depth = t.env.vibrato * std::min(1.0f, sec / 0.5f);
                 const double step = base * (1.0 + depth * std::sin(2.0f * kPi * 5.2f * sec));
                 stepCos = std::cos(step), stepSin = std::sin(step);
             }
@@ -210,26 +210,17 @@ void Voice(Band& band, const Place& p, float freq, float hold, float gain, const
         if (i >= held) {
             env *= 1.0f - static_cast<float>(i - held) / static_cast<float>(release);
         }
-        const float bodyEnv = env * (t.sustain + (1.0f - t.sustain) * static_cast<float>(decay));
+        const float bodyEnv = env * (t.env.sustain + (1.0f - t.env.sustain) * static_cast<float>(decay));
         const float shineEnv = env * static_cast<float>(shine);
         const float s1 = static_cast<float>(s), c2 = 2.0f * static_cast<float>(c);
         float before = 0.0f, now = s1;
         float body = t.body[0] * now, bright = t.shine[0] * now;
-        if (shines) {
-            for (int k = 1; k < harmonics; ++k) {
-                const float next = c2 * now - before;
-                before = now;
-                now = next;
-                body += t.body[static_cast<size_t>(k)] * now;
-                bright += t.shine[static_cast<size_t>(k)] * now;
-            }
-        } else {
-            for (int k = 1; k < harmonics; ++k) {
-                const float next = c2 * now - before;
-                before = now;
-                now = next;
-                body += t.body[static_cast<size_t>(k)] * now;
-            }
+        for (int k = 1; k < harmonics; ++k) {
+            const float next = c2 * now - before;
+            before = now;
+            now = next;
+            body += t.body[static_cast<size_t>(k)] * now;
+            bright += t.shine[static_cast<size_t>(k)] * now;
         }
         Put(band, p, i, gain * (bodyEnv * body + shineEnv * bright));
         const double turned = c * stepCos - s * stepSin;
@@ -242,68 +233,28 @@ void Voice(Band& band, const Place& p, float freq, float hold, float gain, const
 
 const Timbre kKeys = {{1.0f, 0.22f, 0.06f, 0.02f, 0.0f, 0.0f},
                       {0.0f, 0.35f, 0.12f, 0.05f, 0.0f, 0.12f},
-                      0.004f,
-                      3.0f,
-                      0.0f,
-                      0.35f,
-                      0.18f,
-                      0.0f};
+                      {0.004f, 3.0f, 0.0f, 0.35f, 0.18f, 0.0f}};
 const Timbre kMallet = {{1.0f, 0.0f, 0.04f, 0.0f, 0.0f, 0.0f},
                         {0.0f, 0.0f, 0.0f, 0.55f, 0.0f, 0.12f},
-                        0.002f,
-                        1.1f,
-                        0.0f,
-                        0.12f,
-                        0.08f,
-                        0.0f};
+                        {0.002f, 1.1f, 0.0f, 0.12f, 0.08f, 0.0f}};
 const Timbre kPad = {{1.0f, 0.38f, 0.18f, 0.08f, 0.0f, 0.0f},
                      {0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f},
-                     0.45f,
-                     0.0f,
-                     1.0f,
-                     1.0f,
-                     0.7f,
-                     0.003f};
+                     {0.45f, 0.0f, 1.0f, 1.0f, 0.7f, 0.003f}};
 const Timbre kFlute = {{1.0f, 0.16f, 0.06f, 0.02f, 0.0f, 0.0f},
                        {0.0f, 0.25f, 0.1f, 0.0f, 0.0f, 0.0f},
-                       0.05f,
-                       4.0f,
-                       0.7f,
-                       0.08f,
-                       0.12f,
-                       0.006f};
+                       {0.05f, 4.0f, 0.7f, 0.08f, 0.12f, 0.006f}};
 const Timbre kBass = {{1.0f, 0.42f, 0.14f, 0.05f, 0.0f, 0.0f},
                       {0.0f, 0.3f, 0.25f, 0.15f, 0.08f, 0.0f},
-                      0.006f,
-                      2.2f,
-                      0.25f,
-                      0.09f,
-                      0.06f,
-                      0.0f};
+                      {0.006f, 2.2f, 0.25f, 0.09f, 0.06f, 0.0f}};
 const Timbre kSynthLead = {{1.0f, 0.1f, 0.33f, 0.05f, 0.2f, 0.03f},
                            {0.0f, 0.3f, 0.0f, 0.2f, 0.0f, 0.14f},
-                           0.012f,
-                           2.5f,
-                           0.55f,
-                           0.2f,
-                           0.08f,
-                           0.005f};
+                           {0.012f, 2.5f, 0.55f, 0.2f, 0.08f, 0.005f}};
 const Timbre kBrass = {{1.0f, 0.7f, 0.5f, 0.32f, 0.2f, 0.12f},
                        {0.0f, 0.2f, 0.2f, 0.2f, 0.1f, 0.05f},
-                       0.03f,
-                       1.2f,
-                       0.5f,
-                       0.15f,
-                       0.09f,
-                       0.002f};
+                       {0.03f, 1.2f, 0.5f, 0.15f, 0.09f, 0.002f}};
 const Timbre kStrings = {{1.0f, 0.5f, 0.33f, 0.25f, 0.2f, 0.16f},
                          {0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f},
-                         0.008f,
-                         0.5f,
-                         0.3f,
-                         1.0f,
-                         0.07f,
-                         0.0f};
+                         {0.008f, 0.5f, 0.3f, 1.0f, 0.07f, 0.0f}};
 
 // ---- drums -------------------------------------------------------------------------
 
@@ -323,17 +274,12 @@ void Thump(Band& band, const Place& p, float gain, float top, float bottom, floa
     }
 }
 
-// Second-order high- and low-pass sections (Butterworth) at a corner.
-Biquad HighPass(float corner)
+// A second-order high- or low-pass section (Butterworth) at a corner.
+Biquad Butterworth(float corner, bool high)
 {
     const double k = std::tan(3.14159265358979 * corner / kRate), q = 0.70710678, a0 = 1.0 + k / q + k * k;
-    return {1.0 / a0, -2.0 / a0, 1.0 / a0, 2.0 * (k * k - 1.0) / a0, (1.0 - k / q + k * k) / a0};
-}
-
-Biquad LowPass(float corner)
-{
-    const double k = std::tan(3.14159265358979 * corner / kRate), q = 0.70710678, a0 = 1.0 + k / q + k * k;
-    return {k * k / a0, 2.0 * k * k / a0, k * k / a0, 2.0 * (k * k - 1.0) / a0, (1.0 - k / q + k * k) / a0};
+    const double b0 = high ? 1.0 / a0 : k * k / a0;
+    return {b0, (high ? -2.0 : 2.0) * b0, b0, 2.0 * (k * k - 1.0) / a0, (1.0 - k / q + k * k) / a0};
 }
 
 // Noise between two corners, with an attack and a decay.
@@ -342,7 +288,7 @@ void Hiss(Band& band, const Place& p, float gain, float low, float high, float a
 {
     const size_t n = Fit(band, p, Frames(length));
     Noise noise(seed);
-    Biquad hp = HighPass(low), lp = LowPass(std::min(high, 0.45f * static_cast<float>(kRate)));
+    Biquad hp = Butterworth(low, true), lp = Butterworth(std::min(high, 0.45f * static_cast<float>(kRate)), false);
     for (size_t i = 0; i < n; ++i) {
         const float t = static_cast<float>(i) / static_cast<float>(kRate);
         const float x = static_cast<float>(lp.Step(hp.Step(noise.Next())));
@@ -550,9 +496,13 @@ struct Tune {
     // The sections: a letter (i intro, A B C themes, t turnaround, e close),
     // how full the band is (1 to 3) and a transposition ("A3+2").
     const char* form;
-    // The progressions of i and t, A, B, C and e: a chord a bar, two when
-    // joined by a comma.
-    const char* progressions[5];
+    // The progressions of the intro and turnaround, the themes A, B and C,
+    // and the close: a chord a bar, two when joined by a comma.
+    const char* intro;
+    const char* a;
+    const char* b;
+    const char* c;
+    const char* close;
     bool stereo;
     bool loops;
 };
@@ -611,9 +561,12 @@ std::vector<Section> ParseForm(const Tune& tune)
             s.transpose = sign * (*c++ - '0');
         }
         s.occurrence = seen[static_cast<int>(s.letter)]++;
-        const char* letters = "iABCe";
-        const char* slot = std::strchr(letters, s.letter == 't' ? 'i' : s.letter);
-        s.bars = ParseProgression(tune.progressions[slot ? slot - letters : 0]);
+        const char* chords = s.letter == 'A'   ? tune.a
+                             : s.letter == 'B' ? tune.b
+                             : s.letter == 'C' ? tune.c
+                             : s.letter == 'e' ? tune.close
+                                               : tune.intro;
+        s.bars = ParseProgression(chords);
         form.push_back(s);
     }
     return form;
@@ -1137,6 +1090,24 @@ private:
         }
     }
 
+    // Each stroke of a rhythm of sixteenths over a stretch: its sixteenth, its
+    // mark, and the sixteenths to the next stroke.
+    template <typename Fn>
+    static void Strokes(const char* pattern, int ticks, const char* marks, Fn fn)
+    {
+        const int period = static_cast<int>(std::strlen(pattern));
+        auto isStroke = [&](int t) { return std::strchr(marks, pattern[t % period]) != nullptr; };
+        for (int t = 0; t < ticks; ++t) {
+            if (isStroke(t)) {
+                int gap = 1;
+                while (t + gap < ticks && !isStroke(t + gap)) {
+                    ++gap;
+                }
+                fn(t, pattern[t % period], gap);
+            }
+        }
+    }
+
     // Fingerpicking: the thumb on the bass strings on the beats, the fingers
     // on the chord's upper notes between.
     void Picking(const Chord& ch, int key, float start, int ticks, int variant, float level)
@@ -1176,25 +1147,16 @@ private:
         }
         std::sort(notes.begin(), notes.end());
         notes.erase(std::unique(notes.begin(), notes.end()), notes.end());
-        for (int t = 0; t < ticks; ++t) {
-            const char stroke = pattern[t % 16];
-            if (stroke != 'D' && stroke != 'U') {
-                continue;
-            }
-            int gap = 1;
-            while (t + gap < ticks && pattern[(t + gap) % 16] != 'D' && pattern[(t + gap) % 16] != 'U') {
-                ++gap;
-            }
+        Strokes(pattern, ticks, "DU", [&](int t, char stroke, int gap) {
             const float at = TimeOf(start, t);
             const float hold = m_Tick * static_cast<float>(gap);
             const float vel = (stroke == 'D' ? 0.8f : 0.5f) * (t % 4 == 0 ? 1.0f : 0.85f) + dice.Around(0.05f);
             const size_t from = stroke == 'D' ? 0 : notes.size() / 2;
             for (size_t k = from; k < notes.size(); ++k) {
-                const size_t string = stroke == 'D' ? k - from : notes.size() - 1 - (k - from);
                 const size_t idx = stroke == 'D' ? k : notes.size() - 1 - (k - from);
-                Play(Instrument::Steel, at + 0.008f * static_cast<float>(string), notes[idx], hold, vel, 0.35f);
+                Play(Instrument::Steel, at + 0.008f * static_cast<float>(k - from), notes[idx], hold, vel, 0.35f);
             }
-        }
+        });
     }
 
     // Chords on the keys in a rhythm of the variant.
@@ -1248,15 +1210,7 @@ private:
         const char* patterns[4] = {"o-m-m-m-o-m-m-m-", "o-mmm-mmo-mmm-m-", "o--m--o-m-m-o---", "o-m-mmo-m-mmo-mm"};
         const char* pattern = patterns[Wrap(variant + (full == 3 ? 1 : 0), 4)];
         const int root = NoteAbove(rootPc, 40);
-        for (int t = 0; t < ticks; ++t) {
-            const char c = pattern[t % 16];
-            if (c != 'o' && c != 'm') {
-                continue;
-            }
-            int gap = 1;
-            while (t + gap < ticks && pattern[(t + gap) % 16] == '-') {
-                ++gap;
-            }
+        Strokes(pattern, ticks, "om", [&](int t, char c, int gap) {
             const bool open = c == 'o';
             const float hold = open ? m_Tick * static_cast<float>(gap) - 0.02f : 0.07f;
             const float vel = (open ? 1.0f : 0.65f) + dice.Around(0.05f);
@@ -1264,7 +1218,7 @@ private:
                 Play(Instrument::Power, TimeOf(start, t) + 0.004f * static_cast<float>(interval / 7), root + interval,
                      hold, vel, 0.0f);
             }
-        }
+        });
     }
 
     // Short string chords on the off-beats.
@@ -1386,57 +1340,48 @@ private:
                 return {"7.....4.....", n6, "..3.3...3.3.", "4.2.3.4.2.3.", "......6.....", n6};
             }
         }
+        // The kick of the fuller grooves has two ways, taken by turns.
+        const bool turn = variant % 2 == 1;
         switch (m_Tune.feel) {
         case Feel::Calm:
-        case Feel::Warm:
+        case Feel::Warm: {
+            const char* shaker = m_Tune.feel == Feel::Warm ? none : "3.2.3.2.3.2.3.2.";
+            const char* kick = turn ? "7.....3.6......." : "7.......6.....4.";
             if (full == 1) {
-                return {none, none, none, m_Tune.feel == Feel::Warm ? none : "3.2.3.2.3.2.3.2.", none, none};
+                return {none, none, none, shaker, none, none};
             }
             if (full == 2) {
                 return {"6.......5.......", none, none, "4.2.4.2.4.2.4.2.", "....5.......5...", none};
             }
-            return {variant % 2 ? "7.....3.6......." : "7.......6.....4.",
-                    none,
-                    "..3...3...3...3.",
-                    "4.2.4.2.4.2.4.2.",
-                    "....6.......6...",
-                    none};
-        case Feel::Lively:
+            return {kick, none, "..3...3...3...3.", "4.2.4.2.4.2.4.2.", "....6.......6...", none};
+        }
+        case Feel::Lively: {
+            const char* kick = turn ? "8.....4.7......." : "8.......7..4....";
             if (full == 1) {
                 return {"6.......6.......", none, "4.2.4.2.4.2.4.2.", none, none, none};
             }
             if (full == 2) {
-                return {variant % 2 ? "8.....4.7......." : "8.......7..4....",
-                        "....7.......7...",
-                        "5.3.5.3.5.3.5.3.",
-                        none,
-                        none,
-                        none};
+                return {kick, "....7.......7...", "5.3.5.3.5.3.5.3.", none, none, none};
             }
             return {"8.....5.8.4.....", "....8.......8...", "5353535353535353", none, none, none};
-        case Feel::Drive:
+        }
+        case Feel::Drive: {
+            const char* kick = turn ? "9.....6.8.6....." : "9.6.....9.....6.";
             if (full == 1) {
                 return {"8...8...8...8...", none, "6.4.6.4.6.4.6.4.", none, none, none};
             }
             if (full == 2) {
-                return {variant % 2 ? "9.....6.8.6....." : "9.6.....9.....6.",
-                        "....9.......9...",
-                        "6464646464646464",
-                        none,
-                        none,
-                        none};
+                return {kick, "....9.......9...", "6464646464646464", none, none, none};
             }
             return {"9.6...6.9.6...6.", "....9.......9..4", "7575757575757575", none, none, none};
-        case Feel::Bright:
+        }
+        case Feel::Bright: {
+            const char* kick = full == 3 ? "8.....5.8......." : "8.......8.......";
             if (full == 1) {
                 return {"7.......7.......", none, none, "4242424242424242", none, none};
             }
-            return {full == 3 ? "8.....5.8......." : "8.......8.......",
-                    none,
-                    "..5...5...5...5.",
-                    "4.2.4.2.4.2.4.2.",
-                    none,
-                    "....8.......8..."};
+            return {kick, none, "..5...5...5...5.", "4.2.4.2.4.2.4.2.", none, "....8.......8..."};
+        }
         }
         return {none, none, none, none, none, none};
     }
@@ -1697,206 +1642,47 @@ bool WriteMusic(DataFolder& folder)
 {
     const Tune tunes[] = {
         // The title: an open, inviting theme.
-        {kMenuMusicFiles[MENU_MUSIC_TITLE],
-         62,
-         Mode::Major,
-         100.0f,
-         4,
-         Feel::Lively,
-         0.0f,
-         1,
-         "i1 A2 B2 A3",
-         {"IVM7 Vs", "I V vi IV I V IV V", "vi iii IV I ii7 V IV,iii ii7,V", "", ""},
-         true,
-         true},
+        {kMenuMusicFiles[MENU_MUSIC_TITLE], 62, Mode::Major, 100.0f, 4, Feel::Lively, 0.0f, 1, "i1 A2 B2 A3", "IVM7 Vs",
+         "I V vi IV I V IV V", "vi iii IV I ii7 V IV,iii ii7,V", "", "", true, true},
         // The menus: laid back, closing on the tonic so it may also be played once.
-        {kMenuMusicFiles[MENU_MUSIC_MENUS],
-         65,
-         Mode::Major,
-         92.0f,
-         4,
-         Feel::Calm,
-         0.3f,
-         2,
-         "i1 A2 B2 A3 e2",
-         {"IM7 IV", "I vi ii7 V I iii IV V", "IV V iii vi ii7 V IV V", "", "IV,V I"},
-         false,
-         true},
-        {kMenuMusicFiles[MENU_MUSIC_SPOT_SELECT],
-         67,
-         Mode::Major,
-         108.0f,
-         4,
-         Feel::Lively,
-         0.0f,
-         3,
-         "i1 A2 B3 A3",
-         {"I bVII", "I IV vi V I IV ii7 V", "IV I vi V IV I ii7,iii IV,V", "", ""},
-         false,
-         true},
-        {kMenuMusicFiles[MENU_MUSIC_CHOICES],
-         57,
-         Mode::Dorian,
-         96.0f,
-         4,
-         Feel::Calm,
-         0.0f,
-         4,
-         "i1 A2 B2 A3",
-         {"i7 IV", "i7 IV i7 bVII bVI bVII IV v", "bIII bVII IV i bVI bIII IV V", "", ""},
-         false,
-         true},
+        {kMenuMusicFiles[MENU_MUSIC_MENUS], 65, Mode::Major, 92.0f, 4, Feel::Calm, 0.3f, 2, "i1 A2 B2 A3 e2", "IM7 IV",
+         "I vi ii7 V I iii IV V", "IV V iii vi ii7 V IV V", "", "IV,V I", false, true},
+        {kMenuMusicFiles[MENU_MUSIC_SPOT_SELECT], 67, Mode::Major, 108.0f, 4, Feel::Lively, 0.0f, 3, "i1 A2 B3 A3",
+         "I bVII", "I IV vi V I IV ii7 V", "IV I vi V IV I ii7,iii IV,V", "", "", false, true},
+        {kMenuMusicFiles[MENU_MUSIC_CHOICES], 57, Mode::Dorian, 96.0f, 4, Feel::Calm, 0.0f, 4, "i1 A2 B2 A3", "i7 IV",
+         "i7 IV i7 bVII bVI bVII IV v", "bIII bVII IV i bVI bIII IV V", "", "", false, true},
         // The five spots: a river mouth, a wide open lake, a reedy bay, a
         // rocky narrow lake, a wooded pond.
-        {kSpotMusicFiles[0],
-         64,
-         Mode::Major,
-         96.0f,
-         4,
-         Feel::Calm,
-         0.0f,
-         5,
-         "i1 A2 A3 B2 C2 A3",
-         {"I9 IV9", "I V vi iii IV I ii7 V", "IV V iii vi IV V I I", "vi IV I V vi IV ii7 V", ""},
-         false,
+        {kSpotMusicFiles[0], 64, Mode::Major, 96.0f, 4, Feel::Calm, 0.0f, 5, "i1 A2 A3 B2 C2 A3", "I9 IV9",
+         "I V vi iii IV I ii7 V", "IV V iii vi IV V I I", "vi IV I V vi IV ii7 V", "", false, true},
+        {kSpotMusicFiles[1], 67, Mode::Major, 84.0f, 4, Feel::Warm, 0.0f, 6, "i1 A2 B2 A3 C2", "IM7 IVM7",
+         "I iii IV I vi ii7 IV V", "IV IM7 IV V iii vi ii7 V", "vi V IV I ii7 iii IV V", "", false, true},
+        {kSpotMusicFiles[2], 62, Mode::Dorian, 90.0f, 4, Feel::Calm, 0.35f, 7, "i1 A2 B2 A3 C3", "i7 IV7",
+         "i7 IV7 i7 IV7 bVII bIII IV v", "bIII bVII IV i bVI bVII i7 V", "i7 bVII bVI bVII i7 IV bVI V", "", false,
          true},
-        {kSpotMusicFiles[1],
-         67,
-         Mode::Major,
-         84.0f,
-         4,
-         Feel::Warm,
-         0.0f,
-         6,
-         "i1 A2 B2 A3 C2",
-         {"IM7 IVM7", "I iii IV I vi ii7 IV V", "IV IM7 IV V iii vi ii7 V", "vi V IV I ii7 iii IV V", ""},
-         false,
-         true},
-        {kSpotMusicFiles[2],
-         62,
-         Mode::Dorian,
-         90.0f,
-         4,
-         Feel::Calm,
-         0.35f,
-         7,
-         "i1 A2 B2 A3 C3",
-         {"i7 IV7", "i7 IV7 i7 IV7 bVII bIII IV v", "bIII bVII IV i bVI bVII i7 V", "i7 bVII bVI bVII i7 IV bVI V", ""},
-         false,
-         true},
-        {kSpotMusicFiles[3],
-         60,
-         Mode::Mixolydian,
-         104.0f,
-         4,
-         Feel::Lively,
-         0.0f,
-         8,
-         "i1 A2 B2 A3 C3 t2",
-         {"I bVII", "I bVII IV I I bVII IV V", "vi IV I V vi IV ii7 V", "IV bVII I vi IV bVII ii7 V", ""},
-         false,
-         true},
-        {kSpotMusicFiles[4],
-         59,
-         Mode::Minor,
-         90.0f,
-         6,
-         Feel::Calm,
-         0.0f,
-         9,
-         "i1 A2 A3 B2 C2 A3",
-         {"i bVI", "i bVI bIII bVII i iv bVI V", "bVI bIII bVII i iv i bVI V", "iv bVII bIII bVI iv i bVII V", ""},
-         false,
-         true},
+        {kSpotMusicFiles[3], 60, Mode::Mixolydian, 104.0f, 4, Feel::Lively, 0.0f, 8, "i1 A2 B2 A3 C3 t2", "I bVII",
+         "I bVII IV I I bVII IV V", "vi IV I V vi IV ii7 V", "IV bVII I vi IV bVII ii7 V", "", false, true},
+        {kSpotMusicFiles[4], 59, Mode::Minor, 90.0f, 6, Feel::Calm, 0.0f, 9, "i1 A2 A3 B2 C2 A3", "i bVI",
+         "i bVI bIII bVII i iv bVI V", "bVI bIII bVII i iv i bVI V", "iv bVII bIII bVI iv i bVII V", "", false, true},
         // Paid tournaments, and the higher ranks more driven.
-        {kTournamentMusicFile,
-         64,
-         Mode::Minor,
-         124.0f,
-         4,
-         Feel::Drive,
-         0.0f,
-         10,
-         "i1 A2 A3 B2 C3 A3+2",
-         {"i5 bVII5", "i bVI bVII i i bVI iv V", "bVI bVII i i bVI bVII IV V", "iv i bVII bVI iv bVI bVII V", ""},
-         false,
-         true},
-        {kHighTournamentMusicFile,
-         61,
-         Mode::Minor,
-         132.0f,
-         4,
-         Feel::Drive,
-         0.0f,
-         11,
-         "i1 A2 A3 B3 C2 A3+1 t3",
-         {"i5 bII", "i i bVI bVII i iv bVI V", "iv iv i i bVI bVII V V", "bVI bVII i i bVI bVII V7 V7", ""},
-         false,
-         true},
+        {kTournamentMusicFile, 64, Mode::Minor, 124.0f, 4, Feel::Drive, 0.0f, 10, "i1 A2 A3 B2 C3 A3+2", "i5 bVII5",
+         "i bVI bVII i i bVI iv V", "bVI bVII i i bVI bVII IV V", "iv i bVII bVI iv bVI bVII V", "", false, true},
+        {kHighTournamentMusicFile, 61, Mode::Minor, 132.0f, 4, Feel::Drive, 0.0f, 11, "i1 A2 A3 B3 C2 A3+1 t3",
+         "i5 bII", "i i bVI bVII i iv bVI V", "iv iv i i bVI bVII V V", "bVI bVII i i bVI bVII V7 V7", "", false, true},
         // Events: bright and busy.
-        {kEventMusicFile,
-         69,
-         Mode::Mixolydian,
-         116.0f,
-         4,
-         Feel::Bright,
-         0.0f,
-         12,
-         "i1 A2 B2 A3 C3",
-         {"I bVII", "I IV I V I IV bVII V", "vi IV I V ii7 IV V V", "IV I bVII I IV vi ii7 V", ""},
-         false,
-         true},
+        {kEventMusicFile, 69, Mode::Mixolydian, 116.0f, 4, Feel::Bright, 0.0f, 12, "i1 A2 B2 A3 C3", "I bVII",
+         "I IV I V I IV bVII V", "vi IV I V ii7 IV V V", "IV I bVII I IV vi ii7 V", "", false, true},
         // The ending, played once: warm, ringing out on the tonic.
-        {kEndingMusicFile,
-         60,
-         Mode::Major,
-         80.0f,
-         4,
-         Feel::Warm,
-         0.0f,
-         13,
-         "i1 A2 B2 A3 e2",
-         {"IM7 IVM7", "I V vi iii IV I ii7 V", "IV V iii vi ii7 V IV V", "", "IV,V I"},
-         false,
-         false},
+        {kEndingMusicFile, 60, Mode::Major, 80.0f, 4, Feel::Warm, 0.0f, 13, "i1 A2 B2 A3 e2", "IM7 IVM7",
+         "I V vi iii IV I ii7 V", "IV V iii vi ii7 V IV V", "", "IV,V I", false, false},
         // The results and the closing picture: bright.
-        {kMenuMusicFiles[MENU_MUSIC_RESULTS],
-         70,
-         Mode::Major,
-         112.0f,
-         4,
-         Feel::Bright,
-         0.0f,
-         14,
-         "i2 A2 B3 A3",
-         {"I IV", "I IV V I vi IV ii7 V", "IV V iii vi IV I ii7 V", "", ""},
-         false,
-         true},
+        {kMenuMusicFiles[MENU_MUSIC_RESULTS], 70, Mode::Major, 112.0f, 4, Feel::Bright, 0.0f, 14, "i2 A2 B3 A3", "I IV",
+         "I IV V I vi IV ii7 V", "IV V iii vi IV I ii7 V", "", "", false, true},
         // The fights: driven and tense, climbing on the return.
-        {kJingleFiles[GAME_SOUND_JINGLE_BASS],
-         62,
-         Mode::Minor,
-         140.0f,
-         4,
-         Feel::Drive,
-         0.0f,
-         15,
-         "i1 A2 A3 B2 A3+2 C3 t2",
-         {"i5 bVI5", "i bVI bVII i", "iv bVI bVII V", "bVI bVII i V", ""},
-         false,
-         true},
-        {kJingleFiles[GAME_SOUND_JINGLE_OTHER_FISH],
-         67,
-         Mode::Dorian,
-         150.0f,
-         4,
-         Feel::Drive,
-         0.0f,
-         16,
-         "i1 A2 A3 B2 A3+3 C3 t2",
-         {"i5 IV5", "i IV i bVII", "bIII bVII IV V", "iv bVII bIII V", ""},
-         false,
-         true},
+        {kJingleFiles[GAME_SOUND_JINGLE_BASS], 62, Mode::Minor, 140.0f, 4, Feel::Drive, 0.0f, 15,
+         "i1 A2 A3 B2 A3+2 C3 t2", "i5 bVI5", "i bVI bVII i", "iv bVI bVII V", "bVI bVII i V", "", false, true},
+        {kJingleFiles[GAME_SOUND_JINGLE_OTHER_FISH], 67, Mode::Dorian, 150.0f, 4, Feel::Drive, 0.0f, 16,
+         "i1 A2 A3 B2 A3+3 C3 t2", "i5 IV5", "i IV i bVII", "bIII bVII IV V", "iv bVII bIII V", "", false, true},
     };
     // The tunes are rendered side by side, each from its own row alone, so
     // the order they finish in changes nothing; they are written in order.
