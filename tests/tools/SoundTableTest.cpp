@@ -422,6 +422,7 @@ double MeanSquare(const synth::Samples& s, size_t from, size_t count)
 // in silence.
 TEST(SoundTableMusic, TunesLoopWithoutSeamGapOrRepeatAndEndCleanOnce)
 {
+    ScopedWorkDir cwd{TARNWICK_DATA_ROOT};
     struct Case {
         const SoundFile& file;
         double heard;    // seconds a player hears it looped at the least; 0: never looped
