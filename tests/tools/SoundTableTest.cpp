@@ -291,3 +291,221 @@ TEST(SoundTable, EachSoundIsWhatItsIdNames)
         }
     }
 }
+
+namespace {
+
+// An in-place radix-2 FFT of a power-of-two length, in real and imaginary
+// parts.
+void Fft(std::vector<double>& re, std::vector<double>& im)
+{
+    const size_t n = re.size();
+    for (size_t i = 1, j = 0; i < n; ++i) {
+        size_t bit = n >> 1;
+        for (; j & bit; bit >>= 1) {
+            j ^= bit;
+        }
+        j ^= bit;
+        if (i < j) {
+            std::swap(re[i], re[j]);
+            std::swap(im[i], im[j]);
+        }
+    }
+    static std::vector<double> cosines, sines;
+    if (cosines.size() != n / 2) {
+        cosines.resize(n / 2), sines.resize(n / 2);
+        for (size_t j = 0; j < n / 2; ++j) {
+            cosines[j] = std::cos(2.0 * M_PI * static_cast<double>(j) / static_cast<double>(n));
+            sines[j] = -std::sin(2.0 * M_PI * static_cast<double>(j) / static_cast<double>(n));
+        }
+    }
+    for (size_t len = 2; len <= n; len <<= 1) {
+        for (size_t j = 0; j < len / 2; ++j) {
+            const double wr = cosines[j * (n / len)], wi = sines[j * (n / len)];
+            for (size_t i = j; i < n; i += len) {
+                const size_t k = i + len / 2;
+                const double vr = re[k] * wr - im[k] * wi, vi = re[k] * wi + im[k] * wr;
+                re[k] = re[i] - vr, im[k] = im[i] - vi;
+                re[i] += vr, im[i] += vi;
+            }
+        }
+    }
+}
+
+// How closely the most alike two stretches of `window` seconds of a
+// signal match, that do not overlap: each stretch read as the notes heard
+// in it (the magnitude in semitone bands from C3 to B7, frame by frame,
+// less each band's mean over the signal), compared by the cosine of the
+// two readings. A stretch played again reads about 1; music that moves on
+// reads well under.
+double MostAlikeStretches(const synth::Samples& s, uint32_t rate, double window)
+{
+    const size_t n = 2048, hop = 1024, bands = 60;
+    const int lowest = 48;
+    const size_t frames = s.size() < n ? 0 : (s.size() - n) / hop + 1;
+    std::vector<std::vector<double>> reading(frames, std::vector<double>(bands, 0.0));
+    std::vector<double> mean(bands, 0.0);
+    std::vector<double> hann(n), re(n), im(n);
+    std::vector<long> bandOf(n / 2);
+    for (size_t i = 0; i < n; ++i) {
+        hann[i] = 0.5 - 0.5 * std::cos(2.0 * M_PI * static_cast<double>(i) / n);
+    }
+    for (size_t k = 1; k < n / 2; ++k) {
+        bandOf[k] = std::lround(69.0 + 12.0 * std::log2(static_cast<double>(k) * rate / n / 440.0)) - lowest;
+    }
+    for (size_t f = 0; f < frames; ++f) {
+        for (size_t i = 0; i < n; ++i) {
+            re[i] = hann[i] * s[f * hop + i], im[i] = 0.0;
+        }
+        Fft(re, im);
+        std::vector<double> power(bands, 0.0);
+        for (size_t k = 1; k < n / 2; ++k) {
+            if (bandOf[k] >= 0 && bandOf[k] < static_cast<long>(bands)) {
+                power[static_cast<size_t>(bandOf[k])] += re[k] * re[k] + im[k] * im[k];
+            }
+        }
+        for (size_t b = 0; b < bands; ++b) {
+            reading[f][b] = std::sqrt(power[b]);
+            mean[b] += reading[f][b] / static_cast<double>(frames);
+        }
+    }
+    std::vector<double> norm(frames, 0.0);
+    for (size_t f = 0; f < frames; ++f) {
+        for (size_t b = 0; b < bands; ++b) {
+            reading[f][b] -= mean[b];
+            norm[f] += reading[f][b] * reading[f][b];
+        }
+    }
+    const size_t w = static_cast<size_t>(std::lround(window * rate / hop));
+    double best = -1.0;
+    for (size_t lag = w; lag + w <= frames; ++lag) {
+        std::vector<double> dot(frames - lag, 0.0);
+        for (size_t f = 0; f + lag < frames; ++f) {
+            double sum = 0.0;
+            for (size_t b = 0; b < bands; ++b) {
+                sum += reading[f][b] * reading[f + lag][b];
+            }
+            dot[f] = sum;
+        }
+        double d = 0.0, na = 0.0, nb = 0.0;
+        for (size_t f = 0; f < w; ++f) {
+            d += dot[f], na += norm[f], nb += norm[f + lag];
+        }
+        for (size_t f = 0;; ++f) {
+            best = std::max(best, d / std::sqrt(na * nb + 1e-30));
+            if (f + w + lag >= frames) {
+                break;
+            }
+            d += dot[f + w] - dot[f];
+            na += norm[f + w] - norm[f];
+            nb += norm[f + w + lag] - norm[f + lag];
+        }
+    }
+    return best;
+}
+
+double MeanSquare(const synth::Samples& s, size_t from, size_t count)
+{
+    double sum = 0.0;
+    for (size_t i = 0; i < count; ++i) {
+        const double v = s[(from + i) % s.size()];
+        sum += v * v;
+    }
+    return sum / static_cast<double>(count);
+}
+
+} // namespace
+
+// The music as a player hears it: each looped tune joins its end to its
+// start with no step and no gap in the bass, and does not play a stretch of
+// a bar or so again for as long as a player stays with it at the least (a
+// menu visit, an outing's first minute, a fight); the pieces played once end
+// in silence.
+TEST(SoundTableMusic, TunesLoopWithoutSeamGapOrRepeatAndEndCleanOnce)
+{
+    ScopedWorkDir cwd{TARNWICK_DATA_ROOT};
+    struct Case {
+        const SoundFile& file;
+        double heard;    // seconds a player hears it looped at the least; 0: never looped
+        bool playedOnce; // also played once through
+    };
+    const Case cases[] = {
+        {kMenuMusicFiles[MENU_MUSIC_TITLE], 45.0, false},
+        {kMenuMusicFiles[MENU_MUSIC_MENUS], 45.0, true}, // looped in the menus, once in name entry
+        {kMenuMusicFiles[MENU_MUSIC_SPOT_SELECT], 45.0, false},
+        {kMenuMusicFiles[MENU_MUSIC_CHOICES], 45.0, false},
+        {kMenuMusicFiles[MENU_MUSIC_RESULTS], 45.0, false},
+        {kSpotMusicFiles[0], 60.0, false},
+        {kSpotMusicFiles[1], 60.0, false},
+        {kSpotMusicFiles[2], 60.0, false},
+        {kSpotMusicFiles[3], 60.0, false},
+        {kSpotMusicFiles[4], 60.0, false},
+        {kTournamentMusicFile, 60.0, false},
+        {kHighTournamentMusicFile, 60.0, false},
+        {kEventMusicFile, 60.0, false},
+        {kJingleFiles[GAME_SOUND_JINGLE_BASS], 30.0, false},
+        {kJingleFiles[GAME_SOUND_JINGLE_OTHER_FISH], 30.0, false},
+        {kEndingMusicFile, 0.0, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.file.path) + ": " + c.file.meaning);
+        Wave wave;
+        ASSERT_TRUE(ReadWave(c.file.path, wave));
+        const size_t channels = static_cast<size_t>(wave.channels);
+        const size_t frames = wave.samples.size() / channels;
+        synth::Samples mono(frames, 0.0f);
+        for (size_t i = 0; i < frames; ++i) {
+            for (size_t ch = 0; ch < channels; ++ch) {
+                mono[i] += wave.samples[i * channels + ch] / static_cast<float>(channels);
+            }
+        }
+        if (c.playedOnce) {
+            // Its last 10 ms fall silent: no step when the clip ends.
+            float tail = 0.0f;
+            for (size_t i = wave.samples.size() - channels * (wave.rate / 100); i < wave.samples.size(); ++i) {
+                tail = std::max(tail, std::fabs(wave.samples[i]));
+            }
+            EXPECT_LT(tail, 0.02f * synth::Peak(wave.samples));
+        }
+        if (c.heard == 0.0) {
+            continue;
+        }
+        EXPECT_GE(static_cast<double>(frames) / wave.rate, c.heard);
+        // The seam: the step from the last sample to the first no larger
+        // than the steps of the music around it.
+        for (size_t ch = 0; ch < channels; ++ch) {
+            double steps = 0.0;
+            for (size_t i = 1; i < frames; ++i) {
+                const double d = wave.samples[i * channels + ch] - wave.samples[(i - 1) * channels + ch];
+                steps += d * d;
+            }
+            const double typical = std::sqrt(steps / static_cast<double>(frames - 1));
+            EXPECT_LE(std::fabs(wave.samples[ch] - wave.samples[(frames - 1) * channels + ch]), 3.0 * typical);
+        }
+        // The bass below 200 Hz never drops out for half a second, also
+        // where the loop comes round.
+        synth::Samples bass(frames);
+        const float a = 1.0f - std::exp(-2.0f * static_cast<float>(M_PI) * 200.0f / static_cast<float>(wave.rate));
+        float y1 = 0.0f, y2 = 0.0f;
+        for (int pass = 0; pass < 2; ++pass) {
+            for (size_t i = 0; i < frames; ++i) {
+                y1 += a * (mono[i] - y1);
+                y2 += a * (y1 - y2);
+                bass[i] = y2;
+            }
+        }
+        const double bassMean = MeanSquare(bass, 0, frames);
+        const size_t half = wave.rate / 2;
+        double quietest = bassMean;
+        for (size_t at = 0; at < frames; at += half / 4) {
+            quietest = std::min(quietest, MeanSquare(bass, at, half));
+        }
+        EXPECT_GT(10.0 * std::log10(quietest / bassMean), -20.0);
+        // Played looped for as long as a player hears it, no two stretches
+        // of two seconds alike.
+        synth::Samples heard(static_cast<size_t>(c.heard * wave.rate));
+        for (size_t i = 0; i < heard.size(); ++i) {
+            heard[i] = mono[i % frames];
+        }
+        EXPECT_LT(MostAlikeStretches(heard, wave.rate, 2.0), 0.95);
+    }
+}
