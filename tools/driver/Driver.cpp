@@ -9,6 +9,7 @@
 //          [--goal 0-4] [--entry 0|1] [--points N] [--prizes MASK] [--special 0|1]
 //          [--audio sdl|null] [--audio-record FILE] [--record FILE] [--trace-files]
 //          [--call-log FILE]
+//   driver --list-states
 //
 // The actions are those of DriverScript.h; the frame numbers of a script
 // count frame steps, except that a wait holds the script's count until its
@@ -27,10 +28,12 @@
 // state and the play phase; each landed fish shown, results board and
 // result panel is described once. --trace-files prints each file the game
 // reads ("driver: read PATH", "driver: unread PATH" when it cannot). --call-log
-// writes every call of the null device to a file (see CallLog). After the last frame the driver
-// asks the application to quit at once (command 40006) and waits for the
-// loop to end. Exit status: 0 clean, 1 usage, 2 start-up failed, 3 a fatal
-// error box was shown, 4 the application did not end.
+// writes every call of the null device to a file (see CallLog). After the last
+// frame the driver asks the application to quit at once (command 40006) and
+// waits for the loop to end. --list-states prints every stage state and play
+// phase, "stage N NAME" and "phase N NAME" a line (the numbers the trace gives,
+// the names a wait takes), and runs nothing. Exit status: 0 clean, 1 usage, 2
+// start-up failed, 3 a fatal error box was shown, 4 the application did not end.
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -56,6 +59,7 @@
 #include "host/os/HostMessageBox.h"
 #include "host/os/HostMessages.h"
 #include "sampledata/WaveWrite.h"
+#include "stage/play/StageTypes.h"
 
 namespace {
 
@@ -437,6 +441,20 @@ void PrintTraceLine(uint64_t frame)
     std::printf("\n");
 }
 
+// The stage's states and play phases by number, those with a name.
+int ListStates()
+{
+    for (int32_t state = 0; state < STAGE_STATE_LIMIT; ++state) {
+        if (std::strcmp(StageStateName(state), "?") != 0) {
+            std::printf("stage %d %s\n", state, StageStateName(state));
+        }
+    }
+    for (int32_t phase = 0; phase < PLAY_PHASE_COUNT; ++phase) {
+        std::printf("phase %d %s\n", phase, PlayPhaseName(phase));
+    }
+    return 0;
+}
+
 int Usage()
 {
     std::fprintf(stderr, "usage: driver [--backend null|gl] [--window virtual|real] [--frames N]\n"
@@ -445,7 +463,8 @@ int Usage()
                          "              [--rank 0-4] [--difficulty 0-2] [--time 0-2] [--fish 0-2] [--weather 0-2]\n"
                          "              [--goal 0-4] [--entry 0|1] [--points N] [--prizes MASK] [--special 0|1]\n"
                          "              [--audio sdl|null] [--audio-record FILE] [--record FILE] [--trace-files]\n"
-                         "              [--call-log FILE]\n");
+                         "              [--call-log FILE]\n"
+                         "       driver --list-states\n");
     return 1;
 }
 
@@ -463,6 +482,9 @@ int main(int argc, char** argv)
     int32_t tracks = 1; // track 0 holds the --at actions
     bool nullAudio = false;
 
+    if (argc == 2 && std::string(argv[1]) == "--list-states") {
+        return ListStates();
+    }
     for (int i = 1; i < argc; ++i) {
         std::string arg = argv[i];
         bool hasValue = i + 1 < argc;

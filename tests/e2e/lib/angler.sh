@@ -19,16 +19,18 @@
 # by the fight's rhythm "on,off" (the seventh argument's second part,
 # phase 13); they touch nothing outside an outing's play, so that an
 # angler sent out through the menus leaves the menus alone. Without it
-# the hands work by the clock from the start of the run.
+# the hands work by the clock from the start of the run. The eighth argument
+# (optional, 0 by default) is the number of steps the angler sits in the
+# boat before setting out.
 write_angler() {
-    local dir=$1 turn=$2 drive=$3 casts=$4 aims=${5:-0} rhythm=${6:-170,10} hands=${7:-0}
+    local dir=$1 turn=$2 drive=$3 casts=$4 aims=${5:-0} rhythm=${6:-170,10} hands=${7:-0} rest=${8:-0}
     awk -v turn="$turn" -v drive="$drive" -v casts="$casts" -v aims="$aims" -v rhythm="$rhythm" -v dir="$dir" \
-        -v hands="$hands" '
+        -v hands="$hands" -v rest="$rest" '
     function put(track, line) { print line > (dir "/angler" track ".txt") }
     BEGIN {
         # The boat: out along the route, then the first cast is readied;
         # after each catch the outing comes back to the boat and is readied again.
-        put(0, "0 wait phase boat-and-aim"); f = 10
+        put(0, "0 wait phase boat-and-aim"); f = 10 + rest
         if (turn != 0) {
             key = turn > 0 ? "LEFT" : "RIGHT"; n = turn > 0 ? turn : -turn
             put(0, f " key " key " down"); put(0, (f + n) " key " key " up"); f += n + 2

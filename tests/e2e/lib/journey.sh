@@ -214,3 +214,50 @@ journey_spot() {
 journey_pause() {
     JOURNEY_BASE=$((JOURNEY_BASE + $1))
 }
+
+# In an outing's play: Escape opens the pause menu, the cursor moves by a
+# number of items (negative Up, positive Down; the menu skips the items it
+# does not offer) and Return chooses the item. The menu opens on the lure
+# change where it is offered, on the catch records elsewhere.
+# Arguments: the item steps.
+journey_pause_item() {
+    local steps=$1 key=DOWN k
+    journey_at 40 tap ESCAPE
+    journey_wait stage pause-menu
+    if [ "$steps" -lt 0 ]; then
+        key=UP
+        steps=$((-steps))
+    fi
+    for k in $(seq 1 "$steps"); do journey_at $((28 + 12 * k)) tap "$key"; done
+    journey_at $((52 + 12 * steps)) tap RETURN
+}
+
+# The pause menu's question whether to quit fishing: yes (Left, Return) or
+# no (Return on the marked NO).
+# Arguments: yes or no.
+journey_confirm() {
+    journey_wait stage pause-confirm
+    if [ "$1" = yes ]; then
+        journey_at 37 tap LEFT
+        journey_at 49 tap RETURN
+    else
+        journey_at 40 tap RETURN
+    fi
+}
+
+# In an outing's spot select (the pause menu's change of spot): a number of
+# Right steps through the lake's spots (0 keeps the spot the outing is at),
+# Up to the go-on bar, Return and yes (Left, Return).
+# Arguments: the steps.
+journey_stage_spot() {
+    local steps=$1 f=80 k
+    journey_wait stage spot-select
+    for k in $(seq 1 "$steps"); do
+        journey_at "$f" tap RIGHT
+        f=$((f + 60))
+    done
+    journey_at $((f + 40)) tap UP
+    journey_at $((f + 80)) tap RETURN
+    journey_at $((f + 140)) tap LEFT
+    journey_at $((f + 160)) tap RETURN
+}
