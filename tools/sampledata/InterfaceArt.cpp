@@ -375,6 +375,17 @@ void Bar(SampleImage& cell, const InterfaceCell& row)
          [&](float, float) { return WithAlpha(kRim, 0xC0); });
 }
 
+void RowGlow(SampleImage& cell, const InterfaceCell& row)
+{
+    const float w = W(cell), h = H(cell);
+    const bool flat = row.text && std::strcmp(row.text, "flat") == 0;
+    const float l = flat ? -4.0f : 0.5f, r = flat ? w + 4.0f : w - 0.5f, radius = flat ? 0.0f : (h - 1) * 0.5f;
+    const uint32_t colour = row.colour ? row.colour : 0xFFFFFFFFu;
+    Fill(
+        cell, [&](float x, float y) { return RoundRect(x, y, l, 0.5f, r, h - 0.5f, radius); },
+        [&](float, float) { return colour; });
+}
+
 void Ribbon(SampleImage& cell, const InterfaceCell& row)
 {
     const float w = W(cell), h = H(cell);

@@ -46,6 +46,7 @@ void RoundButton(SampleImage& cell, const InterfaceCell& row);  // a round face 
 void SquareButton(SampleImage& cell, const InterfaceCell& row); // a small bevelled face (colour: pressed tint)
 void Cursor(SampleImage& cell, const InterfaceCell& row);       // a bright highlight frame
 void Bar(SampleImage& cell, const InterfaceCell& row);          // a rounded bar in the colour
+void RowGlow(SampleImage& cell, const InterfaceCell& row);      // a bar grown to its cell's edges ("flat": no ends)
 void Ribbon(SampleImage& cell, const InterfaceCell& row);       // a decorative band, the same read from either side
 void PlaqueEnd(SampleImage& cell, const InterfaceCell& row);    // the left end of a plaque ("R" in text: the right end)
 void PlaqueMiddle(SampleImage& cell, const InterfaceCell& row);

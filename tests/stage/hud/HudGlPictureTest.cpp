@@ -281,14 +281,15 @@ TEST_F(HudGlPictureTest, ResultsBoardAndPanel)
     EXPECT_GT(Changed(p, 0, 12, 504, 68), 10000) << "the title band, rank banner and heading";
     for (int row = 0; row < 10; ++row)
         EXPECT_GT(Changed(p, 56, 72 + 40 * row, 640, 112 + 40 * row), 3000) << "row " << row;
-    // The player's row (first here) is tinted under its bars.
+    // The player's row (first here) glows round its bars: its cell's top
+    // margin against the next row's.
     auto difference = [](uint32_t a, uint32_t b) {
         int d = 0;
         for (int shift = 0; shift < 24; shift += 8)
             d += std::abs(int((a >> shift) & 0xFF) - int((b >> shift) & 0xFF));
         return d;
     };
-    EXPECT_GT(difference(At(p, 600, 80), At(p, 600, 120)), 12);
+    EXPECT_GT(difference(At(p, 600, 74), At(p, 600, 114)), 12);
     EXPECT_TRUE(Legible("results_board", "results_board")) << "the rows' places, names and weights";
 
     // A press: the first place's message, CHAMPION! and the prize stand over
