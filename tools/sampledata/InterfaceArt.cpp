@@ -196,6 +196,19 @@ void HudLabel(SampleImage& cell, const InterfaceCell& row)
     Label(cell, row);
 }
 
+void HudUnitLabel(SampleImage& cell, const InterfaceCell& row)
+{
+    // The unit's quad lies 4 right of its place after its digits: its plate
+    // ends as far short of the quad's right end, so that it keeps the same
+    // gap on that side, the screen's edge where the line read-out ends.
+    constexpr uint32_t kShort = 4;
+    SampleImage plate(cell.width - kShort, cell.height, 0);
+    HudLabel(plate, row);
+    for (uint32_t y = 0; y < cell.height; ++y)
+        for (uint32_t x = 0; x < plate.width; ++x)
+            cell.At(x, y) = plate.At(x, y);
+}
+
 void PlateLabel(SampleImage& cell, const InterfaceCell& row)
 {
     HudPlate(cell, 6.0f, kSolidPlate);

@@ -31,6 +31,7 @@ void Label(SampleImage& cell, const InterfaceCell& row);        // condensed cap
 void LabelLeft(SampleImage& cell, const InterfaceCell& row);    // the same, set from the left edge
 void MenuItem(SampleImage& cell, const InterfaceCell& row);     // a pause menu item: white, a wide dark outline
 void HudLabel(SampleImage& cell, const InterfaceCell& row);     // a label on a dark plate of its own
+void HudUnitLabel(SampleImage& cell, const InterfaceCell& row); // the same, its plate 4 short of the cell's right end
 void PlateLabel(SampleImage& cell, const InterfaceCell& row);   // the same on a plate that hides what lies behind
 void HudGlyphs(SampleImage& cell, const InterfaceCell& row);    // glyphs on a plate that joins from cell to cell
 void HudNarrowGlyphs(SampleImage& cell, const InterfaceCell& row);

@@ -68,8 +68,8 @@ const InterfaceCell kCells[] = {
     {"pt00", 296, 168, 336, 192, HudNarrowGlyphs, ". ", 0},
     {"pt00", 336, 168, 412, 196, HudLabel, "POINTS", 0},
     {"pt00", 412, 168, 476, 196, HudLabel, "LINE", 0},
-    {"pt00", 296, 196, 336, 224, HudLabel, "kg", 0}, // L40
-    {"pt00", 336, 196, 380, 224, HudLabel, "m", 0},  // L44
+    {"pt00", 296, 196, 336, 224, HudLabel, "kg", 0},    // L40
+    {"pt00", 336, 196, 380, 224, HudUnitLabel, "m", 0}, // L44
     {"pt00", 456, 196, 488, 224, HudLabel,
      "\xB0"
      "C",
