@@ -653,9 +653,10 @@ SampleImage LakeMap(int lake)
         float x, y, rx, ry;
     };
     // The spots lie where the menu leaves the map in view: left of the
-    // spot's picture and below it.
+    // spot's picture and below it, the shores no higher than y 202, below
+    // the separator under the lakes' rows.
     const Blob lake1[] = {{120, 310, 100, 80}, {200, 385, 90, 50}, {80, 250, 50, 40}};
-    const Blob lake2[] = {{110, 280, 90, 70}, {190, 370, 110, 50}, {300, 410, 90, 32}, {60, 220, 40, 40}};
+    const Blob lake2[] = {{110, 280, 90, 70}, {190, 370, 110, 50}, {300, 410, 90, 32}, {58, 238, 40, 28}};
     auto blobs = [&](const Blob* b, int n, float grow, uint32_t colour) {
         for (int i = 0; i < n; ++i)
             Ellipse(img, b[i].x, b[i].y, b[i].rx + grow, b[i].ry + grow, colour);
