@@ -505,12 +505,25 @@ void PaintEvent(SampleImage& img, const MenuCell& c)
         Line(img, x + 138, y + 150, x + 162, y + 150, 3.0f, 0xFF303030u);
         Letters(img, {c.x, c.y + 160, c.x + c.w, c.y + 196}, "ANCHORED AT RANDOM", 22.0f, TextFace::SansBold, kGold);
         break;
-    case 2: // one lure only
-        Ellipse(img, x + 128, y + 110, 44, 16, 0xFFE84A2Au);
-        Ellipse(img, x + 112, y + 106, 8, 8, 0xFFFFFFFFu);
-        Triangle(img, x + 168, y + 106, x + 196, y + 96, x + 190, y + 120, 0xFFB0B8C0u);
-        Letters(img, {c.x, c.y + 160, c.x + c.w, c.y + 196}, "ONE LURE ONLY", 22.0f, TextFace::SansBold, kGold);
+    case 2: { // the one lure, the spinnerbait, in the colours the game gives it
+        const uint32_t wire = 0xFFD0D4DAu, red = 0xFFD04040u, white = 0xFFF4F4F4u;
+        // The bent wire from the line tie: the arm up to the blade, the
+        // lower wire down to the head.
+        Line(img, x + 58, y + 104, x + 150, y + 50, 2.5f, wire);
+        Line(img, x + 58, y + 104, x + 108, y + 118, 2.5f, wire);
+        // The willow blade behind the arm's end.
+        Ellipse(img, x + 174, y + 54, 28, 11, 0xFFA8802Au);
+        Ellipse(img, x + 172, y + 52, 23, 7, 0xFFF2CC5Au);
+        // The skirt streaming back from the head, the hook up through it.
+        for (int i = 0; i < 15; ++i)
+            Line(img, x + 122, y + 118, x + 200, y + 98 + 3.0f * float(i), 3.5f, i % 4 == 1 ? red : white);
+        Line(img, x + 122, y + 121, x + 190, y + 121, 2.5f, wire);
+        Line(img, x + 190, y + 121, x + 185, y + 106, 2.5f, wire);
+        Ellipse(img, x + 114, y + 118, 13, 11, white);
+        Ellipse(img, x + 109, y + 115, 4, 4, red);
+        Letters(img, {c.x, c.y + 160, c.x + c.w, c.y + 196}, "SPINNERBAIT ONLY", 22.0f, TextFace::SansBold, kGold);
         break;
+    }
     case 3: // the tension gauge switched off
         Ellipse(img, x + 128, y + 104, 44, 44, 0xFF283840u);
         Ellipse(img, x + 128, y + 104, 38, 38, 0xFFE8ECE8u);
