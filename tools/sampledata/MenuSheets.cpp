@@ -234,12 +234,14 @@ void PaintSolidPanel(SampleImage& img, const MenuCell& c)
     Panel(img, BoxOf(c), 0, 0xE0163C48u, 0xE00C2832u, 0xFF9ED2C8u, 2);
 }
 
-// The name entry's row bands, under the grid's black lettering: light
-// cards with a darker foot, so that the rows read apart.
+// The name entry's row bands, under the grid's black lettering, and the
+// catch records' stripes: light cards shading down, each next one starting
+// light again. They lie 30 apart and the lettering over them 32, so no
+// band has a hard foot: a line there would cross the letters of one row
+// or another.
 void PaintStripe(SampleImage& img, const MenuCell& c)
 {
-    VerticalGradient(img, {c.x, c.y, c.x + c.w, c.y + c.h - 2}, 0x9CDCEAE6u, 0x84C0D4D0u);
-    VerticalGradient(img, {c.x, c.y + c.h - 2, c.x + c.w, c.y + c.h}, 0x80385A54u, 0x80385A54u);
+    VerticalGradient(img, {c.x, c.y, c.x + c.w, c.y + c.h}, 0x9CDCEAE6u, 0x88B0C6C2u);
 }
 
 // Placed 4 rows below a list row's foot and 6 above the next row's head:
