@@ -37,7 +37,7 @@ constexpr InterfaceSheet kSheets[] = {
 
 constexpr uint32_t kGold = 0xFFFFD75Au, kSilver = 0xFFE4ECF4u, kBronze = 0xFFFFBC7Cu;
 constexpr uint32_t kCoolText = 0xFFD8ECFFu;
-constexpr uint32_t kRowBar = 0xEA245058u;
+constexpr uint32_t kRowBar = 0xF6245058u;
 constexpr uint32_t kBassPlaque = 0xFF3E7A36u, kPanfishPlaque = 0xFF35607Eu;
 
 // The sheets' cells, in painting order (a later row paints over an earlier one).
