@@ -98,7 +98,7 @@ void PaintCaption(SampleImage& img, const MenuCell& c)
 
 void PaintTitle(SampleImage& img, const MenuCell& c)
 {
-    Letters(img, BoxOf(c), c.text, 19.0f, TextFace::SansBoldOblique, kGold, TextAlign::Centre, kGoldDeep);
+    Letters(img, BoxOf(c), c.text, 19.0f, TextFace::SansBoldOblique, kGold, TextAlign::Centre, kGoldDeep, 2.0f);
 }
 
 void PaintTextPanel(SampleImage& img, const MenuCell& c)
