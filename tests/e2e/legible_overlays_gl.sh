@@ -21,9 +21,10 @@ for size in small big; do
     journey_at 40 tap SPACE
     journey_wait stage lure-select
     shot 90 lure
+    # The other nine lures in turn, as PPM alone to measure.
     for k in $(seq 1 9); do
         journey_at $((52 + 40 * k)) tap RIGHT
-        shot $((90 + 40 * k)) lure$k
+        journey_at $((90 + 40 * k)) shot "$work/$size-lure$k.ppm"
     done
     journey_at 460 tap ESCAPE
     journey_wait stage free-play
