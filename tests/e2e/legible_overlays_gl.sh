@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The lettering of what an outing shows over the lake, at 640 by 480 and,
 # switched in the pause menu's display settings, at 1280 by 1024, on the GL
-# backend drawn off screen: the lure change, the catch records' four pages
+# backend drawn off screen: the lure change with each of its ten lures in
+# front, the catch records' four pages
 # and the questions of closing the window ("QUIT?", then whether to save)
 # in free fishing, and the closing picture; an event's HUD, its quit
 # question and its result panel. Each picture is kept in the build folder
@@ -20,7 +21,12 @@ for size in small big; do
     journey_at 40 tap SPACE
     journey_wait stage lure-select
     shot 90 lure
-    journey_at 100 tap ESCAPE
+    # The other nine lures in turn, as PPM alone to measure.
+    for k in $(seq 1 9); do
+        journey_at $((52 + 40 * k)) tap RIGHT
+        journey_at $((90 + 40 * k)) shot "$work/$size-lure$k.ppm"
+    done
+    journey_at 460 tap ESCAPE
     journey_wait stage free-play
     journey_wait phase boat-and-aim
     journey_at 40 tap ESCAPE
@@ -77,6 +83,7 @@ done
 
 for size in small big; do
     legible "$work/$size-lure.ppm" lure_select
+    for k in $(seq 1 9); do legible "$work/$size-lure$k.ppm" lure_select; done
     for k in 0 1 2 3; do legible "$work/$size-records$k.ppm" catch_records@$k; done
     legible "$work/$size-records-back.ppm" catch_records@-1
     legible "$work/$size-quit-outing.ppm" quit_outing

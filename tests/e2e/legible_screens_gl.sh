@@ -139,6 +139,7 @@ legible "$work/spot-confirm.ppm" spot_confirm
 legible "$work/hud.ppm" hud_tournament
 legible "$work/pause.ppm" pause@4
 legible "$work/board.ppm" results_board
+[ "$(board_rows_differ "$work/board.ppm")" -le 6 ] || fail "the lake shows through the board's bars"
 legible "$work/notice.ppm" notice
 legible "$work/ending.ppm" ending@515
 legible "$work/rank.ppm" rank_select@1

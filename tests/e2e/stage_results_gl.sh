@@ -62,6 +62,8 @@ check "$out/board.ppm" 380 80 480 102 300 "the winner's weight"
 same_rank notice board "rank 0 at the first spot"
 legible "$out/notice.ppm" notice
 legible "$out/board.ppm" results_board
+# The angler and the cast dial stand behind the lower rows: the bars hide them.
+[ "$(board_rows_differ "$out/board.ppm")" -le 6 ] || fail "the lake shows through the board's bars"
 
 # Other ranks at other spots: the notice names the rank, not the spot.
 for pair in "2 4" "4 2" "1 5"; do

@@ -49,7 +49,9 @@ TEST(GlyphSheet, WideGlyphsKeepTheHeightOfTheirRow)
 // The screens draw the font in any colour, black in the name grid and on
 // the rank select's pale plate too, where a glyph's outline takes the colour
 // of its face: the holes of a, 0, 6, 8 and 9 must stay open past the
-// outline, or they read as blots.
+// outline, or they read as blots. A texel counts as open where it covers
+// less than a quarter of what lies behind it, and as the hole's edge where it
+// covers half or more (the glyphs' edges are smooth).
 TEST(GlyphSheet, HolesStayOpenPastTheOutline)
 {
     const SampleImage sheet = BuildGlyphSheet();
@@ -60,16 +62,16 @@ TEST(GlyphSheet, HolesStayOpenPastTheOutline)
     const Case cases[] = {{'a', 14}, {'0', 11}, {'6', 13}, {'8', 6}, {'8', 13}, {'9', 7}};
     for (const Case& c : cases) {
         const GlyphCell cell = GlyphCellOf(c.code);
-        // The longest run of clear texels with opaque texels on both sides.
+        // The most open texels between two edge texels.
         int best = 0, run = 0;
         bool inside = false;
         for (int x = 0; x < cell.width; ++x) {
-            const bool clear = (sheet.At(uint32_t(cell.x + x), uint32_t(cell.y + c.row)) >> 24) == 0;
-            if (!clear) {
+            const uint32_t alpha = sheet.At(uint32_t(cell.x + x), uint32_t(cell.y + c.row)) >> 24;
+            if (alpha >= 0x80) {
                 if (inside) best = std::max(best, run);
                 inside = true;
                 run = 0;
-            } else if (inside) {
+            } else if (inside && alpha < 0x40) {
                 ++run;
             }
         }

@@ -81,11 +81,21 @@ SampleMesh WindArrow()
     return m.ToMesh(false, std::move(materials));
 }
 
-// The rod from the angler's eyes: a cork grip under the pivot, a dark blank
-// reaching out over the water from it, the reel at the pivot. The blank
-// leans well forward and is short enough that its tip stays in the lower
-// part of the screen: the lure, which the view keeps near the centre, is
-// never behind it. bend > 0 curves the upper blank down as a fish pulls.
+// The reel of the rod seen from the angler stands on the rod's roll axis, this
+// far beyond the pivot, so that it stays where the handle turns, which does
+// not roll; the handle's crank turns just short of the reel's back.
+constexpr float kReelDepth = 0.24f;
+constexpr float kCrankDepth = kReelDepth - 0.06f;
+
+// The rod from the angler's eyes, held out in front of them: its butt at the
+// pivot, a short cork grip rising from it to the reel seat, the reel hanging
+// below the seat, a dark blank reaching out over the water. Nothing reaches
+// lower on the screen than the butt, however far the rod is swung to either
+// side, so that the line-tension gauge and its label under the pivot always
+// show whole. The blank leans well forward and is short enough that its tip
+// stays in the lower part of the screen: the lure, which the view keeps near
+// the centre, is never behind it. bend > 0 curves the upper blank down as a
+// fish pulls.
 SampleMesh RodAndReel(float bend)
 {
     std::vector<SampleMaterial> materials = {Colour(0.78f, 0.6f, 0.4f), Colour(0.12f, 0.12f, 0.15f),
@@ -93,62 +103,76 @@ SampleMesh RodAndReel(float bend)
                                              Colour(0.85f, 0.68f, 0.22f), Colour(0.8f, 0.8f, 0.84f)};
     MeshBuilder m;
     enum { CORK, BLANK, REEL, SPOOL, GUIDE };
-    const float lean = 1.1f; // radians from upright, away from the eye
-    // Grip and blank along +y, then leaned; the blank in pieces so it can bend.
+    const float lean = 1.2f;       // radians from upright, away from the eye
+    const float reelDrop = 0.085f; // from the rod's axis down to the reel's
+    const D3DXVECTOR3 along(0, std::cos(lean), std::sin(lean)), below(0, -std::sin(lean), std::cos(lean));
+    const D3DXVECTOR3 reelAt(0, 0, kReelDepth);
+    const D3DXVECTOR3 seat = reelAt - below * reelDrop;
+    // Grip and seat along +y from the butt to the blank, then leaned and
+    // set with the seat above the reel.
     uint32_t first = static_cast<uint32_t>(m.VertexCount());
-    Lathe(m, {{0.0f, -0.34f}, {0.03f, -0.34f}, {0.034f, -0.3f}, {0.034f, -0.08f}, {0.026f, -0.05f}}, 12, CORK);
-    Lathe(m, {{0.026f, -0.05f}, {0.02f, 0.04f}}, 12, REEL);
-    D3DXMATRIX tilt;
+    Lathe(m, {{0.0f, -0.2f}, {0.024f, -0.2f}, {0.028f, -0.185f}, {0.028f, -0.035f}, {0.023f, -0.02f}}, 12, CORK);
+    Lathe(m, {{0.023f, -0.02f}, {0.02f, 0.04f}}, 12, REEL);
+    D3DXMATRIX tilt, move, place;
     D3DXMatrixRotationX(&tilt, lean);
-    Transform(m, first, tilt);
+    D3DXMatrixTranslation(&move, seat.x, seat.y, seat.z);
+    D3DXMatrixMultiply(&place, &tilt, &move);
+    Transform(m, first, place);
     const int pieces = 8;
-    const float length = 0.5f;
+    const float length = 0.55f;
     float angle = lean;
-    D3DXVECTOR3 at(0, 0.04f * std::cos(lean), 0.04f * std::sin(lean));
+    D3DXVECTOR3 at = seat + along * 0.04f;
     for (int i = 0; i < pieces; ++i) {
         const float r0 = 0.016f - 0.0013f * float(i), r1 = 0.016f - 0.0013f * float(i + 1);
         const float step = length / float(pieces);
         first = static_cast<uint32_t>(m.VertexCount());
         Lathe(m, {{r0, 0.0f}, {r1, step}}, 8, BLANK);
         if (i % 2 == 1) Box(m, {-0.003f, step * 0.6f, r1}, {0.003f, step * 0.7f, r1 + 0.012f}, GUIDE);
-        D3DXMATRIX turn, move, place;
+        D3DXMATRIX turn, to;
         D3DXMatrixRotationX(&turn, angle);
-        D3DXMatrixTranslation(&move, at.x, at.y, at.z);
-        D3DXMatrixMultiply(&place, &turn, &move);
+        D3DXMatrixTranslation(&to, at.x, at.y, at.z);
+        D3DXMatrixMultiply(&place, &turn, &to);
         Transform(m, first, place);
         at += D3DXVECTOR3(0, step * std::cos(angle), step * std::sin(angle));
         angle += bend / float(pieces);
     }
-    // The reel below the rod at the pivot: a body, a spool facing forward.
+    // The reel: a body with its spool facing forward, and the foot up to
+    // the seat.
     first = static_cast<uint32_t>(m.VertexCount());
     Lathe(m, {{0.0f, -0.05f}, {0.055f, -0.05f}, {0.06f, -0.03f}, {0.06f, 0.03f}, {0.0f, 0.04f}}, 16, REEL);
     Lathe(m, {{0.0f, 0.04f}, {0.066f, 0.045f}, {0.07f, 0.09f}, {0.0f, 0.1f}}, 16, SPOOL);
-    D3DXMATRIX face, drop;
+    D3DXMATRIX face;
     D3DXMatrixRotationX(&face, 1.5707964f);
-    D3DXMatrixTranslation(&drop, 0, -0.09f, -0.02f);
-    D3DXMATRIX reel;
-    D3DXMatrixMultiply(&reel, &face, &drop);
-    Transform(m, first, reel);
-    Box(m, {-0.012f, -0.09f, -0.02f}, {0.012f, -0.02f, 0.02f}, REEL);
+    D3DXMatrixTranslation(&move, reelAt.x, reelAt.y, reelAt.z);
+    D3DXMatrixMultiply(&place, &face, &move);
+    Transform(m, first, place);
+    first = static_cast<uint32_t>(m.VertexCount());
+    Box(m, {-0.012f, 0.0f, -0.02f}, {0.012f, reelDrop, 0.02f}, REEL);
+    D3DXMatrixRotationX(&tilt, lean - 1.5707964f); // +y up from the reel to the seat
+    D3DXMatrixMultiply(&place, &tilt, &move);
+    Transform(m, first, place);
     MirrorZ(m, ZMirror::TurnRound);
     return Coloured(std::move(m), std::move(materials));
 }
 
-// The reel's handle: an arm from its axle along +y with a knob, turning
-// about its own x axis.
+// The reel's handle: an arm from its axle along +y with a knob toward the
+// eye, turning about its own x axis; the axle lies on the rod's roll axis at
+// the back of the reel (the handle's own -x points away from the eye).
 SampleMesh ReelHandle()
 {
     std::vector<SampleMaterial> materials = {Colour(0.3f, 0.31f, 0.34f), Colour(0.9f, 0.88f, 0.8f)};
     MeshBuilder m;
     Box(m, {-0.008f, -0.012f, -0.012f}, {0.008f, 0.012f, 0.012f}, 0);
-    Box(m, {-0.006f, 0.0f, -0.006f}, {0.006f, 0.11f, 0.006f}, 0);
+    Box(m, {-0.006f, 0.0f, -0.006f}, {0.006f, 0.085f, 0.006f}, 0);
     uint32_t first = static_cast<uint32_t>(m.VertexCount());
     Lathe(m, {{0.0f, 0.0f}, {0.016f, 0.004f}, {0.018f, 0.03f}, {0.014f, 0.05f}, {0.0f, 0.052f}}, 10, 1);
     D3DXMATRIX out, move, place;
     D3DXMatrixRotationZ(&out, -1.5707964f);
-    D3DXMatrixTranslation(&move, 0.006f, 0.11f, 0.0f);
+    D3DXMatrixTranslation(&move, 0.006f, 0.085f, 0.0f);
     D3DXMatrixMultiply(&place, &out, &move);
     Transform(m, first, place);
+    D3DXMatrixTranslation(&move, -kCrankDepth, 0.0f, 0.0f);
+    Transform(m, 0, move);
     MirrorZ(m, ZMirror::TurnRound);
     return Coloured(std::move(m), std::move(materials));
 }

@@ -196,6 +196,19 @@ void HudLabel(SampleImage& cell, const InterfaceCell& row)
     Label(cell, row);
 }
 
+void HudUnitLabel(SampleImage& cell, const InterfaceCell& row)
+{
+    // The unit's quad lies 4 right of its place after its digits: its plate
+    // ends as far short of the quad's right end, so that it keeps the same
+    // gap on that side, the screen's edge where the line read-out ends.
+    constexpr uint32_t kShort = 4;
+    SampleImage plate(cell.width - kShort, cell.height, 0);
+    HudLabel(plate, row);
+    for (uint32_t y = 0; y < cell.height; ++y)
+        for (uint32_t x = 0; x < plate.width; ++x)
+            cell.At(x, y) = plate.At(x, y);
+}
+
 void PlateLabel(SampleImage& cell, const InterfaceCell& row)
 {
     HudPlate(cell, 6.0f, kSolidPlate);
@@ -373,6 +386,17 @@ void Bar(SampleImage& cell, const InterfaceCell& row)
          });
     Fill(cell, [&](float x, float y) { return std::fabs(RoundRect(x, y, l, 4, r, h - 4, radius) + 0.75f) - 0.75f; },
          [&](float, float) { return WithAlpha(kRim, 0xC0); });
+}
+
+void RowGlow(SampleImage& cell, const InterfaceCell& row)
+{
+    const float w = W(cell), h = H(cell);
+    const bool flat = row.text && std::strcmp(row.text, "flat") == 0;
+    const float l = flat ? -4.0f : 0.5f, r = flat ? w + 4.0f : w - 0.5f, radius = flat ? 0.0f : (h - 1) * 0.5f;
+    const uint32_t colour = row.colour ? row.colour : 0xFFFFFFFFu;
+    Fill(
+        cell, [&](float x, float y) { return RoundRect(x, y, l, 0.5f, r, h - 0.5f, radius); },
+        [&](float, float) { return colour; });
 }
 
 void Ribbon(SampleImage& cell, const InterfaceCell& row)

@@ -31,6 +31,7 @@ void Label(SampleImage& cell, const InterfaceCell& row);        // condensed cap
 void LabelLeft(SampleImage& cell, const InterfaceCell& row);    // the same, set from the left edge
 void MenuItem(SampleImage& cell, const InterfaceCell& row);     // a pause menu item: white, a wide dark outline
 void HudLabel(SampleImage& cell, const InterfaceCell& row);     // a label on a dark plate of its own
+void HudUnitLabel(SampleImage& cell, const InterfaceCell& row); // the same, its plate 4 short of the cell's right end
 void PlateLabel(SampleImage& cell, const InterfaceCell& row);   // the same on a plate that hides what lies behind
 void HudGlyphs(SampleImage& cell, const InterfaceCell& row);    // glyphs on a plate that joins from cell to cell
 void HudNarrowGlyphs(SampleImage& cell, const InterfaceCell& row);
@@ -46,6 +47,7 @@ void RoundButton(SampleImage& cell, const InterfaceCell& row);  // a round face 
 void SquareButton(SampleImage& cell, const InterfaceCell& row); // a small bevelled face (colour: pressed tint)
 void Cursor(SampleImage& cell, const InterfaceCell& row);       // a bright highlight frame
 void Bar(SampleImage& cell, const InterfaceCell& row);          // a rounded bar in the colour
+void RowGlow(SampleImage& cell, const InterfaceCell& row);      // a bar grown to its cell's edges ("flat": no ends)
 void Ribbon(SampleImage& cell, const InterfaceCell& row);       // a decorative band, the same read from either side
 void PlaqueEnd(SampleImage& cell, const InterfaceCell& row);    // the left end of a plaque ("R" in text: the right end)
 void PlaqueMiddle(SampleImage& cell, const InterfaceCell& row);

@@ -37,7 +37,7 @@ constexpr InterfaceSheet kSheets[] = {
 
 constexpr uint32_t kGold = 0xFFFFD75Au, kSilver = 0xFFE4ECF4u, kBronze = 0xFFFFBC7Cu;
 constexpr uint32_t kCoolText = 0xFFD8ECFFu;
-constexpr uint32_t kRowBar = 0x9C245058u;
+constexpr uint32_t kRowBar = 0xF6245058u;
 constexpr uint32_t kBassPlaque = 0xFF3E7A36u, kPanfishPlaque = 0xFF35607Eu;
 
 // The sheets' cells, in painting order (a later row paints over an earlier one).
@@ -68,8 +68,8 @@ const InterfaceCell kCells[] = {
     {"pt00", 296, 168, 336, 192, HudNarrowGlyphs, ". ", 0},
     {"pt00", 336, 168, 412, 196, HudLabel, "POINTS", 0},
     {"pt00", 412, 168, 476, 196, HudLabel, "LINE", 0},
-    {"pt00", 296, 196, 336, 224, HudLabel, "kg", 0}, // L40
-    {"pt00", 336, 196, 380, 224, HudLabel, "m", 0},  // L44
+    {"pt00", 296, 196, 336, 224, HudLabel, "kg", 0},    // L40
+    {"pt00", 336, 196, 380, 224, HudUnitLabel, "m", 0}, // L44
     {"pt00", 456, 196, 488, 224, HudLabel,
      "\xB0"
      "C",
@@ -143,10 +143,13 @@ const InterfaceCell kCells[] = {
     {"pt02", 0, 48, 216, 112, PlateLabel, "BETTER LUCK\nNEXT TIME", kCoolText},
     {"pt02", 0, 112, 168, 144, PlateLabel, "IN THE TOP TEN", 0},
     {"pt02", 0, 144, 168, 176, PlateLabel, "CHAMPION!", kGold},
-    {"pt02", 168, 120, 368, 160, Bar, nullptr, kRowBar}, // translucent: the highlight shows under it
+    // The rows' bars all but hide the lake, the angler and the cast dial
+    // behind them; the player's highlight, drawn under them and tinted when
+    // drawn, reaches past them to the cells' edges, a glow round the row.
+    {"pt02", 168, 120, 368, 160, Bar, nullptr, kRowBar},
     {"pt02", 400, 120, 432, 160, Bar, "flat", kRowBar},
-    {"pt02", 168, 160, 368, 200, Bar, nullptr, 0xFFFFFFFFu}, // the player's rows, tinted when drawn
-    {"pt02", 400, 160, 432, 200, Bar, "flat", 0xFFFFFFFFu},
+    {"pt02", 168, 160, 368, 200, RowGlow, nullptr, 0},
+    {"pt02", 400, 160, 432, 200, RowGlow, "flat", 0},
     {"pt02", 0, 200, 376, 416, Panel, nullptr, 0},
     {"pt02", 376, 200, 488, 280, Glow, nullptr, 0},
     {"pt02", 376, 280, 488, 360, AlertSign, nullptr, 0},

@@ -113,7 +113,7 @@ void PaintCaption(SampleImage& img, const MenuCell& c)
 
 void PaintTitle(SampleImage& img, const MenuCell& c)
 {
-    Letters(img, BoxOf(c), c.text, 19.0f, TextFace::SansBoldOblique, kGold, TextAlign::Centre, kGoldDeep);
+    Letters(img, BoxOf(c), c.text, 19.0f, TextFace::SansBoldOblique, kGold, TextAlign::Centre, kGoldDeep, 2.0f);
 }
 
 void PaintTextPanel(SampleImage& img, const MenuCell& c)
@@ -249,12 +249,14 @@ void PaintSolidPanel(SampleImage& img, const MenuCell& c)
     Panel(img, BoxOf(c), 0, 0xE0163C48u, 0xE00C2832u, 0xFF9ED2C8u, 2);
 }
 
-// The name entry's row bands, under the grid's black lettering: light
-// cards with a darker foot, so that the rows read apart.
+// The name entry's row bands, under the grid's black lettering, and the
+// catch records' stripes: light cards shading down, each next one starting
+// light again. They lie 30 apart and the lettering over them 32, so no
+// band has a hard foot: a line there would cross the letters of one row
+// or another.
 void PaintStripe(SampleImage& img, const MenuCell& c)
 {
-    VerticalGradient(img, {c.x, c.y, c.x + c.w, c.y + c.h - 2}, 0x9CDCEAE6u, 0x84C0D4D0u);
-    VerticalGradient(img, {c.x, c.y + c.h - 2, c.x + c.w, c.y + c.h}, 0x80385A54u, 0x80385A54u);
+    VerticalGradient(img, {c.x, c.y, c.x + c.w, c.y + c.h}, 0x9CDCEAE6u, 0x88B0C6C2u);
 }
 
 // Placed 4 rows below a list row's foot and 6 above the next row's head:
@@ -520,12 +522,25 @@ void PaintEvent(SampleImage& img, const MenuCell& c)
         Line(img, x + 138, y + 150, x + 162, y + 150, 3.0f, 0xFF303030u);
         Letters(img, {c.x, c.y + 160, c.x + c.w, c.y + 196}, "ANCHORED AT RANDOM", 22.0f, TextFace::SansBold, kGold);
         break;
-    case 2: // one lure only
-        Ellipse(img, x + 128, y + 110, 44, 16, 0xFFE84A2Au);
-        Ellipse(img, x + 112, y + 106, 8, 8, 0xFFFFFFFFu);
-        Triangle(img, x + 168, y + 106, x + 196, y + 96, x + 190, y + 120, 0xFFB0B8C0u);
-        Letters(img, {c.x, c.y + 160, c.x + c.w, c.y + 196}, "ONE LURE ONLY", 22.0f, TextFace::SansBold, kGold);
+    case 2: { // the one lure, the spinnerbait, in the colours the game gives it
+        const uint32_t wire = 0xFFD0D4DAu, red = 0xFFD04040u, white = 0xFFF4F4F4u;
+        // The bent wire from the line tie: the arm up to the blade, the
+        // lower wire down to the head.
+        Line(img, x + 58, y + 104, x + 150, y + 50, 2.5f, wire);
+        Line(img, x + 58, y + 104, x + 108, y + 118, 2.5f, wire);
+        // The willow blade behind the arm's end.
+        Ellipse(img, x + 174, y + 54, 28, 11, 0xFFA8802Au);
+        Ellipse(img, x + 172, y + 52, 23, 7, 0xFFF2CC5Au);
+        // The skirt streaming back from the head, the hook up through it.
+        for (int i = 0; i < 15; ++i)
+            Line(img, x + 122, y + 118, x + 200, y + 98 + 3.0f * float(i), 3.5f, i % 4 == 1 ? red : white);
+        Line(img, x + 122, y + 121, x + 190, y + 121, 2.5f, wire);
+        Line(img, x + 190, y + 121, x + 185, y + 106, 2.5f, wire);
+        Ellipse(img, x + 114, y + 118, 13, 11, white);
+        Ellipse(img, x + 109, y + 115, 4, 4, red);
+        Letters(img, {c.x, c.y + 160, c.x + c.w, c.y + 196}, "SPINNERBAIT ONLY", 22.0f, TextFace::SansBold, kGold);
         break;
+    }
     case 3: // the tension gauge switched off
         Ellipse(img, x + 128, y + 104, 44, 44, 0xFF283840u);
         Ellipse(img, x + 128, y + 104, 38, 38, 0xFFE8ECE8u);
@@ -669,9 +684,10 @@ SampleImage LakeMap(int lake)
         float x, y, rx, ry;
     };
     // The spots lie where the menu leaves the map in view: left of the
-    // spot's picture and below it.
+    // spot's picture and below it, the shores no higher than y 202, below
+    // the separator under the lakes' rows.
     const Blob lake1[] = {{120, 310, 100, 80}, {200, 385, 90, 50}, {80, 250, 50, 40}};
-    const Blob lake2[] = {{110, 280, 90, 70}, {190, 370, 110, 50}, {300, 410, 90, 32}, {60, 220, 40, 40}};
+    const Blob lake2[] = {{110, 280, 90, 70}, {190, 370, 110, 50}, {300, 410, 90, 32}, {58, 238, 40, 28}};
     auto blobs = [&](const Blob* b, int n, float grow, uint32_t colour) {
         for (int i = 0; i < n; ++i)
             Ellipse(img, b[i].x, b[i].y, b[i].rx + grow, b[i].ry + grow, colour);

@@ -378,7 +378,8 @@ inline constexpr MenuCell kMenuCells[MENU_CELL_COUNT] = {
     {CELL_GOAL_ONE_BASS, "pb03.dds", 0, 368, 320, 24, MenuCellArt::Value, "LAND ONE LARGEMOUTH BASS"},
     {CELL_GOAL_3000_G, "pb03.dds", 0, 392, 320, 24, MenuCellArt::Value, "AT LEAST 3000 G OF BASS"},
     {CELL_GOAL_4000_G, "pb03.dds", 0, 416, 320, 24, MenuCellArt::Value, "AT LEAST 4000 G OF BASS"},
-    {CELL_GOAL_FRAME, "pb03.dds", 0, 440, 320, 48, MenuCellArt::Panel, ""},
+    {CELL_GOAL_FRAME, "pb03.dds", 0, 440, 320, 48, MenuCellArt::TextPanel,
+     "Meet it before time is up to win its prize."},
 
     // pb04: spots 0 and 1, arrows, captions, catch records.
     {CELL_SPOT_PICTURE_0, "pb04.dds", 0, 0, 336, 256, MenuCellArt::SpotPicture, "0"},

@@ -38,6 +38,11 @@ cell that grows or moves in the sheets is measured as drawn. The role says how t
          4.5 : 1;
   clear  a stretch that holds no letters (past the end of a frame whose
          words must stay inside it, over a translucent bar): below 3.0 : 1.
+A stroke count goes with a cell whose glyph is made of parts side by side
+or one over the other (the quotes, the equals sign, the colon, the dots of
+i and j): its letters, split off as above, must fall into that many parts
+(texels touching at an edge), so that a glyph grown heavy enough to close
+its gaps reads as a blot and fails.
 
 Usage: legible.py PICTURE SCREEN[@ROW]  (ROW: the chosen row, 0 by
 default, -1 for none). Exit 1 when a cell reads below its floor; every
@@ -107,8 +112,31 @@ def cell(text, x, y, role, what=None, inset=(0, 0, 0, 0)):
     return ('cell', text, x, y, role, what or text, inset)
 
 
-def box(x0, y0, x1, y1, role, what):
-    return ('box', (x0, y0, x1, y1), role, what)
+def box(x0, y0, x1, y1, role, what, strokes=0):
+    return ('box', (x0, y0, x1, y1), role, what, strokes)
+
+
+# Name entry's grid as the scene draws it: the character of row r and column
+# c at (146 + 32 c, 186 + 32 r), a capital 22 wide from there, any other
+# glyph 18 wide from 2 further in, 22 tall; the grid's rule runs under each
+# row 19 below its top. The glyphs made of parts, with their count of parts.
+NAME_GRID = ['ABCDEFGHIJKLMN', 'OPQRSTUVWXYZ', 'abcdefghijklmn', 'opqrstuvwxyz', '0123456789',
+             '!"#$%,-./:;<=>', "&'()*+"]
+GRID_STROKES = {'"': 2, '=': 2, ':': 2, ';': 2, '!': 2, 'i': 2, 'j': 2, "'": 1}
+
+
+def name_grid():
+    """Each character of name entry's grid in its own box (dark letters), and
+    the glyphs of parts above the rule, each with its count of parts."""
+    out = []
+    for r, line in enumerate(NAME_GRID):
+        for c, ch in enumerate(line):
+            left = 146 + 32 * c + (0 if ch.isupper() else 2)
+            top = 186 + 32 * r
+            out.append(box(left - 2, top - 2, left + (22 if ch.isupper() else 18) + 2, top + 24, 'dark', 'grid ' + ch))
+            if ch in GRID_STROKES:
+                out.append(box(left, top, left + 18, top + 18, 'dark', 'the parts of ' + ch, GRID_STROKES[ch]))
+    return out
 
 
 # The list rows of a menu screen: row i at (44, 123 + 34 i), the chosen one
@@ -240,8 +268,13 @@ SCREENS = {
     # The title's four items, 40 apart from y 236, the chosen one lit.
     'title': lambda c: [box(272, 242 + 40 * i, 368, 270 + 40 * i, 'light' if i == c else 'dim', w)
                         for i, w in enumerate(['NEW GAME', 'LOAD', 'DISPLAY', 'QUIT'])],
+    # The picture menu: the rows (ROW: the one chosen), the chosen event's
+    # title, the words on its picture, its goal and the frame's words below.
     'picture_menu': lambda c: [caption('CHOOSE AN EVENT')] + rows(['BASS HUNT', 'ANCHORED', 'ONE LURE', 'NO GAUGE',
-                                                                  'HEAVY BAG'], c) + bar(['BACK']),
+                                                                  'HEAVY BAG'], c) + [
+        box(256, 112, 584, 136, 'light', 'the title'), box(288, 304, 544, 340, 'light', "the picture's words"),
+        box(265, 352, 585, 376, 'light', 'the goal'), box(268, 380, 580, 420, 'light', "the frame's words")] + bar(
+        ['BACK']),
     # The spot select: the lakes' rows, the shown spot's name under its
     # picture and the shown lake's name on its map.
     'spot_select': lambda c: [caption('CHOOSE A SPOT')] + rows(['NORTH LAKE', 'SOUTH LAKE'], c) + [
@@ -264,7 +297,7 @@ SCREENS = {
     'name_entry': lambda c: [caption('ENTER YOUR NAME')] + [
         box(50 + 33 * i, 122, 84 + 33 * i, 156, 'dark', 'slot %d' % (i + 1)) for i in range(3 if c == 0 else 2)] + [
         box(140, 182 + 32 * r, 140 + 32 * n, 212 + 32 * r, 'dark', 'grid row %d' % (r + 1))
-        for r, n in enumerate([14, 12, 14, 12, 10, 14, 6])] + [
+        for r, n in enumerate([14, 12, 14, 12, 10, 14, 6])] + name_grid() + [
         box(448, 446, 512, 474, 'light' if c == 1 else 'half', 'OK'),
         box(544, 446, 624, 474, 'light' if c == 2 else 'half', 'CLEAR')],
     # The quit overlay over a dimmed scene: its question and YES / NO.
@@ -387,8 +420,25 @@ def dilate(texels, r):
     return {(x, y + dy) for x, y in wide for dy in range(-r, r + 1)}
 
 
-def measure(picture, rect, light_letters, over=False):
-    """The contrast ratio of a box's letters against the backing next to them."""
+def parts(texels):
+    """How many groups the texels fall into, texels touching at an edge
+    belonging to one group."""
+    left, count = set(texels), 0
+    while left:
+        count += 1
+        todo = [left.pop()]
+        while todo:
+            x, y = todo.pop()
+            for q in ((x + 1, y), (x - 1, y), (x, y + 1), (x, y - 1)):
+                if q in left:
+                    left.remove(q)
+                    todo.append(q)
+    return count
+
+
+def measure(picture, rect, light_letters, over=False, found=None):
+    """The contrast ratio of a box's letters against the backing next to them
+    (the letters' texels are added to found when it is given)."""
     w, h, rows_ = picture
     sx, sy = w / 640, h / 480
     x0, y0 = max(0, int(rect[0] * sx)), max(0, int(rect[1] * sy))
@@ -412,6 +462,8 @@ def measure(picture, rect, light_letters, over=False):
         letters = {p for p in letters if (lum[p] > threshold) == light_letters}
     if not letters or len(letters) == len(lum):
         return 1.0
+    if found is not None:
+        found.update(letters)
     reach = max(2, int(round(2 * sx)))
     if over:
         # What the words stand on, past their own rims: a wider ring round
@@ -434,11 +486,12 @@ def measure(picture, rect, light_letters, over=False):
 
 
 def rect_of(entry, cells):
+    """The box of an entry, its role, what it is and its count of parts (0: not counted)."""
     if entry[0] == 'box':
-        return entry[1], entry[2], entry[3]
+        return entry[1], entry[2], entry[3], entry[4]
     _, text, x, y, role, what, inset = entry
     _, cw, ch = cells[text]
-    return (x + inset[0], y + inset[1], x + cw - inset[2], y + ch - inset[3]), role, what
+    return (x + inset[0], y + inset[1], x + cw - inset[2], y + ch - inset[3]), role, what, 0
 
 
 def main():
@@ -450,8 +503,15 @@ def main():
     cells = sheet_cells()
     failed = 0
     for entry in SCREENS[screen](int(chosen) if chosen else 0):
-        rect, role, what = rect_of(entry, cells)
-        ratio = measure(picture, rect, role != 'dark', role == 'over')
+        rect, role, what, strokes = rect_of(entry, cells)
+        letters = set()
+        ratio = measure(picture, rect, role != 'dark', role == 'over', letters)
+        if strokes:
+            n = parts(letters)
+            ok = n == strokes
+            failed += not ok
+            print('%s %-14s %5d parts %-5s %s %s' % ('ok  ' if ok else 'BLOT', screen, n, role, what, rect))
+            continue
         ok = ratio < CEILING[role] if role in CEILING else ratio >= FLOOR[role]
         failed += not ok
         print('%s %-14s %5.2f : 1 %-5s %s %s' % ('ok  ' if ok else 'LOW ', screen, ratio, role, what, rect))

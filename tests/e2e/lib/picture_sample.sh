@@ -68,6 +68,32 @@ print(*(v // n for v in s))
 PY
 }
 
+# How far the results board's rows differ where their score bars hold
+# nothing (x 262 to 376 of the 640 by 480 layout, between the name and the
+# weight): the largest difference of a channel's mean there between any row
+# and the first. Whatever stands behind the board (the angler, the cast
+# dial) and shows through the bars makes its rows differ.
+# Arguments: the picture.
+board_rows_differ() {
+    python3 - "$@" <<'PY'
+import sys
+parts = open(sys.argv[1], 'rb').read().split(b'\n', 3)
+w, h = map(int, parts[1].split())
+px, sx, sy = parts[3], w / 640, h / 480
+def mean(y0):
+    x0, x1, y1 = int(262 * sx), int(376 * sx), int((y0 + 24) * sy)
+    y0 = int(y0 * sy)
+    s = [0, 0, 0]
+    for y in range(y0, y1):
+        for x in range(x0, x1):
+            for c in range(3):
+                s[c] += px[(y * w + x) * 3 + c]
+    return [v / ((x1 - x0) * (y1 - y0)) for v in s]
+first = mean(80)
+print(int(max(abs(a - b) for i in range(1, 10) for a, b in zip(mean(80 + 40 * i), first))))
+PY
+}
+
 # Fails unless a box holds at least so many light texels (or texels that
 # hold the condition given after the description).
 # Arguments: the picture, x0 y0 x1 y1, the least count, what the box shows,

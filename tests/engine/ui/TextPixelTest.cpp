@@ -2,6 +2,7 @@
 // pixels. The expected glyph pixels come from the sheet the generator draws.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <cstring>
 #include <vector>
 
@@ -101,17 +102,35 @@ TEST_F(TextPixelTest, GlyphsLandOnTheirPixels)
         uint32_t left; // the glyph quad's left edge on screen
     };
     // Capitals start at the pen, other glyphs 2 pixels in; the pen moves by 24.
+    // Each texel the alpha test passes is blended over the background by its
+    // alpha (to within a step of rounding); the others leave it.
+    auto blended = [](uint32_t texel) {
+        const uint32_t a = texel >> 24;
+        if (a < 8) return kBackground & 0xFFFFFF;
+        uint32_t out = 0;
+        for (int shift = 0; shift < 24; shift += 8) {
+            const uint32_t t = (texel >> shift) & 0xFF, b = (kBackground >> shift) & 0xFF;
+            out |= ((t * a + b * (255 - a) + 127) / 255) << shift;
+        }
+        return out;
+    };
+    auto near = [](uint32_t a, uint32_t b) {
+        for (int shift = 0; shift < 24; shift += 8)
+            if (std::abs(int((a >> shift) & 0xFF) - int((b >> shift) & 0xFF)) > 2) return false;
+        return true;
+    };
     for (Glyph g : {Glyph{'A', 200}, Glyph{'g', 226}}) {
         GlyphCell cell = GlyphCellOf(g.code);
-        int wrong = 0;
+        int wrong = 0, drawn = 0;
         for (int y = 0; y < 22; ++y) {
             for (int x = 0; x < cell.width; ++x) {
                 uint32_t texel = sheet.At(static_cast<uint32_t>(cell.x + x), static_cast<uint32_t>(cell.y + y));
-                uint32_t want = (texel >> 24) < 8 ? (kBackground & 0xFFFFFF) : (texel & 0xFFFFFF);
-                if (Pixel(g.left + static_cast<uint32_t>(x), 100 + static_cast<uint32_t>(y)) != want)
+                drawn += (texel >> 24) >= 8;
+                if (!near(Pixel(g.left + static_cast<uint32_t>(x), 100 + static_cast<uint32_t>(y)), blended(texel)))
                     ++wrong;
             }
         }
+        EXPECT_GT(drawn, 40) << g.code;
         EXPECT_EQ(wrong, 0) << g.code;
     }
     // Nothing outside the two glyphs.

@@ -281,14 +281,15 @@ TEST_F(HudGlPictureTest, ResultsBoardAndPanel)
     EXPECT_GT(Changed(p, 0, 12, 504, 68), 10000) << "the title band, rank banner and heading";
     for (int row = 0; row < 10; ++row)
         EXPECT_GT(Changed(p, 56, 72 + 40 * row, 640, 112 + 40 * row), 3000) << "row " << row;
-    // The player's row (first here) is tinted under its bars.
+    // The player's row (first here) glows round its bars: its cell's top
+    // margin against the next row's.
     auto difference = [](uint32_t a, uint32_t b) {
         int d = 0;
         for (int shift = 0; shift < 24; shift += 8)
             d += std::abs(int((a >> shift) & 0xFF) - int((b >> shift) & 0xFF));
         return d;
     };
-    EXPECT_GT(difference(At(p, 600, 80), At(p, 600, 120)), 12);
+    EXPECT_GT(difference(At(p, 600, 74), At(p, 600, 114)), 12);
     EXPECT_TRUE(Legible("results_board", "results_board")) << "the rows' places, names and weights";
 
     // A press: the first place's message, CHAMPION! and the prize stand over
@@ -402,6 +403,50 @@ TEST_P(HudGlLegibleTest, BannersPanelsAndPrizes)
     CResultPanel panel;
     ASSERT_NO_FATAL_FAILURE(PanelWon(panel));
     EXPECT_TRUE(Reads("result_won", "result_won", [&] { panel.Render(Dev()); }));
+}
+
+// The rod and reel in the fight, at rest and swung by the cursor to either
+// side as far as it goes, straight and bent while reeling: the tension gauge
+// and its label under the pivot show exactly as they do without the rod.
+TEST_P(HudGlLegibleTest, RodLeavesTheTensionGaugeWhole)
+{
+    m_Profile.m_GameMode = GAME_MODE_TOURNAMENT;
+    CGameHud hud;
+    ASSERT_EQ(hud.Load(Dev(), &m_Shared, &m_Profile), 0);
+    hud.m_Gauge.SetValue(700);
+    const float sx = LayoutScaleX(m_Width), sy = LayoutScaleY(m_Height);
+    // The gauge's label on its tab and the gauge, in back-buffer pixels.
+    const int x0 = int(176 * sx), y0 = int(424 * sy), x1 = int(472 * sx), y1 = int(474 * sy);
+    auto region = [&](const std::vector<uint32_t>& p) {
+        std::vector<uint32_t> out;
+        for (int y = y0; y < y1; ++y)
+            for (int x = x0; x < x1; ++x)
+                out.push_back(p[size_t(y) * m_Width + size_t(x)] & 0xFFFFFF);
+        return out;
+    };
+    struct Swing {
+        int dx; // the cursor from the screen's centre column, back-buffer pixels
+        bool reeling;
+    };
+    const Swing swings[] = {{0, false}, {-120, false}, {-240, false}, {240, false}, {170, true}, {-200, true}};
+    std::vector<std::vector<uint32_t>> withRod;
+    for (const Swing& s : swings) {
+        m_Input.CursorAt(int(320 * sx) + s.dx, int(406 * sy));
+        for (int i = 0; i < 3; ++i)
+            hud.Update(s.reeling ? m_Input.Next({DIK_V}, false, true) : m_Input.Next({}, false, true), PHASE_FIGHT);
+        withRod.push_back(
+            Picture("rod_" + std::to_string(s.dx) + "_" + GetParam().name, [&] { hud.Render(Dev(), PHASE_FIGHT); }));
+    }
+    hud.m_RodReel.Release();
+    const auto without = Picture(std::string("rod_none_") + GetParam().name, [&] { hud.Render(Dev(), PHASE_FIGHT); });
+    for (size_t i = 0; i < withRod.size(); ++i) {
+        SCOPED_TRACE("cursor " + std::to_string(swings[i].dx) + (swings[i].reeling ? ", reeling" : ""));
+        int rod = 0;
+        for (size_t k = 0; k < without.size(); ++k)
+            rod += (withRod[i][k] & 0xFFFFFF) != (without[k] & 0xFFFFFF);
+        EXPECT_GT(rod, 400) << "the rod and reel are drawn";
+        EXPECT_TRUE(region(withRod[i]) == region(without)) << "the rod stands over the gauge or its label";
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Sizes, HudGlLegibleTest,
