@@ -201,7 +201,7 @@ HRESULT CStage::Init(IDirect3DDevice8* device, CSoundDevice* sound, CSharedResou
     m_ViewFlag = 0;
     m_Params.castStyle = 16;
     m_Done = 0;
-    m_PhaseStartTime = HostGetMilliseconds();
+    RestartGuard();
     m_FrameCounter = 0;
     m_ReflectionToggle = 1;
     m_LureSelectRequest = 0;
@@ -289,9 +289,9 @@ HRESULT CStage::ApplyModeSetup(const char* folder)
         return E_FAIL;
     }
 
-    m_StageState = plan.stageState;
+    EnterState(plan.stageState);
     m_SavedState = plan.stageState;
-    m_PlayPhase = plan.firstPhase;
+    EnterPhase(plan.firstPhase, PHASE_GUARD_KEEP);
     return 1;
 }
 
@@ -568,8 +568,14 @@ int32_t CStage::Guard() const
     return HostGetMilliseconds() - m_PhaseStartTime > 300;
 }
 
-void CStage::StartPhase(PlayPhase phase)
+void CStage::EnterPhase(PlayPhase phase, PhaseGuard guard)
 {
     m_PlayPhase = phase;
-    m_PhaseStartTime = HostGetMilliseconds();
+    if (guard == PHASE_GUARD_RESTART) {
+        RestartGuard();
+    }
 }
+
+void CStage::RestartGuard() { m_PhaseStartTime = HostGetMilliseconds(); }
+
+void CStage::EnterState(StageState state) { m_StageState = state; }

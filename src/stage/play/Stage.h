@@ -359,7 +359,14 @@ private:
     D3DXVECTOR3 DeckPosition();
     void LureIntoMouth(float ahead);
     int32_t Guard() const;
-    void StartPhase(PlayPhase phase);
+    // The one door of every play-phase change. Whether the decide guard starts
+    // again with the new phase (the phase start time set to now) is said at
+    // each change; RestartGuard alone starts it again within a phase.
+    enum PhaseGuard { PHASE_GUARD_KEEP, PHASE_GUARD_RESTART };
+    void EnterPhase(PlayPhase phase, PhaseGuard guard);
+    void RestartGuard();
+    // The one door of every stage-state change.
+    void EnterState(StageState state);
 
     // ---- the stage's own objects and fields ----
     CPlayerProfile* m_Profile = nullptr;

@@ -227,5 +227,5 @@ void CStage::LandOnWater(CKeyMouseInput* input)
     m_Angler.StartMotion(ANGLER_MOTION_LURE_DOWN);
     PlaceLandingCamera();
     m_Hud.m_RodReel.CenterCursor(input);
-    m_PlayPhase = PHASE_RETRIEVE;
+    EnterPhase(PHASE_RETRIEVE, PHASE_GUARD_KEEP);
 }

@@ -33,7 +33,7 @@ void CStage::SetHook()
     m_FrameCounter = 0;
     m_BreakCounter = 0;
     m_Tension.Start(fish ? fish->m_Weight : 0.0f);
-    StartPhase(PHASE_FIGHT);
+    EnterPhase(PHASE_FIGHT, PHASE_GUARD_RESTART);
 }
 
 void CStage::AdvanceFight(CKeyMouseInput* input)
@@ -122,7 +122,7 @@ void CStage::StartLostFish()
     if (CLure* lure = CurrentLure()) {
         m_LooseLineEnd = lure->m_Transform.m_Position;
     }
-    m_PlayPhase = PHASE_FISH_LOST;
+    EnterPhase(PHASE_FISH_LOST, PHASE_GUARD_KEEP);
 }
 
 void CStage::CutFightAtTimeUp()
@@ -140,7 +140,7 @@ void CStage::CutFightAtTimeUp()
     m_FishSchool.ResetAll();
     m_Line.m_Strain = 0.0f;
     m_BreakCounter = 0;
-    m_PlayPhase = PHASE_FISH_LOST;
+    EnterPhase(PHASE_FISH_LOST, PHASE_GUARD_KEEP);
 }
 
 void CStage::AdvanceLostFish()

@@ -75,7 +75,7 @@ void CStage::LandFish()
     AdvanceLiftFish();
     LandingCamera();
     m_ReflectionToggle = 1;
-    m_PlayPhase = PHASE_LANDING;
+    EnterPhase(PHASE_LANDING, PHASE_GUARD_KEEP);
 }
 
 void CStage::AdvanceLiftFish()
@@ -129,7 +129,7 @@ void CStage::WeighFish()
     m_Hud.m_TargetWeight.SetWeight(m_CatchStats.m_Total);
     m_OneShotSound = 0;
     m_CatchDisplayCounter = 0;
-    m_PlayPhase = PHASE_CATCH_SHOWN;
+    EnterPhase(PHASE_CATCH_SHOWN, PHASE_GUARD_KEEP);
 }
 
 void CStage::AdvanceShowFish()
@@ -176,12 +176,12 @@ void CStage::UpdateCatchShown(CKeyMouseInput* input)
 {
     CCatchPanel& panel = m_Hud.m_CatchPanel;
     if ((Held(input->PadButtonZ(0)) || input->LeftDown()) && m_DisplayProgress >= 1.0f && !panel.m_Counted) {
-        m_PhaseStartTime = HostGetMilliseconds();
+        RestartGuard();
     }
     AdvanceCatchDisplay();
     const bool decide = DecideOrClick(input);
     if (((decide && Guard()) || m_CatchDisplayCounter > 300) && panel.m_Counted && m_CatchDisplayCounter > 30) {
         m_Fader.SetColor(0);
-        StartPhase(PHASE_RESET);
+        EnterPhase(PHASE_RESET, PHASE_GUARD_RESTART);
     }
 }

@@ -153,7 +153,7 @@ void CStage::UpdatePlay(CKeyMouseInput* input)
         UpdateReset();
         break;
     }
-    m_LureDrawnBySet = m_PlayPhase < PHASE_STRIKE_WINDOW;
+    m_LureDrawnBySet = LureSetDrawsLure(m_PlayPhase);
     ++m_FrameCounter;
 }
 
@@ -194,7 +194,7 @@ void CStage::UpdateFlyThrough(CKeyMouseInput* input)
     const bool noticeFinished = !m_Notice || m_Notice->IsFinished();
     if (m_Fader.m_Done && (noticeFinished || (DecideOrClick(input) && Guard()))) {
         m_Fader.SetColor(0);
-        StartPhase(PHASE_FLY_THROUGH_FADE);
+        EnterPhase(PHASE_FLY_THROUGH_FADE, PHASE_GUARD_RESTART);
     }
 }
 
@@ -206,7 +206,7 @@ void CStage::UpdateFlyThroughFade()
     if (m_Fader.m_Done) {
         PlaceCameraBehindBoat();
         m_Fader.SetColor(0xFF000000u);
-        m_PlayPhase = PHASE_FADE_IN_AT_BOAT;
+        EnterPhase(PHASE_FADE_IN_AT_BOAT, PHASE_GUARD_KEEP);
     }
 }
 
@@ -219,7 +219,7 @@ void CStage::UpdateFadeInAtBoat()
         return;
     }
     m_CastDial.Close();
-    m_PlayPhase = PHASE_GLIDE_TO_BOAT;
+    EnterPhase(PHASE_GLIDE_TO_BOAT, PHASE_GUARD_KEEP);
     CSpinInEffect* start = m_Hud.StartBanner();
     const GameMode mode = m_Profile->m_GameMode;
     if (((mode == GAME_MODE_TOURNAMENT && m_Profile->m_EntryPaid) || mode == GAME_MODE_EVENT) && start &&
@@ -232,7 +232,7 @@ void CStage::UpdateGlideToBoat()
 {
     if (GlideCameraToBoat() < 0.01f) {
         m_CastDial.Reset();
-        m_PlayPhase = PHASE_BOAT_AND_AIM;
+        EnterPhase(PHASE_BOAT_AND_AIM, PHASE_GUARD_KEEP);
     }
 }
 
@@ -281,7 +281,7 @@ void CStage::StartCast(CKeyMouseInput* input)
     GlideCameraToAim();
     m_ReflectionToggle = 1;
     m_AimCameraSettled = 0;
-    StartPhase(PHASE_CAST_READY);
+    EnterPhase(PHASE_CAST_READY, PHASE_GUARD_RESTART);
 }
 
 void CStage::UpdateCastReady(CKeyMouseInput* input)
@@ -299,13 +299,13 @@ void CStage::UpdateCastReady(CKeyMouseInput* input)
     if ((Cancel(input) && Guard()) || input->RightDown()) {
         m_Angler.StartCastPoseForward();
         m_CastDial.Reset();
-        StartPhase(PHASE_BOAT_AND_AIM);
+        EnterPhase(PHASE_BOAT_AND_AIM, PHASE_GUARD_RESTART);
     } else if (m_FrameCounter > 30 && LureKey(input) && Guard() && !m_Goal.IsType(EVENT_GOAL_ONE_LURE)) {
         m_LureSelectRequest = 1;
     } else if (release && !m_AimBlocked && !m_TimeUp && m_AimCameraSettled) {
         m_Angler.StartMotion(m_Params.castStyle);
         m_OneShotSound = 0;
-        StartPhase(PHASE_RELEASE);
+        EnterPhase(PHASE_RELEASE, PHASE_GUARD_RESTART);
     }
 }
 
@@ -324,7 +324,7 @@ void CStage::UpdateRelease()
     if (m_Angler.m_Event2 && lure) {
         lure->StartCast(lure->m_Transform.m_Position, m_CastTarget.m_Placement.m_Position, 0.01f, m_Params.castStyle);
         lure->m_InWater = 0;
-        m_PlayPhase = PHASE_LURE_FLIGHT;
+        EnterPhase(PHASE_LURE_FLIGHT, PHASE_GUARD_KEEP);
     }
 }
 
@@ -338,7 +338,7 @@ void CStage::UpdateLureFlight(CKeyMouseInput* input)
     m_Angler.ApplyMotion();
     if (lure->UpdateCastFlight(&m_Collision.HitMesh(), &m_LakeBottom)) {
         m_Angler.StartMotion(ANGLER_MOTION_LURE_DOWN);
-        m_PlayPhase = PHASE_LANDED_OFF_WATER;
+        EnterPhase(PHASE_LANDED_OFF_WATER, PHASE_GUARD_KEEP);
     }
     lure->m_Transform.LookAt(m_Rod.m_Tip, D3DXVECTOR3(0, 1, 0));
     m_LureSet->UpdateAttachments();
@@ -373,7 +373,7 @@ void CStage::UpdateLandedOffWater(CKeyMouseInput* input)
         m_NoAppealCounter = 0;
         lure->m_InWater = 1;
         m_Hud.m_RodReel.CenterCursor(input);
-        m_PlayPhase = PHASE_RETRIEVE;
+        EnterPhase(PHASE_RETRIEVE, PHASE_GUARD_KEEP);
     }
     if (m_Line.m_LineLength < 3.5f) {
         StartLureHome(*lure, m_Line.m_LineLength + 0.7f);
@@ -389,7 +389,7 @@ void CStage::UpdateRetrieve(CKeyMouseInput* input)
     AdvanceReel(input);
     Interplay(nullptr);
     if (TestBite() && m_FishSchool.BeginNibble(lure->m_Transform.m_Position, 0)) {
-        StartPhase(PHASE_NIBBLE);
+        EnterPhase(PHASE_NIBBLE, PHASE_GUARD_RESTART);
     }
     if (CheckLureIgnored()) {
         m_FishSchool.DropApproaching();
@@ -412,7 +412,7 @@ void CStage::StartLureHome(CLure& lure, float lineLength)
 {
     m_Angler.StartMotion(ANGLER_MOTION_LURE_HOME);
     m_Line.SetEnds(m_Rod.m_Tip, lure.m_Transform.m_Position, lineLength);
-    StartPhase(PHASE_LURE_HOME);
+    EnterPhase(PHASE_LURE_HOME, PHASE_GUARD_RESTART);
 }
 
 void CStage::UpdateLureHome(CKeyMouseInput* input)
@@ -422,6 +422,7 @@ void CStage::UpdateLureHome(CKeyMouseInput* input)
     Interplay(&tension);
     if (m_Angler.m_Finished) {
         ReadyNextCast(input);
+        EnterPhase(PHASE_CAST_READY, PHASE_GUARD_KEEP);
     }
 }
 
@@ -439,12 +440,12 @@ void CStage::UpdateNibble(CKeyMouseInput* input)
     m_FishSchool.CollideGround(m_LakeBottom);
     FollowLureCamera();
     if (m_FishSchool.IsEngagedFishBiting()) {
-        m_PlayPhase = PHASE_STRIKE_WINDOW;
+        EnterPhase(PHASE_STRIKE_WINDOW, PHASE_GUARD_KEEP);
         m_StrikeRearm = !Held(input->PadButtonC2(0));
     } else if (m_FishSchool.m_LetGo) {
         m_FishSchool.ResetAll();
         m_NoAppealCounter = 0;
-        m_PlayPhase = PHASE_RETRIEVE;
+        EnterPhase(PHASE_RETRIEVE, PHASE_GUARD_KEEP);
     }
 }
 
@@ -481,7 +482,7 @@ void CStage::UpdateFishLost(CKeyMouseInput* input)
         m_GameSound.StopJingle(FightJingleOf(m_CatchSpecies), 1);
         m_GameSound.PlayBgm();
         m_FrameCounter = 0;
-        m_PhaseStartTime = HostGetMilliseconds();
+        EnterPhase(PHASE_CAST_READY, PHASE_GUARD_RESTART);
     }
 }
 
@@ -513,6 +514,6 @@ void CStage::UpdateReset()
     m_CastDial.Reset();
     m_Line.m_Strain = 0.0f;
     m_Fader.SetColor(0xFF000000u);
-    m_PlayPhase = PHASE_FADE_IN_AT_BOAT;
+    EnterPhase(PHASE_FADE_IN_AT_BOAT, PHASE_GUARD_KEEP);
     m_GameSound.PlayBgm();
 }

@@ -164,7 +164,6 @@ void CStage::ReadyNextCast(CKeyMouseInput* input)
     m_ReflectionToggle = 1;
     m_Line.m_Strain = 0.0f;
     m_AimCameraSettled = 0;
-    m_PlayPhase = PHASE_CAST_READY;
 }
 
 int32_t CStage::CheckLureIgnored()
@@ -239,7 +238,7 @@ void CStage::StrikeWindowRules(CKeyMouseInput* input)
                 lure->m_Appeal = 0;
             }
             m_NoAppealCounter = 0;
-            m_PlayPhase = PHASE_RETRIEVE;
+            EnterPhase(PHASE_RETRIEVE, PHASE_GUARD_KEEP);
         }
         return;
     }

@@ -28,14 +28,14 @@ HRESULT CStage::OpenLureOverlay()
     if (!m_OverlayFromPause) {
         m_GameSound.StopAllEffects();
     }
-    m_StageState = STAGE_LURE_SELECT;
+    EnterState(STAGE_LURE_SELECT);
     m_LureSelectRequest = 0;
     return 0;
 }
 
 HRESULT CStage::OpenPauseMenu(PauseMenuVariant variant)
 {
-    m_StageState = STAGE_PAUSE_MENU;
+    EnterState(STAGE_PAUSE_MENU);
     m_OverlayFromPause = 0;
     m_PauseRequest = 0;
     const int32_t lureEnabled =
@@ -81,7 +81,7 @@ HRESULT CStage::OpenSubScene(StageSubScene kind, CScene** slot, StageState nextS
         return hr;
     }
     StopForSubScene();
-    m_StageState = nextState;
+    EnterState(nextState);
     return 0;
 }
 
@@ -158,8 +158,8 @@ HRESULT CStage::UpdateLureSelect(CKeyMouseInput* input)
     }
     m_LureSet->UpdateAttachments();
     m_Device->SetTransform(D3DTS_PROJECTION, &m_Camera.m_Projection);
-    m_PhaseStartTime = HostGetMilliseconds();
-    m_StageState = m_SavedState;
+    RestartGuard();
+    EnterState(m_SavedState);
     if (m_OverlayFromPause) {
         return OpenPauseMenu(PAUSE_FROM_LURES);
     }
@@ -174,7 +174,7 @@ HRESULT CStage::UpdateTimeUp(CKeyMouseInput* input)
     m_Hud.Update(input, m_PlayPhase);
     if (m_Hud.TimeUpBanner() && m_Hud.TimeUpBanner()->IsDone()) {
         m_Fader.SetColor(0);
-        m_StageState = STAGE_RESULTS_AFTER_TIME_UP;
+        EnterState(STAGE_RESULTS_AFTER_TIME_UP);
     }
     return 0;
 }
@@ -184,7 +184,7 @@ HRESULT CStage::UpdateResultsBoard(CKeyMouseInput* input)
     m_ResultsBoard.Update(input);
     if (m_ResultsBoard.IsDone()) {
         m_Fader.SetColor(0);
-        m_StageState = STAGE_AFTER_BOARD;
+        EnterState(STAGE_AFTER_BOARD);
     }
     return 0;
 }
@@ -194,7 +194,7 @@ HRESULT CStage::UpdateResultPanel(CKeyMouseInput* input)
     m_ResultPanel.Update(input);
     if (m_ResultPanel.IsDone()) {
         m_Fader.SetColor(0);
-        m_StageState = STAGE_AFTER_PANEL;
+        EnterState(STAGE_AFTER_PANEL);
     }
     return 0;
 }
@@ -222,7 +222,7 @@ HRESULT CStage::UpdateSpotSelect(CKeyMouseInput* input)
     m_Fader.SetColor(0);
     StopSpotSounds();
     m_ExitCode = STAGE_EXIT_OTHER_SPOT;
-    m_StageState = STAGE_LEAVING_FOR_SPOT;
+    EnterState(STAGE_LEAVING_FOR_SPOT);
     return 0;
 }
 
@@ -250,13 +250,13 @@ HRESULT CStage::UpdatePauseConfirm(CKeyMouseInput* input)
         return 0;
     }
     if (m_ConfirmDialog->Result() != PAUSE_CONFIRM_QUIT) {
-        m_StageState = m_SavedState;
+        EnterState(m_SavedState);
     } else if (QuitLeavesAtOnce()) {
         StopOutingSounds(false);
         m_Done = 1;
         return 0;
     } else {
-        m_StageState = STAGE_QUIT_TO_RESULTS;
+        EnterState(STAGE_QUIT_TO_RESULTS);
         StopSpotSounds();
     }
     m_ConfirmDialog->Release();
@@ -390,7 +390,7 @@ void CStage::StartTimeUp()
         timeUp->Start();
     }
     m_Hud.SetAlert(0);
-    m_StageState = STAGE_TIME_UP;
+    EnterState(STAGE_TIME_UP);
     m_LureSelectRequest = 0;
     m_PauseRequest = 0;
     m_FrameCounter = 0;
@@ -438,7 +438,7 @@ HRESULT CStage::UpdateResultsHandOver()
     }
     StopOutingSounds(true);
     m_GameSound.PlayResultsMusic();
-    m_StageState = mode == GAME_MODE_TOURNAMENT ? STAGE_RESULTS_BOARD : STAGE_RESULT_PANEL;
+    EnterState(mode == GAME_MODE_TOURNAMENT ? STAGE_RESULTS_BOARD : STAGE_RESULT_PANEL);
     return 0;
 }
 
@@ -471,7 +471,7 @@ HRESULT CStage::UpdatePauseMenu(CKeyMouseInput* input)
         break;
     default:
         m_PauseRequest = 0;
-        m_StageState = m_SavedState;
+        EnterState(m_SavedState);
         break;
     }
     UnbindStreams();
@@ -479,7 +479,7 @@ HRESULT CStage::UpdatePauseMenu(CKeyMouseInput* input)
     delete m_PauseMenu;
     m_PauseMenu = nullptr;
     if (choice != PAUSE_ITEM_QUIT) {
-        m_PhaseStartTime = HostGetMilliseconds();
+        RestartGuard();
     }
     return FAILED(hr) ? hr : 0;
 }
@@ -490,7 +490,7 @@ HRESULT CStage::OpenConfirmDialog()
     m_ConfirmDialog = new CPauseConfirmDialog;
     const HRESULT hr = m_ConfirmDialog->Load(m_Device, &m_Shared->m_SoundBank, QuitLeavesAtOnce());
     m_PauseRequest = 0;
-    m_StageState = STAGE_PAUSE_CONFIRM;
+    EnterState(STAGE_PAUSE_CONFIRM);
     return hr;
 }
 
@@ -505,7 +505,7 @@ HRESULT CStage::ReturnToPauseMenu(CScene** scene, PauseMenuVariant variant)
     }
     m_Device->SetTransform(D3DTS_PROJECTION, &m_Camera.m_Projection);
     ApplySoundLevels();
-    m_PhaseStartTime = HostGetMilliseconds();
+    RestartGuard();
     HRESULT hr = OpenPauseMenu(variant);
     if (m_Profile->m_MusicSwitch) {
         m_GameSound.PlayBgm();

@@ -36,6 +36,33 @@ const char* PlayPhaseName(int32_t phase)
     return phase >= 0 && phase < PLAY_PHASE_COUNT ? NAMES[phase] : "?";
 }
 
+bool LureSetDrawsLure(PlayPhase phase)
+{
+    switch (phase) {
+    case PHASE_FLY_THROUGH:
+    case PHASE_FLY_THROUGH_FADE:
+    case PHASE_FADE_IN_AT_BOAT:
+    case PHASE_GLIDE_TO_BOAT:
+    case PHASE_BOAT_AND_AIM:
+    case PHASE_CAST_READY:
+    case PHASE_RELEASE:
+    case PHASE_LURE_FLIGHT:
+    case PHASE_LANDED_OFF_WATER:
+    case PHASE_RETRIEVE:
+    case PHASE_LURE_HOME:
+    case PHASE_NIBBLE:
+        return true;
+    case PHASE_STRIKE_WINDOW:
+    case PHASE_FIGHT:
+    case PHASE_FISH_LOST:
+    case PHASE_LANDING:
+    case PHASE_CATCH_SHOWN:
+    case PHASE_RESET:
+        return false;
+    }
+    return false;
+}
+
 void StagePlayParams::SetStandard()
 {
     boatSpeed = 0.08f;

@@ -63,6 +63,10 @@ enum StageExit : int32_t {
 const char* StageStateName(int32_t state);
 const char* PlayPhaseName(int32_t phase);
 
+// Whether the lure set draws the lure in this phase: from the fly-through to
+// the nibble; from the strike window on the fish carries it.
+bool LureSetDrawsLure(PlayPhase phase);
+
 struct StagePlayParams {
     float boatSpeed = 0.08f;        // forward distance per frame at full stick
     float boatTurnRate = 0.45f;     // degrees per frame at full stick
