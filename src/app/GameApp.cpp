@@ -7,6 +7,7 @@
 #include "engine/platform/SoundDevice.h"
 #include "engine/platform/SoundTable.h"
 #include "engine/platform/TournamentRanks.h"
+#include "engine/render/DefaultDeviceStates.h"
 #include "frontend/scenes/ClosingPictureScene.h"
 #include "frontend/scenes/EndingScene.h"
 #include "frontend/scenes/LogoMovieScene.h"
@@ -201,54 +202,10 @@ HRESULT CGameApp::ResetDeviceResources()
     D3DVIEWPORT8 vp;
     m_Device->GetViewport(&vp);
 
-    D3DXMATRIX projection;
-    D3DXMatrixPerspectiveFovLH(&projection, 0.87266463f,
-                               static_cast<float>(vp.Width) / static_cast<float>(vp.Height), 0.1f, 400.0f);
-    m_Device->SetTransform(D3DTS_PROJECTION, &projection);
-
     g_ScreenViewport = vp;
     g_ScreenScaleX = LayoutScaleX(vp.Width);
     g_ScreenScaleY = LayoutScaleY(vp.Height);
-
-    D3DLIGHT8 light{};
-    light.Type = D3DLIGHT_DIRECTIONAL;
-    light.Diffuse = D3DCOLORVALUE{0.7f, 0.7f, 0.7f, 1.0f};
-    light.Ambient = D3DCOLORVALUE{0.3f, 0.3f, 0.3f, 1.0f};
-    light.Position = D3DVECTOR{10.0f, 10.0f, 10.0f};
-    D3DXVECTOR3 direction(-1.0f, -1.0f, -1.0f);
-    D3DXVec3Normalize(&direction, &direction);
-    light.Direction = D3DVECTOR{direction.x, direction.y, direction.z};
-    light.Range = 1000.0f;
-    m_Device->SetLight(0, &light);
-    m_Device->LightEnable(0, 1);
-
-    m_Device->SetRenderState(D3DRS_LIGHTING, 1);
-    m_Device->SetRenderState(D3DRS_ZENABLE, D3DZB_TRUE);
-    m_Device->SetRenderState(D3DRS_SPECULARENABLE, 0);
-    m_Device->SetRenderState(D3DRS_DITHERENABLE, 1);
-    m_Device->SetRenderState(D3DRS_CULLMODE, D3DCULL_NONE);
-    for (uint32_t stage = 0; stage < 2; ++stage) {
-        m_Device->SetTextureStageState(stage, D3DTSS_MAGFILTER, D3DTEXF_LINEAR);
-        m_Device->SetTextureStageState(stage, D3DTSS_MINFILTER, D3DTEXF_LINEAR);
-    }
-    m_Device->SetRenderState(D3DRS_ALPHATESTENABLE, 1);
-    m_Device->SetRenderState(D3DRS_ALPHAREF, 8);
-    m_Device->SetRenderState(D3DRS_ALPHAFUNC, D3DCMP_GREATEREQUAL);
-    m_Device->SetTextureStageState(0, D3DTSS_COLOROP, D3DTOP_MODULATE);
-    m_Device->SetTextureStageState(0, D3DTSS_COLORARG1, D3DTA_TEXTURE);
-    m_Device->SetTextureStageState(0, D3DTSS_COLORARG2, D3DTA_DIFFUSE);
-    m_Device->SetTextureStageState(0, D3DTSS_ALPHAOP, D3DTOP_MODULATE);
-    m_Device->SetTextureStageState(0, D3DTSS_ALPHAARG1, D3DTA_DIFFUSE);
-    m_Device->SetTextureStageState(0, D3DTSS_ALPHAARG2, D3DTA_TEXTURE);
-    m_Device->SetRenderState(D3DRS_SRCBLEND, D3DBLEND_SRCALPHA);
-    m_Device->SetRenderState(D3DRS_DESTBLEND, D3DBLEND_INVSRCALPHA);
-    m_Device->SetRenderState(D3DRS_FOGTABLEMODE, D3DFOG_EXP2);
-    m_Device->SetRenderState(D3DRS_FOGCOLOR, 0xFFFFFFFFu);
-
-    const float c0[4] = {0.0f, 0.0f, 0.0f, 0.0f};
-    const float c1[4] = {1.0f, 0.5f, 0.75f, 0.1f};
-    m_Device->SetVertexShaderConstant(0, c0, 1);
-    m_Device->SetVertexShaderConstant(1, c1, 1);
+    SetDefaultDeviceStates(m_Device, vp);
 
     if (m_FirstRestore) {
         // The scene's Init has just created everything.

@@ -51,42 +51,42 @@ struct ResetRow {
     uint32_t width;
     uint32_t height;
     int32_t windowed;
+    float scaleX, scaleY; // the size over the 640 by 480 layout
 };
 
 TEST_F(GameAppDeviceTest, EveryResetInvalidatesAndRestoresTheScene)
 {
     const ResetRow rows[] = {
         {"device not reset", [](CGameApp&, NullDevice& d) { d.SetCooperativeState(D3DERR_DEVICENOTRESET); }, 640, 480,
-         0},
+         0, 1.0f, 1.0f},
         {"into a window of the chosen size",
          [](CGameApp& a, NullDevice&) {
              a.SelectWindowSize(7, 0);
              HostPostMessage(a.m_MainWindow, WM_COMMAND, APP_COMMAND_TOGGLE_WINDOWED, 0);
          },
-         800, 600, 1},
+         800, 600, 1, 1.25f, 1.25f},
         {"another window size",
          [](CGameApp& a, NullDevice&) {
              a.SelectWindowSize(5, 0);
              HostPostMessage(a.m_MainWindow, WM_COMMAND, APP_COMMAND_WINDOW_SIZE, 0);
          },
-         1024, 768, 1},
+         1024, 768, 1, 1.6f, 1.6f},
         {"a size-move that changed the client size",
          [](CGameApp& a, NullDevice&) {
              HostSetWindowRect(a.m_MainWindow, RECT{100, 100, 900, 700});
              HostPostMessage(a.m_MainWindow, WM_ENTERSIZEMOVE, 0, 0);
              HostPostMessage(a.m_MainWindow, WM_EXITSIZEMOVE, 0, 0);
          },
-         800, 600, 1},
-        {"back to full screen", [](CGameApp& a, NullDevice&) {
-             HostPostMessage(a.m_MainWindow, WM_COMMAND, APP_COMMAND_TOGGLE_WINDOWED, 0);
-         },
-         640, 480, 0},
+         800, 600, 1, 1.25f, 1.25f},
+        {"back to full screen",
+         [](CGameApp& a, NullDevice&) { HostPostMessage(a.m_MainWindow, WM_COMMAND, APP_COMMAND_TOGGLE_WINDOWED, 0); },
+         640, 480, 0, 1.0f, 1.0f},
         {"another full-screen mode",
          [](CGameApp& a, NullDevice&) {
              a.SelectWindowSize(6, 1);
              HostPostMessage(a.m_MainWindow, WM_COMMAND, APP_COMMAND_DEFAULT_FULLSCREEN, 0);
          },
-         848, 480, 0},
+         848, 480, 0, 1.325f, 1.0f},
     };
     for (const ResetRow& row : rows) {
         SCOPED_TRACE(row.what);
@@ -108,8 +108,8 @@ TEST_F(GameAppDeviceTest, EveryResetInvalidatesAndRestoresTheScene)
         EXPECT_EQ(m_App->m_Ready, 1);
         EXPECT_EQ(m_App->m_PauseCount, 0);
         EXPECT_EQ(g_ScreenViewport.Width, row.width);
-        EXPECT_FLOAT_EQ(g_ScreenScaleX, row.width * 0.0015625f);
-        EXPECT_FLOAT_EQ(g_ScreenScaleY, row.height * 0.0020833334f);
+        EXPECT_FLOAT_EQ(g_ScreenScaleX, row.scaleX);
+        EXPECT_FLOAT_EQ(g_ScreenScaleY, row.scaleY);
         RECT client;
         HostGetClientRect(m_App->m_MainWindow, &client);
         if (row.windowed) {

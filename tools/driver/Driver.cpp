@@ -29,11 +29,12 @@
 // result panel is described once. --trace-files prints each file the game
 // reads ("driver: read PATH", "driver: unread PATH" when it cannot). --call-log
 // writes every call of the null device to a file (see CallLog). After the last
-// frame the driver asks the application to quit at once (command 40006) and
-// waits for the loop to end. --list-states prints every stage state and play
-// phase, "stage N NAME" and "phase N NAME" a line (the numbers the trace gives,
-// the names a wait takes), and runs nothing. Exit status: 0 clean, 1 usage, 2
-// start-up failed, 3 a fatal error box was shown, 4 the application did not end.
+// frame the driver asks the application to quit at once
+// (APP_COMMAND_QUIT_AT_ONCE) and waits for the loop to end. --list-states
+// prints every stage state and play phase, "stage N NAME" and "phase N NAME"
+// a line (the numbers the trace gives, the names a wait takes), and runs
+// nothing. Exit status: 0 clean, 1 usage, 2 start-up failed, 3 a fatal error
+// box was shown, 4 the application did not end.
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>

@@ -5,7 +5,9 @@
 //   <frame> mouse <dx> <dy>             relative mouse motion
 //   <frame> cursor <x> <y>              the cursor to a client position
 //   <frame> wheel <delta>
-//   <frame> command <id>                a window command (40003, 40006, 40007, 40008)
+//   <frame> command <id>                a window command by number (APP_COMMAND_TOGGLE_WINDOWED 40003,
+//                                       APP_COMMAND_QUIT_AT_ONCE 40006, APP_COMMAND_DEFAULT_FULLSCREEN 40007,
+//                                       APP_COMMAND_WINDOW_SIZE 40008)
 //   <frame> close | altf4 | focus-lost | focus-gained | minimize | restore | move | expose
 //   <frame> move-to <x> <y>             the window moved to a place on the desktop
 //   <frame> shot <file.png>             a screenshot of the back buffer after the frame step

@@ -1,6 +1,7 @@
-// The eleven interface sounds of the sound table, played by id, shared by every scene. The first
-// scene that asks loads them; they stay through scene changes until the
-// device resources go.
+// The interface sounds of the sound table (SOUND_BANK_COUNT of them, one for
+// each BankSound), played by id, shared by every scene. The first scene that
+// asks loads them; they stay through scene changes until the device
+// resources go.
 #pragma once
 
 #include <array>
@@ -23,8 +24,8 @@ public:
 
     // Returns 1 when loaded already, 0 once loaded, or the first failure.
     HRESULT LoadAll(CSoundDevice* device, CPlayerProfile* profile);
-    // Rewinds the sound and plays it (looped when asked). An id outside
-    // 0..10 or a sound not loaded plays nothing.
+    // Rewinds the sound and plays it (looped when asked). An id that is not a
+    // BankSound or a sound not loaded plays nothing.
     HRESULT Play(int32_t id, int32_t loop);
     void StopAll();
     // Every sound takes the profile's effect level.

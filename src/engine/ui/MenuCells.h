@@ -1,8 +1,9 @@
-// The cells of the interface sheets (512 by 512 texels) that the front end
-// and the HUD draw from: which sheet, where, and what is painted there. The
-// screens take their sprites' texture rectangles from this table and the
-// sample-data generator paints the sheets from it, so a cell is lettered
-// where it is drawn. Where two cells overlap, the later row is painted last.
+// The cells of the menu sheets (pb00 to pb07, 512 by 512 texels) that the
+// front end, the lure overlay and the pause confirm dialog draw from: which
+// sheet, where, and what is painted there. They take their sprites' texture
+// rectangles from this table and the sample-data generator paints the sheets
+// from it, so a cell is lettered where it is drawn. Where two cells overlap,
+// the later row is painted last.
 #pragma once
 
 #include <cstdint>

@@ -1,6 +1,7 @@
-// What every front-end screen shares: the interface sound ids, the keys by
-// meaning, the millisecond guard on moves and decides, and sprites made from
-// cells of the 512 by 512 interface sheets.
+// What every front-end screen shares: the keys by meaning, the millisecond
+// guard on moves and decides, and sprites made from cells of the 512 by 512
+// menu sheets. The interface sound ids (BankSound) come with it from the
+// sound bank.
 #pragma once
 
 #include <cstdint>

@@ -208,7 +208,6 @@ HRESULT CStage::Init(IDirect3DDevice8* device, CSoundDevice* sound, CSharedResou
     m_PauseRequest = 0;
     m_TimeUp = 0;
     m_OverlayFromPause = 0;
-    m_TimeUpAndAimed = 0;
     m_DemoFrames = 0;
     return 1;
 }

@@ -390,7 +390,6 @@ private:
     int32_t m_TimeUp = 0;
     int32_t m_OverlayFromPause = 0;
     int32_t m_NearFightCamera = 0;
-    int32_t m_TimeUpAndAimed = 0;
     int32_t m_AimCameraSettled = 0;
     int32_t m_StrikeRearm = 0;
     int32_t m_NoAppealCounter = 0;
@@ -411,9 +410,7 @@ private:
     D3DXVECTOR3 m_SwingStartTangent{0, 0, 0};
     D3DXVECTOR3 m_SwingEnd{0, 0, 0};
     D3DXVECTOR3 m_SwingEndTangent{0, 0, 0};
-    int32_t m_CameraMovedLittle = 0;
     uint32_t m_DemoFrames = 0;
-    int32_t m_FirstInit = 1;
     CLureSelectOverlay* m_LureOverlay = nullptr;
 
     CResultsBoard m_ResultsBoard;

@@ -220,9 +220,6 @@ void CStage::GlideCameraToAim()
     CameraLookAtTarget();
     if (D3DXVec3Length(&step) < 0.03f) {
         m_AimCameraSettled = 1;
-        if (m_TimeUp) {
-            m_TimeUpAndAimed = 1;
-        }
     } else {
         m_AimCameraSettled = 0;
     }

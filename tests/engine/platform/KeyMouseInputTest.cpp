@@ -114,8 +114,9 @@ public:
 TEST(KeyMouseInputTriggerTest, TriggersCallTheButtonSlots)
 {
     RemappedPad pad;
-    EXPECT_FLOAT_EQ(pad.PadTriggerC(0), 51 * 0.003921569f);
-    EXPECT_FLOAT_EQ(pad.PadTriggerV(0), 102 * 0.003921569f);
+    // 51 and 102 of the full 255.
+    EXPECT_FLOAT_EQ(pad.PadTriggerC(0), 0.2f);
+    EXPECT_FLOAT_EQ(pad.PadTriggerV(0), 0.4f);
 }
 
 TEST_F(KeyMouseInputTest, HeldKeyIsStableAndPressBetweenPollsShowsOnce)

@@ -216,6 +216,7 @@ struct Size {
     const char* what;
     std::function<void(CGameApp&)> change;
     uint32_t width, height;
+    float scaleX, scaleY; // the size over the 640 by 480 layout
 };
 
 const std::vector<Size>& Sizes()
@@ -227,26 +228,26 @@ const std::vector<Size>& Sizes()
              a.SelectWindowSize(5, 0);
              command(a, APP_COMMAND_TOGGLE_WINDOWED);
          },
-         1024, 768},
+         1024, 768, 1.6f, 1.6f},
         {"a window of 800 x 600",
          [=](CGameApp& a) {
              a.SelectWindowSize(7, 0);
              command(a, APP_COMMAND_WINDOW_SIZE);
          },
-         800, 600},
+         800, 600, 1.25f, 1.25f},
         {"a window of 1280 x 1024",
          [=](CGameApp& a) {
              a.SelectWindowSize(0, 0);
              command(a, APP_COMMAND_WINDOW_SIZE);
          },
-         1280, 1024},
-        {"back to full screen", [=](CGameApp& a) { command(a, APP_COMMAND_TOGGLE_WINDOWED); }, 640, 480},
+         1280, 1024, 2.0f, 2.1333333f},
+        {"back to full screen", [=](CGameApp& a) { command(a, APP_COMMAND_TOGGLE_WINDOWED); }, 640, 480, 1.0f, 1.0f},
         {"full screen at 848 x 480",
          [=](CGameApp& a) {
              a.SelectWindowSize(6, 1);
              command(a, APP_COMMAND_DEFAULT_FULLSCREEN);
          },
-         848, 480},
+         848, 480, 1.325f, 1.0f},
     };
     return sizes;
 }
@@ -304,10 +305,8 @@ TEST(ScreenHitRects, FollowEveryChangeOfTheWindowSize)
             ASSERT_EQ(app.m_FlowState, screen.flow);
             const Rects now = screen.rects(app);
             ASSERT_EQ(now.size(), layout.size());
-            const float sx = static_cast<float>(size.width) * 0.0015625f;
-            const float sy = static_cast<float>(size.height) * 0.0020833334f;
             for (size_t i = 0; i < now.size(); ++i) {
-                ExpectScaled(now[i], layout[i], sx, sy, "rectangle " + std::to_string(i));
+                ExpectScaled(now[i], layout[i], size.scaleX, size.scaleY, "rectangle " + std::to_string(i));
             }
         }
         EndApp(app);

@@ -10,15 +10,16 @@
 #include <vector>
 
 #include "engine/platform/PlayerProfile.h"
+#include "engine/render/DefaultDeviceStates.h"
 #include "engine/render/ModelLibrary.h"
 #include "engine/render/TextureLibrary.h"
 #include "support/GlTestDevice.h"
 #include "support/ScopedWorkDir.h"
 #include "world/environment/LakeBottom.h"
 #include "world/fish/Fish.h"
-#include "world/fish/FishSpecies.h"
 #include "world/fish/FishSchool.h"
 #include "world/fish/FishSchoolFixture.h"
+#include "world/fish/FishSpecies.h"
 #include "world/fish/FishViewModel.h"
 
 #define STB_IMAGE_WRITE_STATIC
@@ -30,34 +31,19 @@ namespace {
 constexpr uint32_t kWidth = 480, kHeight = 480;
 constexpr uint32_t kWater = 0xFF2A4A5A;
 
+// The game's default states, the camera on the fish.
 void SetScene(IDirect3DDevice8* d)
 {
-    D3DXMATRIX view, projection;
+    D3DVIEWPORT8 viewport;
+    d->GetViewport(&viewport);
+    SetDefaultDeviceStates(d, viewport);
+    D3DXMATRIX view;
     D3DXVECTOR3 eye(9.0f, 1.0f, -0.2f), at(0, 0, -0.2f), up(0, 1, 0);
     D3DXMatrixLookAtLH(&view, &eye, &at, &up);
-    D3DXMatrixPerspectiveFovLH(&projection, 0.87266463f, static_cast<float>(kWidth) / kHeight, 0.1f, 400.0f);
     d->SetTransform(D3DTS_VIEW, &view);
-    d->SetTransform(D3DTS_PROJECTION, &projection);
-    D3DLIGHT8 light{};
-    light.Type = D3DLIGHT_DIRECTIONAL;
-    light.Diffuse = D3DCOLORVALUE{0.7f, 0.7f, 0.7f, 1.0f};
-    light.Ambient = D3DCOLORVALUE{0.3f, 0.3f, 0.3f, 1.0f};
-    D3DXVECTOR3 dir(-1, -1, -1);
-    D3DXVec3Normalize(&dir, &dir);
-    light.Direction = D3DVECTOR{dir.x, dir.y, dir.z};
-    light.Range = 1000;
-    d->SetLight(0, &light);
-    d->LightEnable(0, 1);
-    d->SetRenderState(D3DRS_LIGHTING, 1);
-    d->SetRenderState(D3DRS_ZENABLE, D3DZB_TRUE);
     d->SetRenderState(D3DRS_AMBIENT, 0);
     // Culled as the hooked fish is drawn: a part wound the wrong way shows holes.
     d->SetRenderState(D3DRS_CULLMODE, D3DCULL_CCW);
-    d->SetTextureStageState(0, D3DTSS_COLOROP, D3DTOP_MODULATE);
-    d->SetTextureStageState(0, D3DTSS_COLORARG1, D3DTA_TEXTURE);
-    d->SetTextureStageState(0, D3DTSS_COLORARG2, D3DTA_DIFFUSE);
-    d->SetTextureStageState(0, D3DTSS_MAGFILTER, D3DTEXF_LINEAR);
-    d->SetTextureStageState(0, D3DTSS_MINFILTER, D3DTEXF_LINEAR);
 }
 
 void WritePng(const std::string& name, const std::vector<uint32_t>& argb, uint32_t w, uint32_t h)

@@ -11,17 +11,18 @@
 #define STB_IMAGE_WRITE_IMPLEMENTATION
 #include <stb/stb_image_write.h>
 
+#include "engine/app/ScreenMetrics.h"
+#include "engine/platform/KeyMouseInput.h"
 #include "engine/render/Camera.h"
+#include "engine/render/DefaultDeviceStates.h"
 #include "engine/render/MathHelpers.h"
 #include "engine/render/ModelLibrary.h"
 #include "engine/render/SkinnedModel.h"
 #include "engine/render/TextureLibrary.h"
-#include "engine/app/ScreenMetrics.h"
 #include "host/gfx/GfxCapture.h"
 #include "support/GlTestDevice.h"
 #include "support/ScopedWorkDir.h"
 #include "world/fish/Angler.h"
-#include "engine/platform/KeyMouseInput.h"
 #include "world/tackle/Boat.h"
 #include "world/tackle/BoatLamp.h"
 #include "world/tackle/CastDial.h"
@@ -67,27 +68,15 @@ public:
         DefaultStates();
     }
 
+    // The game's default states; LookFrom sets the camera. The outing's fog
+    // is no part of these pictures, but the lamp turns fog on when it has
+    // drawn, so the fog's table mode is off.
     void DefaultStates()
     {
-        D3DLIGHT8 light{};
-        light.Type = D3DLIGHT_DIRECTIONAL;
-        light.Diffuse = D3DCOLORVALUE{0.7f, 0.7f, 0.7f, 1.0f};
-        light.Ambient = D3DCOLORVALUE{0.3f, 0.3f, 0.3f, 1.0f};
-        D3DXVECTOR3 direction(-1.0f, -1.0f, -1.0f);
-        D3DXVec3Normalize(&direction, &direction);
-        light.Direction = D3DVECTOR{direction.x, direction.y, direction.z};
-        light.Range = 1000.0f;
-        m_Device->SetLight(0, &light);
-        m_Device->LightEnable(0, 1);
-        m_Device->SetRenderState(D3DRS_LIGHTING, 1);
-        m_Device->SetRenderState(D3DRS_ZENABLE, D3DZB_TRUE);
-        m_Device->SetRenderState(D3DRS_SRCBLEND, D3DBLEND_SRCALPHA);
-        m_Device->SetRenderState(D3DRS_DESTBLEND, D3DBLEND_INVSRCALPHA);
-        m_Device->SetTextureStageState(0, D3DTSS_COLOROP, D3DTOP_MODULATE);
-        m_Device->SetTextureStageState(0, D3DTSS_COLORARG1, D3DTA_TEXTURE);
-        m_Device->SetTextureStageState(0, D3DTSS_COLORARG2, D3DTA_DIFFUSE);
-        m_Device->SetTextureStageState(0, D3DTSS_MAGFILTER, D3DTEXF_LINEAR);
-        m_Device->SetTextureStageState(0, D3DTSS_MINFILTER, D3DTEXF_LINEAR);
+        D3DVIEWPORT8 viewport;
+        m_Device->GetViewport(&viewport);
+        SetDefaultDeviceStates(m_Device, viewport);
+        m_Device->SetRenderState(D3DRS_FOGTABLEMODE, D3DFOG_NONE);
     }
 
     void LookFrom(const D3DXVECTOR3& eye, const D3DXVECTOR3& at)
