@@ -2,12 +2,14 @@
 
 #include <algorithm>
 #include <cmath>
+#include <complex>
 #include <cstring>
 #include <dirent.h>
 #include <set>
 #include <string>
 #include <vector>
 
+#include "audiocheck/AudioMeasures.h"
 #include "engine/platform/SoundTable.h"
 #include "host/os/HostFiles.h"
 #include "sampledata/SoundSynth.h"
@@ -89,19 +91,19 @@ std::vector<const SoundFile*> TableFiles()
     return files;
 }
 
-// The power in dB of each of n / 2 bins of a Hann-windowed stretch.
+// The power in dB of each of n / 2 bins of a Hann-windowed stretch (n a
+// power of two).
 std::vector<double> Spectrum(const synth::Samples& s, size_t at, size_t n)
 {
+    std::vector<std::complex<double>> a(n);
+    for (size_t i = 0; i < n; ++i) {
+        double w = 0.5 - 0.5 * std::cos(2.0 * M_PI * static_cast<double>(i) / static_cast<double>(n));
+        a[i] = w * (at + i < s.size() ? s[at + i] : 0.0f);
+    }
+    AudioFft(a);
     std::vector<double> db(n / 2);
     for (size_t k = 0; k < n / 2; ++k) {
-        double re = 0.0, im = 0.0;
-        for (size_t i = 0; i < n; ++i) {
-            double w = 0.5 - 0.5 * std::cos(2.0 * M_PI * static_cast<double>(i) / static_cast<double>(n));
-            double x = w * (at + i < s.size() ? s[at + i] : 0.0f);
-            re += x * std::cos(2.0 * M_PI * static_cast<double>(k * i) / static_cast<double>(n));
-            im -= x * std::sin(2.0 * M_PI * static_cast<double>(k * i) / static_cast<double>(n));
-        }
-        db[k] = 10.0 * std::log10(re * re + im * im + 1e-20);
+        db[k] = 10.0 * std::log10(std::norm(a[k]) + 1e-20);
     }
     return db;
 }
@@ -294,43 +296,6 @@ TEST(SoundTable, EachSoundIsWhatItsIdNames)
 
 namespace {
 
-// An in-place radix-2 FFT of a power-of-two length, in real and imaginary
-// parts.
-void Fft(std::vector<double>& re, std::vector<double>& im)
-{
-    const size_t n = re.size();
-    for (size_t i = 1, j = 0; i < n; ++i) {
-        size_t bit = n >> 1;
-        for (; j & bit; bit >>= 1) {
-            j ^= bit;
-        }
-        j ^= bit;
-        if (i < j) {
-            std::swap(re[i], re[j]);
-            std::swap(im[i], im[j]);
-        }
-    }
-    static std::vector<double> cosines, sines;
-    if (cosines.size() != n / 2) {
-        cosines.resize(n / 2), sines.resize(n / 2);
-        for (size_t j = 0; j < n / 2; ++j) {
-            cosines[j] = std::cos(2.0 * M_PI * static_cast<double>(j) / static_cast<double>(n));
-            sines[j] = -std::sin(2.0 * M_PI * static_cast<double>(j) / static_cast<double>(n));
-        }
-    }
-    for (size_t len = 2; len <= n; len <<= 1) {
-        for (size_t j = 0; j < len / 2; ++j) {
-            const double wr = cosines[j * (n / len)], wi = sines[j * (n / len)];
-            for (size_t i = j; i < n; i += len) {
-                const size_t k = i + len / 2;
-                const double vr = re[k] * wr - im[k] * wi, vi = re[k] * wi + im[k] * wr;
-                re[k] = re[i] - vr, im[k] = im[i] - vi;
-                re[i] += vr, im[i] += vi;
-            }
-        }
-    }
-}
-
 // How closely the most alike two stretches of `window` seconds of a
 // signal match, that do not overlap: each stretch read as the notes heard
 // in it (the magnitude in semitone bands from C3 to B7, frame by frame,
@@ -344,7 +309,8 @@ double MostAlikeStretches(const synth::Samples& s, uint32_t rate, double window)
     const size_t frames = s.size() < n ? 0 : (s.size() - n) / hop + 1;
     std::vector<std::vector<double>> reading(frames, std::vector<double>(bands, 0.0));
     std::vector<double> mean(bands, 0.0);
-    std::vector<double> hann(n), re(n), im(n);
+    std::vector<double> hann(n);
+    std::vector<std::complex<double>> spectrum(n);
     std::vector<long> bandOf(n / 2);
     for (size_t i = 0; i < n; ++i) {
         hann[i] = 0.5 - 0.5 * std::cos(2.0 * M_PI * static_cast<double>(i) / n);
@@ -354,13 +320,13 @@ double MostAlikeStretches(const synth::Samples& s, uint32_t rate, double window)
     }
     for (size_t f = 0; f < frames; ++f) {
         for (size_t i = 0; i < n; ++i) {
-            re[i] = hann[i] * s[f * hop + i], im[i] = 0.0;
+            spectrum[i] = hann[i] * s[f * hop + i];
         }
-        Fft(re, im);
+        AudioFft(spectrum);
         std::vector<double> power(bands, 0.0);
         for (size_t k = 1; k < n / 2; ++k) {
             if (bandOf[k] >= 0 && bandOf[k] < static_cast<long>(bands)) {
-                power[static_cast<size_t>(bandOf[k])] += re[k] * re[k] + im[k] * im[k];
+                power[static_cast<size_t>(bandOf[k])] += std::norm(spectrum[k]);
             }
         }
         for (size_t b = 0; b < bands; ++b) {

@@ -33,7 +33,11 @@ constexpr double kSettleSeconds = 0.1;
 // is asked for.
 constexpr unsigned long kDefaultWindowMs = 3000;
 
-void Fft(std::vector<std::complex<double>>& a)
+double Decibels(double ratio) { return ratio > 0.0 ? 20.0 * std::log10(ratio) : -200.0; }
+
+} // namespace
+
+void AudioFft(std::vector<std::complex<double>>& a)
 {
     const size_t n = a.size();
     for (size_t i = 1, j = 0; i < n; ++i) {
@@ -61,10 +65,6 @@ void Fft(std::vector<std::complex<double>>& a)
         }
     }
 }
-
-double Decibels(double ratio) { return ratio > 0.0 ? 20.0 * std::log10(ratio) : -200.0; }
-
-} // namespace
 
 bool ReadAudioMix(const std::string& path, bool asPlayed, AudioMix* out)
 {
@@ -175,7 +175,7 @@ std::vector<AudioLine> AudioSpectralLines(const AudioMix& mix, size_t from, size
             const size_t f = at + i;
             a[i] = w * (mix.samples[2 * f] + mix.samples[2 * f + 1]) * 0.5;
         }
-        Fft(a);
+        AudioFft(a);
         for (size_t k = 0; k < power.size(); ++k) {
             power[k] += std::norm(a[k]);
         }

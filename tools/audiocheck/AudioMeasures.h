@@ -2,10 +2,14 @@
 // 16-bit frames at the output rate (22050 Hz), positions in frames.
 #pragma once
 
+#include <complex>
 #include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
+
+// An in-place radix-2 FFT of a power-of-two length.
+void AudioFft(std::vector<std::complex<double>>& a);
 
 struct AudioMix {
     std::vector<int16_t> samples; // interleaved stereo
