@@ -109,30 +109,7 @@ void AddNoise(Samples& out, float start, float length, float gain, float cutoff,
     }
 }
 
-// Short clicks at a steady rate: a reel, a rattle, a drag.
-inline void AddClicks(Samples& out, float start, float length, float perSecond, float gain, float pitch,
-                      uint32_t rate = kRate)
-{
-    float step = 1.0f / perSecond;
-    for (float t = 0.0f; t < length; t += step) {
-        AddTone(out, start + t, pitch, 0.012f, gain, 300.0f, rate, 0.8f);
-    }
-}
-
 inline float Decay(float k, float rate) { return std::exp(-k * rate); }
-
-inline void Normalise(Samples& s, float peak)
-{
-    float m = 0.0f;
-    for (float v : s) {
-        m = std::max(m, std::fabs(v));
-    }
-    if (m > 0.0f) {
-        for (float& v : s) {
-            v *= peak / m;
-        }
-    }
-}
 
 // A biquad section, direct form I.
 struct Biquad {
@@ -208,6 +185,16 @@ inline float Peak(const Samples& s)
         m = std::max(m, std::fabs(v));
     }
     return m;
+}
+
+inline void Normalise(Samples& s, float peak)
+{
+    const float m = Peak(s);
+    if (m > 0.0f) {
+        for (float& v : s) {
+            v *= peak / m;
+        }
+    }
 }
 
 // Scales samples to a loudness as played (LUFS), but never past a sample
