@@ -49,20 +49,18 @@ struct Environment {
         p.BackBufferFormat = D3DFMT_X8R8G8B8;
         p.EnableAutoDepthStencil = 1;
         p.AutoDepthStencilFormat = D3DFMT_D16;
-        if (!d3d || FAILED(d3d->CreateDevice(0, D3DDEVTYPE_HAL, nullptr, D3DCREATE_HARDWARE_VERTEXPROCESSING, &p,
-                                             &device)))
+        if (!d3d ||
+            FAILED(d3d->CreateDevice(0, D3DDEVTYPE_HAL, nullptr, D3DCREATE_HARDWARE_VERTEXPROCESSING, &p, &device)))
             return;
         static_cast<NullDevice*>(device)->SetLogLimit(0);
         g_ScreenViewport = D3DVIEWPORT8{0, 0, 640, 480, 0.0f, 1.0f};
         g_ScreenScaleX = g_ScreenScaleY = 1.0f;
         // In the outing's order: common textures, flare, the dome with "cmn.mpk", the rest.
         textures.SetFolder("data\\cmn\\");
-        if (!effects.Load(device, &textures) || FAILED(flare.Load(device, &textures)))
-            return;
+        if (!effects.Load(device, &textures) || FAILED(flare.Load(device, &textures))) return;
         models.SetFolder("Data\\Cmn\\");
         models.SetPackName("cmn.mpk");
-        if (!sky.Load(device, "sky.xop", &models, &textures))
-            return;
+        if (!sky.Load(device, "sky.xop", &models, &textures)) return;
         textures.SetPackName("aso.tpk");
         ok = birds.Load(device, &models, &textures, 0) && bait.Load(device, "Data\\Point1\\", &models, &textures) &&
              dust.Load(device, &textures) && rain.Init(device);
@@ -79,8 +77,7 @@ struct Environment {
     }
     ~Environment()
     {
-        if (device)
-            device->EndScene();
+        if (device) device->EndScene();
         sky.ReleaseShader();
         flare.Release();
         rain.Release();
@@ -111,8 +108,7 @@ void EnvironmentAboveWater(benchmark::State& state)
         env.birds.Update(&view);
         env.flare.m_Visible = 1;
         env.flare.SetSunScreenPos(300, 200);
-        if (env.flare.IsProbeFrame())
-            env.flare.ReadProbe();
+        if (env.flare.IsProbeFrame()) env.flare.ReadProbe();
         env.rain.Update(*camera.GetWorldMatrix(), &env.effects);
         env.dust.Update(camera, &view);
         env.sky.Update();

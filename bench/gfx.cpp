@@ -120,8 +120,8 @@ void BM_GlTexturedLitFoggedBatches(benchmark::State& state)
         DrawFrame(s);
         GfxCaptureRenderTarget(s.device, &pixels, &w, &h); // waits for the frame
     }
-    state.counters["draws/s"] = benchmark::Counter(static_cast<double>(state.iterations() * (s.triangles / 100)),
-                                                   benchmark::Counter::kIsRate);
+    state.counters["draws/s"] =
+        benchmark::Counter(static_cast<double>(state.iterations() * (s.triangles / 100)), benchmark::Counter::kIsRate);
     state.counters["triangles/s"] =
         benchmark::Counter(static_cast<double>(state.iterations() * s.triangles), benchmark::Counter::kIsRate);
     s.Close();
@@ -141,7 +141,8 @@ void BM_GlPerDraw(benchmark::State& state)
     s.WarmUp();
     D3DMATRIX worlds[2];
     std::memset(worlds, 0, sizeof worlds);
-    for (D3DMATRIX& m : worlds) m._11 = m._22 = m._33 = m._44 = 1;
+    for (D3DMATRIX& m : worlds)
+        m._11 = m._22 = m._33 = m._44 = 1;
     worlds[1]._41 = 0.01f;
     std::vector<uint32_t> pixels;
     uint32_t w, h;

@@ -34,14 +34,11 @@ inline FuzzGfx& FuzzGfxObjects()
     return gfx;
 }
 
-inline IDirect3DDevice8* FuzzDevice()
-{
-    return FuzzGfxObjects().device;
-}
+inline IDirect3DDevice8* FuzzDevice() { return FuzzGfxObjects().device; }
 
-#define FUZZ_WITH_DEVICE                                           \
-    extern "C" int LLVMFuzzerInitialize(int*, char***)             \
-    {                                                              \
-        FuzzDevice();                                              \
-        return 0;                                                  \
+#define FUZZ_WITH_DEVICE                                                                                               \
+    extern "C" int LLVMFuzzerInitialize(int*, char***)                                                                 \
+    {                                                                                                                  \
+        FuzzDevice();                                                                                                  \
+        return 0;                                                                                                      \
     }

@@ -23,10 +23,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     if (PackReadDirectory(bytes, length, members)) {
         for (const PackMemberView& m : members) {
             IDirect3DTexture8* tex = nullptr;
-            if (SUCCEEDED(D3DXCreateTextureFromFileInMemoryEx(FuzzDevice(), m.bytes, m.entry.size, D3DX_DEFAULT,
-                                                              D3DX_DEFAULT, 1, 0, D3DFMT_UNKNOWN, D3DPOOL_MANAGED,
-                                                              D3DX_FILTER_LINEAR, D3DX_FILTER_LINEAR, 0, nullptr,
-                                                              nullptr, &tex))) {
+            if (SUCCEEDED(D3DXCreateTextureFromFileInMemoryEx(
+                    FuzzDevice(), m.bytes, m.entry.size, D3DX_DEFAULT, D3DX_DEFAULT, 1, 0, D3DFMT_UNKNOWN,
+                    D3DPOOL_MANAGED, D3DX_FILTER_LINEAR, D3DX_FILTER_LINEAR, 0, nullptr, nullptr, &tex))) {
                 tex->Release();
             }
         }

@@ -4,9 +4,9 @@
 #include <cstdint>
 #include <vector>
 
+#include "FuzzDevice.h"
 #include "host/dx/D3DXSkinMesh.h"
 #include "host/dx/DirectXFile.h"
-#include "FuzzDevice.h"
 #include "host/gfx/D3D8.h"
 
 namespace {

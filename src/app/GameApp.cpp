@@ -27,22 +27,36 @@ namespace {
 CScene* NewFlowScene(FlowState state)
 {
     switch (state) {
-    case FLOW_LOGO_MOVIE: return new CLogoMovieScene;
-    case FLOW_TITLE: return new CTitleScene;
-    case FLOW_MAIN_MENU: return new CMainMenuScene;
-    case FLOW_NAME_ENTRY: return new CNameEntryScene;
-    case FLOW_DISPLAY_SETTINGS: return new CDisplaySettingsScene;
-    case FLOW_PICTURE_MENU: return new CPictureMenuScene;
-    case FLOW_CONDITIONS: return new CConditionsScene;
-    case FLOW_RANK_SELECT: return new CRankSelectScene;
-    case FLOW_SPOT_SELECT: return new CSpotSelectScene;
+    case FLOW_LOGO_MOVIE:
+        return new CLogoMovieScene;
+    case FLOW_TITLE:
+        return new CTitleScene;
+    case FLOW_MAIN_MENU:
+        return new CMainMenuScene;
+    case FLOW_NAME_ENTRY:
+        return new CNameEntryScene;
+    case FLOW_DISPLAY_SETTINGS:
+        return new CDisplaySettingsScene;
+    case FLOW_PICTURE_MENU:
+        return new CPictureMenuScene;
+    case FLOW_CONDITIONS:
+        return new CConditionsScene;
+    case FLOW_RANK_SELECT:
+        return new CRankSelectScene;
+    case FLOW_SPOT_SELECT:
+        return new CSpotSelectScene;
     case FLOW_SAVE_THEN_MENU:
-    case FLOW_SAVE_THEN_TITLE: return new CSaveGameScene;
-    case FLOW_LOAD: return new CLoadGameScene;
-    case FLOW_ENDING: return new CEndingScene;
-    case FLOW_CLOSING_PICTURE: return new CClosingPictureScene;
+    case FLOW_SAVE_THEN_TITLE:
+        return new CSaveGameScene;
+    case FLOW_LOAD:
+        return new CLoadGameScene;
+    case FLOW_ENDING:
+        return new CEndingScene;
+    case FLOW_CLOSING_PICTURE:
+        return new CClosingPictureScene;
     case FLOW_DEMO_STAGE:
-    case FLOW_STAGE: break;
+    case FLOW_STAGE:
+        break;
     }
     return nullptr;
 }
@@ -51,9 +65,12 @@ CScene* NewFlowScene(FlowState state)
 CScene* NewStageSubScene(StageSubScene kind)
 {
     switch (kind) {
-    case STAGE_SUBSCENE_SPOT_SELECT: return new CSpotSelectScene;
-    case STAGE_SUBSCENE_DISPLAY_SETTINGS: return new CDisplaySettingsScene;
-    case STAGE_SUBSCENE_CATCH_RECORDS: return new CCatchRecordsScene;
+    case STAGE_SUBSCENE_SPOT_SELECT:
+        return new CSpotSelectScene;
+    case STAGE_SUBSCENE_DISPLAY_SETTINGS:
+        return new CDisplaySettingsScene;
+    case STAGE_SUBSCENE_CATCH_RECORDS:
+        return new CCatchRecordsScene;
     }
     return nullptr;
 }
@@ -70,14 +87,12 @@ CGameApp::CGameApp()
     SetStageSubSceneFactory(NewStageSubScene);
     // Only the one application answers for the window; the applications the
     // tests make leave the scenes asking it.
-    if (this == &g_GameApp)
-        SetAppWindow(this);
+    if (this == &g_GameApp) SetAppWindow(this);
 }
 
 CGameApp::~CGameApp()
 {
-    if (AppWindow() == this)
-        SetAppWindow(nullptr);
+    if (AppWindow() == this) SetAppWindow(nullptr);
     DeleteScene();
     DeleteQuitOverlay();
     delete m_DummyClip;
@@ -132,7 +147,8 @@ void CGameApp::BuildWindowSizeTable()
             }
             m_WindowSizeTable[i].Available = 1;
             m_WindowSizeTable[i].ModeIndex = m;
-            if (desktop.right >= static_cast<int32_t>(mode.Width) && desktop.bottom >= static_cast<int32_t>(mode.Height)) {
+            if (desktop.right >= static_cast<int32_t>(mode.Width) &&
+                desktop.bottom >= static_cast<int32_t>(mode.Height)) {
                 m_WindowSizeTable[i].Fits = 1;
                 m_WindowSizeTable[i].SizeIndex = i;
             }
@@ -424,9 +440,14 @@ HRESULT CGameApp::AdvanceFlow()
                 }
                 next = FLOW_RANK_SELECT;
                 break;
-            case GAME_MODE_EVENT: next = FLOW_PICTURE_MENU; break;
-            case GAME_MODE_FREE_FISHING: next = FLOW_CONDITIONS; break;
-            case GAME_MODE_DEMO: break;
+            case GAME_MODE_EVENT:
+                next = FLOW_PICTURE_MENU;
+                break;
+            case GAME_MODE_FREE_FISHING:
+                next = FLOW_CONDITIONS;
+                break;
+            case GAME_MODE_DEMO:
+                break;
             }
         }
         break;
@@ -461,10 +482,7 @@ HRESULT CGameApp::AdvanceFlow()
     return CreateFlowScene();
 }
 
-CScene* CGameApp::CreateStage()
-{
-    return NewStageForSpot(m_Profile.m_LakeSpot);
-}
+CScene* CGameApp::CreateStage() { return NewStageForSpot(m_Profile.m_LakeSpot); }
 
 HRESULT CGameApp::CreateFlowScene()
 {
@@ -635,7 +653,6 @@ void CGameApp::SelectWindowSize(int32_t sizeIndex, int32_t fullScreen)
         m_WindowSizeIndex = entry.SizeIndex;
     }
 }
-
 
 void CGameApp::PostCommand(uint32_t command) { HostPostMessage(m_MainWindow, WM_COMMAND, command, 0); }
 

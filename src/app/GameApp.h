@@ -47,17 +47,15 @@ struct WindowSize {
 
 // The window-size table: the nine sizes by index.
 constexpr WindowSize WINDOW_SIZES[WINDOW_SIZE_COUNT] = {
-    {1280, 1024}, {1280, 960}, {1280, 768}, {1280, 720}, {1152, 864},
-    {1024, 768},  {848, 480},  {800, 600},  {640, 480},
+    {1280, 1024}, {1280, 960}, {1280, 768}, {1280, 720}, {1152, 864}, {1024, 768}, {848, 480}, {800, 600}, {640, 480},
 };
 
 struct WindowSizeEntry {
-    int32_t Available = 0;   // a full-screen mode offers the size
-    uint32_t ModeIndex = 0;  // that mode
-    int32_t Fits = 0;        // the size fits on the desktop in a window
-    uint32_t SizeIndex = 0;  // the size's own index, when it fits
+    int32_t Available = 0;  // a full-screen mode offers the size
+    uint32_t ModeIndex = 0; // that mode
+    int32_t Fits = 0;       // the size fits on the desktop in a window
+    uint32_t SizeIndex = 0; // the size's own index, when it fits
 };
-
 
 class CGameApp : public CAppShell, public CAppWindow {
 public:

@@ -29,10 +29,7 @@ inline std::vector<TakenBox>& TakenBoxes()
     return boxes;
 }
 
-inline void TakeBox(const char*, const char* text, uint32_t flags)
-{
-    TakenBoxes().push_back({text, flags});
-}
+inline void TakeBox(const char*, const char* text, uint32_t flags) { TakenBoxes().push_back({text, flags}); }
 
 // The game seeds its generators from the local time (the stage its lake's
 // sounds, the school its fish): a fixed time makes every run the same.
@@ -145,8 +142,7 @@ class ScriptedScene : public CScene {
 public:
     ScriptedScene(std::vector<std::string>* log, int32_t answer = 0, int32_t allowsOverlay = 1)
         : m_Log(log), m_Answer(answer), m_AllowsOverlay(allowsOverlay)
-    {
-    }
+    {}
     HRESULT Init(IDirect3DDevice8*, CSoundDevice*, CSharedResources*, CPlayerProfile*) override { return m_InitResult; }
     HRESULT Update(CKeyMouseInput*) override
     {

@@ -132,10 +132,18 @@ TEST_F(GameAppDeviceTest, RestoreSetsTheDeviceStatesInOrder)
         states.emplace_back(c->args[0], c->args[1]);
     }
     const std::vector<std::pair<uint32_t, uint32_t>> expected = {
-        {D3DRS_LIGHTING, 1},      {D3DRS_ZENABLE, 1},          {D3DRS_SPECULARENABLE, 0},
-        {D3DRS_DITHERENABLE, 1},  {D3DRS_CULLMODE, D3DCULL_NONE}, {D3DRS_ALPHATESTENABLE, 1},
-        {D3DRS_ALPHAREF, 8},      {D3DRS_ALPHAFUNC, D3DCMP_GREATEREQUAL}, {D3DRS_SRCBLEND, D3DBLEND_SRCALPHA},
-        {D3DRS_DESTBLEND, D3DBLEND_INVSRCALPHA}, {D3DRS_FOGTABLEMODE, D3DFOG_EXP2}, {D3DRS_FOGCOLOR, 0xFFFFFFFFu},
+        {D3DRS_LIGHTING, 1},
+        {D3DRS_ZENABLE, 1},
+        {D3DRS_SPECULARENABLE, 0},
+        {D3DRS_DITHERENABLE, 1},
+        {D3DRS_CULLMODE, D3DCULL_NONE},
+        {D3DRS_ALPHATESTENABLE, 1},
+        {D3DRS_ALPHAREF, 8},
+        {D3DRS_ALPHAFUNC, D3DCMP_GREATEREQUAL},
+        {D3DRS_SRCBLEND, D3DBLEND_SRCALPHA},
+        {D3DRS_DESTBLEND, D3DBLEND_INVSRCALPHA},
+        {D3DRS_FOGTABLEMODE, D3DFOG_EXP2},
+        {D3DRS_FOGCOLOR, 0xFFFFFFFFu},
     };
     EXPECT_EQ(states, expected);
 
@@ -166,11 +174,15 @@ TEST_F(GameAppDeviceTest, RestoreSetsTheDeviceStatesInOrder)
     ASSERT_EQ(m_Device->GetLight(0, &light), S_OK);
     EXPECT_EQ(light.Type, D3DLIGHT_DIRECTIONAL);
     const float lightValues[][2] = {
-        {light.Diffuse.r, 0.7f},  {light.Diffuse.g, 0.7f},  {light.Diffuse.b, 0.7f},  {light.Diffuse.a, 1.0f},
-        {light.Ambient.r, 0.3f},  {light.Ambient.g, 0.3f},  {light.Ambient.b, 0.3f},  {light.Ambient.a, 1.0f},
-        {light.Specular.r, 0.0f}, {light.Specular.a, 0.0f}, {light.Position.x, 10.0f}, {light.Position.z, 10.0f},
-        {light.Direction.x, -0.57735027f}, {light.Direction.y, -0.57735027f}, {light.Direction.z, -0.57735027f},
-        {light.Range, 1000.0f},   {light.Attenuation0, 0.0f}, {light.Falloff, 0.0f},
+        {light.Diffuse.r, 0.7f},           {light.Diffuse.g, 0.7f},
+        {light.Diffuse.b, 0.7f},           {light.Diffuse.a, 1.0f},
+        {light.Ambient.r, 0.3f},           {light.Ambient.g, 0.3f},
+        {light.Ambient.b, 0.3f},           {light.Ambient.a, 1.0f},
+        {light.Specular.r, 0.0f},          {light.Specular.a, 0.0f},
+        {light.Position.x, 10.0f},         {light.Position.z, 10.0f},
+        {light.Direction.x, -0.57735027f}, {light.Direction.y, -0.57735027f},
+        {light.Direction.z, -0.57735027f}, {light.Range, 1000.0f},
+        {light.Attenuation0, 0.0f},        {light.Falloff, 0.0f},
     };
     for (const auto& v : lightValues) {
         EXPECT_NEAR(v[0], v[1], 1e-6);
@@ -274,8 +286,7 @@ class CommandingScene : public ScriptedScene {
 public:
     CommandingScene(HostWindow* window, uint32_t message, uintptr_t wParam)
         : ScriptedScene(nullptr), m_Window(window), m_Message(message), m_WParam(wParam)
-    {
-    }
+    {}
     HRESULT Update(CKeyMouseInput*) override
     {
         m_InUpdate = true;

@@ -56,7 +56,11 @@ TEST_F(GameAppFlowTest, EveryAnswerOfTheFlowTable)
 {
     const FlowRow rows[] = {
         {"logo ends", FLOW_LOGO_MOVIE, 7, NoSetup, FLOW_TITLE, "CTitleScene", NoCheck},
-        {"title new game", FLOW_TITLE, 0, [](CGameApp& a) { a.m_Profile.m_NewGame = 0; a.m_Profile.m_Points = 900; },
+        {"title new game", FLOW_TITLE, 0,
+         [](CGameApp& a) {
+             a.m_Profile.m_NewGame = 0;
+             a.m_Profile.m_Points = 900;
+         },
          FLOW_NAME_ENTRY, "CNameEntryScene",
          [](const CGameApp& a) {
              EXPECT_EQ(a.m_Profile.m_NewGame, 1);
@@ -80,8 +84,11 @@ TEST_F(GameAppFlowTest, EveryAnswerOfTheFlowTable)
          [](const CGameApp& a) { EXPECT_EQ(a.m_QuitRequest, 0); }},
         {"demo ends", FLOW_DEMO_STAGE, 1, NoSetup, FLOW_TITLE, "CTitleScene", NoCheck},
         {"main menu tournament", FLOW_MAIN_MENU, 0,
-         [](CGameApp& a) { a.m_Profile.m_StageSpotSelect = 1; a.m_Profile.m_EntryPaid = 0; }, FLOW_RANK_SELECT,
-         "CRankSelectScene",
+         [](CGameApp& a) {
+             a.m_Profile.m_StageSpotSelect = 1;
+             a.m_Profile.m_EntryPaid = 0;
+         },
+         FLOW_RANK_SELECT, "CRankSelectScene",
          [](const CGameApp& a) {
              EXPECT_EQ(a.m_Profile.m_GameMode, GAME_MODE_TOURNAMENT);
              EXPECT_EQ(a.m_Profile.m_EntryPaid, 1);
@@ -94,8 +101,8 @@ TEST_F(GameAppFlowTest, EveryAnswerOfTheFlowTable)
              EXPECT_EQ(a.m_Profile.m_GameMode, GAME_MODE_EVENT);
              EXPECT_EQ(a.m_Profile.m_EntryPaid, 0);
          }},
-        {"main menu free fishing", FLOW_MAIN_MENU, 2, [](CGameApp& a) { a.m_Profile.m_EntryPaid = 1; },
-         FLOW_CONDITIONS, "CConditionsScene",
+        {"main menu free fishing", FLOW_MAIN_MENU, 2, [](CGameApp& a) { a.m_Profile.m_EntryPaid = 1; }, FLOW_CONDITIONS,
+         "CConditionsScene",
          [](const CGameApp& a) {
              EXPECT_EQ(a.m_Profile.m_GameMode, GAME_MODE_FREE_FISHING);
              EXPECT_EQ(a.m_Profile.m_EntryPaid, 0);
@@ -107,8 +114,7 @@ TEST_F(GameAppFlowTest, EveryAnswerOfTheFlowTable)
         {"name entry back", FLOW_NAME_ENTRY, 0, NoSetup, FLOW_TITLE, "CTitleScene", NoCheck},
         {"name entry done", FLOW_NAME_ENTRY, 1, NoSetup, FLOW_MAIN_MENU, "CMainMenuScene", NoCheck},
         {"display settings end", FLOW_DISPLAY_SETTINGS, 3, NoSetup, FLOW_TITLE, "CTitleScene", NoCheck},
-        {"picture 0: spot rand & 1", FLOW_PICTURE_MENU, 0, [](CGameApp&) { GameSrand(77); }, FLOW_STAGE,
-         "CStagePoint?",
+        {"picture 0: spot rand & 1", FLOW_PICTURE_MENU, 0, [](CGameApp&) { GameSrand(77); }, FLOW_STAGE, "CStagePoint?",
          [](const CGameApp& a) {
              EXPECT_EQ(a.m_Profile.m_EventChoice, 0);
              EXPECT_EQ(a.m_Profile.m_EventPicked, 1);
@@ -157,14 +163,23 @@ TEST_F(GameAppFlowTest, EveryAnswerOfTheFlowTable)
         {"spot unlisted", FLOW_SPOT_SELECT, 6, [](CGameApp& a) { a.m_Profile.m_LakeSpot = 2; }, FLOW_SPOT_SELECT,
          "CSpotSelectScene", [](const CGameApp& a) { EXPECT_EQ(a.m_Profile.m_LakeSpot, 2); }},
         {"stage, whatever it answers", FLOW_STAGE, 3,
-         [](CGameApp& a) { a.m_SpecialBassAtStageStart = 0; a.m_Profile.m_SpecialBass = 0; }, FLOW_CLOSING_PICTURE,
-         "CClosingPictureScene", NoCheck},
+         [](CGameApp& a) {
+             a.m_SpecialBassAtStageStart = 0;
+             a.m_Profile.m_SpecialBass = 0;
+         },
+         FLOW_CLOSING_PICTURE, "CClosingPictureScene", NoCheck},
         {"stage that first set the profile's special-bass flag", FLOW_STAGE, 0,
-         [](CGameApp& a) { a.m_SpecialBassAtStageStart = 0; a.m_Profile.m_SpecialBass = 1; }, FLOW_ENDING,
-         "CEndingScene", NoCheck},
+         [](CGameApp& a) {
+             a.m_SpecialBassAtStageStart = 0;
+             a.m_Profile.m_SpecialBass = 1;
+         },
+         FLOW_ENDING, "CEndingScene", NoCheck},
         {"stage with the flag raised before", FLOW_STAGE, 0,
-         [](CGameApp& a) { a.m_SpecialBassAtStageStart = 1; a.m_Profile.m_SpecialBass = 1; }, FLOW_CLOSING_PICTURE,
-         "CClosingPictureScene", NoCheck},
+         [](CGameApp& a) {
+             a.m_SpecialBassAtStageStart = 1;
+             a.m_Profile.m_SpecialBass = 1;
+         },
+         FLOW_CLOSING_PICTURE, "CClosingPictureScene", NoCheck},
         {"save then menu", FLOW_SAVE_THEN_MENU, 1, NoSetup, FLOW_MAIN_MENU, "CMainMenuScene", NoCheck},
         {"save then title", FLOW_SAVE_THEN_TITLE, 0, NoSetup, FLOW_TITLE, "CTitleScene", NoCheck},
         {"load back", FLOW_LOAD, 0, NoSetup, FLOW_TITLE, "CTitleScene",
@@ -207,8 +222,7 @@ struct RefundRow {
 TEST_F(GameAppFlowTest, BackingOutOfTournamentSpotSelectRefundsAPaidEntryByRank)
 {
     const RefundRow rows[] = {
-        {0, 1, 1100}, {1, 1, 1600}, {2, 1, 2100}, {3, 1, 3100}, {4, 1, 5100},
-        {2, 0, 100},  {5, 1, 100},  {-1, 1, 100},
+        {0, 1, 1100}, {1, 1, 1600}, {2, 1, 2100}, {3, 1, 3100}, {4, 1, 5100}, {2, 0, 100}, {5, 1, 100}, {-1, 1, 100},
     };
     for (const RefundRow& row : rows) {
         SCOPED_TRACE(testing::Message() << "rank " << row.rankIndex << " paid " << row.entryPaid);
@@ -270,9 +284,12 @@ struct CloseRow {
 TEST_F(GameAppFlowTest, CloseRequestByScene)
 {
     const CloseRow rows[] = {
-        {FLOW_LOGO_MOVIE, 0, false, true, 0},      {FLOW_TITLE, 0, false, true, 0},
-        {FLOW_CLOSING_PICTURE, 0, false, false, 0}, {FLOW_ENDING, 0, false, false, 0},
-        {FLOW_MAIN_MENU, 1, true, false, 0},       {FLOW_DEMO_STAGE, 1, true, false, 0},
+        {FLOW_LOGO_MOVIE, 0, false, true, 0},
+        {FLOW_TITLE, 0, false, true, 0},
+        {FLOW_CLOSING_PICTURE, 0, false, false, 0},
+        {FLOW_ENDING, 0, false, false, 0},
+        {FLOW_MAIN_MENU, 1, true, false, 0},
+        {FLOW_DEMO_STAGE, 1, true, false, 0},
         // Leaving an outing can save what the day won.
         {FLOW_STAGE, 1, true, false, 1},
     };

@@ -100,9 +100,9 @@ TEST_F(GameAppSoundTest, MenusPlayTheirMusicAndInterfaceSoundsTheMovieAndTheStag
     EXPECT_EQ(m_App->m_FlowState, FLOW_NAME_ENTRY);
     const std::string kDecided = "data\\sound\\se03.wav";
     EXPECT_EQ(TakeRecord(), (std::vector<Played>{{FLOW_TITLE, kMenuMusic},
-                                                  {FLOW_TITLE, kDecision},
-                                                  {FLOW_TITLE, kDecided},
-                                                  {FLOW_NAME_ENTRY, kNameEntryMusic}}));
+                                                 {FLOW_TITLE, kDecision},
+                                                 {FLOW_TITLE, kDecided},
+                                                 {FLOW_NAME_ENTRY, kNameEntryMusic}}));
 
     // The demo outing stops the menu music and plays the first spot's own;
     // back in the title the menu music starts again.

@@ -51,9 +51,8 @@ public:
     bool Create(uint32_t width, uint32_t height, bool depth = true)
     {
         D3DPRESENT_PARAMETERS p = TestPresentParams(width, height, depth);
-        return m_D3D &&
-               SUCCEEDED(m_D3D->CreateDevice(0, D3DDEVTYPE_HAL, nullptr, D3DCREATE_HARDWARE_VERTEXPROCESSING, &p,
-                                             &m_Device));
+        return m_D3D && SUCCEEDED(m_D3D->CreateDevice(0, D3DDEVTYPE_HAL, nullptr, D3DCREATE_HARDWARE_VERTEXPROCESSING,
+                                                      &p, &m_Device));
     }
 
     IDirect3D8* D3D() const { return m_D3D; }

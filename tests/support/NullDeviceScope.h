@@ -24,8 +24,7 @@ public:
     explicit NullDeviceScope(DeviceOnly) : NullDeviceScope(640, 480, false) {}
     ~NullDeviceScope()
     {
-        if (m_Drawing && m_Device)
-            m_Device->EndScene();
+        if (m_Drawing && m_Device) m_Device->EndScene();
         SafeRelease(m_Device);
         SafeRelease(m_D3D);
         NullGfxResetConfig();
@@ -49,8 +48,7 @@ public:
     static std::vector<T> VerticesOf(const NullGfxCall& draw)
     {
         std::vector<T> out(draw.vertices.size() / sizeof(T));
-        if (!out.empty())
-            std::memcpy(out.data(), draw.vertices.data(), out.size() * sizeof(T));
+        if (!out.empty()) std::memcpy(out.data(), draw.vertices.data(), out.size() * sizeof(T));
         return out;
     }
 
@@ -69,13 +67,11 @@ private:
                                           &m_Device),
                       D3D_OK);
         }
-        if (!m_Drawing)
-            return;
+        if (!m_Drawing) return;
         g_ScreenViewport = D3DVIEWPORT8{0, 0, width, height, 0.0f, 1.0f};
         g_ScreenScaleX = LayoutScaleX(width);
         g_ScreenScaleY = LayoutScaleY(height);
-        if (m_Device)
-            m_Device->BeginScene();
+        if (m_Device) m_Device->BeginScene();
     }
 
     bool m_Drawing;

@@ -5,8 +5,7 @@
 
 bool WritePngPicture(const std::string& path, const std::vector<uint32_t>& argb, uint32_t width, uint32_t height)
 {
-    if (argb.size() < size_t(width) * height || width == 0 || height == 0)
-        return false;
+    if (argb.size() < size_t(width) * height || width == 0 || height == 0) return false;
     std::vector<uint8_t> rgb(size_t(width) * height * 3);
     for (size_t i = 0; i < size_t(width) * height; ++i) {
         rgb[3 * i] = static_cast<uint8_t>(argb[i] >> 16);

@@ -21,8 +21,7 @@ public:
     ~ScopedWorkDir()
     {
         // A forked child that unwinds leaves the parent's folder alone.
-        if (getpid() != m_Owner)
-            return;
+        if (getpid() != m_Owner) return;
         if (m_Entered) {
             EXPECT_EQ(chdir(m_Old.c_str()), 0) << m_Old;
         }
@@ -44,8 +43,7 @@ public:
     {
         std::filesystem::path path(name);
         std::error_code ec;
-        if (path.has_parent_path())
-            std::filesystem::create_directories(path.parent_path(), ec);
+        if (path.has_parent_path()) std::filesystem::create_directories(path.parent_path(), ec);
         FILE* f = std::fopen(name.c_str(), "wb");
         bool ok = f != nullptr;
         if (f) {
@@ -77,15 +75,13 @@ private:
         char old[4096];
         bool haveOld = getcwd(old, sizeof old) != nullptr;
         EXPECT_TRUE(haveOld) << "no working directory";
-        if (!haveOld)
-            return;
+        if (!haveOld) return;
         m_Old = old;
         if (fresh) {
             std::string pattern = ::testing::TempDir() + "tarnwick-XXXXXX";
             bool made = mkdtemp(pattern.data()) != nullptr;
             EXPECT_TRUE(made) << "cannot make " << pattern;
-            if (!made)
-                return;
+            if (!made) return;
             m_Dir = pattern;
         } else {
             m_Dir = existing;

@@ -25,10 +25,7 @@ const TestEnvironment g_TestEnvironment;
 
 // The sanitizer runtime misreads the GL driver's thread-local blocks when it
 // intercepts __tls_get_addr: see TARNWICK_ASAN in tests/CMakeLists.txt.
-extern "C" const char* __asan_default_options()
-{
-    return "intercept_tls_get_addr=0";
-}
+extern "C" const char* __asan_default_options() { return "intercept_tls_get_addr=0"; }
 
 extern "C" const char* __lsan_default_suppressions()
 {

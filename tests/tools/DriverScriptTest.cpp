@@ -103,8 +103,8 @@ TEST(DriverScriptTest, BrokenScriptsNameTheirLine)
         const char* error;
     };
     const Row rows[] = {
-        {"10 key RETURN", "line 1: bad arguments: 10 key RETURN"},       // cut short
-        {"1 tap Z\n10 key RETURN sideways", "line 2: bad arguments"},    // neither down nor up
+        {"10 key RETURN", "line 1: bad arguments: 10 key RETURN"},    // cut short
+        {"1 tap Z\n10 key RETURN sideways", "line 2: bad arguments"}, // neither down nor up
         {"ten key RETURN down", "line 1: not a frame number: ten"},
         {"10", "line 1: no action"},
         {"10 jump", "line 1: unknown action: jump"},
@@ -119,8 +119,8 @@ TEST(DriverScriptTest, BrokenScriptsNameTheirLine)
         {"10 wait flow FLOW_NOWHERE", "line 1: bad arguments"},
         {"10 wait flow 16", "line 1: bad arguments"},
         {"10 wait phase x", "line 1: bad arguments"},
-        {"10 wait phase pause-menu", "line 1: bad arguments"},  // a stage state, not a phase
-        {"10 wait stage retrieve", "line 1: bad arguments"},    // a phase, not a stage state
+        {"10 wait phase pause-menu", "line 1: bad arguments"}, // a stage state, not a phase
+        {"10 wait stage retrieve", "line 1: bad arguments"},   // a phase, not a stage state
         {"10 wait tide 3", "line 1: bad arguments"},
         {"10 shot", "line 1: bad arguments"},
         {"\n\n# fine so far\n5 expose\n5# close", "line 5: not a frame number: 5#"},

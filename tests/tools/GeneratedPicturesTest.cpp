@@ -20,8 +20,7 @@ struct Box {
 int Count(IDirect3DTexture8* tex, const Box& b, const std::function<bool(uint32_t)>& pred)
 {
     D3DLOCKED_RECT locked;
-    if (tex->LockRect(0, &locked, nullptr, D3DLOCK_READONLY) != D3D_OK)
-        return -1;
+    if (tex->LockRect(0, &locked, nullptr, D3DLOCK_READONLY) != D3D_OK) return -1;
     int n = 0;
     for (int y = b.y0; y < b.y1; ++y) {
         const auto* row =

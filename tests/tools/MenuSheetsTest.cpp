@@ -22,12 +22,11 @@ int LetteringHeight(IDirect3DTexture8* tex, const char* text)
     });
     if (cell == std::end(kMenuCells)) return -1;
     D3DLOCKED_RECT locked;
-    if (tex->LockRect(0, &locked, nullptr, D3DLOCK_READONLY) != D3D_OK)
-        return -1;
+    if (tex->LockRect(0, &locked, nullptr, D3DLOCK_READONLY) != D3D_OK) return -1;
     int top = -1, bottom = -1;
     for (int y = cell->y; y < cell->y + cell->h; ++y) {
-        const auto* row = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(locked.pBits) +
-                                                            size_t(y) * locked.Pitch);
+        const auto* row =
+            reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(locked.pBits) + size_t(y) * locked.Pitch);
         for (int x = cell->x; x < cell->x + cell->w; ++x)
             if ((row[x] >> 24) > 200 && ((row[x] >> 16) & 0xFF) > 200) {
                 top = top < 0 ? y : top;
@@ -79,8 +78,8 @@ TEST(MenuSheets, EveryCellOfTheTableIsPaintedInItsSheet)
         ASSERT_EQ(tex->LockRect(0, &locked, nullptr, D3DLOCK_READONLY), D3D_OK);
         int painted = 0, bright = 0;
         for (int y = c.y; y < c.y + c.h && y < 512; ++y) {
-            const auto* row = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(locked.pBits) +
-                                                                size_t(y) * locked.Pitch);
+            const auto* row =
+                reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(locked.pBits) + size_t(y) * locked.Pitch);
             for (int x = c.x; x < c.x + c.w && x < 512; ++x) {
                 uint32_t t = row[x];
                 painted += (t >> 24) != 0;

@@ -21,19 +21,14 @@ struct FolderFile {
 std::vector<FolderFile> EngineFiles()
 {
     std::vector<FolderFile> files = {
-        {"data\\shuhen\\cursor.tpk", true, "cursor.dds"},
-        {"data\\shuhen\\moji.tpk", true, "moji.dds"},
-        {"data\\Cmn\\spl.tpk", true, "spl00.dds"},
-        {"data\\human\\woman.x", true, nullptr},
-        {"data\\human\\man_h.x", true, nullptr},
-        {"data\\human\\Motion.xak", true, nullptr},
-        {"data\\mov\\Vorthe_Logo_OP.mpg", false, nullptr},
-        {"data\\shader\\SkyBlend.xvu", false, nullptr},
-        {"data\\shader\\morph.xvu", false, nullptr},
-        {"data\\sound\\dammy.wav", false, nullptr},
+        {"data\\shuhen\\cursor.tpk", true, "cursor.dds"},  {"data\\shuhen\\moji.tpk", true, "moji.dds"},
+        {"data\\Cmn\\spl.tpk", true, "spl00.dds"},         {"data\\human\\woman.x", true, nullptr},
+        {"data\\human\\man_h.x", true, nullptr},           {"data\\human\\Motion.xak", true, nullptr},
+        {"data\\mov\\Vorthe_Logo_OP.mpg", false, nullptr}, {"data\\shader\\SkyBlend.xvu", false, nullptr},
+        {"data\\shader\\morph.xvu", false, nullptr},       {"data\\sound\\dammy.wav", false, nullptr},
     };
-    const int effects[] = {0,  1,  2,  3,  4,  5,  6,  7,  8,  20, 21, 22, 23, 24, 25, 26, 27, 28, 29, 30,
-                           31, 32, 33, 34, 35, 36, 37, 38, 39, 40, 41, 50, 51, 52, 53, 54, 55, 56};
+    const int effects[] = {0,  1,  2,  3,  4,  5,  6,  7,  8,  20, 21, 22, 23, 24, 25, 26, 27, 28, 29,
+                           30, 31, 32, 33, 34, 35, 36, 37, 38, 39, 40, 41, 50, 51, 52, 53, 54, 55, 56};
     char name[64];
     for (int n : effects) {
         std::snprintf(name, sizeof name, "data\\sound\\se%02d.wav", n);

@@ -52,10 +52,10 @@ TEST(SampleWriters, DdsHeaderAndLevelSizes)
         ASSERT_EQ(dds.size(), 128 + c.dataBytes) << c.format;
         EXPECT_EQ(std::memcmp(dds.data(), "DDS ", 4), 0);
         EXPECT_EQ(U32At(dds, 4), 124u);
-        EXPECT_EQ(U32At(dds, 12), 4u);                              // height
-        EXPECT_EQ(U32At(dds, 16), 8u);                              // width
+        EXPECT_EQ(U32At(dds, 12), 4u); // height
+        EXPECT_EQ(U32At(dds, 16), 8u); // width
         EXPECT_EQ(U32At(dds, 28), c.mips == 1 ? 0u : (c.mips == 0 || c.mips > 4) ? 4u : uint32_t(c.mips));
-        EXPECT_EQ(U32At(dds, 76), 32u);                             // pixel format size
+        EXPECT_EQ(U32At(dds, 76), 32u); // pixel format size
     }
     Bytes argb = EncodeDds(img, D3DFMT_A8R8G8B8, 1);
     EXPECT_EQ(U32At(argb, 128), 0xFF336699u);

@@ -22,8 +22,7 @@ TEST(TextRaster, LettersAreFilledOutlinedAndStayInTheirBox)
     int rimSeen = 0;
     for (uint32_t x = 36; x < 48; ++x) {
         const uint32_t texel = image.At(x, 24);
-        if ((texel >> 24) > 0x80 && (texel & 0xFF) < 0x80)
-            ++rimSeen;
+        if ((texel >> 24) > 0x80 && (texel & 0xFF) < 0x80) ++rimSeen;
     }
     EXPECT_GE(rimSeen, 1);
     EXPECT_EQ(image.At(12, 24) >> 24, 0u);

@@ -113,9 +113,8 @@ bool WriteShot(const std::string& path, bool window)
     std::vector<uint32_t> argb;
     uint32_t width = 0;
     uint32_t height = 0;
-    bool taken = g_GameApp.m_Device &&
-                 (window ? GfxCapturePresented(g_GameApp.m_Device, &argb, &width, &height)
-                         : GfxCaptureRenderTarget(g_GameApp.m_Device, &argb, &width, &height));
+    bool taken = g_GameApp.m_Device && (window ? GfxCapturePresented(g_GameApp.m_Device, &argb, &width, &height)
+                                               : GfxCaptureRenderTarget(g_GameApp.m_Device, &argb, &width, &height));
     if (!taken) {
         std::fprintf(stderr, "driver: no picture for %s\n", path.c_str());
         return false;
@@ -132,8 +131,8 @@ void PrintMemory(uint64_t frame, const std::string& label)
     std::printf("driver: memory frame %llu flow %s rss %lld kB peak %lld kB screen %ux%u %s %s\n",
                 static_cast<unsigned long long>(frame), FlowStateName(g_GameApp.m_FlowState),
                 static_cast<long long>(memory.residentKb), static_cast<long long>(memory.peakResidentKb),
-                pp.BackBufferWidth, pp.BackBufferHeight,
-                g_GameApp.m_Windowed ? "window" : "full-screen", label.empty() ? "-" : label.c_str());
+                pp.BackBufferWidth, pp.BackBufferHeight, g_GameApp.m_Windowed ? "window" : "full-screen",
+                label.empty() ? "-" : label.c_str());
 }
 
 // The script's window events.
@@ -142,10 +141,10 @@ struct WindowVerb {
     HostWindowEvent event;
 };
 const WindowVerb WINDOW_VERBS[] = {
-    {"close", HostWindowEvent::Close},         {"altf4", HostWindowEvent::AltF4},
+    {"close", HostWindowEvent::Close},          {"altf4", HostWindowEvent::AltF4},
     {"focus-lost", HostWindowEvent::FocusLost}, {"focus-gained", HostWindowEvent::FocusGained},
-    {"minimize", HostWindowEvent::Minimized},  {"restore", HostWindowEvent::Restored},
-    {"move", HostWindowEvent::Moved},          {"expose", HostWindowEvent::Exposed},
+    {"minimize", HostWindowEvent::Minimized},   {"restore", HostWindowEvent::Restored},
+    {"move", HostWindowEvent::Moved},           {"expose", HostWindowEvent::Exposed},
 };
 
 // What the driver gave the game and what the window brought, as a script:
@@ -280,12 +279,24 @@ void RecordWindowInput(const HostInputRecord& record)
     act.a = record.a;
     act.b = record.b;
     switch (record.kind) {
-    case HostInputRecordKind::Key: act.verb = "key"; break;
-    case HostInputRecordKind::Button: act.verb = "button"; break;
-    case HostInputRecordKind::Cursor: act.verb = "cursor"; break;
-    case HostInputRecordKind::Motion: act.verb = "mouse"; break;
-    case HostInputRecordKind::Wheel: act.verb = "wheel"; break;
-    case HostInputRecordKind::Command: act.verb = "command"; break;
+    case HostInputRecordKind::Key:
+        act.verb = "key";
+        break;
+    case HostInputRecordKind::Button:
+        act.verb = "button";
+        break;
+    case HostInputRecordKind::Cursor:
+        act.verb = "cursor";
+        break;
+    case HostInputRecordKind::Motion:
+        act.verb = "mouse";
+        break;
+    case HostInputRecordKind::Wheel:
+        act.verb = "wheel";
+        break;
+    case HostInputRecordKind::Command:
+        act.verb = "command";
+        break;
     case HostInputRecordKind::Window:
         if (record.event == static_cast<int32_t>(HostWindowEvent::Moved)) {
             act.verb = "move-to";
@@ -418,9 +429,8 @@ bool SetProfileOption(const std::string& option, const std::string& value, CPlay
 
 bool IsProfileOption(const std::string& arg)
 {
-    static const char* const OPTIONS[] = {"--mode", "--spot",   "--rank",  "--difficulty", "--time",
-                                          "--fish", "--weather", "--goal", "--entry",      "--points",
-                                          "--prizes", "--special"};
+    static const char* const OPTIONS[] = {"--mode",    "--spot", "--rank",  "--difficulty", "--time",   "--fish",
+                                          "--weather", "--goal", "--entry", "--points",     "--prizes", "--special"};
     for (const char* o : OPTIONS) {
         if (arg == o) {
             return true;

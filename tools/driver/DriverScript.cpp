@@ -14,19 +14,36 @@ struct KeyName {
 };
 
 const char* const FLOW_NAMES[] = {
-    "FLOW_LOGO_MOVIE",   "FLOW_TITLE",           "FLOW_DEMO_STAGE",   "FLOW_MAIN_MENU",
-    "FLOW_NAME_ENTRY",   "FLOW_DISPLAY_SETTINGS", "FLOW_PICTURE_MENU", "FLOW_CONDITIONS",
-    "FLOW_RANK_SELECT",  "FLOW_SPOT_SELECT",     "FLOW_STAGE",        "FLOW_SAVE_THEN_MENU",
-    "FLOW_SAVE_THEN_TITLE", "FLOW_LOAD",          "FLOW_ENDING",       "FLOW_CLOSING_PICTURE",
+    "FLOW_LOGO_MOVIE",      "FLOW_TITLE",      "FLOW_DEMO_STAGE",
+    "FLOW_MAIN_MENU",       "FLOW_NAME_ENTRY", "FLOW_DISPLAY_SETTINGS",
+    "FLOW_PICTURE_MENU",    "FLOW_CONDITIONS", "FLOW_RANK_SELECT",
+    "FLOW_SPOT_SELECT",     "FLOW_STAGE",      "FLOW_SAVE_THEN_MENU",
+    "FLOW_SAVE_THEN_TITLE", "FLOW_LOAD",       "FLOW_ENDING",
+    "FLOW_CLOSING_PICTURE",
 };
 constexpr int32_t FLOW_NAME_COUNT = static_cast<int32_t>(sizeof(FLOW_NAMES) / sizeof(FLOW_NAMES[0]));
 
 const KeyName KEY_NAMES[] = {
-    {"ESCAPE", DIK_ESCAPE}, {"RETURN", DIK_RETURN}, {"SPACE", DIK_SPACE}, {"TAB", DIK_TAB},
-    {"UP", DIK_UP},         {"DOWN", DIK_DOWN},     {"LEFT", DIK_LEFT},   {"RIGHT", DIK_RIGHT},
-    {"Z", DIK_Z},           {"X", DIK_X},           {"C", DIK_C},         {"V", DIK_V},
-    {"A", DIK_A},           {"S", DIK_S},           {"D", DIK_D},         {"W", DIK_W},
-    {"NUMPAD2", DIK_NUMPAD2}, {"NUMPAD4", DIK_NUMPAD4}, {"NUMPAD6", DIK_NUMPAD6}, {"NUMPAD8", DIK_NUMPAD8},
+    {"ESCAPE", DIK_ESCAPE},
+    {"RETURN", DIK_RETURN},
+    {"SPACE", DIK_SPACE},
+    {"TAB", DIK_TAB},
+    {"UP", DIK_UP},
+    {"DOWN", DIK_DOWN},
+    {"LEFT", DIK_LEFT},
+    {"RIGHT", DIK_RIGHT},
+    {"Z", DIK_Z},
+    {"X", DIK_X},
+    {"C", DIK_C},
+    {"V", DIK_V},
+    {"A", DIK_A},
+    {"S", DIK_S},
+    {"D", DIK_D},
+    {"W", DIK_W},
+    {"NUMPAD2", DIK_NUMPAD2},
+    {"NUMPAD4", DIK_NUMPAD4},
+    {"NUMPAD6", DIK_NUMPAD6},
+    {"NUMPAD8", DIK_NUMPAD8},
     {"BACK", DIK_BACK},
 };
 
@@ -106,10 +123,7 @@ int32_t FlowStateFromName(const std::string& name)
     return -1;
 }
 
-const char* FlowStateName(int32_t state)
-{
-    return state >= 0 && state < FLOW_NAME_COUNT ? FLOW_NAMES[state] : "?";
-}
+const char* FlowStateName(int32_t state) { return state >= 0 && state < FLOW_NAME_COUNT ? FLOW_NAMES[state] : "?"; }
 
 bool ParseDriverLine(const std::string& line, std::vector<DriverAction>* out, std::string* error)
 {
@@ -169,9 +183,9 @@ bool ParseDriverLine(const std::string& line, std::vector<DriverAction>* out, st
         ok = static_cast<bool>(in >> act.text);
     } else if (act.verb == "memory") {
         in >> act.text;
-    } else if (act.verb != "lure" && act.verb != "boat" && act.verb != "close" && act.verb != "altf4" && act.verb != "focus-lost" &&
-               act.verb != "focus-gained" && act.verb != "minimize" && act.verb != "restore" && act.verb != "move" &&
-               act.verb != "expose") {
+    } else if (act.verb != "lure" && act.verb != "boat" && act.verb != "close" && act.verb != "altf4" &&
+               act.verb != "focus-lost" && act.verb != "focus-gained" && act.verb != "minimize" &&
+               act.verb != "restore" && act.verb != "move" && act.verb != "expose") {
         *error = "unknown action: " + act.verb;
         return false;
     }

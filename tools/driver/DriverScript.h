@@ -48,7 +48,7 @@
 struct DriverAction {
     uint64_t frame = 0;
     std::string verb;
-    std::string text;  // key name, file name, what a wait waits for (flow, stage, phase, view), a label
+    std::string text; // key name, file name, what a wait waits for (flow, stage, phase, view), a label
     int32_t a = 0;
     int32_t b = 0;
     int32_t track = 0; // the script the action came from; each counts its own frames

@@ -51,13 +51,11 @@ SampleImage SplashFrame(int frame, int frames)
             double k = 0;
             // The crown: a sheet of spray over the middle, tallest early.
             const double crown = 0.75 * (1 - t) * std::exp(-px * px / (0.05 + 0.25 * t));
-            if (h >= 0 && h < crown)
-                k += 0.55 * (1 - h / crown) * (0.75 + 0.25 * std::cos(px * 40.0));
+            if (h >= 0 && h < crown) k += 0.55 * (1 - h / crown) * (0.75 + 0.25 * std::cos(px * 40.0));
             // The foam on the water line, spreading.
             k += 0.8 * std::exp(-std::pow(h / 0.06, 2)) * std::exp(-px * px / (0.04 + 0.5 * t));
             for (const Drop& d : drops) {
-                if (d.h < 0)
-                    continue;
+                if (d.h < 0) continue;
                 const double dd = std::hypot(px - d.x, h - d.h) / d.r;
                 k += std::exp(-dd * dd);
             }
@@ -85,8 +83,7 @@ SampleImage SandFrame(int frame, int frames)
     return img;
 }
 
-bool WritePack(DataFolder& folder, const char* path, const char* format, int frames,
-               SampleImage (*frameFn)(int, int))
+bool WritePack(DataFolder& folder, const char* path, const char* format, int frames, SampleImage (*frameFn)(int, int))
 {
     std::vector<PackMember> members;
     for (int i = 0; i < frames; ++i) {

@@ -16,16 +16,11 @@ struct GlyphCell {
 // The cell of a character, or width 0 for one without a cell.
 inline GlyphCell GlyphCellOf(int code)
 {
-    if (code >= '!' && code <= '/')
-        return {(code - 33) * 18, 88, 18};
-    if (code >= '0' && code <= '9')
-        return {(code - 48) * 18, 66, 18};
-    if (code >= ':' && code <= '@')
-        return {(code - 43) * 18, 88, 18};
-    if (code >= 'A' && code <= 'Z')
-        return {((code - 65) % 23) * 22, ((code - 65) / 23) * 22, 22};
-    if (code >= 'a' && code <= 'z')
-        return {(code - 97) * 18, 44, 18};
+    if (code >= '!' && code <= '/') return {(code - 33) * 18, 88, 18};
+    if (code >= '0' && code <= '9') return {(code - 48) * 18, 66, 18};
+    if (code >= ':' && code <= '@') return {(code - 43) * 18, 88, 18};
+    if (code >= 'A' && code <= 'Z') return {((code - 65) % 23) * 22, ((code - 65) / 23) * 22, 22};
+    if (code >= 'a' && code <= 'z') return {(code - 97) * 18, 44, 18};
     return {0, 0, 0};
 }
 
@@ -113,8 +108,7 @@ inline SampleImage BuildGlyphSheet()
     style.outlineWidth = 1.0f;
     for (int code = '!'; code <= 'z'; ++code) {
         GlyphCell cell = GlyphCellOf(code);
-        if (cell.width == 0)
-            continue;
+        if (cell.width == 0) continue;
         const char text[2] = {static_cast<char>(code), 0};
         const bool digit = code >= '0' && code <= '9', small = code >= 'a' && code <= 'z';
         const TextFace face = digit ? TextFace::Sans : (small ? TextFace::Mono : TextFace::MonoBold);
@@ -131,7 +125,8 @@ inline SampleImage BuildGlyphSheet()
         const int toX = 180 + 18 * i;
         for (int py = 0; py < 22; ++py)
             for (int px = 0; px < 18; ++px)
-                sheet.At(uint32_t(toX + px), uint32_t(66 + py)) = sheet.At(uint32_t(from.x + px), uint32_t(from.y + py));
+                sheet.At(uint32_t(toX + px), uint32_t(66 + py)) =
+                    sheet.At(uint32_t(from.x + px), uint32_t(from.y + py));
     }
     // The rank select's cost bar, x 368 to 488 and y 88 to 120: a warm bar
     // that grows under the entry cost. It covers the '?' and '@' cells,

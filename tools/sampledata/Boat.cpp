@@ -38,8 +38,9 @@ const Section kSections[] = {
 std::vector<D3DXVECTOR3> HullRing(const Section& s)
 {
     const float flare = s.gunwale - 0.14f;
-    return {{s.halfWidth, s.gunwale, s.z},       {s.halfWidth * 0.985f, flare, s.z}, {s.chineX, s.chineY, s.z},
-            {0, s.keel, s.z},                    {-s.chineX, s.chineY, s.z},         {-s.halfWidth * 0.985f, flare, s.z},
+    return {{s.halfWidth, s.gunwale, s.z}, {s.halfWidth * 0.985f, flare, s.z},
+            {s.chineX, s.chineY, s.z},     {0, s.keel, s.z},
+            {-s.chineX, s.chineY, s.z},    {-s.halfWidth * 0.985f, flare, s.z},
             {-s.halfWidth, s.gunwale, s.z}};
 }
 
@@ -52,7 +53,7 @@ std::vector<SampleMaterial> HullMaterials()
 {
     return {Material(1.0f, 1.0f, 1.0f, "bt_hull.dds", 0.6f, 30), Material(0.95f, 0.95f, 0.93f, "", 0.5f, 30),
             Material(1.0f, 1.0f, 1.0f, "bt_deck.dds"),           Material(0.7f, 0.72f, 0.75f, "", 0.7f, 30),
-            Material(0.92f, 0.9f, 0.86f, "", 0.2f, 10),           Material(0.35f, 0.45f, 0.5f, "", 0.9f, 60, 0.6f),
+            Material(0.92f, 0.9f, 0.86f, "", 0.2f, 10),          Material(0.35f, 0.45f, 0.5f, "", 0.9f, 60, 0.6f),
             Material(0.12f, 0.12f, 0.13f, "", 0.3f, 10)};
 }
 
@@ -148,7 +149,8 @@ SampleImage HullTexture()
         for (uint32_t x = 0; x < size; ++x) {
             // Metal-flake red: a soft sheen with sparkles.
             float sheen = tackleart::Fbm(x, y, size, 4, 3, 11);
-            float flake = (tackleart::Hash(static_cast<int32_t>(x), static_cast<int32_t>(y), 3) & 63) == 0 ? 0.35f : 0.0f;
+            float flake =
+                (tackleart::Hash(static_cast<int32_t>(x), static_cast<int32_t>(y), 3) & 63) == 0 ? 0.35f : 0.0f;
             float k = 0.78f + 0.2f * sheen;
             img.At(x, y) = tackleart::Argb(0.78f * k + flake, 0.1f * k + flake * 0.8f, 0.08f * k + flake * 0.6f);
         }
@@ -163,7 +165,8 @@ SampleImage DeckTexture()
     for (uint32_t y = 0; y < size; ++y) {
         for (uint32_t x = 0; x < size; ++x) {
             float n = tackleart::Fbm(x, y, size, 16, 2, 23);
-            float fibre = static_cast<float>(tackleart::Hash(static_cast<int32_t>(x), static_cast<int32_t>(y), 9) & 15) / 60.0f;
+            float fibre =
+                static_cast<float>(tackleart::Hash(static_cast<int32_t>(x), static_cast<int32_t>(y), 9) & 15) / 60.0f;
             float k = 0.28f + 0.12f * n + fibre;
             img.At(x, y) = tackleart::Argb(k, k * 1.02f, k * 1.08f);
         }

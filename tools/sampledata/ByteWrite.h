@@ -9,10 +9,7 @@
 
 using Bytes = std::vector<uint8_t>;
 
-inline void PutU8(Bytes& b, uint32_t v)
-{
-    b.push_back(static_cast<uint8_t>(v));
-}
+inline void PutU8(Bytes& b, uint32_t v) { b.push_back(static_cast<uint8_t>(v)); }
 
 inline void PutU16(Bytes& b, uint32_t v)
 {
@@ -35,7 +32,4 @@ inline void PutF32(Bytes& b, float v)
 }
 
 // The characters, no terminator.
-inline void PutString(Bytes& b, const std::string& s)
-{
-    b.insert(b.end(), s.begin(), s.end());
-}
+inline void PutString(Bytes& b, const std::string& s) { b.insert(b.end(), s.begin(), s.end()); }

@@ -84,7 +84,8 @@ SampleImage RangeTexture()
             float chevron = std::fmod(v + 1.0f - u * 0.35f, 1.0f);
             bool on = chevron > 0.55f && chevron < 0.85f;
             float edge = u > 0.85f ? 0.6f : 1.0f;
-            img.At(x, y) = on ? tackleart::Argb(1.0f, 0.95f, 0.55f) : tackleart::Argb(0.15f * edge, 0.55f * edge, 0.75f * edge);
+            img.At(x, y) =
+                on ? tackleart::Argb(1.0f, 0.95f, 0.55f) : tackleart::Argb(0.15f * edge, 0.55f * edge, 0.75f * edge);
         }
     }
     return img;

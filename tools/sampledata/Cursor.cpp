@@ -10,8 +10,8 @@ namespace {
 bool InArrow(float x, float y)
 {
     // The outline of the arrow, clockwise from the tip.
-    static const float kPoly[][2] = {{0, 0}, {12.5f, 12.5f}, {7.5f, 12.5f}, {10.5f, 19.5f}, {8, 20.5f},
-                                     {5, 13.5f}, {0, 18}};
+    static const float kPoly[][2] = {{0, 0},     {12.5f, 12.5f}, {7.5f, 12.5f}, {10.5f, 19.5f},
+                                     {8, 20.5f}, {5, 13.5f},     {0, 18}};
     const int n = sizeof kPoly / sizeof kPoly[0];
     bool inside = false;
     for (int i = 0, j = n - 1; i < n; j = i++) {

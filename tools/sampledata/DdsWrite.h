@@ -67,8 +67,8 @@ inline Bytes EncodeDds(const SampleImage& image, D3DFORMAT format, int mipLevels
     PutU32(out, image.height);
     PutU32(out, image.width);
     PutU32(out, compressed ? static_cast<uint32_t>(top.size) : top.rowBytes);
-    PutU32(out, 0);                                    // depth
-    PutU32(out, levels > 1 ? uint32_t(levels) : 0u);   // mip map count
+    PutU32(out, 0);                                  // depth
+    PutU32(out, levels > 1 ? uint32_t(levels) : 0u); // mip map count
     for (int i = 0; i < 11; ++i) {
         PutU32(out, 0);
     }
@@ -83,12 +83,39 @@ inline Bytes EncodeDds(const SampleImage& image, D3DFORMAT format, int mipLevels
     } else {
         uint32_t bits = top.rowBytes / image.width * 8, r = 0, g = 0, b = 0, a = 0;
         switch (format) {
-        case D3DFMT_A8R8G8B8: r = 0xFF0000; g = 0xFF00; b = 0xFF; a = 0xFF000000u; break;
-        case D3DFMT_X8R8G8B8: r = 0xFF0000; g = 0xFF00; b = 0xFF; break;
-        case D3DFMT_R5G6B5: r = 0xF800; g = 0x07E0; b = 0x001F; break;
-        case D3DFMT_X1R5G5B5: r = 0x7C00; g = 0x03E0; b = 0x001F; break;
-        case D3DFMT_A1R5G5B5: r = 0x7C00; g = 0x03E0; b = 0x001F; a = 0x8000; break;
-        default: r = 0x0F00; g = 0x00F0; b = 0x000F; a = 0xF000; break; // A4R4G4B4
+        case D3DFMT_A8R8G8B8:
+            r = 0xFF0000;
+            g = 0xFF00;
+            b = 0xFF;
+            a = 0xFF000000u;
+            break;
+        case D3DFMT_X8R8G8B8:
+            r = 0xFF0000;
+            g = 0xFF00;
+            b = 0xFF;
+            break;
+        case D3DFMT_R5G6B5:
+            r = 0xF800;
+            g = 0x07E0;
+            b = 0x001F;
+            break;
+        case D3DFMT_X1R5G5B5:
+            r = 0x7C00;
+            g = 0x03E0;
+            b = 0x001F;
+            break;
+        case D3DFMT_A1R5G5B5:
+            r = 0x7C00;
+            g = 0x03E0;
+            b = 0x001F;
+            a = 0x8000;
+            break;
+        default:
+            r = 0x0F00;
+            g = 0x00F0;
+            b = 0x000F;
+            a = 0xF000;
+            break; // A4R4G4B4
         }
         PutU32(out, kDdpfRgb | (a ? kDdpfAlphaPixels : 0u));
         PutU32(out, 0);

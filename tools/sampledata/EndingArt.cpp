@@ -23,21 +23,11 @@ struct RollText {
 
 // One per picture of the roll, in order.
 constexpr RollText kTexts[ENDING_ROLL_PICTURES] = {
-    {Line::Name, "TARNWICK"},
-    {Line::Heading, "PROGRAM"},
-    {Line::Credit, "ENGINE AND STAGE"},
-    {Line::Credit, "LAKE WORLD"},
-    {Line::Credit, "FISH AND TACKLE"},
-    {Line::Heading, "ART"},
-    {Line::Credit, "LAKES AND SKIES"},
-    {Line::Credit, "FISH AND LURES"},
-    {Line::Heading, "SOUND AND MUSIC"},
-    {Line::Credit, "THE LAKE BAND"},
-    {Line::Heading, "SPECIAL THANKS"},
-    {Line::Credit, "EVERY ANGLER"},
-    {Line::Credit, "AND THE BASS"},
-    {Line::Thanks, "THANKS FOR PLAYING"},
-    {Line::End, "END"},
+    {Line::Name, "TARNWICK"},          {Line::Heading, "PROGRAM"},           {Line::Credit, "ENGINE AND STAGE"},
+    {Line::Credit, "LAKE WORLD"},      {Line::Credit, "FISH AND TACKLE"},    {Line::Heading, "ART"},
+    {Line::Credit, "LAKES AND SKIES"}, {Line::Credit, "FISH AND LURES"},     {Line::Heading, "SOUND AND MUSIC"},
+    {Line::Credit, "THE LAKE BAND"},   {Line::Heading, "SPECIAL THANKS"},    {Line::Credit, "EVERY ANGLER"},
+    {Line::Credit, "AND THE BASS"},    {Line::Thanks, "THANKS FOR PLAYING"}, {Line::End, "END"},
 };
 
 void Letter(SampleImage& img, const RollCell& c, const RollText& t)

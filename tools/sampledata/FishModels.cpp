@@ -72,24 +72,64 @@ enum class Paint { Largemouth, Smallmouth, Bluegill, Trout, Special };
 struct FishKind {
     const char* name; // folder and pack stem
     Paint paint;
-    float depth;      // half height at the deepest point
-    float width;      // half width at the widest point
+    float depth;       // half height at the deepest point
+    float width;       // half width at the widest point
     float mouthCorner; // z of the jaw's hinge: smaller is a wider mouth
-    float tailFork;   // how deep the tail fin's notch is
+    float tailFork;    // how deep the tail fin's notch is
     Rgb back, side, belly, fin;
 };
 
 const FishKind kKinds[5] = {
-    {"lmbs", Paint::Largemouth, 0.78f, 0.46f, 1.30f, 0.18f,
-     {0.17f, 0.25f, 0.10f}, {0.45f, 0.52f, 0.27f}, {0.90f, 0.90f, 0.78f}, {0.42f, 0.45f, 0.26f}},
-    {"smbs", Paint::Smallmouth, 0.72f, 0.44f, 1.55f, 0.22f,
-     {0.30f, 0.22f, 0.10f}, {0.62f, 0.48f, 0.24f}, {0.88f, 0.82f, 0.62f}, {0.55f, 0.42f, 0.22f}},
-    {"bgle", Paint::Bluegill, 1.12f, 0.34f, 1.98f, 0.05f,
-     {0.14f, 0.22f, 0.26f}, {0.34f, 0.42f, 0.42f}, {0.95f, 0.60f, 0.20f}, {0.30f, 0.36f, 0.34f}},
-    {"trut", Paint::Trout, 0.60f, 0.40f, 1.60f, 0.30f,
-     {0.22f, 0.30f, 0.20f}, {0.72f, 0.74f, 0.70f}, {0.95f, 0.95f, 0.93f}, {0.50f, 0.52f, 0.44f}},
-    {"f_bs", Paint::Special, 0.86f, 0.50f, 1.25f, 0.18f,
-     {0.06f, 0.08f, 0.05f}, {0.22f, 0.26f, 0.14f}, {0.70f, 0.68f, 0.56f}, {0.18f, 0.20f, 0.12f}},
+    {"lmbs",
+     Paint::Largemouth,
+     0.78f,
+     0.46f,
+     1.30f,
+     0.18f,
+     {0.17f, 0.25f, 0.10f},
+     {0.45f, 0.52f, 0.27f},
+     {0.90f, 0.90f, 0.78f},
+     {0.42f, 0.45f, 0.26f}},
+    {"smbs",
+     Paint::Smallmouth,
+     0.72f,
+     0.44f,
+     1.55f,
+     0.22f,
+     {0.30f, 0.22f, 0.10f},
+     {0.62f, 0.48f, 0.24f},
+     {0.88f, 0.82f, 0.62f},
+     {0.55f, 0.42f, 0.22f}},
+    {"bgle",
+     Paint::Bluegill,
+     1.12f,
+     0.34f,
+     1.98f,
+     0.05f,
+     {0.14f, 0.22f, 0.26f},
+     {0.34f, 0.42f, 0.42f},
+     {0.95f, 0.60f, 0.20f},
+     {0.30f, 0.36f, 0.34f}},
+    {"trut",
+     Paint::Trout,
+     0.60f,
+     0.40f,
+     1.60f,
+     0.30f,
+     {0.22f, 0.30f, 0.20f},
+     {0.72f, 0.74f, 0.70f},
+     {0.95f, 0.95f, 0.93f},
+     {0.50f, 0.52f, 0.44f}},
+    {"f_bs",
+     Paint::Special,
+     0.86f,
+     0.50f,
+     1.25f,
+     0.18f,
+     {0.06f, 0.08f, 0.05f},
+     {0.22f, 0.26f, 0.14f},
+     {0.70f, 0.68f, 0.56f},
+     {0.18f, 0.20f, 0.12f}},
 };
 
 // ---- the shape ----------------------------------------------------------------
@@ -97,7 +137,7 @@ const FishKind kKinds[5] = {
 constexpr float kSnoutZ = 2.2f;
 constexpr float kPeduncleZ = -1.9f;
 constexpr float kTailEndZ = -2.6f;
-constexpr float kHeadBackZ = 0.45f; // the gill cover's edge
+constexpr float kHeadBackZ = 0.45f;  // the gill cover's edge
 constexpr float kBodyFrontZ = 0.95f; // the trunk runs on inside the head
 constexpr int kBones = 13;
 constexpr float kTailBoneStep = 0.38f;
@@ -154,7 +194,7 @@ void BoneWeightsAt(float z, int* b0, int* b1, float* w1)
         float f = std::min(-z / kTailBoneStep, 5.0f);
         int i = static_cast<int>(f);
         float t = f - static_cast<float>(i);
-        *b0 = i;          // bone 0 at the centre, k at -0.38 k
+        *b0 = i; // bone 0 at the centre, k at -0.38 k
         *b1 = std::min(i + 1, 5);
         *w1 = i >= 5 ? 0.0f : t;
         return;
@@ -200,8 +240,8 @@ struct SkinBuilder {
     }
     // A flat fin membrane through the given outline (a fan from its first
     // point), both faces, with a uv per point.
-    void Membrane(const std::vector<D3DXVECTOR3>& outline, const std::vector<float>& us,
-                  const std::vector<float>& vs, const D3DXVECTOR3& normal, uint32_t material)
+    void Membrane(const std::vector<D3DXVECTOR3>& outline, const std::vector<float>& us, const std::vector<float>& vs,
+                  const D3DXVECTOR3& normal, uint32_t material)
     {
         for (int side = 0; side < 2; ++side) {
             D3DXVECTOR3 n = side ? -normal : normal;
@@ -327,7 +367,8 @@ Bytes BodyFile(const FishKind& k)
             {0, s.c - span, kTailEndZ},
             {0, s.c - s.h, kPeduncleZ + 0.02f},
         };
-        m.Membrane(fin, {0.5f, 0.2f, 0.0f, 0.4f, 0.6f, 1.0f, 0.8f}, {0.0f, 0.0f, 1.0f, 1.0f, 1.0f, 1.0f, 0.0f}, side, 1);
+        m.Membrane(fin, {0.5f, 0.2f, 0.0f, 0.4f, 0.6f, 1.0f, 0.8f}, {0.0f, 0.0f, 1.0f, 1.0f, 1.0f, 1.0f, 0.0f}, side,
+                   1);
     }
     // The dorsal fin along the back (the bass's spiny front part notched
     // from its soft rear part), and the anal fin below the rear.
@@ -388,8 +429,8 @@ Bytes BodyFile(const FishKind& k)
         D3DXVECTOR3 p = BonePosition(b);
         D3DXMATRIX offset = Translation(-p.x, -p.y, -p.z);
         std::snprintf(name, sizeof name, "Bone%02d", b);
-        mesh.Add(xwrite::SkinWeights(name, m.boneVertices[static_cast<size_t>(b)], m.boneWeights[static_cast<size_t>(b)],
-                                     &offset.m[0][0]));
+        mesh.Add(xwrite::SkinWeights(name, m.boneVertices[static_cast<size_t>(b)],
+                                     m.boneWeights[static_cast<size_t>(b)], &offset.m[0][0]));
     }
     return LzPack(xwrite::WriteBinary({SkeletonFrames(mesh)}));
 }
@@ -488,7 +529,8 @@ SampleMesh FinMesh(const std::vector<D3DXVECTOR3>& outline, float side)
         D3DXVECTOR3 fn = face ? -n : n;
         for (size_t k = 0; k < outline.size(); ++k) {
             float u = static_cast<float>(k) / static_cast<float>(outline.size() - 1);
-            m.AddVertex(outline[k].x * side, outline[k].y, outline[k].z, fn.x * side, fn.y, fn.z, u, k == 0 ? 0.0f : 1.0f);
+            m.AddVertex(outline[k].x * side, outline[k].y, outline[k].z, fn.x * side, fn.y, fn.z, u,
+                        k == 0 ? 0.0f : 1.0f);
         }
         for (size_t k = 1; k + 1 < outline.size(); ++k) {
             uint16_t a = static_cast<uint16_t>(base + k), b = static_cast<uint16_t>(base + k + 1);
@@ -509,7 +551,10 @@ SampleMesh FinMesh(const std::vector<D3DXVECTOR3>& outline, float side)
 std::vector<D3DXVECTOR3> PectoralOutline(const FishKind& k)
 {
     float len = k.paint == Paint::Bluegill ? 0.95f : 0.75f;
-    return {{0.55f, 0.18f, 0.05f}, {0.58f, 0.34f, -0.1f}, {0.72f, 0.28f, -len}, {0.74f, 0.05f, -len * 0.9f},
+    return {{0.55f, 0.18f, 0.05f},
+            {0.58f, 0.34f, -0.1f},
+            {0.72f, 0.28f, -len},
+            {0.74f, 0.05f, -len * 0.9f},
             {0.6f, 0.02f, -0.15f}};
 }
 
@@ -517,8 +562,11 @@ std::vector<D3DXVECTOR3> PelvicOutline(const FishKind& k)
 {
     // A deep body carries its pelvic fins lower, below the belly.
     float low = std::fmax(1.0f, k.depth / 0.8f);
-    std::vector<D3DXVECTOR3> fin = {{0.4f, -0.72f, 0.08f}, {0.45f, -0.85f, 0.02f}, {0.5f, -1.18f, -0.45f},
-                                    {0.44f, -1.0f, -0.62f}, {0.34f, -0.75f, -0.2f}};
+    std::vector<D3DXVECTOR3> fin = {{0.4f, -0.72f, 0.08f},
+                                    {0.45f, -0.85f, 0.02f},
+                                    {0.5f, -1.18f, -0.45f},
+                                    {0.44f, -1.0f, -0.62f},
+                                    {0.34f, -0.75f, -0.2f}};
     for (D3DXVECTOR3& p : fin) {
         p.y *= low;
     }
@@ -582,7 +630,8 @@ SampleImage BodyTexture(const FishKind& k)
         for (uint32_t x = 0; x < W; ++x) {
             float u = (static_cast<float>(x) + 0.5f) / W, v = (static_cast<float>(y) + 0.5f) / H;
             float d = std::fabs(u - 0.5f) * 2.0f; // 0 the back, 0.5 the flank's middle, 1 the belly
-            Rgb c = d < 0.5f ? Mix(k.back, k.side, Smooth(0.1f, 0.5f, d)) : Mix(k.side, k.belly, Smooth(0.55f, 0.8f, d));
+            Rgb c =
+                d < 0.5f ? Mix(k.back, k.side, Smooth(0.1f, 0.5f, d)) : Mix(k.side, k.belly, Smooth(0.55f, 0.8f, d));
             float grain = 0.92f + 0.08f * Hash(static_cast<int>(x), static_cast<int>(y));
             // Scales: a faint diamond lattice.
             float sx = std::fmod(u * 48.0f + v * 20.0f, 1.0f), sy = std::fmod(u * 48.0f - v * 20.0f + 8.0f, 1.0f);
@@ -603,7 +652,8 @@ SampleImage BodyTexture(const FishKind& k)
                 // Dark vertical bars down the flanks, fading to the belly.
                 float bar = 0.5f + 0.5f * std::cos(v * 2 * kPi * 9.0f);
                 float onFlank = 1.0f - Smooth(0.55f, 0.75f, d);
-                c = Mix(c, Rgb{0.20f, 0.13f, 0.06f}, 0.7f * Smooth(0.55f, 0.8f, bar) * onFlank * Smooth(0.1f, 0.25f, d));
+                c = Mix(c, Rgb{0.20f, 0.13f, 0.06f},
+                        0.7f * Smooth(0.55f, 0.8f, bar) * onFlank * Smooth(0.1f, 0.25f, d));
                 break;
             }
             case Paint::Bluegill: {
@@ -632,8 +682,8 @@ SampleImage BodyTexture(const FishKind& k)
             for (int dy = -2; dy <= 2; ++dy) {
                 for (int dx = -2; dx <= 2; ++dx) {
                     if (dx * dx + dy * dy > 4) continue;
-                    img.At(static_cast<uint32_t>((cx + dx + W) % W), static_cast<uint32_t>(std::clamp(cy + dy, 0, int(H) - 1))) =
-                        0xFF141814;
+                    img.At(static_cast<uint32_t>((cx + dx + W) % W),
+                           static_cast<uint32_t>(std::clamp(cy + dy, 0, int(H) - 1))) = 0xFF141814;
                 }
             }
         }
@@ -652,8 +702,8 @@ SampleImage HeadTexture(const FishKind& k)
     const float eyeV = (kSnoutZ - eyeZ) / (kSnoutZ - kHeadBackZ) * kHeadTexV;
     const float eyeD = 0.34f; // how far down from the back
     Rgb iris = k.paint == Paint::Smallmouth ? Rgb{0.75f, 0.18f, 0.08f}
-               : k.paint == Paint::Trout  ? Rgb{0.8f, 0.8f, 0.72f}
-                                          : Rgb{0.85f, 0.68f, 0.2f};
+               : k.paint == Paint::Trout    ? Rgb{0.8f, 0.8f, 0.72f}
+                                            : Rgb{0.85f, 0.68f, 0.2f};
     for (uint32_t y = 0; y < H; ++y) {
         for (uint32_t x = 0; x < W; ++x) {
             float u = (static_cast<float>(x) + 0.5f) / W, v = (static_cast<float>(y) + 0.5f) / H;
@@ -663,7 +713,8 @@ SampleImage HeadTexture(const FishKind& k)
             }
             float d = std::fabs(u - 0.5f) * 2.0f;
             float z = zOf(v);
-            Rgb c = d < 0.5f ? Mix(k.back, k.side, Smooth(0.1f, 0.5f, d)) : Mix(k.side, k.belly, Smooth(0.55f, 0.8f, d));
+            Rgb c =
+                d < 0.5f ? Mix(k.back, k.side, Smooth(0.1f, 0.5f, d)) : Mix(k.side, k.belly, Smooth(0.55f, 0.8f, d));
             if (k.paint == Paint::Largemouth || k.paint == Paint::Special) {
                 // The band runs on over the gill cover to the eye.
                 float band = (1.0f - Smooth(0.05f, 0.09f, std::fabs(d - 0.48f))) * Smooth(eyeZ - 0.1f, eyeZ - 0.5f, z);
@@ -717,7 +768,8 @@ SampleImage FinTexture(const FishKind& k)
         for (uint32_t x = 0; x < W; ++x) {
             float u = (static_cast<float>(x) + 0.5f) / W, v = (static_cast<float>(y) + 0.5f) / H;
             float ray = 0.5f + 0.5f * std::cos(u * 2 * kPi * 10.0f);
-            Rgb light{std::fmin(1.0f, k.fin.r * 1.4f), std::fmin(1.0f, k.fin.g * 1.4f), std::fmin(1.0f, k.fin.b * 1.4f)};
+            Rgb light{std::fmin(1.0f, k.fin.r * 1.4f), std::fmin(1.0f, k.fin.g * 1.4f),
+                      std::fmin(1.0f, k.fin.b * 1.4f)};
             Rgb c = Mix(light, k.belly, 0.3f * v);
             c = Mix(c, Rgb{k.fin.r * 0.6f, k.fin.g * 0.6f, k.fin.b * 0.6f}, 0.45f * Smooth(0.8f, 0.98f, ray));
             c = Mix(c, Rgb{k.fin.r * 0.7f, k.fin.g * 0.7f, k.fin.b * 0.7f}, Smooth(0.85f, 1.0f, v)); // the rim

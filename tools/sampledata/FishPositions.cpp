@@ -275,8 +275,10 @@ Bytes SpotFile(int spot)
     for (int g = 0; g < 3; ++g) {
         for (const Run& run : runs) {
             if (run.group != g) continue;
-            if (kSpecialRecord >= run.begin && kSpecialRecord < run.end) lair = file.size() + (kSpecialRecord - run.begin);
-            file.insert(file.end(), p.placed.begin() + static_cast<long>(run.begin), p.placed.begin() + static_cast<long>(run.end));
+            if (kSpecialRecord >= run.begin && kSpecialRecord < run.end)
+                lair = file.size() + (kSpecialRecord - run.begin);
+            file.insert(file.end(), p.placed.begin() + static_cast<long>(run.begin),
+                        p.placed.begin() + static_cast<long>(run.end));
             groupCount[g] += run.end - run.begin;
         }
     }
@@ -287,9 +289,11 @@ Bytes SpotFile(int spot)
     }
     Bytes b;
     PutU16(b, 3);
-    for (size_t n : groupCount) PutU16(b, static_cast<uint32_t>(n));
+    for (size_t n : groupCount)
+        PutU16(b, static_cast<uint32_t>(n));
     for (const Record& r : file) {
-        for (float f : {r.x, r.y, r.z, r.pitch, r.yaw, r.roll}) PutF32(b, f);
+        for (float f : {r.x, r.y, r.z, r.pitch, r.yaw, r.roll})
+            PutF32(b, f);
     }
     return b;
 }

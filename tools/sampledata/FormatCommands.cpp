@@ -82,10 +82,7 @@ bool ReadPack(const char* path, Bytes& image, std::vector<PackMemberView>& membe
     return true;
 }
 
-uint32_t U32(const uint8_t* p)
-{
-    return p[0] | (p[1] << 8) | (p[2] << 16) | (static_cast<uint32_t>(p[3]) << 24);
-}
+uint32_t U32(const uint8_t* p) { return p[0] | (p[1] << 8) | (p[2] << 16) | (static_cast<uint32_t>(p[3]) << 24); }
 
 int LzPackCommand(int argc, char** argv)
 {
@@ -235,8 +232,7 @@ int PrintXbg(const Bytes& b)
         return 1;
     }
     uint32_t parts = U32(&b[4]), sizeA = U32(&b[8]), sizeB = U32(&b[12]);
-    std::printf("XBG parts %u  block A %u bytes  block B %u bytes  (file %zu bytes)\n", parts, sizeA, sizeB,
-                b.size());
+    std::printf("XBG parts %u  block A %u bytes  block B %u bytes  (file %zu bytes)\n", parts, sizeA, sizeB, b.size());
     for (uint32_t i = 0; i < parts; ++i) {
         uint64_t r = 16 + uint64_t(i) * 192;
         if (r + 192 > b.size() || r + 192 > 16 + uint64_t(sizeA)) {
@@ -284,18 +280,30 @@ int ModelInfoCommand(int argc, char** argv)
 const char* FormatName(D3DFORMAT f)
 {
     switch (f) {
-    case D3DFMT_A8R8G8B8: return "A8R8G8B8";
-    case D3DFMT_X8R8G8B8: return "X8R8G8B8";
-    case D3DFMT_R5G6B5: return "R5G6B5";
-    case D3DFMT_X1R5G5B5: return "X1R5G5B5";
-    case D3DFMT_A1R5G5B5: return "A1R5G5B5";
-    case D3DFMT_A4R4G4B4: return "A4R4G4B4";
-    case D3DFMT_DXT1: return "DXT1";
-    case D3DFMT_DXT2: return "DXT2";
-    case D3DFMT_DXT3: return "DXT3";
-    case D3DFMT_DXT4: return "DXT4";
-    case D3DFMT_DXT5: return "DXT5";
-    default: return "unknown";
+    case D3DFMT_A8R8G8B8:
+        return "A8R8G8B8";
+    case D3DFMT_X8R8G8B8:
+        return "X8R8G8B8";
+    case D3DFMT_R5G6B5:
+        return "R5G6B5";
+    case D3DFMT_X1R5G5B5:
+        return "X1R5G5B5";
+    case D3DFMT_A1R5G5B5:
+        return "A1R5G5B5";
+    case D3DFMT_A4R4G4B4:
+        return "A4R4G4B4";
+    case D3DFMT_DXT1:
+        return "DXT1";
+    case D3DFMT_DXT2:
+        return "DXT2";
+    case D3DFMT_DXT3:
+        return "DXT3";
+    case D3DFMT_DXT4:
+        return "DXT4";
+    case D3DFMT_DXT5:
+        return "DXT5";
+    default:
+        return "unknown";
     }
 }
 

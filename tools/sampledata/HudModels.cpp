@@ -23,7 +23,9 @@ SampleMaterial Colour(float r, float g, float b)
 
 uint32_t PackedColour(const SampleMaterial& m, float shade)
 {
-    auto c = [&](float v) { return static_cast<uint32_t>(std::fmin(1.0f, std::fmax(0.0f, v * shade)) * 255.0f + 0.5f); };
+    auto c = [&](float v) {
+        return static_cast<uint32_t>(std::fmin(1.0f, std::fmax(0.0f, v * shade)) * 255.0f + 0.5f);
+    };
     return 0xFF000000u | c(m.diffuse[0]) << 16 | c(m.diffuse[1]) << 8 | c(m.diffuse[2]);
 }
 
@@ -99,8 +101,8 @@ constexpr float kCrankDepth = kReelDepth - 0.06f;
 SampleMesh RodAndReel(float bend)
 {
     std::vector<SampleMaterial> materials = {Colour(0.78f, 0.6f, 0.4f), Colour(0.12f, 0.12f, 0.15f),
-                                             Colour(0.32f, 0.33f, 0.36f),
-                                             Colour(0.85f, 0.68f, 0.22f), Colour(0.8f, 0.8f, 0.84f)};
+                                             Colour(0.32f, 0.33f, 0.36f), Colour(0.85f, 0.68f, 0.22f),
+                                             Colour(0.8f, 0.8f, 0.84f)};
     MeshBuilder m;
     enum { CORK, BLANK, REEL, SPOOL, GUIDE };
     const float lean = 1.2f;       // radians from upright, away from the eye

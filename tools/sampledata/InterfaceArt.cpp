@@ -62,8 +62,7 @@ void Fill(SampleImage& img, Dist dist, Colour colour)
         for (uint32_t x = 0; x < img.width; ++x) {
             const float px = float(x) + 0.5f, py = float(y) + 0.5f;
             const float c = Cover(dist(px, py));
-            if (c > 0.0f)
-                BlendTexel(img.At(x, y), colour(px, py), c);
+            if (c > 0.0f) BlendTexel(img.At(x, y), colour(px, py), c);
         }
 }
 
@@ -71,15 +70,22 @@ float W(const SampleImage& img) { return float(img.width); }
 float H(const SampleImage& img) { return float(img.height); }
 
 // A rounded panel: a vertical gradient, a light rim and a dark inner line.
-void PanelShape(SampleImage& img, float inset, float radius, uint32_t top, uint32_t bottom, uint32_t rim, float rimWidth)
+void PanelShape(SampleImage& img, float inset, float radius, uint32_t top, uint32_t bottom, uint32_t rim,
+                float rimWidth)
 {
     const float l = inset, t = inset, r = W(img) - inset, b = H(img) - inset;
-    Fill(img, [&](float x, float y) { return RoundRect(x, y, l, t, r, b, radius); },
-         [&](float, float y) { return Mix(top, bottom, (y - t) / std::max(1.0f, b - t)); });
-    Fill(img, [&](float x, float y) { return std::fabs(RoundRect(x, y, l, t, r, b, radius) + rimWidth * 0.5f) - rimWidth * 0.5f; },
-         [&](float, float) { return rim; });
-    Fill(img, [&](float x, float y) { return std::fabs(RoundRect(x, y, l, t, r, b, radius) + rimWidth + 0.5f) - 0.5f; },
-         [&](float, float) { return 0x800A1418u; });
+    Fill(
+        img, [&](float x, float y) { return RoundRect(x, y, l, t, r, b, radius); },
+        [&](float, float y) { return Mix(top, bottom, (y - t) / std::max(1.0f, b - t)); });
+    Fill(
+        img,
+        [&](float x, float y) {
+            return std::fabs(RoundRect(x, y, l, t, r, b, radius) + rimWidth * 0.5f) - rimWidth * 0.5f;
+        },
+        [&](float, float) { return rim; });
+    Fill(
+        img, [&](float x, float y) { return std::fabs(RoundRect(x, y, l, t, r, b, radius) + rimWidth + 0.5f) - 0.5f; },
+        [&](float, float) { return 0x800A1418u; });
 }
 
 TextStyle LabelStyle(uint32_t fill)
@@ -96,8 +102,7 @@ TextStyle LabelStyle(uint32_t fill)
 void Words(SampleImage& img, TextFace face, float height, const char* text, const TextStyle& style,
            TextAlign align = TextAlign::Centre, int pad = 1)
 {
-    if (!text)
-        return;
+    if (!text) return;
     const std::string all(text);
     const int lines = 1 + int(std::count(all.begin(), all.end(), '\n'));
     const int share = int(img.height) / lines;
@@ -155,11 +160,12 @@ void Message(SampleImage& cell, const InterfaceCell& row)
     const float w = W(cell), h = H(cell);
     // A dark band, soft only at its very ends: the results' messages stand
     // over the board's rows, which must not show through the words.
-    Fill(cell, [&](float x, float y) { return RoundRect(x, y, 2, 3, w - 2, h - 3, (h - 6) * 0.5f); },
-         [&](float x, float) {
-             const float edge = Clamp01(std::min(x, w - x) / (w * 0.03f));
-             return WithAlpha(0x0E2A30u, uint32_t(std::lround(250.0f * edge)));
-         });
+    Fill(
+        cell, [&](float x, float y) { return RoundRect(x, y, 2, 3, w - 2, h - 3, (h - 6) * 0.5f); },
+        [&](float x, float) {
+            const float edge = Clamp01(std::min(x, w - x) / (w * 0.03f));
+            return WithAlpha(0x0E2A30u, uint32_t(std::lround(250.0f * edge)));
+        });
     TextStyle s = LabelStyle(row.colour ? row.colour : 0xFFFFF6C8u);
     s.fillBottom = 0xFFF2C45Au;
     s.outlineWidth = 2.0f;
@@ -264,8 +270,7 @@ namespace {
 // its share, all at the height at which the widest digit fits its share.
 void SetGlyphs(SampleImage& cell, const InterfaceCell& row, float centre)
 {
-    if (!row.text || !*row.text)
-        return;
+    if (!row.text || !*row.text) return;
     const int n = int(std::strlen(row.text));
     const float share = W(cell) / float(n);
     TextStyle s = LabelStyle(row.colour ? row.colour : 0xFFFFFFFFu);
@@ -322,7 +327,8 @@ void PausePanel(SampleImage& cell, const InterfaceCell& row)
 void Panel(SampleImage& cell, const InterfaceCell& row)
 {
     const uint32_t top = row.colour ? row.colour : 0xD8245058u;
-    PanelShape(cell, 1.0f, std::min(14.0f, H(cell) * 0.25f), top, Mix(top, 0xFF000000u, 0.55f) | 0xD0000000u, kRim, 2.5f);
+    PanelShape(cell, 1.0f, std::min(14.0f, H(cell) * 0.25f), top, Mix(top, 0xFF000000u, 0.55f) | 0xD0000000u, kRim,
+               2.5f);
     if (row.text) {
         TextStyle s = LabelStyle(0);
         s.outlineWidth = 2.0f;
@@ -335,42 +341,53 @@ void RoundButton(SampleImage& cell, const InterfaceCell& row)
 {
     const float w = W(cell), h = H(cell), cx = w * 0.5f, cy = h * 0.5f, r = std::min(w, h) * 0.44f;
     const uint32_t face = row.colour ? row.colour : 0xFF2C7A84u;
-    Fill(cell, [&](float x, float y) { return Circle(x, y, cx + 3, cy + 4, r); }, [](float, float) { return 0x60000000u; });
-    Fill(cell, [&](float x, float y) { return Circle(x, y, cx, cy, r); },
-         [&](float x, float y) {
-             const float t = Clamp01(std::hypot(x - cx + r * 0.35f, y - cy + r * 0.35f) / (r * 1.6f));
-             // Dark enough that the word reads on it at the half strength
-             // the HUD draws the button with when the mouse is away.
-             return Mix(Mix(face, 0xFF000000u, 0.2f), Mix(face, 0xFF000000u, 0.72f), t);
-         });
-    Fill(cell, [&](float x, float y) { return std::fabs(Circle(x, y, cx, cy, r - 2)) - 2.0f; }, [](float, float) { return kRim; });
+    Fill(
+        cell, [&](float x, float y) { return Circle(x, y, cx + 3, cy + 4, r); },
+        [](float, float) { return 0x60000000u; });
+    Fill(
+        cell, [&](float x, float y) { return Circle(x, y, cx, cy, r); },
+        [&](float x, float y) {
+            const float t = Clamp01(std::hypot(x - cx + r * 0.35f, y - cy + r * 0.35f) / (r * 1.6f));
+            // Dark enough that the word reads on it at the half strength
+            // the HUD draws the button with when the mouse is away.
+            return Mix(Mix(face, 0xFF000000u, 0.2f), Mix(face, 0xFF000000u, 0.72f), t);
+        });
+    Fill(
+        cell, [&](float x, float y) { return std::fabs(Circle(x, y, cx, cy, r - 2)) - 2.0f; },
+        [](float, float) { return kRim; });
     TextStyle s = LabelStyle(0xFFFFFFFFu);
     s.outlineWidth = 3.5f;
     const TextBox box{int(cx - r * 0.9f), int(cy - 17), int(cx + r * 0.9f), int(cy + 17)};
-    if (row.text)
-        DrawTextInBox(cell, TextFace::SansBold, 26.0f, box, row.text, s);
+    if (row.text) DrawTextInBox(cell, TextFace::SansBold, 26.0f, box, row.text, s);
 }
 
 void SquareButton(SampleImage& cell, const InterfaceCell& row)
 {
     const bool pressed = row.text && std::strcmp(row.text, "pressed") == 0;
     const float w = W(cell), h = H(cell), d = pressed ? 2.0f : 0.0f;
-    Fill(cell, [&](float x, float y) { return RoundRect(x, y, 3, 4, w - 1, h, 8); }, [](float, float) { return 0x70000000u; });
+    Fill(
+        cell, [&](float x, float y) { return RoundRect(x, y, 3, 4, w - 1, h, 8); },
+        [](float, float) { return 0x70000000u; });
     const uint32_t top = pressed ? 0xFF1A4A52u : 0xFF3C96A0u, bottom = pressed ? 0xFF2E7A84u : 0xFF174850u;
-    Fill(cell, [&](float x, float y) { return RoundRect(x, y, 2 + d, 2 + d, w - 3 + d, h - 3 + d, 8); },
-         [&](float, float y) { return Mix(top, bottom, y / h); });
-    Fill(cell, [&](float x, float y) { return std::fabs(RoundRect(x, y, 2 + d, 2 + d, w - 3 + d, h - 3 + d, 8) + 1) - 1.0f; },
-         [](float, float) { return kRim; });
+    Fill(
+        cell, [&](float x, float y) { return RoundRect(x, y, 2 + d, 2 + d, w - 3 + d, h - 3 + d, 8); },
+        [&](float, float y) { return Mix(top, bottom, y / h); });
+    Fill(
+        cell,
+        [&](float x, float y) { return std::fabs(RoundRect(x, y, 2 + d, 2 + d, w - 3 + d, h - 3 + d, 8) + 1) - 1.0f; },
+        [](float, float) { return kRim; });
 }
 
 void Cursor(SampleImage& cell, const InterfaceCell& row)
 {
     const float w = W(cell), h = H(cell), r = std::min(10.0f, h * 0.4f);
     const uint32_t rim = row.colour ? row.colour : 0xFFFFF0A0u;
-    Fill(cell, [&](float x, float y) { return RoundRect(x, y, 2, 2, w - 2, h - 2, r); },
-         [&](float, float y) { return Mix(0x60FFFFFFu, 0x20FFFFFFu, y / h); });
-    Fill(cell, [&](float x, float y) { return std::fabs(RoundRect(x, y, 2, 2, w - 2, h - 2, r) + 1.5f) - 1.5f; },
-         [&](float, float) { return rim; });
+    Fill(
+        cell, [&](float x, float y) { return RoundRect(x, y, 2, 2, w - 2, h - 2, r); },
+        [&](float, float y) { return Mix(0x60FFFFFFu, 0x20FFFFFFu, y / h); });
+    Fill(
+        cell, [&](float x, float y) { return std::fabs(RoundRect(x, y, 2, 2, w - 2, h - 2, r) + 1.5f) - 1.5f; },
+        [&](float, float) { return rim; });
 }
 
 void Bar(SampleImage& cell, const InterfaceCell& row)
@@ -379,13 +396,16 @@ void Bar(SampleImage& cell, const InterfaceCell& row)
     const uint32_t base = row.colour ? row.colour : 0xE0245058u;
     const bool flat = row.text && std::strcmp(row.text, "flat") == 0;
     const float l = flat ? -4.0f : 2.0f, r = flat ? w + 4.0f : w - 2.0f, radius = flat ? 0.0f : (h - 8) * 0.5f;
-    Fill(cell, [&](float x, float y) { return RoundRect(x, y, l, 4, r, h - 4, radius); },
-         [&](float, float y) {
-             const float t = (y - 4) / (h - 8);
-             return t < 0.45f ? Mix(Mix(base, 0xFFFFFFFFu, 0.35f), base, t / 0.45f) : Mix(base, Mix(base, 0xFF000000u, 0.4f), (t - 0.45f) / 0.55f);
-         });
-    Fill(cell, [&](float x, float y) { return std::fabs(RoundRect(x, y, l, 4, r, h - 4, radius) + 0.75f) - 0.75f; },
-         [&](float, float) { return WithAlpha(kRim, 0xC0); });
+    Fill(
+        cell, [&](float x, float y) { return RoundRect(x, y, l, 4, r, h - 4, radius); },
+        [&](float, float y) {
+            const float t = (y - 4) / (h - 8);
+            return t < 0.45f ? Mix(Mix(base, 0xFFFFFFFFu, 0.35f), base, t / 0.45f)
+                             : Mix(base, Mix(base, 0xFF000000u, 0.4f), (t - 0.45f) / 0.55f);
+        });
+    Fill(
+        cell, [&](float x, float y) { return std::fabs(RoundRect(x, y, l, 4, r, h - 4, radius) + 0.75f) - 0.75f; },
+        [&](float, float) { return WithAlpha(kRim, 0xC0); });
 }
 
 void RowGlow(SampleImage& cell, const InterfaceCell& row)
@@ -411,12 +431,10 @@ void Ribbon(SampleImage& cell, const InterfaceCell& row)
             uint32_t c = Mix(Mix(body, 0xFFFFFFFFu, 0.25f), Mix(body, 0xFF000000u, 0.35f), v);
             // Gold lines along the top and the bottom, and a soft wave between.
             const float line = std::min(std::fabs(fy - 6.0f), std::fabs(fy - (h - 6.0f)));
-            if (line < 1.6f)
-                c = Mix(c, 0xFFF2C45Au, 1.0f - line / 1.6f);
+            if (line < 1.6f) c = Mix(c, 0xFFF2C45Au, 1.0f - line / 1.6f);
             const float wave = std::sin(fx / w * 6.2831853f * 3.0f) * 0.5f + 0.5f;
             c = Mix(c, 0xFF7FC8E8u, 0.12f * wave * (1.0f - std::fabs(v - 0.5f) * 2.0f));
-            if (fy < 3.0f || fy > h - 3.0f)
-                continue;
+            if (fy < 3.0f || fy > h - 3.0f) continue;
             BlendTexel(cell.At(x, y), c, 0.92f * edge);
         }
 }
@@ -431,18 +449,23 @@ void PlaqueEnd(SampleImage& cell, const InterfaceCell& row)
         const float px = right ? x + span - w : x;
         return RoundRect(px, y, 2, 4, span - 2, h - 4, (h - 8) * 0.5f);
     };
-    Fill(cell, dist, [&](float, float y) { return Mix(Mix(base, 0xFFFFFFFFu, 0.3f), Mix(base, 0xFF000000u, 0.45f), y / h); });
-    Fill(cell, [&](float x, float y) { return std::fabs(dist(x, y) + 1.25f) - 1.25f; }, [](float, float) { return 0xFFF2D27Au; });
+    Fill(cell, dist,
+         [&](float, float y) { return Mix(Mix(base, 0xFFFFFFFFu, 0.3f), Mix(base, 0xFF000000u, 0.45f), y / h); });
+    Fill(
+        cell, [&](float x, float y) { return std::fabs(dist(x, y) + 1.25f) - 1.25f; },
+        [](float, float) { return 0xFFF2D27Au; });
 }
 
 void PlaqueMiddle(SampleImage& cell, const InterfaceCell& row)
 {
     const float h = H(cell);
     const uint32_t base = row.colour ? row.colour : 0xFF3E7A36u;
-    Fill(cell, [&](float, float y) { return std::fabs(y - h * 0.5f) - (h * 0.5f - 4.0f); },
-         [&](float, float y) { return Mix(Mix(base, 0xFFFFFFFFu, 0.3f), Mix(base, 0xFF000000u, 0.45f), y / h); });
-    Fill(cell, [&](float, float y) { return std::min(std::fabs(y - 5.25f), std::fabs(y - (h - 5.25f))) - 1.25f; },
-         [](float, float) { return 0xFFF2D27Au; });
+    Fill(
+        cell, [&](float, float y) { return std::fabs(y - h * 0.5f) - (h * 0.5f - 4.0f); },
+        [&](float, float y) { return Mix(Mix(base, 0xFFFFFFFFu, 0.3f), Mix(base, 0xFF000000u, 0.45f), y / h); });
+    Fill(
+        cell, [&](float, float y) { return std::min(std::fabs(y - 5.25f), std::fabs(y - (h - 5.25f))) - 1.25f; },
+        [](float, float) { return 0xFFF2D27Au; });
 }
 
 // The gauge: a caption plate over the top half and a framed bar below it.
@@ -469,16 +492,19 @@ void GaugeFrame(SampleImage& cell, const InterfaceCell& row)
     DrawTextInBox(cell, TextFace::SansCondensedBold, 16.0f, TextBox{5, 1, int(kGaugeTabRight) - 3, 23},
                   row.text ? row.text : "", s);
     const float t = kGaugeBarTop - 3, b = kGaugeBarBottom + 3;
-    Fill(cell, [&](float x, float y) { return std::fabs(RoundRect(x, y, 1, t, w - 1, b, 5) + 1.5f) - 1.5f; },
-         [&](float, float) { return rim; });
-    Fill(cell, [&](float x, float y) { return std::fabs(RoundRect(x, y, 4, t + 3, w - 4, b - 3, 3) + 0.5f) - 0.5f; },
-         [](float, float) { return 0xC0102028u; });
+    Fill(
+        cell, [&](float x, float y) { return std::fabs(RoundRect(x, y, 1, t, w - 1, b, 5) + 1.5f) - 1.5f; },
+        [&](float, float) { return rim; });
+    Fill(
+        cell, [&](float x, float y) { return std::fabs(RoundRect(x, y, 4, t + 3, w - 4, b - 3, 3) + 0.5f) - 0.5f; },
+        [](float, float) { return 0xC0102028u; });
     // Ticks every 14 units of fill, longer at every fifth.
     for (int i = 1; i < 21; ++i) {
         const float x = 4.0f + 14.0f * float(i);
         const float len = (i % 5 == 0) ? 6.0f : 3.0f;
-        Fill(cell, [&](float px, float py) { return Segment(px, py, x, b - 3, x, b - 3 - len) - 0.6f; },
-             [&](float, float) { return rim; });
+        Fill(
+            cell, [&](float px, float py) { return Segment(px, py, x, b - 3, x, b - 3 - len) - 0.6f; },
+            [&](float, float) { return rim; });
     }
 }
 
@@ -486,13 +512,15 @@ void GaugeFill(SampleImage& cell, const InterfaceCell& row)
 {
     (void)row;
     const float w = W(cell);
-    Fill(cell, [&](float x, float y) { return RoundRect(x, y, 4, kGaugeBarTop, w - 4, kGaugeBarBottom, 3); },
-         [&](float x, float y) {
-             const float t = x / w;
-             uint32_t c = t < 0.55f ? Mix(0xFF3CD25Au, 0xFFF2E040u, t / 0.55f) : Mix(0xFFF2E040u, 0xFFE8382Cu, (t - 0.55f) / 0.45f);
-             const float shine = 1.0f - Clamp01(std::fabs(y - (kGaugeBarTop + 4.0f)) / 4.0f);
-             return Mix(c, 0xFFFFFFFFu, 0.35f * shine);
-         });
+    Fill(
+        cell, [&](float x, float y) { return RoundRect(x, y, 4, kGaugeBarTop, w - 4, kGaugeBarBottom, 3); },
+        [&](float x, float y) {
+            const float t = x / w;
+            uint32_t c = t < 0.55f ? Mix(0xFF3CD25Au, 0xFFF2E040u, t / 0.55f)
+                                   : Mix(0xFFF2E040u, 0xFFE8382Cu, (t - 0.55f) / 0.45f);
+            const float shine = 1.0f - Clamp01(std::fabs(y - (kGaugeBarTop + 4.0f)) / 4.0f);
+            return Mix(c, 0xFFFFFFFFu, 0.35f * shine);
+        });
 }
 
 void Glow(SampleImage& cell, const InterfaceCell& row)
@@ -512,7 +540,8 @@ void AlertSign(SampleImage& cell, const InterfaceCell& row)
     const float w = W(cell), h = H(cell);
     const float cx = w * 0.5f, top = 8.0f, bottom = h - 8.0f, half = (bottom - top) * 0.62f;
     auto tri = [&](float x, float y) {
-        const float d1 = Segment(x, y, cx, top, cx - half, bottom), d2 = Segment(x, y, cx - half, bottom, cx + half, bottom),
+        const float d1 = Segment(x, y, cx, top, cx - half, bottom),
+                    d2 = Segment(x, y, cx - half, bottom, cx + half, bottom),
                     d3 = Segment(x, y, cx + half, bottom, cx, top);
         const float d = std::min({d1, d2, d3});
         // Inside: the point is above the base and between the two sides.
@@ -521,8 +550,11 @@ void AlertSign(SampleImage& cell, const InterfaceCell& row)
         return (inside ? -d : d) - 3.0f;
     };
     Fill(cell, tri, [&](float, float) { return kInk; });
-    Fill(cell, [&](float x, float y) { return tri(x, y) + 3.5f; },
-         [&](float, float y) { return Mix(row.colour ? row.colour : 0xFFFFE040u, 0xFFF29A1Au, (y - top) / (bottom - top)); });
+    Fill(
+        cell, [&](float x, float y) { return tri(x, y) + 3.5f; },
+        [&](float, float y) {
+            return Mix(row.colour ? row.colour : 0xFFFFE040u, 0xFFF29A1Au, (y - top) / (bottom - top));
+        });
     TextStyle s;
     s.fill = kInk;
     const TextBox box{int(cx - 14), int(top + 14), int(cx + 14), int(bottom - 2)};
@@ -533,14 +565,18 @@ void WindDial(SampleImage& cell, const InterfaceCell& row)
 {
     const float w = W(cell), h = H(cell), cx = w * 0.5f, cy = h * 0.5f, r = std::min(w, h) * 0.5f - 3.0f;
     const uint32_t rim = row.colour ? row.colour : kRim;
-    Fill(cell, [&](float x, float y) { return Circle(x, y, cx, cy, r); }, [](float, float) { return 0x70102A30u; });
-    Fill(cell, [&](float x, float y) { return std::fabs(Circle(x, y, cx, cy, r - 1.5f)) - 1.5f; }, [&](float, float) { return rim; });
+    Fill(
+        cell, [&](float x, float y) { return Circle(x, y, cx, cy, r); }, [](float, float) { return 0x70102A30u; });
+    Fill(
+        cell, [&](float x, float y) { return std::fabs(Circle(x, y, cx, cy, r - 1.5f)) - 1.5f; },
+        [&](float, float) { return rim; });
     for (int i = 0; i < 16; ++i) {
         const float a = float(i) * 0.39269908f, len = (i % 4 == 0) ? 9.0f : 4.0f;
         const float sx = cx + std::sin(a) * (r - 3), sy = cy - std::cos(a) * (r - 3);
         const float ex = cx + std::sin(a) * (r - 3 - len), ey = cy - std::cos(a) * (r - 3 - len);
-        Fill(cell, [&](float x, float y) { return Segment(x, y, sx, sy, ex, ey) - (i % 4 == 0 ? 1.2f : 0.7f); },
-             [&](float, float) { return rim; });
+        Fill(
+            cell, [&](float x, float y) { return Segment(x, y, sx, sy, ex, ey) - (i % 4 == 0 ? 1.2f : 0.7f); },
+            [&](float, float) { return rim; });
     }
     // North below the wind label's tab, which covers the dial's top rows.
     TextStyle s = LabelStyle(0xFFFFE080u);
@@ -555,12 +591,14 @@ void Arrow(SampleImage& cell, const InterfaceCell& row)
     auto head = [&](float x, float y) {
         // A rounded triangle pointing right.
         const float ax = 8, ay = 4, bx = 8, by = h - 4, tx = w - 6, ty = h * 0.5f;
-        const float d = std::min({Segment(x, y, ax, ay, tx, ty), Segment(x, y, tx, ty, bx, by), Segment(x, y, bx, by, ax, ay)});
+        const float d =
+            std::min({Segment(x, y, ax, ay, tx, ty), Segment(x, y, tx, ty, bx, by), Segment(x, y, bx, by, ax, ay)});
         const float t = (x - ax) / (tx - ax);
         const bool inside = x >= ax && x <= tx && std::fabs(y - ty) <= (h * 0.5f - 4) * (1.0f - t);
         return (inside ? -d : d) - 2.0f;
     };
-    Fill(cell, [&](float x, float y) { return head(x - 2, y - 2); }, [](float, float) { return 0x60000000u; });
+    Fill(
+        cell, [&](float x, float y) { return head(x - 2, y - 2); }, [](float, float) { return 0x60000000u; });
     Fill(cell, head, [&](float, float y) { return Mix(0xFFFFFFFFu, 0xFFB8C4E8u, y / h); });
 }
 
@@ -569,9 +607,12 @@ void OkMark(SampleImage& cell, const InterfaceCell& row)
     (void)row;
     const float w = W(cell), h = H(cell);
     auto tick = [&](float x, float y) {
-        return std::min(Segment(x, y, w * 0.24f, h * 0.52f, w * 0.43f, h * 0.72f), Segment(x, y, w * 0.43f, h * 0.72f, w * 0.78f, h * 0.3f)) - 4.0f;
+        return std::min(Segment(x, y, w * 0.24f, h * 0.52f, w * 0.43f, h * 0.72f),
+                        Segment(x, y, w * 0.43f, h * 0.72f, w * 0.78f, h * 0.3f)) -
+               4.0f;
     };
-    Fill(cell, [&](float x, float y) { return tick(x, y) - 1.5f; }, [](float, float) { return 0xFF606060u; });
+    Fill(
+        cell, [&](float x, float y) { return tick(x, y) - 1.5f; }, [](float, float) { return 0xFF606060u; });
     Fill(cell, tick, [](float, float) { return 0xFFFFFFFFu; });
 }
 
@@ -580,28 +621,38 @@ void CancelMark(SampleImage& cell, const InterfaceCell& row)
     (void)row;
     const float w = W(cell), h = H(cell);
     auto cross = [&](float x, float y) {
-        return std::min(Segment(x, y, w * 0.3f, h * 0.3f, w * 0.7f, h * 0.7f), Segment(x, y, w * 0.7f, h * 0.3f, w * 0.3f, h * 0.7f)) - 4.0f;
+        return std::min(Segment(x, y, w * 0.3f, h * 0.3f, w * 0.7f, h * 0.7f),
+                        Segment(x, y, w * 0.7f, h * 0.3f, w * 0.3f, h * 0.7f)) -
+               4.0f;
     };
-    Fill(cell, [&](float x, float y) { return cross(x, y) - 1.5f; }, [](float, float) { return 0xFF606060u; });
+    Fill(
+        cell, [&](float x, float y) { return cross(x, y) - 1.5f; }, [](float, float) { return 0xFF606060u; });
     Fill(cell, cross, [](float, float) { return 0xFFFFFFFFu; });
 }
 
 void Logo(SampleImage& cell, const InterfaceCell& row)
 {
     const float w = W(cell), h = H(cell);
-    Fill(cell, [&](float x, float y) { return RoundRect(x, y, 1, 1, w - 1, h - 1, 12); },
-         [&](float, float y) { return Mix(0xB0183A44u, 0xB0081A20u, y / h); });
+    Fill(
+        cell, [&](float x, float y) { return RoundRect(x, y, 1, 1, w - 1, h - 1, 12); },
+        [&](float, float y) { return Mix(0xB0183A44u, 0xB0081A20u, y / h); });
     // A leaping bass: a curved body of two arcs and a forked tail.
     const float fx = 34, fy = 34;
-    Fill(cell, [&](float x, float y) {
-             const float dx = (x - fx) / 22.0f, dy = (y - fy + 0.25f * (x - fx) * (x - fx) / 22.0f) / 8.0f;
-             return (std::sqrt(dx * dx + dy * dy) - 1.0f) * 8.0f;
-         },
-         [&](float, float y) { return Mix(0xFF8CC84Au, 0xFFE8E8C0u, (y - 26) / 16.0f); });
-    Fill(cell, [&](float x, float y) {
-             return std::min(Segment(x, y, fx - 20, fy + 3, fx - 30, fy - 6), Segment(x, y, fx - 20, fy + 3, fx - 29, fy + 10)) - 2.5f;
-         },
-         [](float, float) { return 0xFF8CC84Au; });
+    Fill(
+        cell,
+        [&](float x, float y) {
+            const float dx = (x - fx) / 22.0f, dy = (y - fy + 0.25f * (x - fx) * (x - fx) / 22.0f) / 8.0f;
+            return (std::sqrt(dx * dx + dy * dy) - 1.0f) * 8.0f;
+        },
+        [&](float, float y) { return Mix(0xFF8CC84Au, 0xFFE8E8C0u, (y - 26) / 16.0f); });
+    Fill(
+        cell,
+        [&](float x, float y) {
+            return std::min(Segment(x, y, fx - 20, fy + 3, fx - 30, fy - 6),
+                            Segment(x, y, fx - 20, fy + 3, fx - 29, fy + 10)) -
+                   2.5f;
+        },
+        [](float, float) { return 0xFF8CC84Au; });
     TextStyle s;
     s.fill = 0xFFFFF27Au;
     s.fillBottom = 0xFFFF9A2Au;
@@ -610,7 +661,8 @@ void Logo(SampleImage& cell, const InterfaceCell& row)
     s.slant = 0.15f;
     DrawTextInBox(cell, TextFace::SansBold, 34.0f, TextBox{62, 4, int(w) - 6, 44}, row.text ? row.text : "", s);
     TextStyle small = LabelStyle(0xFFBFE6E2u);
-    DrawTextInBox(cell, TextFace::SansCondensedBold, 14.0f, TextBox{62, 42, int(w) - 6, int(h) - 3}, "DEMO PLAY", small);
+    DrawTextInBox(cell, TextFace::SansCondensedBold, 14.0f, TextBox{62, 42, int(w) - 6, int(h) - 3}, "DEMO PLAY",
+                  small);
 }
 
 } // namespace interfaceart

@@ -16,8 +16,8 @@ struct InterfaceCell {
     const char* sheet;            // the sheet's name without ".dds" ("pt00")
     int left, top, right, bottom; // texels of the sheet; right and bottom exclusive
     CellPainter paint;
-    const char* text;             // the words or glyphs drawn, where the art has any
-    uint32_t colour;              // the art's main colour; 0 gives its own default
+    const char* text; // the words or glyphs drawn, where the art has any
+    uint32_t colour;  // the art's main colour; 0 gives its own default
 };
 
 namespace interfaceart {
@@ -35,10 +35,11 @@ void HudUnitLabel(SampleImage& cell, const InterfaceCell& row); // the same, its
 void PlateLabel(SampleImage& cell, const InterfaceCell& row);   // the same on a plate that hides what lies behind
 void HudGlyphs(SampleImage& cell, const InterfaceCell& row);    // glyphs on a plate that joins from cell to cell
 void HudNarrowGlyphs(SampleImage& cell, const InterfaceCell& row);
-void WindTab(SampleImage& cell, const InterfaceCell& row);      // the wind label as a tab on the dial's rim
-void Glyphs(SampleImage& cell, const InterfaceCell& row);       // each character of text in an equal share of the width
-void NarrowGlyphs(SampleImage& cell, const InterfaceCell& row); // the same, set in the left 12 of 20 (a narrow cell's point)
-void TitleText(SampleImage& cell, const InterfaceCell& row);    // a heading on a panel of its own
+void WindTab(SampleImage& cell, const InterfaceCell& row); // the wind label as a tab on the dial's rim
+void Glyphs(SampleImage& cell, const InterfaceCell& row);  // each character of text in an equal share of the width
+void NarrowGlyphs(SampleImage& cell,
+                  const InterfaceCell& row); // the same, set in the left 12 of 20 (a narrow cell's point)
+void TitleText(SampleImage& cell, const InterfaceCell& row); // a heading on a panel of its own
 
 // Shapes.
 void Panel(SampleImage& cell, const InterfaceCell& row);        // translucent blue-green, light rim
@@ -52,13 +53,13 @@ void Ribbon(SampleImage& cell, const InterfaceCell& row);       // a decorative 
 void PlaqueEnd(SampleImage& cell, const InterfaceCell& row);    // the left end of a plaque ("R" in text: the right end)
 void PlaqueMiddle(SampleImage& cell, const InterfaceCell& row);
 void GaugeFrame(SampleImage& cell, const InterfaceCell& row);
-void GaugeFill(SampleImage& cell, const InterfaceCell& row);    // green to red, left to right
-void Glow(SampleImage& cell, const InterfaceCell& row);         // a soft radial glow in the colour
-void AlertSign(SampleImage& cell, const InterfaceCell& row);    // a warning triangle with "!"
-void WindDial(SampleImage& cell, const InterfaceCell& row);     // a compass ring
-void Arrow(SampleImage& cell, const InterfaceCell& row);        // a right-pointing arrow head, white
-void OkMark(SampleImage& cell, const InterfaceCell& row);       // a tick
-void CancelMark(SampleImage& cell, const InterfaceCell& row);   // a cross
-void Logo(SampleImage& cell, const InterfaceCell& row);         // the game's name as a wordmark with a leaping fish
+void GaugeFill(SampleImage& cell, const InterfaceCell& row);  // green to red, left to right
+void Glow(SampleImage& cell, const InterfaceCell& row);       // a soft radial glow in the colour
+void AlertSign(SampleImage& cell, const InterfaceCell& row);  // a warning triangle with "!"
+void WindDial(SampleImage& cell, const InterfaceCell& row);   // a compass ring
+void Arrow(SampleImage& cell, const InterfaceCell& row);      // a right-pointing arrow head, white
+void OkMark(SampleImage& cell, const InterfaceCell& row);     // a tick
+void CancelMark(SampleImage& cell, const InterfaceCell& row); // a cross
+void Logo(SampleImage& cell, const InterfaceCell& row);       // the game's name as a wordmark with a leaping fish
 
 } // namespace interfaceart

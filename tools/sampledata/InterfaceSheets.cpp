@@ -22,7 +22,7 @@ namespace {
 using namespace interfaceart;
 
 struct InterfaceSheet {
-    const char* name;   // without ".dds"
+    const char* name; // without ".dds"
     uint32_t width, height;
     const char* folder; // where it is written loose, or nullptr
     const char* pack;   // the pack that holds it, or nullptr
@@ -170,7 +170,8 @@ const InterfaceCell kCells[] = {
 // reaches past its rectangle.
 void PaintCell(SampleImage& sheet, const InterfaceCell& row)
 {
-    if (row.right <= row.left || row.bottom <= row.top || row.right > int(sheet.width) || row.bottom > int(sheet.height))
+    if (row.right <= row.left || row.bottom <= row.top || row.right > int(sheet.width) ||
+        row.bottom > int(sheet.height))
         return;
     SampleImage cell(uint32_t(row.right - row.left), uint32_t(row.bottom - row.top), 0u);
     row.paint(cell, row);
@@ -178,7 +179,8 @@ void PaintCell(SampleImage& sheet, const InterfaceCell& row)
         for (uint32_t x = 0; x < cell.width; ++x) {
             const uint32_t c = cell.At(x, y);
             if (c >> 24)
-                BlendTexel(sheet.At(uint32_t(row.left) + x, uint32_t(row.top) + y), c | 0xFF000000u, float(c >> 24) / 255.0f);
+                BlendTexel(sheet.At(uint32_t(row.left) + x, uint32_t(row.top) + y), c | 0xFF000000u,
+                           float(c >> 24) / 255.0f);
         }
 }
 
@@ -187,14 +189,11 @@ bool WriteInterfaceSheets(DataFolder& folder)
     for (const InterfaceSheet& s : kSheets) {
         SampleImage sheet(s.width, s.height, 0u);
         for (const InterfaceCell& row : kCells)
-            if (std::string(row.sheet) == s.name)
-                PaintCell(sheet, row);
+            if (std::string(row.sheet) == s.name) PaintCell(sheet, row);
         const Bytes dds = EncodeDds(sheet, D3DFMT_A8R8G8B8);
         const std::string file = std::string(s.name) + ".dds";
-        if (s.pack)
-            AddToPack(s.pack, file, dds);
-        if (s.folder && !folder.Write(std::string(s.folder) + file, dds))
-            return false;
+        if (s.pack) AddToPack(s.pack, file, dds);
+        if (s.folder && !folder.Write(std::string(s.folder) + file, dds)) return false;
     }
     return true;
 }

@@ -89,8 +89,7 @@ void Fin(MeshBuilder& m, const std::vector<D3DXVECTOR3>& corners, const UvRect& 
 {
     for (int side = 0; side < 2; ++side) {
         std::vector<D3DXVECTOR3> c = corners;
-        if (side == 1)
-            std::reverse(c.begin(), c.end());
+        if (side == 1) std::reverse(c.begin(), c.end());
         D3DXVECTOR3 n = meshbuild::FaceNormal(c[0], c[1], c[2]);
         uint16_t start = static_cast<uint16_t>(m.VertexCount());
         for (size_t i = 0; i < c.size(); ++i) {
@@ -148,8 +147,7 @@ SampleImage DuckTexture()
                     r = 0.12f, g = 0.12f, b = 0.13f; // rump
                 if (vv > 0.42f && vv < 0.52f && (side > 0.15f && side < 0.35f))
                     r = 0.15f, g = 0.25f, b = 0.65f; // speculum on the near wing
-                if (vv > 0.42f && vv < 0.52f && (side > 0.65f && side < 0.85f))
-                    r = 0.15f, g = 0.25f, b = 0.65f;
+                if (vv > 0.42f && vv < 0.52f && (side > 0.65f && side < 0.85f)) r = 0.15f, g = 0.25f, b = 0.65f;
                 float k = 0.85f + 0.3f * grain;
                 c = tackleart::Argb(r * k, g * k, b * k);
             } else if (v < 0.5f && u < 0.75f) {
@@ -202,10 +200,10 @@ SampleImage HeronTexture()
             if (u < 0.5f) {
                 // Blue-grey wings over a paler underside, dark flight feathers at the tail.
                 float k = 0.85f + 0.25f * grain;
-                float under = std::fabs(u * 2 - 0.5f) < 0.18f ? 1.0f : 0.0f; // the lathe's -x side faces down after the pitch
+                float under =
+                    std::fabs(u * 2 - 0.5f) < 0.18f ? 1.0f : 0.0f; // the lathe's -x side faces down after the pitch
                 float r = 0.50f + 0.25f * under, g = 0.54f + 0.22f * under, b = 0.60f + 0.18f * under;
-                if (v < 0.2f)
-                    r = 0.18f, g = 0.19f, b = 0.22f;
+                if (v < 0.2f) r = 0.18f, g = 0.19f, b = 0.22f;
                 c = tackleart::Argb(r * k, g * k, b * k);
             } else if (u < 0.75f) {
                 // The neck: white with a dotted black line down the front.
@@ -235,8 +233,9 @@ SampleMesh BaitFish()
     MeshBuilder m;
     // 8 long, head along +z: a slender body and a forked tail.
     Ellipsoid(m, D3DXVECTOR3(0, 0, 0.005f), D3DXVECTOR3(0.008f, 0.014f, 0.04f), 0, kBaitBody, 6, 8);
-    Fin(m, {D3DXVECTOR3(0, 0, -0.03f), D3DXVECTOR3(0, 0.014f, -0.052f), D3DXVECTOR3(0, 0, -0.045f),
-            D3DXVECTOR3(0, -0.014f, -0.052f)},
+    Fin(m,
+        {D3DXVECTOR3(0, 0, -0.03f), D3DXVECTOR3(0, 0.014f, -0.052f), D3DXVECTOR3(0, 0, -0.045f),
+         D3DXVECTOR3(0, -0.014f, -0.052f)},
         kBaitFin);
     return m.ToMesh(false, {tackleart::Material(1, 1, 1, "bait.dds", 0.9f, 30)});
 }
@@ -253,11 +252,10 @@ SampleImage BaitTexture()
                 // turned to the front). Olive back (the upper half), a dark
                 // line along the side and a silver-white belly.
                 float a = u / 0.75f * 2 * 3.14159265f;
-                float up = -std::cos(a); // the lathe starts at +z; the back is at the middle
+                float up = -std::cos(a);    // the lathe starts at +z; the back is at the middle
                 float k = up * 0.5f + 0.5f; // 0 belly, 1 back... roughly
                 float r = 0.90f - 0.55f * k, g = 0.92f - 0.45f * k, b = 0.94f - 0.55f * k;
-                if (std::fabs(up) < 0.12f)
-                    r *= 0.55f, g *= 0.6f, b *= 0.7f;
+                if (std::fabs(up) < 0.12f) r *= 0.55f, g *= 0.6f, b *= 0.7f;
                 c = tackleart::Argb(r, g, b);
             } else {
                 c = tackleart::Argb(0.62f, 0.66f, 0.62f);

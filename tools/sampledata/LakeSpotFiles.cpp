@@ -63,7 +63,8 @@ Bytes CameraFile(int spot)
         float r = shore * (0.75f - 0.55f * t);
         float y = 16.0f - 13.0f * t;
         eye.push_back({boat.x + r * std::sin(a), y, boat.z + r * std::cos(a)});
-        target.push_back({boat.x + 0.3f * r * std::sin(a + 2.0f), 1.0f + 2.0f * (1 - t), boat.z + 0.3f * r * std::cos(a + 2.0f)});
+        target.push_back(
+            {boat.x + 0.3f * r * std::sin(a + 2.0f), 1.0f + 2.0f * (1 - t), boat.z + 0.3f * r * std::cos(a + 2.0f)});
     }
     eye.push_back({boat.x, 1.98f, boat.z - 1.22f});
     target.push_back({boat.x, 1.9f, boat.z + 1.5f});

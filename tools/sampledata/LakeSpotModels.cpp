@@ -350,8 +350,7 @@ void AddLandmark(int spot, MeshBuilder& mesh)
     }
 }
 
-void AddModel(int spot, const char* name, const MeshBuilder& mesh, bool coloured,
-              std::vector<SampleMaterial> materials)
+void AddModel(int spot, const char* name, const MeshBuilder& mesh, bool coloured, std::vector<SampleMaterial> materials)
 {
     char pack[64];
     std::snprintf(pack, sizeof pack, "data/Point%d/point%d.mpk", spot, spot);

@@ -21,20 +21,45 @@ inline const SpotPalette& Palette(int spot)
 {
     static const SpotPalette kPalettes[5] = {
         // 1: warm sand, green meadows and broadleaf woods.
-        {{0.78f, 0.68f, 0.48f}, {0.42f, 0.44f, 0.28f}, {0.3f, 0.3f, 0.22f}, {0.5f, 0.48f, 0.44f},
-         {0.42f, 0.6f, 0.26f}, {0.2f, 0.34f, 0.14f}, {0.42f, 0.36f, 0.26f}},
+        {{0.78f, 0.68f, 0.48f},
+         {0.42f, 0.44f, 0.28f},
+         {0.3f, 0.3f, 0.22f},
+         {0.5f, 0.48f, 0.44f},
+         {0.42f, 0.6f, 0.26f},
+         {0.2f, 0.34f, 0.14f},
+         {0.42f, 0.36f, 0.26f}},
         // 2: pale sand, wide yellow-green fields.
-        {{0.82f, 0.74f, 0.55f}, {0.46f, 0.46f, 0.3f}, {0.32f, 0.32f, 0.24f}, {0.55f, 0.52f, 0.47f},
-         {0.56f, 0.62f, 0.3f}, {0.24f, 0.36f, 0.16f}, {0.5f, 0.44f, 0.32f}},
+        {{0.82f, 0.74f, 0.55f},
+         {0.46f, 0.46f, 0.3f},
+         {0.32f, 0.32f, 0.24f},
+         {0.55f, 0.52f, 0.47f},
+         {0.56f, 0.62f, 0.3f},
+         {0.24f, 0.36f, 0.16f},
+         {0.5f, 0.44f, 0.32f}},
         // 3: grey gravel and granite, dry grass.
-        {{0.62f, 0.6f, 0.54f}, {0.4f, 0.4f, 0.34f}, {0.28f, 0.29f, 0.26f}, {0.56f, 0.55f, 0.53f},
-         {0.55f, 0.56f, 0.34f}, {0.26f, 0.33f, 0.2f}, {0.44f, 0.42f, 0.38f}},
+        {{0.62f, 0.6f, 0.54f},
+         {0.4f, 0.4f, 0.34f},
+         {0.28f, 0.29f, 0.26f},
+         {0.56f, 0.55f, 0.53f},
+         {0.55f, 0.56f, 0.34f},
+         {0.26f, 0.33f, 0.2f},
+         {0.44f, 0.42f, 0.38f}},
         // 4: dark marsh mud, lush green.
-        {{0.56f, 0.48f, 0.34f}, {0.3f, 0.34f, 0.2f}, {0.24f, 0.24f, 0.16f}, {0.42f, 0.4f, 0.36f},
-         {0.34f, 0.55f, 0.22f}, {0.16f, 0.3f, 0.12f}, {0.3f, 0.27f, 0.18f}},
+        {{0.56f, 0.48f, 0.34f},
+         {0.3f, 0.34f, 0.2f},
+         {0.24f, 0.24f, 0.16f},
+         {0.42f, 0.4f, 0.36f},
+         {0.34f, 0.55f, 0.22f},
+         {0.16f, 0.3f, 0.12f},
+         {0.3f, 0.27f, 0.18f}},
         // 5: clear stony bed, alpine meadows under dark pines.
-        {{0.7f, 0.7f, 0.64f}, {0.46f, 0.48f, 0.42f}, {0.32f, 0.35f, 0.33f}, {0.6f, 0.6f, 0.6f},
-         {0.4f, 0.55f, 0.3f}, {0.13f, 0.24f, 0.14f}, {0.46f, 0.45f, 0.42f}},
+        {{0.7f, 0.7f, 0.64f},
+         {0.46f, 0.48f, 0.42f},
+         {0.32f, 0.35f, 0.33f},
+         {0.6f, 0.6f, 0.6f},
+         {0.4f, 0.55f, 0.3f},
+         {0.13f, 0.24f, 0.14f},
+         {0.46f, 0.45f, 0.42f}},
     };
     return kPalettes[(spot < 1 ? 1 : spot > 5 ? 5 : spot) - 1];
 }
@@ -111,8 +136,7 @@ inline void AddSpotTextures(int spot)
     using namespace spotscenery;
     AddSpotTexture(spot, "uw_00.dds", Detail(64, 40u + spot, 0.25, 0), D3DFMT_X8R8G8B8);
     AddSpotTexture(spot, "ugl.dds", Detail(64, 50u + spot, 0.3, 0), D3DFMT_X8R8G8B8);
-    AddSpotTexture(spot, "gd.dds", Detail(128, 60u + spot, 0.45, spot == 3 || spot == 5 ? 0.3 : 0.8),
-                   D3DFMT_X8R8G8B8);
+    AddSpotTexture(spot, "gd.dds", Detail(128, 60u + spot, 0.45, spot == 3 || spot == 5 ? 0.3 : 0.8), D3DFMT_X8R8G8B8);
 }
 
 namespace spotscenery {

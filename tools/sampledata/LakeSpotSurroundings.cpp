@@ -77,7 +77,8 @@ MeshBuilder Trees(int spot)
         float w = pine ? h * 0.5f : h * 0.8f;
         float tint = 0.8f + 0.2f * static_cast<float>(h1);
         uint32_t colour = Argb(1, tint, tint, tint * 0.95f);
-        CrossQuads(mesh, x, y, z, w, h, a + static_cast<float>(h2) * 3, pine ? 0.5f : 0.0f, pine ? 1.0f : 0.5f, colour, 0.4f);
+        CrossQuads(mesh, x, y, z, w, h, a + static_cast<float>(h2) * 3, pine ? 0.5f : 0.0f, pine ? 1.0f : 0.5f, colour,
+                   0.4f);
     }
     return mesh;
 }
@@ -121,7 +122,7 @@ MeshBuilder Jetty(int spot)
     const float shore = ShoreRadius(spot, a);
     const float r0 = shore + 3.0f, r1 = shore * 0.91f - 2.6f;
     const float ux = std::sin(a), uz = std::cos(a); // outward
-    const float sx = uz, sz = -ux;                   // across
+    const float sx = uz, sz = -ux;                  // across
     const float top = 0.75f, thick = 0.18f, half = 1.3f;
     auto corner = [&](float r, float side, float y) {
         return std::array<float, 3>{r * ux + side * sx, y, r * uz + side * sz};

@@ -36,20 +36,20 @@ struct Bump {
 };
 
 struct SpotShape {
-    float radiusX, radiusZ;  // the shoreline's mean extent along x and z
-    Wave shore[4];           // the shoreline's wobble
-    float flatDepth;         // depth of the shallow flats near the shore
-    float flatEnd;           // where the flats end, as a fraction of the shore distance
-    float dropEnd;           // where the drop-off reaches the basin
-    float basinDepth;        // depth of the deep basin
-    float boatArea;          // the boat area's edge, as a fraction of the shore distance
-    float bankHeight;        // how high the banks rise above the water
-    float bankWidth;         // how far inland they reach that height
-    float hillHeight;        // the far hills around the lake
-    Bump bumps[6];           // humps and holes in the bed
+    float radiusX, radiusZ; // the shoreline's mean extent along x and z
+    Wave shore[4];          // the shoreline's wobble
+    float flatDepth;        // depth of the shallow flats near the shore
+    float flatEnd;          // where the flats end, as a fraction of the shore distance
+    float dropEnd;          // where the drop-off reaches the basin
+    float basinDepth;       // depth of the deep basin
+    float boatArea;         // the boat area's edge, as a fraction of the shore distance
+    float bankHeight;       // how high the banks rise above the water
+    float bankWidth;        // how far inland they reach that height
+    float hillHeight;       // the far hills around the lake
+    Bump bumps[6];          // humps and holes in the bed
     // A channel in the bed from the shore towards the basin (spot 1's old
     // river bed, spot 4's creek).
-    float channelAngle;      // direction from the centre (radians from +z towards +x), or -1 for none
+    float channelAngle; // direction from the centre (radians from +z towards +x), or -1 for none
     float channelDepth;
 };
 
@@ -57,30 +57,105 @@ inline const SpotShape& Shape(int spot)
 {
     static const SpotShape kShapes[5] = {
         // 1: a round lake fed by a river over a falls in the north-east, sandy flats.
-        {52, 50, {{2, 0.06f, 0.4f}, {3, 0.05f, 2.1f}, {5, 0.025f, 0.9f}, {7, 0.012f, 0.3f}},
-         1.2f, 0.82f, 0.62f, 7.5f, 0.74f, 2.6f, 9, 18,
-         {{-18, 16, 7, 3.2f}, {20, -14, 6, 2.4f}, {-6, -26, 5, 2.0f}, {10, 30, 8, -1.5f}, {0, 0, 10, -1.0f}, {26, 8, 5, 1.5f}},
-         0.75f, 2.2f},
+        {52,
+         50,
+         {{2, 0.06f, 0.4f}, {3, 0.05f, 2.1f}, {5, 0.025f, 0.9f}, {7, 0.012f, 0.3f}},
+         1.2f,
+         0.82f,
+         0.62f,
+         7.5f,
+         0.74f,
+         2.6f,
+         9,
+         18,
+         {{-18, 16, 7, 3.2f},
+          {20, -14, 6, 2.4f},
+          {-6, -26, 5, 2.0f},
+          {10, 30, 8, -1.5f},
+          {0, 0, 10, -1.0f},
+          {26, 8, 5, 1.5f}},
+         0.75f,
+         2.2f},
         // 2: the wide open lake with long shallow bays.
-        {86, 80, {{2, 0.08f, 1.2f}, {3, 0.07f, 0.2f}, {4, 0.04f, 2.7f}, {6, 0.02f, 1.1f}},
-         1.0f, 0.86f, 0.6f, 9.0f, 0.7f, 2.0f, 14, 26,
-         {{30, 28, 9, 4.5f}, {-34, -20, 8, 3.5f}, {-10, 44, 7, 3.0f}, {40, -36, 10, -2.0f}, {-46, 20, 8, 2.5f}, {8, -48, 6, 2.8f}},
-         -1, 0},
+        {86,
+         80,
+         {{2, 0.08f, 1.2f}, {3, 0.07f, 0.2f}, {4, 0.04f, 2.7f}, {6, 0.02f, 1.1f}},
+         1.0f,
+         0.86f,
+         0.6f,
+         9.0f,
+         0.7f,
+         2.0f,
+         14,
+         26,
+         {{30, 28, 9, 4.5f},
+          {-34, -20, 8, 3.5f},
+          {-10, 44, 7, 3.0f},
+          {40, -36, 10, -2.0f},
+          {-46, 20, 8, 2.5f},
+          {8, -48, 6, 2.8f}},
+         -1,
+         0},
         // 3: a rocky reservoir of three coves, steep drop-offs, a deep basin.
-        {50, 52, {{3, 0.13f, 0.5f}, {2, 0.04f, 1.9f}, {5, 0.03f, 0.2f}, {8, 0.012f, 1.4f}},
-         1.6f, 0.9f, 0.78f, 11.0f, 0.72f, 4.0f, 7, 34,
-         {{-15, 20, 6, 4.0f}, {18, 16, 5, 3.0f}, {-4, -24, 6, 3.5f}, {22, -20, 7, -2.0f}, {0, 5, 9, -2.5f}, {-24, -6, 5, 2.5f}},
-         -1, 0},
+        {50,
+         52,
+         {{3, 0.13f, 0.5f}, {2, 0.04f, 1.9f}, {5, 0.03f, 0.2f}, {8, 0.012f, 1.4f}},
+         1.6f,
+         0.9f,
+         0.78f,
+         11.0f,
+         0.72f,
+         4.0f,
+         7,
+         34,
+         {{-15, 20, 6, 4.0f},
+          {18, 16, 5, 3.0f},
+          {-4, -24, 6, 3.5f},
+          {22, -20, 7, -2.0f},
+          {0, 5, 9, -2.5f},
+          {-24, -6, 5, 2.5f}},
+         -1,
+         0},
         // 4: a long marshy lake of flooded timber, shallow, with a creek bed.
-        {95, 58, {{2, 0.05f, 0.1f}, {4, 0.05f, 1.6f}, {3, 0.03f, 0.8f}, {7, 0.015f, 2.2f}},
-         0.9f, 0.8f, 0.55f, 5.5f, 0.72f, 1.4f, 16, 14,
-         {{-45, 12, 10, 2.0f}, {40, -10, 9, 1.8f}, {10, 24, 7, 1.5f}, {-20, -20, 8, -1.2f}, {60, 14, 8, 1.6f}, {-70, -6, 7, 1.2f}},
-         1.9f, 1.6f},
+        {95,
+         58,
+         {{2, 0.05f, 0.1f}, {4, 0.05f, 1.6f}, {3, 0.03f, 0.8f}, {7, 0.015f, 2.2f}},
+         0.9f,
+         0.8f,
+         0.55f,
+         5.5f,
+         0.72f,
+         1.4f,
+         16,
+         14,
+         {{-45, 12, 10, 2.0f},
+          {40, -10, 9, 1.8f},
+          {10, 24, 7, 1.5f},
+          {-20, -20, 8, -1.2f},
+          {60, 14, 8, 1.6f},
+          {-70, -6, 7, 1.2f}},
+         1.9f,
+         1.6f},
         // 5: a clear mountain lake, deep and steep-sided under high ridges.
-        {54, 56, {{2, 0.07f, 2.4f}, {3, 0.06f, 0.7f}, {6, 0.03f, 1.7f}, {9, 0.01f, 0.5f}},
-         1.8f, 0.9f, 0.72f, 14.0f, 0.7f, 5.0f, 8, 60,
-         {{16, 22, 6, 5.0f}, {-20, 12, 7, 6.0f}, {-8, -22, 6, 4.5f}, {24, -12, 5, -2.0f}, {2, -2, 10, -3.0f}, {-26, -20, 5, 3.0f}},
-         -1, 0},
+        {54,
+         56,
+         {{2, 0.07f, 2.4f}, {3, 0.06f, 0.7f}, {6, 0.03f, 1.7f}, {9, 0.01f, 0.5f}},
+         1.8f,
+         0.9f,
+         0.72f,
+         14.0f,
+         0.7f,
+         5.0f,
+         8,
+         60,
+         {{16, 22, 6, 5.0f},
+          {-20, 12, 7, 6.0f},
+          {-8, -22, 6, 4.5f},
+          {24, -12, 5, -2.0f},
+          {2, -2, 10, -3.0f},
+          {-26, -20, 5, 3.0f}},
+         -1,
+         0},
     };
     return kShapes[std::clamp(spot, 1, 5) - 1];
 }
@@ -262,27 +337,27 @@ inline float BedHeight(int spot, float x, float z)
 
 // Structure kinds as the game's structure table numbers them.
 enum StructureKind : int32_t {
-    STRUCT_WEED = 1,   // a weed bed (st_02), drawn only
-    STRUCT_ROCK = 2,   // a boulder (st_03), collides within 1.5 of its origin
-    STRUCT_STUMP = 3,  // a stump (st_04), collides within 1.0 of its origin
-    STRUCT_PILES = 6,  // dock piles (st_07), drawn only
-    STRUCT_LOG = 7,    // a fallen tree (st_08), drawn only
+    STRUCT_WEED = 1,  // a weed bed (st_02), drawn only
+    STRUCT_ROCK = 2,  // a boulder (st_03), collides within 1.5 of its origin
+    STRUCT_STUMP = 3, // a stump (st_04), collides within 1.0 of its origin
+    STRUCT_PILES = 6, // dock piles (st_07), drawn only
+    STRUCT_LOG = 7,   // a fallen tree (st_08), drawn only
 };
 
 struct Structure {
     int32_t kind;
-    float x, y, z;  // y is the bed height: the model's origin stands on the bed
-    float scale;    // 1 for the colliding kinds
-    float yaw;      // turn about the vertical, radians
-    float radius;   // how far the structure reaches around its origin, in world units
+    float x, y, z; // y is the bed height: the model's origin stands on the bed
+    float scale;   // 1 for the colliding kinds
+    float yaw;     // turn about the vertical, radians
+    float radius;  // how far the structure reaches around its origin, in world units
 };
 
 namespace detail {
 
 struct Placement {
     int32_t kind;
-    float angle;  // degrees from +z towards +x
-    float where;  // fraction of the shore distance
+    float angle; // degrees from +z towards +x
+    float where; // fraction of the shore distance
     float scale;
     float yaw;
 };
@@ -290,11 +365,16 @@ struct Placement {
 inline float KindRadius(int32_t kind, float scale)
 {
     switch (kind) {
-    case STRUCT_ROCK: return 1.5f;
-    case STRUCT_STUMP: return 1.0f;
-    case STRUCT_WEED: return 2.0f * scale;
-    case STRUCT_PILES: return 2.5f * scale;
-    default: return 4.0f * scale; // a fallen tree
+    case STRUCT_ROCK:
+        return 1.5f;
+    case STRUCT_STUMP:
+        return 1.0f;
+    case STRUCT_WEED:
+        return 2.0f * scale;
+    case STRUCT_PILES:
+        return 2.5f * scale;
+    default:
+        return 4.0f * scale; // a fallen tree
     }
 }
 
@@ -304,34 +384,45 @@ inline std::vector<Placement> Placements(int spot)
 {
     switch (spot) {
     case 1:
-        return {{STRUCT_WEED, 20, 0.86f, 1.2f, 0.3f},  {STRUCT_WEED, 120, 0.88f, 1.0f, 1.1f}, {STRUCT_WEED, 250, 0.87f, 1.3f, 2.0f},
-                {STRUCT_WEED, 300, 0.9f, 0.9f, 0.4f},  {STRUCT_STUMP, 35, 0.8f, 1, 0.2f},     {STRUCT_STUMP, 160, 0.78f, 1, 1.4f},
-                {STRUCT_STUMP, 210, 0.79f, 1, 2.5f},   {STRUCT_ROCK, -48, 0.45f, 1, 0.7f},    {STRUCT_ROCK, 123, 0.5f, 1, 2.2f},
-                {STRUCT_ROCK, 75, 0.55f, 1, 1.0f},     {STRUCT_LOG, 95, 0.83f, 1.0f, 0.9f},   {STRUCT_LOG, 280, 0.8f, 0.9f, 2.8f},
+        return {{STRUCT_WEED, 20, 0.86f, 1.2f, 0.3f},   {STRUCT_WEED, 120, 0.88f, 1.0f, 1.1f},
+                {STRUCT_WEED, 250, 0.87f, 1.3f, 2.0f},  {STRUCT_WEED, 300, 0.9f, 0.9f, 0.4f},
+                {STRUCT_STUMP, 35, 0.8f, 1, 0.2f},      {STRUCT_STUMP, 160, 0.78f, 1, 1.4f},
+                {STRUCT_STUMP, 210, 0.79f, 1, 2.5f},    {STRUCT_ROCK, -48, 0.45f, 1, 0.7f},
+                {STRUCT_ROCK, 123, 0.5f, 1, 2.2f},      {STRUCT_ROCK, 75, 0.55f, 1, 1.0f},
+                {STRUCT_LOG, 95, 0.83f, 1.0f, 0.9f},    {STRUCT_LOG, 280, 0.8f, 0.9f, 2.8f},
                 {STRUCT_PILES, 190, 0.91f, 1.0f, 0.0f}, {STRUCT_ROCK, 45, 0.95f, 1, 0.4f}};
     case 2:
-        return {{STRUCT_WEED, 10, 0.88f, 1.4f, 0.2f},   {STRUCT_WEED, 80, 0.9f, 1.2f, 1.5f},   {STRUCT_WEED, 150, 0.89f, 1.5f, 0.6f},
-                {STRUCT_WEED, 230, 0.9f, 1.3f, 2.4f},   {STRUCT_WEED, 320, 0.88f, 1.1f, 1.0f}, {STRUCT_ROCK, 44, 0.55f, 1, 0.5f},
-                {STRUCT_ROCK, 238, 0.46f, 1, 1.9f},     {STRUCT_ROCK, 352, 0.55f, 1, 2.6f},    {STRUCT_ROCK, 115, 0.62f, 1, 0.1f},
-                {STRUCT_STUMP, 60, 0.84f, 1, 1.2f},     {STRUCT_STUMP, 200, 0.85f, 1, 0.3f},   {STRUCT_LOG, 300, 0.86f, 1.2f, 1.7f},
+        return {{STRUCT_WEED, 10, 0.88f, 1.4f, 0.2f},   {STRUCT_WEED, 80, 0.9f, 1.2f, 1.5f},
+                {STRUCT_WEED, 150, 0.89f, 1.5f, 0.6f},  {STRUCT_WEED, 230, 0.9f, 1.3f, 2.4f},
+                {STRUCT_WEED, 320, 0.88f, 1.1f, 1.0f},  {STRUCT_ROCK, 44, 0.55f, 1, 0.5f},
+                {STRUCT_ROCK, 238, 0.46f, 1, 1.9f},     {STRUCT_ROCK, 352, 0.55f, 1, 2.6f},
+                {STRUCT_ROCK, 115, 0.62f, 1, 0.1f},     {STRUCT_STUMP, 60, 0.84f, 1, 1.2f},
+                {STRUCT_STUMP, 200, 0.85f, 1, 0.3f},    {STRUCT_LOG, 300, 0.86f, 1.2f, 1.7f},
                 {STRUCT_PILES, 135, 0.92f, 1.1f, 0.0f}, {STRUCT_ROCK, 170, 0.6f, 1, 1.3f}};
     case 3:
-        return {{STRUCT_ROCK, 320, 0.5f, 1, 0.2f},  {STRUCT_ROCK, 48, 0.45f, 1, 1.4f},  {STRUCT_ROCK, 190, 0.5f, 1, 2.1f},
-                {STRUCT_ROCK, 100, 0.8f, 1, 0.8f},  {STRUCT_ROCK, 260, 0.82f, 1, 2.9f}, {STRUCT_ROCK, 10, 0.85f, 1, 1.8f},
-                {STRUCT_STUMP, 150, 0.86f, 1, 0.5f}, {STRUCT_STUMP, 290, 0.84f, 1, 1.1f}, {STRUCT_WEED, 70, 0.93f, 1.0f, 0.3f},
-                {STRUCT_WEED, 220, 0.93f, 1.1f, 1.6f}, {STRUCT_LOG, 130, 0.85f, 1.0f, 2.3f}, {STRUCT_PILES, 340, 0.92f, 1.0f, 0.0f}};
+        return {{STRUCT_ROCK, 320, 0.5f, 1, 0.2f},    {STRUCT_ROCK, 48, 0.45f, 1, 1.4f},
+                {STRUCT_ROCK, 190, 0.5f, 1, 2.1f},    {STRUCT_ROCK, 100, 0.8f, 1, 0.8f},
+                {STRUCT_ROCK, 260, 0.82f, 1, 2.9f},   {STRUCT_ROCK, 10, 0.85f, 1, 1.8f},
+                {STRUCT_STUMP, 150, 0.86f, 1, 0.5f},  {STRUCT_STUMP, 290, 0.84f, 1, 1.1f},
+                {STRUCT_WEED, 70, 0.93f, 1.0f, 0.3f}, {STRUCT_WEED, 220, 0.93f, 1.1f, 1.6f},
+                {STRUCT_LOG, 130, 0.85f, 1.0f, 2.3f}, {STRUCT_PILES, 340, 0.92f, 1.0f, 0.0f}};
     case 4:
-        return {{STRUCT_STUMP, 0, 0.3f, 1, 0.1f},   {STRUCT_STUMP, 30, 0.45f, 1, 1.3f},  {STRUCT_STUMP, 60, 0.62f, 1, 2.2f},
-                {STRUCT_STUMP, 100, 0.5f, 1, 0.7f}, {STRUCT_STUMP, 140, 0.7f, 1, 1.9f},  {STRUCT_STUMP, 170, 0.4f, 1, 2.7f},
-                {STRUCT_STUMP, 200, 0.55f, 1, 0.4f}, {STRUCT_STUMP, 230, 0.66f, 1, 1.6f}, {STRUCT_STUMP, 265, 0.48f, 1, 2.9f},
-                {STRUCT_STUMP, 300, 0.6f, 1, 0.9f}, {STRUCT_STUMP, 330, 0.72f, 1, 1.2f}, {STRUCT_LOG, 80, 0.75f, 1.1f, 0.6f},
-                {STRUCT_LOG, 250, 0.78f, 1.0f, 2.0f}, {STRUCT_LOG, 15, 0.8f, 1.2f, 1.4f}, {STRUCT_WEED, 120, 0.88f, 1.5f, 0.2f},
-                {STRUCT_WEED, 190, 0.9f, 1.4f, 1.0f}, {STRUCT_WEED, 350, 0.89f, 1.3f, 2.1f}, {STRUCT_PILES, 285, 0.9f, 1.0f, 0.0f}};
+        return {{STRUCT_STUMP, 0, 0.3f, 1, 0.1f},      {STRUCT_STUMP, 30, 0.45f, 1, 1.3f},
+                {STRUCT_STUMP, 60, 0.62f, 1, 2.2f},    {STRUCT_STUMP, 100, 0.5f, 1, 0.7f},
+                {STRUCT_STUMP, 140, 0.7f, 1, 1.9f},    {STRUCT_STUMP, 170, 0.4f, 1, 2.7f},
+                {STRUCT_STUMP, 200, 0.55f, 1, 0.4f},   {STRUCT_STUMP, 230, 0.66f, 1, 1.6f},
+                {STRUCT_STUMP, 265, 0.48f, 1, 2.9f},   {STRUCT_STUMP, 300, 0.6f, 1, 0.9f},
+                {STRUCT_STUMP, 330, 0.72f, 1, 1.2f},   {STRUCT_LOG, 80, 0.75f, 1.1f, 0.6f},
+                {STRUCT_LOG, 250, 0.78f, 1.0f, 2.0f},  {STRUCT_LOG, 15, 0.8f, 1.2f, 1.4f},
+                {STRUCT_WEED, 120, 0.88f, 1.5f, 0.2f}, {STRUCT_WEED, 190, 0.9f, 1.4f, 1.0f},
+                {STRUCT_WEED, 350, 0.89f, 1.3f, 2.1f}, {STRUCT_PILES, 285, 0.9f, 1.0f, 0.0f}};
     default:
-        return {{STRUCT_ROCK, 30, 0.4f, 1, 0.4f},    {STRUCT_ROCK, 300, 0.42f, 1, 1.7f}, {STRUCT_ROCK, 200, 0.45f, 1, 2.4f},
-                {STRUCT_ROCK, 120, 0.75f, 1, 0.9f},  {STRUCT_ROCK, 80, 0.85f, 1, 2.0f},  {STRUCT_ROCK, 250, 0.86f, 1, 0.2f},
-                {STRUCT_ROCK, 340, 0.87f, 1, 1.3f},  {STRUCT_LOG, 160, 0.84f, 1.1f, 1.1f}, {STRUCT_LOG, 60, 0.86f, 1.0f, 2.6f},
-                {STRUCT_STUMP, 220, 0.87f, 1, 0.6f}, {STRUCT_WEED, 10, 0.94f, 0.9f, 1.4f}, {STRUCT_PILES, 140, 0.93f, 1.0f, 0.0f}};
+        return {{STRUCT_ROCK, 30, 0.4f, 1, 0.4f},     {STRUCT_ROCK, 300, 0.42f, 1, 1.7f},
+                {STRUCT_ROCK, 200, 0.45f, 1, 2.4f},   {STRUCT_ROCK, 120, 0.75f, 1, 0.9f},
+                {STRUCT_ROCK, 80, 0.85f, 1, 2.0f},    {STRUCT_ROCK, 250, 0.86f, 1, 0.2f},
+                {STRUCT_ROCK, 340, 0.87f, 1, 1.3f},   {STRUCT_LOG, 160, 0.84f, 1.1f, 1.1f},
+                {STRUCT_LOG, 60, 0.86f, 1.0f, 2.6f},  {STRUCT_STUMP, 220, 0.87f, 1, 0.6f},
+                {STRUCT_WEED, 10, 0.94f, 0.9f, 1.4f}, {STRUCT_PILES, 140, 0.93f, 1.0f, 0.0f}};
     }
 }
 

@@ -314,8 +314,7 @@ SampleMesh SpinnerBody()
                        V(-r, -0.02f, -0.038f)};
     m.Plate(down, 1);
     // The hook point behind the head, up through the skirt.
-    const V hook[4] = {V(-r, -0.026f, -0.05f), V(r, -0.026f, -0.05f), V(r, -0.022f, -0.085f),
-                       V(-r, -0.022f, -0.085f)};
+    const V hook[4] = {V(-r, -0.026f, -0.05f), V(r, -0.026f, -0.05f), V(r, -0.022f, -0.085f), V(-r, -0.022f, -0.085f)};
     m.Plate(hook, 1);
     m.Mesh().materials = {LureMaterial("lur08.dds"), PlainMaterial(0.75f, 0.75f, 0.78f)};
     return m.Mesh();
@@ -363,14 +362,11 @@ SampleMesh JigBody()
     CLoftMesh m(12);
     m.Loft(Body(-0.008f, -0.022f, 0.0055f, 0.006f, 0.0f, 0.5f, 0.7f), 0);
     const float r = 0.0006f;
-    const V eye[4] = {V(-r, 0.005f, -0.019f), V(r, 0.005f, -0.019f), V(r, 0.0068f, -0.0265f),
-                      V(-r, 0.0068f, -0.0265f)};
+    const V eye[4] = {V(-r, 0.005f, -0.019f), V(r, 0.005f, -0.019f), V(r, 0.0068f, -0.0265f), V(-r, 0.0068f, -0.0265f)};
     m.Plate(eye, 1);
-    const V shank[4] = {V(-r, -0.001f, -0.02f), V(r, -0.001f, -0.02f), V(r, -0.001f, -0.06f),
-                        V(-r, -0.001f, -0.06f)};
+    const V shank[4] = {V(-r, -0.001f, -0.02f), V(r, -0.001f, -0.02f), V(r, -0.001f, -0.06f), V(-r, -0.001f, -0.06f)};
     m.Plate(shank, 1);
-    const V bend[4] = {V(-r, -0.001f, -0.06f), V(r, -0.001f, -0.06f), V(r, 0.009f, -0.056f),
-                       V(-r, 0.009f, -0.056f)};
+    const V bend[4] = {V(-r, -0.001f, -0.06f), V(r, -0.001f, -0.06f), V(r, 0.009f, -0.056f), V(-r, 0.009f, -0.056f)};
     m.Plate(bend, 1);
     m.Mesh().materials = {LureMaterial("lur09.dds"), PlainMaterial(0.7f, 0.7f, 0.72f)};
     return m.Mesh();

@@ -58,8 +58,7 @@ inline void Clear(SampleImage& img, const TextBox& b, uint32_t c = 0)
 {
     for (int y = b.top; y < b.bottom; ++y)
         for (int x = b.left; x < b.right; ++x)
-            if (Inside(img, x, y))
-                img.At(static_cast<uint32_t>(x), static_cast<uint32_t>(y)) = c;
+            if (Inside(img, x, y)) img.At(static_cast<uint32_t>(x), static_cast<uint32_t>(y)) = c;
 }
 
 inline void VerticalGradient(SampleImage& img, const TextBox& b, uint32_t top, uint32_t bottom)
@@ -91,8 +90,9 @@ inline void Panel(SampleImage& img, const TextBox& b, int radius, uint32_t top, 
             if (dx > 0 && dy > 0) {
                 edge = -d;
             }
-            uint32_t c = edge < static_cast<float>(rimWidth) ? rim
-                                                               : Mix(top, bottom, static_cast<float>(y) / static_cast<float>(h));
+            uint32_t c = edge < static_cast<float>(rimWidth)
+                             ? rim
+                             : Mix(top, bottom, static_cast<float>(y) / static_cast<float>(h));
             if (d > -0.5f) {
                 uint32_t a = static_cast<uint32_t>(static_cast<float>(c >> 24) * (0.5f - d));
                 c = (c & 0xFFFFFFu) | (a << 24);
@@ -129,8 +129,7 @@ inline void Triangle(SampleImage& img, float x0, float y0, float x1, float y1, f
         for (int x = minX; x <= maxX; ++x) {
             float px = static_cast<float>(x) + 0.5f, py = static_cast<float>(y) + 0.5f;
             float a = edge(x1, y1, x2, y2, px, py), b = edge(x2, y2, x0, y0, px, py), d = edge(x0, y0, x1, y1, px, py);
-            if ((area > 0 && a >= 0 && b >= 0 && d >= 0) || (area < 0 && a <= 0 && b <= 0 && d <= 0))
-                Put(img, x, y, c);
+            if ((area > 0 && a >= 0 && b >= 0 && d >= 0) || (area < 0 && a <= 0 && b <= 0 && d <= 0)) Put(img, x, y, c);
         }
 }
 
@@ -187,8 +186,7 @@ inline void Fish(SampleImage& img, float cx, float cy, float length, uint32_t ba
         uint32_t c = Mix(back, belly, t * 1.2f);
         for (int x = static_cast<int>(cx - rx) - 1; x <= static_cast<int>(cx + rx) + 1; ++x) {
             float u = (static_cast<float>(x) - cx) / rx, v = (static_cast<float>(y) - cy) / ry;
-            if (u * u + v * v <= 1.0f)
-                Put(img, x, y, c);
+            if (u * u + v * v <= 1.0f) Put(img, x, y, c);
         }
     }
     if (stripe >> 24) {

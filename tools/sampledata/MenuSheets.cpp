@@ -404,8 +404,8 @@ void PaintArrow(SampleImage& img, const MenuCell& c)
 
 void PaintFishIcon(SampleImage& img, const MenuCell& c)
 {
-    Fish(img, static_cast<float>(c.x) + c.w / 2.0f - 1, static_cast<float>(c.y) + c.h / 2.0f, static_cast<float>(c.w) * 0.8f,
-         0xFF3E6A2Cu, 0xFFE8E0B0u, 0);
+    Fish(img, static_cast<float>(c.x) + c.w / 2.0f - 1, static_cast<float>(c.y) + c.h / 2.0f,
+         static_cast<float>(c.w) * 0.8f, 0xFF3E6A2Cu, 0xFFE8E0B0u, 0);
 }
 
 void PaintNameField(SampleImage& img, const MenuCell& c)
@@ -420,10 +420,7 @@ void PaintSlot(SampleImage& img, const MenuCell& c)
     Panel(img, {c.x + 2, c.y + 2, c.x + c.w - 2, c.y + c.h - 2}, 4, 0x80143E4Au, 0x800A2430u, 0xFF6FA89Cu, 1);
 }
 
-void PaintCostBar(SampleImage& img, const MenuCell& c)
-{
-    VerticalGradient(img, BoxOf(c), 0xFFFFD866u, 0xFFE2701Eu);
-}
+void PaintCostBar(SampleImage& img, const MenuCell& c) { VerticalGradient(img, BoxOf(c), 0xFFFFD866u, 0xFFE2701Eu); }
 
 // A spot's marker: its number on a gold disc, on the lake maps where the
 // spot lies and in the corner of the spot's picture, so that the picture
@@ -472,7 +469,8 @@ void PaintSpot(SampleImage& img, const MenuCell& c)
         VerticalGradient(img, {c.x + 60, static_cast<int>(hy) - 34, c.x + 280, static_cast<int>(hy)}, 0xFFB8B0A0u,
                          0xFF8A8274u);
         for (int i = 0; i < 8; ++i)
-            VerticalGradient(img, {c.x + 80 + i * 26, static_cast<int>(hy) - 20, c.x + 88 + i * 26, static_cast<int>(hy)},
+            VerticalGradient(img,
+                             {c.x + 80 + i * 26, static_cast<int>(hy) - 20, c.x + 88 + i * 26, static_cast<int>(hy)},
                              0xFFE8F0F4u, 0xFF9AB4C0u);
         break;
     case 3: // the old bridge over the creek, reeds along the shore
@@ -766,8 +764,8 @@ SampleMesh Emblem()
         m.AddVertex(radius * c, radius * s, rimHalf, c, s, 0, u, v);
     }
     for (int i = 0; i < n; ++i) {
-        uint16_t a = static_cast<uint16_t>(base + 2 * i), b = static_cast<uint16_t>(a + 1), c2 = static_cast<uint16_t>(a + 2),
-                 d = static_cast<uint16_t>(a + 3);
+        uint16_t a = static_cast<uint16_t>(base + 2 * i), b = static_cast<uint16_t>(a + 1),
+                 c2 = static_cast<uint16_t>(a + 2), d = static_cast<uint16_t>(a + 3);
         m.indices.insert(m.indices.end(), {a, b, c2, c2, b, d, a, c2, b, c2, d, b});
         for (int k = 0; k < 4; ++k)
             m.attributes.push_back(1);
@@ -791,8 +789,7 @@ SampleImage EmblemTexture()
             float u = (static_cast<float>(x) - 64) / 64, v = (static_cast<float>(y) - 64) / 64;
             float d = std::sqrt(u * u + v * v);
             img.At(x, y) = Mix(0xFFFFE9A0u, 0xFFC88A2Au, d);
-            if (d > 0.86f && d < 0.94f)
-                img.At(x, y) = 0xFF7A4A10u;
+            if (d > 0.86f && d < 0.94f) img.At(x, y) = 0xFF7A4A10u;
         }
     Fish(img, 62, 64, 92, 0xFF5A3A10u, 0xFF8A5A18u, 0);
     return img;
@@ -800,8 +797,8 @@ SampleImage EmblemTexture()
 
 bool WriteMenuSheets(DataFolder& folder)
 {
-    static const char* const kPbm[] = {"pb00.dds", "pb01.dds", "pb02.dds", "pb03.dds", "pb04.dds", "pb05.dds",
-                                       "pb06.dds"};
+    static const char* const kPbm[] = {"pb00.dds", "pb01.dds", "pb02.dds", "pb03.dds",
+                                       "pb04.dds", "pb05.dds", "pb06.dds"};
     for (const char* name : kPbm) {
         AddToPack("data/shuhen/pbm.tpk", name, EncodeDds(BuildMenuSheet(name), D3DFMT_A8R8G8B8));
     }
@@ -819,8 +816,7 @@ bool WriteMenuSheets(DataFolder& folder)
         members[0].name = name + ".dds";
         members[0].bytes = EncodeDds(Background(kBackgrounds[i], i == 0, kPlateRight[i], i == 3), D3DFMT_X8R8G8B8);
         Bytes pack;
-        if (!BuildPackFile(members, pack) ||
-            !folder.Write("data/shuhen/" + name + ".tpk", pack)) {
+        if (!BuildPackFile(members, pack) || !folder.Write("data/shuhen/" + name + ".tpk", pack)) {
             return false;
         }
     }
@@ -830,8 +826,7 @@ bool WriteMenuSheets(DataFolder& folder)
     maps[1].name = "lake2.dds";
     maps[1].bytes = EncodeDds(LakeMap(1), D3DFMT_X8R8G8B8);
     Bytes lakes;
-    if (!BuildPackFile(maps, lakes) ||
-        !folder.Write("data/shuhen/lake.tpk", lakes)) {
+    if (!BuildPackFile(maps, lakes) || !folder.Write("data/shuhen/lake.tpk", lakes)) {
         return false;
     }
     std::vector<PackMember> model(1), texture(1);

@@ -51,7 +51,8 @@ public:
         m_Vertices.push_back(v);
         return static_cast<uint16_t>(m_Vertices.size() - 1);
     }
-    uint16_t Add(float x, float y, float z, float nx, float ny, float nz, float u, float v, uint32_t colour = 0xFFFFFFFFu)
+    uint16_t Add(float x, float y, float z, float nx, float ny, float nz, float u, float v,
+                 uint32_t colour = 0xFFFFFFFFu)
     {
         return Add(MeshVertex{x, y, z, nx, ny, nz, colour, u, v});
     }
@@ -228,8 +229,7 @@ inline uint32_t Argb(float a, float r, float g, float b)
 }
 
 // A material of diffuse colour (r, g, b, alpha), ambient a fraction of it.
-inline SampleMaterial Material(float r, float g, float b, const char* texture, float alpha = 1.0f,
-                               float ambient = 0.6f)
+inline SampleMaterial Material(float r, float g, float b, const char* texture, float alpha = 1.0f, float ambient = 0.6f)
 {
     SampleMaterial m;
     m.diffuse[0] = r, m.diffuse[1] = g, m.diffuse[2] = b, m.diffuse[3] = alpha;
@@ -325,8 +325,8 @@ inline void Loft(MeshBuilder& m, const std::vector<std::vector<D3DXVECTOR3>>& ri
             size_t k = a % count;
             D3DXVECTOR3 n;
             D3DXVec3Normalize(&n, &normals[r][k]);
-            ids[r].push_back(m.Add(rings[r][k], n, uScale * float(a) / float(spans),
-                                   vScale * float(r) / float(rings.size() - 1)));
+            ids[r].push_back(
+                m.Add(rings[r][k], n, uScale * float(a) / float(spans), vScale * float(r) / float(rings.size() - 1)));
         }
     }
     for (size_t r = 0; r + 1 < rings.size(); ++r) {
@@ -467,8 +467,7 @@ inline void SplitAtY(const MeshBuilder& in, float level, MeshBuilder& above, Mes
 // closed at b with a cap when capEnd is set. Texture u runs round, v along
 // (vScale a unit of length). Colours from the callback (position, normal).
 inline void Tube(MeshBuilder& mesh, const float* a, const float* b, float ra, float rb, int segments, bool capEnd,
-                 float vScale, const std::function<uint32_t(const float*, const float*)>& colour,
-                 uint32_t material = 0)
+                 float vScale, const std::function<uint32_t(const float*, const float*)>& colour, uint32_t material = 0)
 {
     float axis[3] = {b[0] - a[0], b[1] - a[1], b[2] - a[2]};
     float length = std::sqrt(axis[0] * axis[0] + axis[1] * axis[1] + axis[2] * axis[2]);
@@ -508,10 +507,11 @@ inline void Tube(MeshBuilder& mesh, const float* a, const float* b, float ra, fl
         mesh.TriangleFacing(a0, b1, a1, n[0], n[1], n[2], material);
     }
     if (capEnd) {
-        uint16_t centre = mesh.Add(MeshVertex{b[0], b[1], b[2], axis[0], axis[1], axis[2], colour(b, axis), 0.5f, 0.5f});
+        uint16_t centre =
+            mesh.Add(MeshVertex{b[0], b[1], b[2], axis[0], axis[1], axis[2], colour(b, axis), 0.5f, 0.5f});
         for (int k = 0; k < segments; ++k) {
-            mesh.TriangleFacing(centre, static_cast<uint16_t>(base + 2 * k + 1), static_cast<uint16_t>(base + 2 * k + 3),
-                                axis[0], axis[1], axis[2], material);
+            mesh.TriangleFacing(centre, static_cast<uint16_t>(base + 2 * k + 1),
+                                static_cast<uint16_t>(base + 2 * k + 3), axis[0], axis[1], axis[2], material);
         }
     }
 }

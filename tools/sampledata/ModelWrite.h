@@ -25,7 +25,7 @@ struct SampleMaterial {
     float specular[4] = {0, 0, 0, 0};
     float emissive[4] = {0, 0, 0, 0};
     float power = 0;
-    std::string texture;    // at most 63 characters; empty for none
+    std::string texture;     // at most 63 characters; empty for none
     uint32_t startIndex = 0; // kind 5 and .xbg
     uint32_t indexCount = 0;
 };
@@ -34,7 +34,7 @@ struct SampleMesh {
     uint32_t fvf = SAMPLE_FVF_MODEL;
     uint32_t stride = 32;
     uint32_t vertexCount = 0;
-    Bytes vertices;                  // vertexCount * stride bytes
+    Bytes vertices; // vertexCount * stride bytes
     std::vector<uint16_t> indices;
     std::vector<uint32_t> attributes; // kind 4: the material of each triangle
     std::vector<SampleMaterial> materials;
@@ -54,10 +54,14 @@ namespace modelwrite {
 
 inline void Material8(Bytes& b, const SampleMaterial& m)
 {
-    for (float f : m.diffuse) PutF32(b, f);
-    for (float f : m.ambient) PutF32(b, f);
-    for (float f : m.specular) PutF32(b, f);
-    for (float f : m.emissive) PutF32(b, f);
+    for (float f : m.diffuse)
+        PutF32(b, f);
+    for (float f : m.ambient)
+        PutF32(b, f);
+    for (float f : m.specular)
+        PutF32(b, f);
+    for (float f : m.emissive)
+        PutF32(b, f);
     PutF32(b, m.power);
 }
 

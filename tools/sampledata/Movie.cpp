@@ -5,8 +5,8 @@
 // the sun's path glitters on the water and a bass leaps and splashes back,
 // rings spreading; then all fades out to black. A two-note chime rings at
 // the start.
-#include "MenuArt.h"
 #include "Movie.h"
+#include "MenuArt.h"
 #include "SampleData.h"
 #include "TextRaster.h"
 
@@ -26,10 +26,7 @@ using namespace logo_movie;
 
 namespace {
 
-constexpr uint32_t Argb(Rgb c)
-{
-    return 0xFF000000u | uint32_t(c.r) << 16 | uint32_t(c.g) << 8 | c.b;
-}
+constexpr uint32_t Argb(Rgb c) { return 0xFF000000u | uint32_t(c.r) << 16 | uint32_t(c.g) << 8 | c.b; }
 
 // Source over with the source's alpha scaled by a fade of 0 to 1.
 void Blend(uint32_t& dst, uint32_t src, float fade)
@@ -59,8 +56,8 @@ struct MovieArt {
 void DrawBackdrop(SampleImage& img)
 {
     using namespace menuart;
-    const menuart::Scene dawn = {Argb(kSkyTop), Argb(kSkyHorizon), 0xFF27402Eu, 0xFF6C7C86u, Argb(kWaterTop),
-                                 Argb(kWaterBottom), 5.3f};
+    const menuart::Scene dawn = {Argb(kSkyTop),   Argb(kSkyHorizon),  0xFF27402Eu, 0xFF6C7C86u,
+                                 Argb(kWaterTop), Argb(kWaterBottom), 5.3f};
     const float horizon = float(kHorizon) / float(kHeight);
     LakeScene(img, {0, 0, kWidth, kHeight}, dawn, horizon);
     // The sun's disc shows only where the sky does: where a row still holds
@@ -265,7 +262,8 @@ void RgbToYuv420(const std::vector<uint8_t>& rgb, AVFrame* frame)
     for (int y = 0; y < kHeight; ++y) {
         for (int x = 0; x < kWidth; ++x) {
             const uint8_t* p = &rgb[(size_t(y) * kWidth + x) * 3];
-            frame->data[0][y * frame->linesize[0] + x] = uint8_t(((66 * p[0] + 129 * p[1] + 25 * p[2] + 128) >> 8) + 16);
+            frame->data[0][y * frame->linesize[0] + x] =
+                uint8_t(((66 * p[0] + 129 * p[1] + 25 * p[2] + 128) >> 8) + 16);
         }
     }
     for (int y = 0; y < kHeight / 2; ++y) {

@@ -9,10 +9,10 @@ namespace logo_movie {
 constexpr int kWidth = 320;
 constexpr int kHeight = 240;
 constexpr int kFramesPerSecond = 25;
-constexpr int kFrameCount = 75;          // three seconds
-constexpr int kFadeFrames = 10;          // fade in from black and out to black
-constexpr int kAudioRate = 44100;        // the file's own rate; the game hears 22050 Hz
-constexpr int kChimeSamples = 44100;     // the chime rings for the first second
+constexpr int kFrameCount = 75;      // three seconds
+constexpr int kFadeFrames = 10;      // fade in from black and out to black
+constexpr int kAudioRate = 44100;    // the file's own rate; the game hears 22050 Hz
+constexpr int kChimeSamples = 44100; // the chime rings for the first second
 
 struct Rgb {
     uint8_t r, g, b;
@@ -43,7 +43,7 @@ constexpr Box kNameBox = {12, 42, 308, 104};
 constexpr float kNamePixels = 64.0f;
 constexpr int kNameStartFrame = 8;
 constexpr int kNameInFrame = 22;
-constexpr int kNameRise = 10;            // pixels below its place when it starts
+constexpr int kNameRise = 10; // pixels below its place when it starts
 constexpr Box kSubtitleBox = {60, 106, 260, 128};
 constexpr float kSubtitlePixels = 19.0f;
 constexpr int kSubtitleStartFrame = 18;
@@ -55,7 +55,7 @@ constexpr int kLeapStartFrame = 28;
 constexpr int kLeapEndFrame = 46;
 constexpr float kLeapFromX = 64.0f, kLeapFromY = 192.0f;
 constexpr float kLeapToX = 148.0f, kLeapToY = 198.0f;
-constexpr float kLeapHeight = 44.0f;     // the top of its arc above the straight line
+constexpr float kLeapHeight = 44.0f; // the top of its arc above the straight line
 constexpr float kFishLength = 52.0f;
 
 // Kinds of pixel the pictures are checked for: the blue sky at the top, the

@@ -17,9 +17,9 @@ enum RodMaterial { CORK, SEAT, REEL, SPOOL, BLANK, GUIDE };
 
 std::vector<SampleMaterial> RodMaterials()
 {
-    return {Material(1.0f, 0.92f, 0.8f, "rd_cork.dds"), Material(0.25f, 0.25f, 0.28f, "", 0.6f, 20),
-            Material(0.16f, 0.16f, 0.19f, "", 0.7f, 24),  Material(0.85f, 0.68f, 0.22f, "", 0.9f, 30),
-            Material(0.14f, 0.12f, 0.16f, "", 0.8f, 40),  Material(0.75f, 0.76f, 0.8f, "", 0.9f, 40)};
+    return {Material(1.0f, 0.92f, 0.8f, "rd_cork.dds"),  Material(0.25f, 0.25f, 0.28f, "", 0.6f, 20),
+            Material(0.16f, 0.16f, 0.19f, "", 0.7f, 24), Material(0.85f, 0.68f, 0.22f, "", 0.9f, 30),
+            Material(0.14f, 0.12f, 0.16f, "", 0.8f, 40), Material(0.75f, 0.76f, 0.8f, "", 0.9f, 40)};
 }
 
 SampleMesh Handle()

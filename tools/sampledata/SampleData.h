@@ -41,7 +41,7 @@ struct SampleDataRegistration {
     }
 };
 
-#define SAMPLEDATA_WRITER(name, rank, fn) \
+#define SAMPLEDATA_WRITER(name, rank, fn)                                                                              \
     static const SampleDataRegistration g_SampleDataRegistration_##name(#name, rank, fn)
 
 // Commands beyond "generate" (pack tools and the like) register here.
@@ -58,5 +58,5 @@ struct SampleDataCommandRegistration {
         SampleDataCommands().push_back({name, usage, fn});
     }
 };
-#define SAMPLEDATA_COMMAND(name, usage, fn) \
+#define SAMPLEDATA_COMMAND(name, usage, fn)                                                                            \
     static const SampleDataCommandRegistration g_SampleDataCommand_##name(#name, usage, fn)

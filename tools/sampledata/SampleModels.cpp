@@ -70,9 +70,9 @@ SampleMesh Crate()
         uint32_t material;
     };
     const Face faces[] = {
-        {{0, 0, -1}, {1, 0, 0}, {0, 1, 0}, 0}, {{0, 0, 1}, {-1, 0, 0}, {0, 1, 0}, 0},
+        {{0, 0, -1}, {1, 0, 0}, {0, 1, 0}, 0},  {{0, 0, 1}, {-1, 0, 0}, {0, 1, 0}, 0},
         {{-1, 0, 0}, {0, 0, -1}, {0, 1, 0}, 0}, {{1, 0, 0}, {0, 0, 1}, {0, 1, 0}, 0},
-        {{0, 1, 0}, {1, 0, 0}, {0, 0, 1}, 1},  {{0, -1, 0}, {1, 0, 0}, {0, 0, -1}, 1},
+        {{0, 1, 0}, {1, 0, 0}, {0, 0, 1}, 1},   {{0, -1, 0}, {1, 0, 0}, {0, 0, -1}, 1},
     };
     for (const Face& f : faces) {
         uint16_t base = static_cast<uint16_t>(m.vertexCount);
@@ -121,8 +121,8 @@ SampleMesh Spoon()
         uint16_t inner = static_cast<uint16_t>(1 + (r - 1) * segments), outer = static_cast<uint16_t>(inner + segments);
         for (int s = 0; s < segments; ++s) {
             uint16_t s1 = static_cast<uint16_t>((s + 1) % segments);
-            const uint16_t tri[6] = {static_cast<uint16_t>(inner + s), static_cast<uint16_t>(inner + s1),
-                                     static_cast<uint16_t>(outer + s), static_cast<uint16_t>(inner + s1),
+            const uint16_t tri[6] = {static_cast<uint16_t>(inner + s),  static_cast<uint16_t>(inner + s1),
+                                     static_cast<uint16_t>(outer + s),  static_cast<uint16_t>(inner + s1),
                                      static_cast<uint16_t>(outer + s1), static_cast<uint16_t>(outer + s)};
             m.indices.insert(m.indices.end(), tri, tri + 6);
         }

@@ -45,7 +45,8 @@ static bool WriteShader(DataFolder& folder, const char* name, const char* source
         return false;
     }
     Bytes bytes;
-    for (uint32_t t : tokens) PutU32(bytes, t);
+    for (uint32_t t : tokens)
+        PutU32(bytes, t);
     return folder.Write(name, bytes);
 }
 

@@ -23,7 +23,7 @@ namespace {
 constexpr float kPi = 3.14159265f;
 constexpr float kDomeRadius = 100.0f; // 300 once the sky scales it by 3
 constexpr int kDomeSegments = 32;
-constexpr int kDomeRings = 14;        // rows of quads from the zenith down
+constexpr int kDomeRings = 14; // rows of quads from the zenith down
 constexpr float kLowestDegrees = -15.0f;
 constexpr float kDegreesSpan = 90.0f - kLowestDegrees;
 constexpr uint32_t kSkyWidth = 512;
@@ -98,8 +98,8 @@ struct SkyStop {
 struct ClearSky {
     SkyStop gradient[6]; // from 0 to 90 degrees
     Rgb haze;            // below the horizon, near the fog's colour
-    Rgb glow;                  // the sun-lit horizon and the halo
-    float glowWidth;           // radians
+    Rgb glow;            // the sun-lit horizon and the halo
+    float glowWidth;     // radians
     Rgb cloudLit, cloudShade;
     float cover;
     float dayFraction; // when this picture shows
@@ -108,8 +108,7 @@ struct ClearSky {
 
 Rgb Gradient(const SkyStop (&stops)[6], float e)
 {
-    if (e <= stops[0].elevation)
-        return stops[0].colour;
+    if (e <= stops[0].elevation) return stops[0].colour;
     for (int i = 1; i < 6; ++i)
         if (e < stops[i].elevation)
             return Mix(stops[i - 1].colour, stops[i].colour,
@@ -151,8 +150,7 @@ SampleImage ClearSkyImage(const ClearSky& s)
                 Rgb lit = Mix(s.cloudShade, s.cloudLit, 0.4f + 0.6f * (0.5f + 0.5f * cosAngle));
                 c = Mix(c, Add(lit, s.glow, 0.35f * halo), cloud * 0.9f);
             }
-            if (e < 0)
-                c = Mix(c, s.haze, Smooth(0.0f, -6.0f, e));
+            if (e < 0) c = Mix(c, s.haze, Smooth(0.0f, -6.0f, e));
             img.At(x, y) = tackleart::Argb(c.r, c.g, c.b);
         }
     }
@@ -174,8 +172,7 @@ SampleImage OvercastImage()
             float fine = tackleart::Noise(float(x) / 16.0f, float(y) / 8.0f, kSkyWidth / 16, 91);
             float k = 0.82f + 0.16f * n + 0.05f * fine;
             c = {c.r * k, c.g * k, c.b * k};
-            if (e < 0)
-                c = Mix(c, haze, Smooth(0.0f, -6.0f, e));
+            if (e < 0) c = Mix(c, haze, Smooth(0.0f, -6.0f, e));
             img.At(x, y) = tackleart::Argb(c.r, c.g, c.b);
         }
     }
@@ -206,10 +203,8 @@ SampleImage NightImage()
             float de = e - moonE;
             float r = std::sqrt(du * du + de * de); // degrees
             c = Add(c, Rgb{0.35f, 0.37f, 0.45f}, std::exp(-r / 9.0f) * 0.5f);
-            if (r < 2.6f)
-                c = Mix(c, Rgb{0.93f, 0.93f, 0.85f}, Smooth(2.6f, 2.1f, r));
-            if (e < 0)
-                c = Mix(c, haze, Smooth(0.0f, -6.0f, e));
+            if (r < 2.6f) c = Mix(c, Rgb{0.93f, 0.93f, 0.85f}, Smooth(2.6f, 2.1f, r));
+            if (e < 0) c = Mix(c, haze, Smooth(0.0f, -6.0f, e));
             img.At(x, y) = tackleart::Argb(c.r, c.g, c.b);
         }
     }
@@ -279,19 +274,33 @@ float SunProfile(float r)
     return std::fmin(1.0f, core + halo);
 }
 // A thin bright ring.
-float RingProfile(float r) { return 0.38f * std::exp(-std::pow((r - 0.78f) / 0.08f, 2.0f)) + 0.06f * Smooth(0.85f, 0.3f, r); }
+float RingProfile(float r)
+{
+    return 0.38f * std::exp(-std::pow((r - 0.78f) / 0.08f, 2.0f)) + 0.06f * Smooth(0.85f, 0.3f, r);
+}
 // A faint disc with a brighter rim, like the lens's aperture.
-float DiscProfile(float r) { return 0.16f * Smooth(0.95f, 0.85f, r) + 0.16f * std::exp(-std::pow((r - 0.88f) / 0.05f, 2.0f)); }
+float DiscProfile(float r)
+{
+    return 0.16f * Smooth(0.95f, 0.85f, r) + 0.16f * std::exp(-std::pow((r - 0.88f) / 0.05f, 2.0f));
+}
 // A broad halo ring.
 float HaloProfile(float r) { return 0.28f * std::exp(-std::pow((r - 0.6f) / 0.22f, 2.0f)); }
 
 bool WriteSky(DataFolder& folder)
 {
-    ClearSky sunrise{{}, {0.52f, 0.47f, 0.46f}, {0.55f, 0.32f, 0.10f}, 0.35f, {1.0f, 0.86f, 0.78f},
-                     {0.55f, 0.50f, 0.58f}, 0.40f, 0.04f, 11};
+    ClearSky sunrise{{},
+                     {0.52f, 0.47f, 0.46f},
+                     {0.55f, 0.32f, 0.10f},
+                     0.35f,
+                     {1.0f, 0.86f, 0.78f},
+                     {0.55f, 0.50f, 0.58f},
+                     0.40f,
+                     0.04f,
+                     11};
     PlainGradient(sunrise.gradient, {0.80f, 0.66f, 0.60f}, {0.30f, 0.45f, 0.72f});
-    ClearSky fine{{}, {0.52f, 0.53f, 0.55f}, {0.30f, 0.28f, 0.22f}, 0.25f, {1.0f, 1.0f, 1.0f},
-                  {0.70f, 0.74f, 0.82f}, 0.55f, 0.5f, 23};
+    ClearSky fine{
+        {}, {0.52f, 0.53f, 0.55f}, {0.30f, 0.28f, 0.22f}, 0.25f, {1.0f, 1.0f, 1.0f}, {0.70f, 0.74f, 0.82f}, 0.55f, 0.5f,
+        23};
     PlainGradient(fine.gradient, {0.70f, 0.80f, 0.92f}, {0.16f, 0.38f, 0.78f});
     // A lake evening: warm orange low over the far shore, turning through a
     // soft rose to lavender and a dusky blue overhead; the haze below the
@@ -314,18 +323,24 @@ bool WriteSky(DataFolder& folder)
         const char* name;
         SampleImage image;
     } pictures[] = {
-        {"sky_sunrise.dds", ClearSkyImage(sunrise)}, {"sky_fine.dds", ClearSkyImage(fine)},
-        {"sky_sunset.dds", ClearSkyImage(sunset)},   {"sky_cloud.dds", OvercastImage()},
+        {"sky_sunrise.dds", ClearSkyImage(sunrise)},
+        {"sky_fine.dds", ClearSkyImage(fine)},
+        {"sky_sunset.dds", ClearSkyImage(sunset)},
+        {"sky_cloud.dds", OvercastImage()},
         {"sky_night.dds", NightImage()},
     };
     for (const auto& p : pictures)
         AddToPack("data/Cmn/sky.tpk", p.name, EncodeDds(p.image, D3DFMT_X8R8G8B8, 1));
     AddToPack("data/Cmn/cmn.mpk", "sky.xop", EncodeXop(Dome(), 5));
 
-    AddToPack("data/Cmn/lnz.tpk", "lnz_00.dds", EncodeDds(Radial(128, SunProfile, 1.0f, 1.0f, 1.0f), D3DFMT_A8R8G8B8, 1));
-    AddToPack("data/Cmn/lnz.tpk", "lnz_01.dds", EncodeDds(Radial(64, RingProfile, 0.75f, 0.9f, 1.0f), D3DFMT_A8R8G8B8, 1));
-    AddToPack("data/Cmn/lnz.tpk", "lnz_02.dds", EncodeDds(Radial(64, DiscProfile, 1.0f, 0.85f, 0.6f), D3DFMT_A8R8G8B8, 1));
-    AddToPack("data/Cmn/lnz.tpk", "lnz_03.dds", EncodeDds(Radial(64, HaloProfile, 0.6f, 1.0f, 0.75f), D3DFMT_A8R8G8B8, 1));
+    AddToPack("data/Cmn/lnz.tpk", "lnz_00.dds",
+              EncodeDds(Radial(128, SunProfile, 1.0f, 1.0f, 1.0f), D3DFMT_A8R8G8B8, 1));
+    AddToPack("data/Cmn/lnz.tpk", "lnz_01.dds",
+              EncodeDds(Radial(64, RingProfile, 0.75f, 0.9f, 1.0f), D3DFMT_A8R8G8B8, 1));
+    AddToPack("data/Cmn/lnz.tpk", "lnz_02.dds",
+              EncodeDds(Radial(64, DiscProfile, 1.0f, 0.85f, 0.6f), D3DFMT_A8R8G8B8, 1));
+    AddToPack("data/Cmn/lnz.tpk", "lnz_03.dds",
+              EncodeDds(Radial(64, HaloProfile, 0.6f, 1.0f, 0.75f), D3DFMT_A8R8G8B8, 1));
     (void)folder;
     return true;
 }

@@ -114,8 +114,10 @@ MeshBuilder FallenTree()
     auto bark = Tint(0.38f, 0.33f, 0.27f);
     const float base[3] = {0, 0.3f, -3.5f}, tip[3] = {0, 1.8f, 4.0f};
     meshbuild::Tube(mesh, base, tip, 0.38f, 0.12f, 10, true, 0.4f, bark);
-    const float branches[5][6] = {{0, 0.8f, -1.0f, 1.4f, 1.9f, 0.2f},  {0, 1.0f, 0.0f, -1.6f, 2.4f, 1.0f},
-                                  {0, 1.3f, 1.5f, 1.2f, 2.7f, 2.8f},   {0, 1.5f, 2.6f, -1.0f, 2.6f, 3.6f},
+    const float branches[5][6] = {{0, 0.8f, -1.0f, 1.4f, 1.9f, 0.2f},
+                                  {0, 1.0f, 0.0f, -1.6f, 2.4f, 1.0f},
+                                  {0, 1.3f, 1.5f, 1.2f, 2.7f, 2.8f},
+                                  {0, 1.5f, 2.6f, -1.0f, 2.6f, 3.6f},
                                   {0, 0.6f, -2.0f, -1.3f, 0.1f, -1.2f}};
     for (const auto& br : branches) {
         meshbuild::Tube(mesh, br, br + 3, 0.09f, 0.03f, 5, true, 0.4f, bark);
@@ -240,8 +242,8 @@ bool WriteStructures(DataFolder&)
         MeshBuilder mesh;
         const char* texture;
     } models[] = {
-        {"st_02.xop", WeedBed(), "st_weed.dds"},  {"st_03.xop", Boulder(), "st_rock.dds"},
-        {"st_04.xop", Stump(), "st_bark.dds"},    {"st_07.xop", Piles(), "st_wood.dds"},
+        {"st_02.xop", WeedBed(), "st_weed.dds"},    {"st_03.xop", Boulder(), "st_rock.dds"},
+        {"st_04.xop", Stump(), "st_bark.dds"},      {"st_07.xop", Piles(), "st_wood.dds"},
         {"st_08.xop", FallenTree(), "st_bark.dds"},
     };
     for (const auto& m : models) {

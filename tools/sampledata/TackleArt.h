@@ -14,8 +14,8 @@
 
 namespace tackleart {
 
-inline SampleMaterial Material(float r, float g, float b, const char* texture = "", float specular = 0,
-                               float power = 0, float alpha = 1)
+inline SampleMaterial Material(float r, float g, float b, const char* texture = "", float specular = 0, float power = 0,
+                               float alpha = 1)
 {
     SampleMaterial m;
     m.diffuse[0] = r, m.diffuse[1] = g, m.diffuse[2] = b, m.diffuse[3] = alpha;
@@ -64,7 +64,8 @@ inline float Fbm(uint32_t x, uint32_t y, uint32_t size, int32_t cells, int octav
     for (int o = 0; o < octaves; ++o) {
         int32_t period = cells << o;
         float f = static_cast<float>(period) / static_cast<float>(size);
-        sum += amp * Noise(static_cast<float>(x) * f, static_cast<float>(y) * f, period, seed + static_cast<uint32_t>(o));
+        sum +=
+            amp * Noise(static_cast<float>(x) * f, static_cast<float>(y) * f, period, seed + static_cast<uint32_t>(o));
         weight += amp;
         amp *= 0.5f;
     }

@@ -29,14 +29,22 @@ constexpr const char* kFontFolder = "/usr/share/fonts/truetype/dejavu/";
 const char* FaceFile(TextFace face)
 {
     switch (face) {
-    case TextFace::Sans: return "DejaVuSans.ttf";
-    case TextFace::SansBold: return "DejaVuSans-Bold.ttf";
-    case TextFace::SansOblique: return "DejaVuSans-Oblique.ttf";
-    case TextFace::SansBoldOblique: return "DejaVuSans-BoldOblique.ttf";
-    case TextFace::SansCondensed: return "DejaVuSansCondensed.ttf";
-    case TextFace::SansCondensedBold: return "DejaVuSansCondensed-Bold.ttf";
-    case TextFace::Mono: return "DejaVuSansMono.ttf";
-    case TextFace::MonoBold: return "DejaVuSansMono-Bold.ttf";
+    case TextFace::Sans:
+        return "DejaVuSans.ttf";
+    case TextFace::SansBold:
+        return "DejaVuSans-Bold.ttf";
+    case TextFace::SansOblique:
+        return "DejaVuSans-Oblique.ttf";
+    case TextFace::SansBoldOblique:
+        return "DejaVuSans-BoldOblique.ttf";
+    case TextFace::SansCondensed:
+        return "DejaVuSansCondensed.ttf";
+    case TextFace::SansCondensedBold:
+        return "DejaVuSansCondensed-Bold.ttf";
+    case TextFace::Mono:
+        return "DejaVuSansMono.ttf";
+    case TextFace::MonoBold:
+        return "DejaVuSansMono-Bold.ttf";
     }
     return "DejaVuSans.ttf";
 }
@@ -51,8 +59,7 @@ LoadedFace& Face(TextFace face)
 {
     static std::map<TextFace, std::unique_ptr<LoadedFace>> faces;
     std::unique_ptr<LoadedFace>& slot = faces[face];
-    if (slot)
-        return *slot;
+    if (slot) return *slot;
     slot = std::make_unique<LoadedFace>();
     std::string path = std::string(kFontFolder) + FaceFile(face);
     if (FILE* f = std::fopen(path.c_str(), "rb")) {
@@ -63,7 +70,8 @@ LoadedFace& Face(TextFace face)
         std::fclose(f);
     }
     if (!slot->bytes.empty() && stbtt_GetFontOffsetForIndex(slot->bytes.data(), 0) >= 0)
-        slot->ok = stbtt_InitFont(&slot->info, slot->bytes.data(), stbtt_GetFontOffsetForIndex(slot->bytes.data(), 0)) != 0;
+        slot->ok =
+            stbtt_InitFont(&slot->info, slot->bytes.data(), stbtt_GetFontOffsetForIndex(slot->bytes.data(), 0)) != 0;
     if (!slot->ok)
         std::fprintf(stderr, "sampledata: cannot read the font %s (package fonts-dejavu-core)\n", path.c_str());
     return *slot;
@@ -85,8 +93,7 @@ struct Mask {
     std::vector<float> value;
     float At(int x, int y) const
     {
-        if (x < 0 || y < 0 || x >= width || y >= height)
-            return 0.0f;
+        if (x < 0 || y < 0 || x >= width || y >= height) return 0.0f;
         return value[size_t(y) * size_t(width) + size_t(x)];
     }
 };
@@ -95,7 +102,7 @@ struct Mask {
 // the line's pen starts at (pad + fracX, pad) and its baseline sits at
 // pad + ascent.
 Mask LineMask(const stbtt_fontinfo& info, float scale, float ascent, float pixelHeight, float fracX,
-    std::string_view text, int pad)
+              std::string_view text, int pad)
 {
     float width = 0.0f;
     for (size_t i = 0; i < text.size(); ++i) {
@@ -103,7 +110,8 @@ Mask LineMask(const stbtt_fontinfo& info, float scale, float ascent, float pixel
         stbtt_GetCodepointHMetrics(&info, (unsigned char)text[i], &advance, &lsb);
         width += float(advance) * scale;
         if (i + 1 < text.size())
-            width += float(stbtt_GetCodepointKernAdvance(&info, (unsigned char)text[i], (unsigned char)text[i + 1])) * scale;
+            width +=
+                float(stbtt_GetCodepointKernAdvance(&info, (unsigned char)text[i], (unsigned char)text[i + 1])) * scale;
     }
     Mask mask;
     mask.width = int(std::ceil(width + fracX)) + 2 * pad + 2;
@@ -129,8 +137,7 @@ Mask LineMask(const stbtt_fontinfo& info, float scale, float ascent, float pixel
             for (int y = 0; y < gh; ++y) {
                 for (int x = 0; x < gw; ++x) {
                     const int mx = ox + x, my = oy + y;
-                    if (mx < 0 || my < 0 || mx >= mask.width || my >= mask.height)
-                        continue;
+                    if (mx < 0 || my < 0 || mx >= mask.width || my >= mask.height) continue;
                     float& v = mask.value[size_t(my) * size_t(mask.width) + size_t(mx)];
                     v = std::min(1.0f, v + float(glyph[size_t(y) * size_t(gw) + size_t(x)]) / 255.0f);
                 }
@@ -155,8 +162,7 @@ Mask Dilate(const Mask& mask, float radius)
                 for (int dx = -r; dx <= r; ++dx) {
                     const float d = std::sqrt(float(dx * dx + dy * dy));
                     const float weight = std::clamp(radius + 0.5f - d, 0.0f, 1.0f);
-                    if (weight > 0.0f)
-                        best = std::max(best, mask.At(x + dx, y + dy) * weight);
+                    if (weight > 0.0f) best = std::max(best, mask.At(x + dx, y + dy) * weight);
                 }
             }
             out.value[size_t(y) * size_t(mask.width) + size_t(x)] = best;
@@ -179,8 +185,7 @@ uint32_t Lerp(uint32_t a, uint32_t b, float t)
 void Blend(uint32_t& dst, uint32_t colour, float coverage)
 {
     const float sa = float(colour >> 24) / 255.0f * std::clamp(coverage, 0.0f, 1.0f);
-    if (sa <= 0.0f)
-        return;
+    if (sa <= 0.0f) return;
     const float da = float(dst >> 24) / 255.0f;
     const float oa = sa + da * (1.0f - sa);
     uint32_t out = uint32_t(std::lround(oa * 255.0f)) << 24;
@@ -205,8 +210,7 @@ const unsigned char* TextFaceData(TextFace face)
 float TextWidth(TextFace face, float pixelHeight, std::string_view text)
 {
     LoadedFace& f = Face(face);
-    if (!f.ok)
-        return 0.0f;
+    if (!f.ok) return 0.0f;
     float scale, ascent;
     LineMetrics(f.info, pixelHeight, scale, ascent);
     float width = 0.0f;
@@ -215,19 +219,18 @@ float TextWidth(TextFace face, float pixelHeight, std::string_view text)
         stbtt_GetCodepointHMetrics(&f.info, (unsigned char)text[i], &advance, &lsb);
         width += float(advance) * scale;
         if (i + 1 < text.size())
-            width += float(stbtt_GetCodepointKernAdvance(&f.info, (unsigned char)text[i], (unsigned char)text[i + 1])) * scale;
+            width += float(stbtt_GetCodepointKernAdvance(&f.info, (unsigned char)text[i], (unsigned char)text[i + 1])) *
+                     scale;
     }
     return width;
 }
 
 bool DrawText(SampleImage& image, TextFace face, float pixelHeight, float x, float y, std::string_view text,
-    const TextStyle& style)
+              const TextStyle& style)
 {
     LoadedFace& f = Face(face);
-    if (!f.ok)
-        return false;
-    if (text.empty() || pixelHeight <= 0.0f)
-        return true;
+    if (!f.ok) return false;
+    if (text.empty() || pixelHeight <= 0.0f) return true;
     float scale, ascent;
     LineMetrics(f.info, pixelHeight, scale, ascent);
     const int pad = int(std::ceil(style.outlineWidth)) + 2;
@@ -245,28 +248,22 @@ bool DrawText(SampleImage& image, TextFace face, float pixelHeight, float x, flo
             const int shift = int(std::floor(shear));
             const float frac = shear - float(shift);
             const int iy = originY + my + dy;
-            if (iy < 0 || iy >= int(image.height))
-                continue;
+            if (iy < 0 || iy >= int(image.height)) continue;
             for (int mx = -1; mx <= mask.width; ++mx) {
                 // Linear blend of the two mask texels the shear falls between.
                 const float cover = mask.At(mx, my) * (1.0f - frac) + mask.At(mx - 1, my) * frac;
-                if (cover <= 0.0f)
-                    continue;
+                if (cover <= 0.0f) continue;
                 const int ix = originX + mx + shift + dx;
-                if (ix < 0 || ix >= int(image.width))
-                    continue;
+                if (ix < 0 || ix >= int(image.width)) continue;
                 Blend(image.At(uint32_t(ix), uint32_t(iy)), colourAt(my), cover);
             }
         }
     };
-    if ((style.shadow >> 24) != 0)
-        paint(rim, style.shadowDx, style.shadowDy, [&](int) { return style.shadow; });
-    if (style.outlineWidth > 0.0f)
-        paint(rim, 0, 0, [&](int) { return style.outline; });
+    if ((style.shadow >> 24) != 0) paint(rim, style.shadowDx, style.shadowDy, [&](int) { return style.shadow; });
+    if (style.outlineWidth > 0.0f) paint(rim, 0, 0, [&](int) { return style.outline; });
     const float top = float(pad) + ascent - pixelHeight * 0.75f, bottom = float(pad) + ascent;
     paint(fill, 0, 0, [&](int my) {
-        if (!gradient)
-            return style.fill;
+        if (!gradient) return style.fill;
         const float t = std::clamp((float(my) - top) / std::max(1.0f, bottom - top), 0.0f, 1.0f);
         return Lerp(style.fill, style.fillBottom, t);
     });
@@ -274,10 +271,9 @@ bool DrawText(SampleImage& image, TextFace face, float pixelHeight, float x, flo
 }
 
 bool DrawTextInBox(SampleImage& image, TextFace face, float pixelHeight, const TextBox& box, std::string_view text,
-    const TextStyle& style, TextAlign align)
+                   const TextStyle& style, TextAlign align)
 {
-    if (!TextFaceData(face))
-        return false;
+    if (!TextFaceData(face)) return false;
     // The outline and its soft pixel reach past the advance on both sides.
     const float margin = style.outlineWidth > 0.0f ? style.outlineWidth + 1.0f : 1.0f;
     const float boxWidth = float(box.right - box.left) - 2.0f * margin;

@@ -21,14 +21,14 @@ enum class TextFace {
 };
 
 struct TextStyle {
-    uint32_t fill = 0xFFFFFFFFu;   // ARGB of the letters (the top, with a gradient)
-    uint32_t fillBottom = 0;       // with a non-zero alpha: the letters shade from fill down to this
+    uint32_t fill = 0xFFFFFFFFu; // ARGB of the letters (the top, with a gradient)
+    uint32_t fillBottom = 0;     // with a non-zero alpha: the letters shade from fill down to this
     uint32_t outline = 0xFF000000u;
-    float outlineWidth = 0.0f;     // pixels around the letters; 0 draws none
-    uint32_t shadow = 0;           // with a non-zero alpha: a copy of the outlined letters behind them
+    float outlineWidth = 0.0f; // pixels around the letters; 0 draws none
+    uint32_t shadow = 0;       // with a non-zero alpha: a copy of the outlined letters behind them
     int shadowDx = 0;
     int shadowDy = 0;
-    float slant = 0.0f;            // horizontal shift per pixel above the baseline (0.2 for a banner)
+    float slant = 0.0f; // horizontal shift per pixel above the baseline (0.2 for a banner)
 };
 
 enum class TextAlign { Left, Centre, Right };
@@ -46,13 +46,13 @@ float TextWidth(TextFace face, float pixelHeight, std::string_view text);
 // Draws one line of text whose line box (ascent to descent, pixelHeight tall)
 // has its top-left corner at (x, y). False when the face cannot be read.
 bool DrawText(SampleImage& image, TextFace face, float pixelHeight, float x, float y, std::string_view text,
-    const TextStyle& style);
+              const TextStyle& style);
 
 // Draws one line of text inside a box: centred vertically, aligned
 // horizontally, and shrunk below pixelHeight where it would not fit the
 // box's width (outline included).
 bool DrawTextInBox(SampleImage& image, TextFace face, float pixelHeight, const TextBox& box, std::string_view text,
-    const TextStyle& style, TextAlign align = TextAlign::Centre);
+                   const TextStyle& style, TextAlign align = TextAlign::Centre);
 
 // Source-over of a colour with a coverage of 0 to 1 onto an unpremultiplied
 // ARGB texel: the blend the lettering uses, for shapes drawn beside it.

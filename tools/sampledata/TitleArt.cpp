@@ -42,7 +42,8 @@ void BoatSilhouette(SampleImage& img, float x, float y, float scale, uint32_t c)
     Line(img, x - 6 * scale, y, x - 6 * scale, y - 22 * scale, 4 * scale, c);              // the angler
     Ellipse(img, x - 6 * scale, y - 26 * scale, 3.2f * scale, 3.2f * scale, c);
     Line(img, x - 6 * scale, y - 16 * scale, x - 40 * scale, y - 44 * scale, 1.2f * scale, c); // the rod
-    Line(img, x - 40 * scale, y - 44 * scale, x - 70 * scale, y + 2 * scale, 0.5f * scale, (c & 0xFFFFFFu) | 0x90000000u);
+    Line(img, x - 40 * scale, y - 44 * scale, x - 70 * scale, y + 2 * scale, 0.5f * scale,
+         (c & 0xFFFFFFu) | 0x90000000u);
 }
 
 // ---- a largemouth bass leaping from the water ---------------------------------
@@ -69,18 +70,15 @@ struct Leap {
 float BodyDepth(float s)
 {
     constexpr float kHalfPi = 1.5707963f;
-    if (s < 0.3f)
-        return 0.45f + 0.55f * std::sin(kHalfPi * s / 0.3f);
-    if (s < 0.8f)
-        return 0.27f + 0.73f * std::cos(kHalfPi * (s - 0.3f) / 0.5f);
+    if (s < 0.3f) return 0.45f + 0.55f * std::sin(kHalfPi * s / 0.3f);
+    if (s < 0.8f) return 0.27f + 0.73f * std::cos(kHalfPi * (s - 0.3f) / 0.5f);
     return 0.27f;
 }
 
 // Height of a fin's edge over a stretch of the body: a rounded lobe.
 float Lobe(float s, float from, float to, float height)
 {
-    if (s <= from || s >= to)
-        return 0.0f;
+    if (s <= from || s >= to) return 0.0f;
     return height * std::sin(3.1415926f * (s - from) / (to - from));
 }
 
@@ -93,8 +91,7 @@ Colour BassAt(const Leap& f, float x, float y)
     const float dx = x - f.snoutX, dy = y - f.snoutY;
     const float c = std::cos(f.heading), sn = std::sin(f.heading);
     const float s = (dx * c + dy * sn) / f.length;
-    if (s < -0.02f || s > 1.02f)
-        return {0, 0, 0, 0};
+    if (s < -0.02f || s > 1.02f) return {0, 0, 0, 0};
     // Across the body in depths, positive towards the belly; the middle of
     // the body arches towards the back.
     const float across = (-dx * sn + dy * c) / f.depth + f.arch * (1.0f - 4.0f * (s - 0.5f) * (s - 0.5f));
@@ -106,8 +103,7 @@ Colour BassAt(const Leap& f, float x, float y)
     if (s > 0.82f) {
         const float spread = 0.27f + 0.78f * (s - 0.82f) / 0.18f;
         const float t = std::fabs(across) / spread;
-        if (t > 1.0f || s > 0.96f + 0.06f * t)
-            return {0, 0, 0, 0};
+        if (t > 1.0f || s > 0.96f + 0.06f * t) return {0, 0, 0, 0};
         const bool onRay = std::fmod(std::fabs(across) * 9.0f + 0.5f, 1.0f) < 0.22f;
         return Blend(onRay ? ray : fin, back, 1.0f - (s - 0.82f) / 0.1f);
     }
@@ -121,13 +117,11 @@ Colour BassAt(const Leap& f, float x, float y)
             height = std::max(Lobe(s, 0.27f, 0.52f, 0.5f), Lobe(s, 0.5f, 0.76f, 0.58f));
         else
             height = std::max(Lobe(s, 0.3f, 0.42f, 0.42f), Lobe(s, 0.6f, 0.77f, 0.4f));
-        if (out > height || s < 0.0f)
-            return {0, 0, 0, 0};
+        if (out > height || s < 0.0f) return {0, 0, 0, 0};
         const bool onSpine = t < 0 && s < 0.52f && std::fmod(s * 70.0f, 1.0f) < 0.28f;
         return onSpine ? ray : Blend(fin, ray, out / std::max(height, 0.01f) * 0.5f);
     }
-    if (s < 0.0f)
-        return {0, 0, 0, 0};
+    if (s < 0.0f) return {0, 0, 0, 0};
 
     // The mouth gapes from the snout back to the jaw's hinge.
     const float gape = 0.6f * (1.0f - s / 0.17f);
@@ -138,23 +132,19 @@ Colour BassAt(const Leap& f, float x, float y)
     // The dark band along the flank, ragged like a largemouth's.
     if (s > 0.2f && s < 0.84f) {
         const float ragged = 0.14f + 0.08f * std::sin(s * 61.0f) * std::sin(s * 23.0f + 1.3f);
-        if (std::fabs(t - 0.05f) < ragged)
-            col = Blend(col, {0.13f, 0.18f, 0.08f, 1}, 0.75f);
+        if (std::fabs(t - 0.05f) < ragged) col = Blend(col, {0.13f, 0.18f, 0.08f, 1}, 0.75f);
     }
     // The gill cover's edge and the jaw line.
     if (std::fabs(s - (0.27f + 0.04f * t * t)) < 0.007f && std::fabs(t) < 0.85f)
         col = Blend(col, {0.1f, 0.14f, 0.06f, 1}, 0.7f);
-    if (s < 0.22f && std::fabs(t - 0.18f) < 0.04f)
-        col = Blend(col, {0.1f, 0.1f, 0.05f, 1}, 0.8f);
+    if (s < 0.22f && std::fabs(t - 0.18f) < 0.04f) col = Blend(col, {0.1f, 0.1f, 0.05f, 1}, 0.8f);
     // A wet sheen along the upper flank and the sun on the rim of the back.
     col = Blend(col, {1, 1, 0.92f, 1}, 0.22f * std::exp(-std::pow((t + 0.45f) / 0.12f, 2.0f)));
-    if (t < -0.8f)
-        col = Blend(col, rim, (-0.8f - t) / 0.2f * 0.7f);
+    if (t < -0.8f) col = Blend(col, rim, (-0.8f - t) / 0.2f * 0.7f);
     // The eye: gold with a black pupil.
     const float ex = (s - 0.09f) * f.length, ey = (t + 0.3f) * half * f.depth;
     const float eye = std::hypot(ex, ey) / (f.length * 0.028f);
-    if (eye < 1.0f)
-        col = eye < 0.55f ? Colour{0.04f, 0.03f, 0.02f, 1} : Colour{0.86f, 0.62f, 0.16f, 1};
+    if (eye < 1.0f) col = eye < 0.55f ? Colour{0.04f, 0.03f, 0.02f, 1} : Colour{0.86f, 0.62f, 0.16f, 1};
     return col;
 }
 
@@ -176,10 +166,10 @@ void LeapingBass(SampleImage& img, const Leap& f)
                 b += c.b * c.a;
                 a += c.a;
             }
-            if (a <= 0)
-                continue;
+            if (a <= 0) continue;
             const auto channel = [&](float v) { return static_cast<uint32_t>(std::clamp(v / a, 0.0f, 1.0f) * 255.0f); };
-            Put(img, x, y, (static_cast<uint32_t>(a / 16 * 255.0f) << 24) | channel(r) << 16 | channel(g) << 8 | channel(b));
+            Put(img, x, y,
+                (static_cast<uint32_t>(a / 16 * 255.0f) << 24) | channel(r) << 16 | channel(g) << 8 | channel(b));
         }
     }
 }

@@ -22,8 +22,8 @@ constexpr int kFrames = 30;
 using paint::Argb;
 
 struct Wave {
-    int kx, ky;  // periods across the tile
-    int cycles;  // periods through the loop
+    int kx, ky; // periods across the tile
+    int cycles; // periods through the loop
     double phase;
 };
 

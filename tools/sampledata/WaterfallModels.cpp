@@ -24,9 +24,9 @@ constexpr int kSpot = 1;
 constexpr float kHalfWidth = kRiverHalfWidth;
 
 struct Frame {
-    float out[2];    // downstream on the ground: towards the lake
-    float side[2];   // across the river
-    float lip[2];    // the top of the falls on the ground
+    float out[2];  // downstream on the ground: towards the lake
+    float side[2]; // across the river
+    float lip[2];  // the top of the falls on the ground
 };
 
 Frame RiverFrame()

@@ -102,8 +102,8 @@ struct MeshBuilder {
             std::vector<uint32_t> corners;
             for (int c = 0; c < 4; ++c) {
                 D3DXVECTOR3 p(quads[f][c][0] ? hi.x : lo.x, quads[f][c][1] ? hi.y : lo.y, quads[f][c][2] ? hi.z : lo.z);
-                uint32_t v = Vertex(p, D3DXVECTOR3(normal[f][0], normal[f][1], normal[f][2]), c == 1 || c == 2 ? 1.0f : 0.0f,
-                                    c >= 2 ? 1.0f : 0.0f);
+                uint32_t v = Vertex(p, D3DXVECTOR3(normal[f][0], normal[f][1], normal[f][2]),
+                                    c == 1 || c == 2 ? 1.0f : 0.0f, c >= 2 ? 1.0f : 0.0f);
                 Weight(v, bone, 1.0f);
                 corners.push_back(v);
             }
@@ -213,12 +213,10 @@ struct JointDef {
 
 // Standing upright, feet at y = 0, arms hanging, facing +z.
 const JointDef kJoints[JOINT_COUNT] = {
-    {"Hips", -1, {0, 0.95f, 0}},          {"Spine", HIPS, {0, 0.1f, 0}},
-    {"Chest", SPINE, {0, 0.25f, 0}},      {"Head", CHEST, {0, 0.2f, 0}},
-    {"R_Arm", CHEST, {0.23f, 0.15f, 0}},  {"R_Forearm", R_ARM, {0, -0.3f, 0}},
-    {"R_Hand", R_FOREARM, {0, -0.27f, 0}}, {"L_Arm", CHEST, {-0.23f, 0.15f, 0}},
-    {"L_Forearm", L_ARM, {0, -0.3f, 0}},  {"L_Hand", L_FOREARM, {0, -0.27f, 0}},
-    {"R_Thigh", HIPS, {0.1f, -0.05f, 0}}, {"R_Shin", R_THIGH, {0, -0.45f, 0}},
+    {"Hips", -1, {0, 0.95f, 0}},           {"Spine", HIPS, {0, 0.1f, 0}},        {"Chest", SPINE, {0, 0.25f, 0}},
+    {"Head", CHEST, {0, 0.2f, 0}},         {"R_Arm", CHEST, {0.23f, 0.15f, 0}},  {"R_Forearm", R_ARM, {0, -0.3f, 0}},
+    {"R_Hand", R_FOREARM, {0, -0.27f, 0}}, {"L_Arm", CHEST, {-0.23f, 0.15f, 0}}, {"L_Forearm", L_ARM, {0, -0.3f, 0}},
+    {"L_Hand", L_FOREARM, {0, -0.27f, 0}}, {"R_Thigh", HIPS, {0.1f, -0.05f, 0}}, {"R_Shin", R_THIGH, {0, -0.45f, 0}},
     {"L_Thigh", HIPS, {-0.1f, -0.05f, 0}}, {"L_Shin", L_THIGH, {0, -0.45f, 0}},
 };
 
@@ -587,8 +585,7 @@ void Tube(MeshBuilder& m, const D3DXVECTOR3& a, const D3DXVECTOR3& b, const std:
             off.z *= sz;
             D3DXVECTOR3 n(off.x / (sx * sx), off.y, off.z / (sz * sz));
             D3DXVec3Normalize(&n, &n);
-            uint32_t id = m.Vertex(centre + off, n, static_cast<float>(k) / static_cast<float>(around),
-                                   rings[r].first);
+            uint32_t id = m.Vertex(centre + off, n, static_cast<float>(k) / static_cast<float>(around), rings[r].first);
             m.Weight(id, bone, 1.0f);
             ids.back().push_back(id);
             points.back().push_back(centre + off);
@@ -646,8 +643,7 @@ void BuildFigure(MeshBuilder& m)
              0.75f, 8);
         int thigh = side ? L_THIGH : R_THIGH;
         tube(thigh, {0, 0.04f, 0}, {0, -0.47f, 0}, {{0, 0.085f}, {0.4f, 0.08f}, {1, 0.062f}}, TROUSERS, 1, 1, 8);
-        tube(thigh + 1, {0, 0.02f, 0}, {0, -0.43f, 0}, {{0, 0.062f}, {0.35f, 0.058f}, {1, 0.047f}}, TROUSERS, 1, 1,
-             8);
+        tube(thigh + 1, {0, 0.02f, 0}, {0, -0.43f, 0}, {{0, 0.062f}, {0.35f, 0.058f}, {1, 0.047f}}, TROUSERS, 1, 1, 8);
         box(thigh + 1, {-0.065f, -0.5f, -0.085f}, {0.065f, -0.4f, 0.16f}, BOOTS);
     }
 }
@@ -655,11 +651,11 @@ void BuildFigure(MeshBuilder& m)
 std::vector<Node> FigureMaterials(bool capTexture)
 {
     std::vector<Node> mats;
-    mats.push_back(xwrite::Material(0.92f, 0.72f, 0.58f, 1));  // skin
-    mats.push_back(xwrite::Material(0.18f, 0.42f, 0.75f, 1));  // shirt
-    mats.push_back(xwrite::Material(0.32f, 0.3f, 0.22f, 1));   // trousers
+    mats.push_back(xwrite::Material(0.92f, 0.72f, 0.58f, 1));                                // skin
+    mats.push_back(xwrite::Material(0.18f, 0.42f, 0.75f, 1));                                // shirt
+    mats.push_back(xwrite::Material(0.32f, 0.3f, 0.22f, 1));                                 // trousers
     mats.push_back(xwrite::Material(0.85f, 0.12f, 0.1f, 1, capTexture ? "capred.dds" : "")); // cap
-    mats.push_back(xwrite::Material(0.2f, 0.15f, 0.1f, 1));    // boots
+    mats.push_back(xwrite::Material(0.2f, 0.15f, 0.1f, 1));                                  // boots
     return mats;
 }
 
@@ -678,7 +674,7 @@ Bytes FigureFile(bool markers)
         D3DXVECTOR3 hand = JointPosition(R_HAND) + D3DXVECTOR3(0, -0.05f, 0.01f);
         D3DXVECTOR3 rod(0, -0.72f, 0.69f), reelSide(0, -0.69f, -0.72f);
         const D3DXVECTOR3 points[6] = {hand, hand + reelSide * 0.1f, hand + rod * 0.1f,
-                                       hand, hand + rod * 0.1f, hand + reelSide * 0.1f};
+                                       hand, hand + rod * 0.1f,      hand + reelSide * 0.1f};
         for (const auto& p : points) {
             uint32_t v = m.Vertex(p, D3DXVECTOR3(0, 1, 0), 0, 0);
             m.Weight(v, R_HAND, 1.0f);
@@ -719,15 +715,15 @@ Bytes FigureFile(bool markers)
 struct SoftLure {
     const char* name;
     int bones;
-    float segment;    // joint spacing
+    float segment; // joint spacing
     float radius;
     float colour[3];
     bool curlyTail;
-    float head;       // z of the head joint, at the line eye of the attach-point table
+    float head; // z of the head joint, at the line eye of the attach-point table
 };
 
 const SoftLure kSoftLures[] = {
-    {"data/lure/lur_10.x", 10, 0.011f, 0.0055f, {0.7f, 0.9f, 0.15f}, true, -0.026466f},   // chartreuse grub
+    {"data/lure/lur_10.x", 10, 0.011f, 0.0055f, {0.7f, 0.9f, 0.15f}, true, -0.026466f},    // chartreuse grub
     {"data/lure/lur_24.x", 14, 0.011f, 0.0045f, {0.35f, 0.12f, 0.45f}, false, -0.034711f}, // purple worm
 };
 
@@ -743,9 +739,9 @@ Bytes SoftLureBody(const SoftLure& l)
     for (int r = 0; r < rings; ++r) {
         float z = l.head + 0.003f - 0.5f * l.segment * static_cast<float>(r);
         float along = static_cast<float>(r) / static_cast<float>(rings - 1);
-        float radius = l.radius * (along < 0.1f ? 0.6f + 4.0f * along : l.curlyTail && along > 0.6f
-                                                                           ? 1.0f - 0.9f * (along - 0.6f) / 0.4f
-                                                                           : 1.0f - 0.5f * along * along);
+        float radius = l.radius * (along < 0.1f                  ? 0.6f + 4.0f * along
+                                   : l.curlyTail && along > 0.6f ? 1.0f - 0.9f * (along - 0.6f) / 0.4f
+                                                                 : 1.0f - 0.5f * along * along);
         first.push_back(static_cast<uint32_t>(m.xyz.size() / 3));
         for (int a = 0; a < around; ++a) {
             float ang = 2 * D3DX_PI * static_cast<float>(a) / around;

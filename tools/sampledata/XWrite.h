@@ -101,7 +101,8 @@ inline void PutFaces(Node& n, const std::vector<std::vector<uint32_t>>& faces)
 }
 
 // Mesh { nVertices; vertices; nFaces; faces }
-inline Node Mesh(const std::string& name, const std::vector<float>& xyz, const std::vector<std::vector<uint32_t>>& faces)
+inline Node Mesh(const std::string& name, const std::vector<float>& xyz,
+                 const std::vector<std::vector<uint32_t>>& faces)
 {
     Node m = Object("Mesh", name);
     m.Int(static_cast<uint32_t>(xyz.size() / 3));
@@ -248,8 +249,8 @@ inline void PutName(Bytes& b, uint16_t token, const std::string& s)
     PutString(b, s);
 }
 
-constexpr uint16_t TOKEN_NAME = 1, TOKEN_STRING = 2, TOKEN_INTEGER_LIST = 6, TOKEN_FLOAT_LIST = 7,
-                   TOKEN_OBRACE = 10, TOKEN_CBRACE = 11, TOKEN_SEMICOLON = 20;
+constexpr uint16_t TOKEN_NAME = 1, TOKEN_STRING = 2, TOKEN_INTEGER_LIST = 6, TOKEN_FLOAT_LIST = 7, TOKEN_OBRACE = 10,
+                   TOKEN_CBRACE = 11, TOKEN_SEMICOLON = 20;
 
 inline void WriteBinaryNode(Bytes& b, const Node& n, bool doubles)
 {

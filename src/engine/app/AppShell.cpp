@@ -46,7 +46,7 @@ struct DepthCandidate {
     uint32_t stencilBits;
 };
 constexpr DepthCandidate DEPTH_CANDIDATES[] = {
-    {D3DFMT_D16, 16, 0},  {D3DFMT_D15S1, 15, 1},  {D3DFMT_D24X8, 24, 0},
+    {D3DFMT_D16, 16, 0},   {D3DFMT_D15S1, 15, 1},   {D3DFMT_D24X8, 24, 0},
     {D3DFMT_D24S8, 24, 8}, {D3DFMT_D24X4S4, 24, 4}, {D3DFMT_D32, 32, 0},
 };
 
@@ -57,10 +57,7 @@ intptr_t StaticWindowProc(HostWindow* window, uint32_t message, uintptr_t wParam
     return g_AppShell ? g_AppShell->WindowProc(window, message, wParam, lParam) : 0;
 }
 
-CAppShell::CAppShell()
-{
-    g_AppShell = this;
-}
+CAppShell::CAppShell() { g_AppShell = this; }
 
 CAppShell::~CAppShell()
 {
@@ -73,19 +70,23 @@ const char* CAppShell::ErrorText(HRESULT code)
 {
     switch (static_cast<uint32_t>(code)) {
     case 0x82000001u:
-        return "Direct3Dを初期化できません. 最新バージョンの\nDirectXが正しくインストールされているか確認\nしてください。";
+        return "Direct3Dを初期化できません. "
+               "最新バージョンの\nDirectXが正しくインストールされているか確認\nしてください。";
     case 0x82000003u:
         return "使用可能なDirect3Dデバイスが見つかりません。";
     case 0x82000004u:
-        return "このプログラムは現在のデスクトップ表示\nモードでは動作できません。\nデスクトップを16ビット、または32ビットモード\nに変更してから起動してください。";
+        return "このプログラムは現在のデスクトップ表示\nモードでは動作できません。\nデスクトップを16ビット、または32ビ"
+               "ットモード\nに変更してから起動してください。";
     case 0x82000005u:
         return "ハードウェアデバイスが見つかりません\n";
     case 0x82000006u:
-        return "このプログラムには、このマシンのDirect3D\nハードウェアアクセラレータのサポートして\nいない機能が必要です。";
+        return "このプログラムには、このマシンのDirect3D\nハードウェアアクセラレータのサポートして\nいない機能が必要で"
+               "す。";
     case 0x82000007u:
         return "このDirect3Dハードウェアアクセラレータは\nウィンドウ内にレンダリングすることができません。";
     case 0x82000008u:
-        return "このDirect3Dハードウェアアクセラレータは\n現在のデスクトップ表示モードではウィンドウ内に\nレンダリングすることができません。";
+        return "このDirect3Dハードウェアアクセラレータは\n現在のデスクトップ表示モードではウィンドウ内に\nレンダリング"
+               "することができません。";
     case 0x82000009u:
         return "このプログラムは現在のデスクトップ表示モードでは\nサポートされていない機能を使用しています。";
     case 0x8200000Au:
@@ -113,7 +114,8 @@ HRESULT CAppShell::ShowErrorBox(HRESULT code, int kind)
         return code;
     }
     if (kind == APP_BOX_SWITCHEDTOREF) {
-        text += "\n\n完全なDirect3D機能をサポートする \nリファレンスラスタライザに切り替えます。\n処理速度は低下します。";
+        text +=
+            "\n\n完全なDirect3D機能をサポートする \nリファレンスラスタライザに切り替えます。\n処理速度は低下します。";
     }
     HostMessageBox(m_Caption, text.c_str(), MB_ICONWARNING);
     return code;
@@ -228,8 +230,8 @@ HRESULT CAppShell::PickDepthFormat(uint32_t adapter, D3DDEVTYPE type, D3DFORMAT 
         if (m_MinDepthBits > c.depthBits || m_MinStencilBits > c.stencilBits) {
             continue;
         }
-        if (SUCCEEDED(m_D3D->CheckDeviceFormat(adapter, type, format, D3DUSAGE_DEPTHSTENCIL, D3DRTYPE_SURFACE,
-                                               c.format)) &&
+        if (SUCCEEDED(
+                m_D3D->CheckDeviceFormat(adapter, type, format, D3DUSAGE_DEPTHSTENCIL, D3DRTYPE_SURFACE, c.format)) &&
             SUCCEEDED(m_D3D->CheckDepthStencilMatch(adapter, type, format, format, c.format))) {
             *depthFormat = c.format;
             return 0;
@@ -319,7 +321,8 @@ bool CAppShell::BuildDeviceRecord(uint32_t adapter, D3DDEVTYPE type, const Colle
         uint32_t f = static_cast<uint32_t>(
             std::find(collected.formats, collected.formats + collected.numFormats, mode.Format) - collected.formats);
         if (f < collected.numFormats && accepted[f]) {
-            device->Modes[device->NumModes++] = AppModeInfo{mode.Width, mode.Height, mode.Format, behavior[f], depth[f]};
+            device->Modes[device->NumModes++] =
+                AppModeInfo{mode.Width, mode.Height, mode.Format, behavior[f], depth[f]};
         }
     }
     device->CurrentMode = StartMode(*device);
@@ -580,10 +583,8 @@ HRESULT CAppShell::SwitchWindowed(uint32_t width, uint32_t height)
         windowRect.right = std::min(windowRect.right, static_cast<int32_t>(desktop.Width));
         RECT frame{0, 0, 0, 0};
         HostAdjustWindowRect(&frame, m_WindowStyle);
-        m_PresentParams.BackBufferWidth =
-            static_cast<uint32_t>(RectWidth(windowRect) - RectWidth(frame));
-        m_PresentParams.BackBufferHeight =
-            static_cast<uint32_t>(RectHeight(windowRect) - RectHeight(frame));
+        m_PresentParams.BackBufferWidth = static_cast<uint32_t>(RectWidth(windowRect) - RectWidth(frame));
+        m_PresentParams.BackBufferHeight = static_cast<uint32_t>(RectHeight(windowRect) - RectHeight(frame));
         m_PresentParams.BackBufferFormat = desktop.Format;
         m_PresentParams.FullScreen_PresentationInterval = 0;
     } else {
@@ -607,10 +608,7 @@ HRESULT CAppShell::SwitchWindowed(uint32_t width, uint32_t height)
     return 0;
 }
 
-HRESULT CAppShell::ToggleWindowed()
-{
-    return SwitchWindowed(CurrentMode().Width, CurrentMode().Height);
-}
+HRESULT CAppShell::ToggleWindowed() { return SwitchWindowed(CurrentMode().Width, CurrentMode().Height); }
 
 HRESULT CAppShell::ReleaseDevice()
 {
@@ -740,8 +738,7 @@ bool CAppShell::RunPass(bool wait)
 
 int CAppShell::RunLoop()
 {
-    while (!RunPass(!m_Active)) {
-    }
+    while (!RunPass(!m_Active)) {}
     return m_ExitCode;
 }
 
@@ -810,8 +807,7 @@ intptr_t CAppShell::WindowProc(HostWindow* window, uint32_t message, uintptr_t w
         if (m_Active && m_Windowed) {
             RECT oldClient = m_ClientRect;
             ReadWindowRects();
-            if (RectWidth(oldClient) != RectWidth(m_ClientRect) ||
-                RectHeight(oldClient) != RectHeight(m_ClientRect)) {
+            if (RectWidth(oldClient) != RectWidth(m_ClientRect) || RectHeight(oldClient) != RectHeight(m_ClientRect)) {
                 m_Ready = 0;
                 m_PresentParams.BackBufferWidth = static_cast<uint32_t>(RectWidth(m_ClientRect));
                 m_PresentParams.BackBufferHeight = static_cast<uint32_t>(RectHeight(m_ClientRect));

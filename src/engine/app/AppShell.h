@@ -45,7 +45,7 @@ constexpr int APP_BOX_SWITCHEDTOREF = 2;
 
 // The window styles of the two presentations.
 constexpr uint32_t APP_WINDOWED_STYLE = WS_VISIBLE | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX; // 0x10CA0000
-constexpr uint32_t APP_FULLSCREEN_STYLE = WS_POPUP | WS_VISIBLE | WS_SYSMENU;                 // 0x90080000
+constexpr uint32_t APP_FULLSCREEN_STYLE = WS_POPUP | WS_VISIBLE | WS_SYSMENU;                  // 0x90080000
 
 constexpr const char APP_WINDOW_CLASS[] = "D3D Window";
 
@@ -204,8 +204,8 @@ private:
     void CollectModes(uint32_t adapter, D3DFORMAT desktopFormat, CollectedModes* out);
     bool FindVertexProcessing(const D3DCAPS8& caps, D3DFORMAT format, uint32_t* behavior);
     // Fills the record of one device type of an adapter; true when it has a mode.
-    bool BuildDeviceRecord(uint32_t adapter, D3DDEVTYPE type, const CollectedModes& collected,
-                           AppDeviceInfo* device, HalNotes* hal);
+    bool BuildDeviceRecord(uint32_t adapter, D3DDEVTYPE type, const CollectedModes& collected, AppDeviceInfo* device,
+                           HalNotes* hal);
 
     bool m_FatalPending = false;
     bool m_FatalShown = false;

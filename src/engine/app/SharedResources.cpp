@@ -1,9 +1,6 @@
 #include "engine/app/SharedResources.h"
 
-CSharedResources::~CSharedResources()
-{
-    DeleteDeviceObjects();
-}
+CSharedResources::~CSharedResources() { DeleteDeviceObjects(); }
 
 HRESULT CSharedResources::RestoreDeviceObjects(IDirect3DDevice8* device)
 {
@@ -24,10 +21,7 @@ void CSharedResources::DeleteDeviceObjects()
     m_MusicPlayer.Release();
 }
 
-void CSharedResources::ReleaseSoundBank()
-{
-    m_SoundBank.Release();
-}
+void CSharedResources::ReleaseSoundBank() { m_SoundBank.Release(); }
 
 void CSharedResources::ReleaseForStage()
 {

@@ -7,12 +7,9 @@ namespace {
 uint32_t g_RandState = 1;
 std::vector<int> g_Script;
 int g_ScriptDraws = 0;
-}
+} // namespace
 
-void GameSrand(uint32_t seed)
-{
-    g_RandState = seed;
-}
+void GameSrand(uint32_t seed) { g_RandState = seed; }
 
 int GameRand()
 {
@@ -25,15 +22,9 @@ int GameRand()
     return static_cast<int>((g_RandState >> 16) & 0x7FFFu);
 }
 
-float GameRandFraction()
-{
-    return static_cast<float>(GameRand()) * 0.00003051851f;
-}
+float GameRandFraction() { return static_cast<float>(GameRand()) * 0.00003051851f; }
 
-uint32_t GameRandState()
-{
-    return g_RandState;
-}
+uint32_t GameRandState() { return g_RandState; }
 
 void GameRandScript(const int* values, int count)
 {
@@ -48,7 +39,4 @@ void GameRandScript(const int* values, int count)
     }
 }
 
-int GameRandScriptDraws()
-{
-    return g_ScriptDraws;
-}
+int GameRandScriptDraws() { return g_ScriptDraws; }

@@ -108,10 +108,7 @@ CSoundClip* CGameSound::GetJingle(int32_t index) const
     return m_Jingles[index].get();
 }
 
-bool CGameSound::MusicOn() const
-{
-    return m_Profile && m_Profile->m_MusicSwitch;
-}
+bool CGameSound::MusicOn() const { return m_Profile && m_Profile->m_MusicSwitch; }
 
 void CGameSound::PlayEffect(int32_t id, int32_t loop)
 {

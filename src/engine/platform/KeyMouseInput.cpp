@@ -9,7 +9,7 @@ constexpr int16_t kAxisFull = 30000;
 constexpr uint8_t kButtonDown = 255;
 constexpr float kByteToUnit = 0.003921569f;
 constexpr uint32_t kCooperativeLevel = DISCL_FOREGROUND | DISCL_NONEXCLUSIVE;
-}
+} // namespace
 
 int16_t CKeyMouseInput::PadAxisX(int32_t)
 {
@@ -168,10 +168,7 @@ void CKeyMouseInput::PollMouse()
     }
 }
 
-void CKeyMouseInput::MoveCursorTo(int32_t x, int32_t y)
-{
-    HostInputMoveCursorTo(m_Window, x, y);
-}
+void CKeyMouseInput::MoveCursorTo(int32_t x, int32_t y) { HostInputMoveCursorTo(m_Window, x, y); }
 
 POINT* CKeyMouseInput::GetCursorClientPos(POINT* out)
 {

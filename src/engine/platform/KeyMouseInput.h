@@ -26,29 +26,29 @@ public:
 
     // The pad, in slot order. Axes: -30000 / 0 / +30000; sticks -1 / 0 / +1;
     // buttons 255 while down; the keypad and Return 1 while down.
-    virtual int16_t PadAxisX(int32_t pad);       // Left arrow -, else Right arrow +
-    virtual int16_t PadAxisY(int32_t pad);       // Up arrow +, else Down arrow -
+    virtual int16_t PadAxisX(int32_t pad); // Left arrow -, else Right arrow +
+    virtual int16_t PadAxisY(int32_t pad); // Up arrow +, else Down arrow -
     virtual int16_t PadAxisZ(int32_t pad);
     virtual int16_t PadAxisZ2(int32_t pad);
-    virtual float PadStickX(int32_t pad);        // Left arrow -1, else Right arrow +1
-    virtual float PadStickY(int32_t pad);        // Up arrow +1, else Down arrow -1
-    virtual float PadStrafe(int32_t pad);        // A -1, else D +1
-    virtual float PadForward(int32_t pad);       // W +1, else S -1
-    virtual uint8_t PadButtonZ(int32_t pad);     // Z
+    virtual float PadStickX(int32_t pad);         // Left arrow -1, else Right arrow +1
+    virtual float PadStickY(int32_t pad);         // Up arrow +1, else Down arrow -1
+    virtual float PadStrafe(int32_t pad);         // A -1, else D +1
+    virtual float PadForward(int32_t pad);        // W +1, else S -1
+    virtual uint8_t PadButtonZ(int32_t pad);      // Z
     virtual uint8_t PadButtonCancel(int32_t pad); // X or Escape
-    virtual uint8_t PadButtonC(int32_t pad);     // C
-    virtual uint8_t PadButtonSpace(int32_t pad); // Space
+    virtual uint8_t PadButtonC(int32_t pad);      // C
+    virtual uint8_t PadButtonSpace(int32_t pad);  // Space
     virtual uint8_t PadButtonSpace2(int32_t pad); // Space
-    virtual uint8_t PadButtonTab(int32_t pad);   // Tab
-    virtual uint8_t PadButtonC2(int32_t pad);    // C
-    virtual uint8_t PadButtonV(int32_t pad);     // V
-    virtual float PadTriggerC(int32_t pad);      // PadButtonC2 scaled to 0..1
-    virtual float PadTriggerV(int32_t pad);      // PadButtonV scaled to 0..1
-    virtual int32_t PadNumUp(int32_t pad);       // keypad 8
-    virtual int32_t PadNumDown(int32_t pad);     // keypad 2
-    virtual int32_t PadNumLeft(int32_t pad);     // keypad 4
-    virtual int32_t PadNumRight(int32_t pad);    // keypad 6
-    virtual int32_t PadButtonEnter(int32_t pad); // Return
+    virtual uint8_t PadButtonTab(int32_t pad);    // Tab
+    virtual uint8_t PadButtonC2(int32_t pad);     // C
+    virtual uint8_t PadButtonV(int32_t pad);      // V
+    virtual float PadTriggerC(int32_t pad);       // PadButtonC2 scaled to 0..1
+    virtual float PadTriggerV(int32_t pad);       // PadButtonV scaled to 0..1
+    virtual int32_t PadNumUp(int32_t pad);        // keypad 8
+    virtual int32_t PadNumDown(int32_t pad);      // keypad 2
+    virtual int32_t PadNumLeft(int32_t pad);      // keypad 4
+    virtual int32_t PadNumRight(int32_t pad);     // keypad 6
+    virtual int32_t PadButtonEnter(int32_t pad);  // Return
     virtual int32_t PadSpare1(int32_t pad);
     virtual int32_t PadSpare2(int32_t pad);
     virtual int32_t PadSpare3(int32_t pad);

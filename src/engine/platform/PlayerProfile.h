@@ -55,22 +55,22 @@ public:
     // the category's largest size and weight.
     void RecordCatch(int32_t category, float size, float weight);
 
-    int32_t m_LakeSpot;        // 0 to 4; the folder "Data\Point%d\" takes spot + 1
+    int32_t m_LakeSpot; // 0 to 4; the folder "Data\Point%d\" takes spot + 1
     GameMode m_GameMode;
     char m_Name[PROFILE_NAME_SIZE]; // NUL-terminated
-    int32_t m_MusicLevel;      // option level 0 to 5: stage music, jingles, ambience
-    int32_t m_EffectLevel;     // option level 0 to 5: effects, interface sounds, menu music
-    int32_t m_ThirdLevel;      // stored beside the two levels, not used
-    int32_t m_Difficulty;      // 0 to 2: tournament bite threshold 300, 500, 700
-    int32_t m_WindowSizeIndex; // 0 to 8 into the window-size table; 8 is 640 x 480
-    int32_t m_DisplayOption;   // stored beside the window size, not used
-    int32_t m_MusicSwitch;     // 0: menu and stage music silent
-    int32_t m_LoadedPlayTime;  // packed play time (hours * 100 + minutes) last loaded
+    int32_t m_MusicLevel;           // option level 0 to 5: stage music, jingles, ambience
+    int32_t m_EffectLevel;          // option level 0 to 5: effects, interface sounds, menu music
+    int32_t m_ThirdLevel;           // stored beside the two levels, not used
+    int32_t m_Difficulty;           // 0 to 2: tournament bite threshold 300, 500, 700
+    int32_t m_WindowSizeIndex;      // 0 to 8 into the window-size table; 8 is 640 x 480
+    int32_t m_DisplayOption;        // stored beside the window size, not used
+    int32_t m_MusicSwitch;          // 0: menu and stage music silent
+    int32_t m_LoadedPlayTime;       // packed play time (hours * 100 + minutes) last loaded
     CatchRecord m_CatchRecords[CATCH_CATEGORY_COUNT];
-    int32_t m_Points;          // entry amounts and prizes
-    int32_t m_CountedCatches;  // catches the stage counts outside free fishing
-    float m_LargestWeight;     // largest weight of any counted catch
-    float m_LargestSize;       // largest size of any counted catch
+    int32_t m_Points;         // entry amounts and prizes
+    int32_t m_CountedCatches; // catches the stage counts outside free fishing
+    float m_LargestWeight;    // largest weight of any counted catch
+    float m_LargestSize;      // largest size of any counted catch
     int32_t m_Reserved0;
     int32_t m_Reserved1;
     int32_t m_Weather;         // 0 fine, 1 cloudy, 2 rain

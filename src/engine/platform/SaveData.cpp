@@ -96,10 +96,7 @@ const CSaveSlot g_EmptySlot{};
 
 CSaveData::CSaveData(CPlayClock* clock) : m_Slots{}, m_Clock(clock) {}
 
-void CSaveData::SetWriteStepHook(WriteStepHook hook)
-{
-    g_WriteStepHook = hook;
-}
+void CSaveData::SetWriteStepHook(WriteStepHook hook) { g_WriteStepHook = hook; }
 
 const CSaveSlot& CSaveData::GetSlot(int slot) const
 {

@@ -41,11 +41,11 @@ struct CSaveSlot {
 
 // The points of a save write, in order. A test hook sees each before it runs.
 enum SaveWriteStep {
-    SAVE_STEP_WRITE_TEMP,   // "korvo.tmp" about to be written
-    SAVE_STEP_COMPRESS,     // "korvo.tmp" written; "korvo.new" about to be packed from it
-    SAVE_STEP_FLUSH,        // "korvo.new" packed; about to be flushed to the disk
-    SAVE_STEP_REPLACE,      // "korvo.new" flushed; about to take the place of "korvo.dat"
-    SAVE_STEP_REMOVE_TEMP,  // "korvo.dat" replaced; "korvo.tmp" about to be removed
+    SAVE_STEP_WRITE_TEMP,  // "korvo.tmp" about to be written
+    SAVE_STEP_COMPRESS,    // "korvo.tmp" written; "korvo.new" about to be packed from it
+    SAVE_STEP_FLUSH,       // "korvo.new" packed; about to be flushed to the disk
+    SAVE_STEP_REPLACE,     // "korvo.new" flushed; about to take the place of "korvo.dat"
+    SAVE_STEP_REMOVE_TEMP, // "korvo.dat" replaced; "korvo.tmp" about to be removed
 };
 
 class CSaveData {

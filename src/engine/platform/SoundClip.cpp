@@ -41,10 +41,7 @@ CSoundClip::~CSoundClip()
     }
 }
 
-int32_t CSoundClip::VolumeOfLevel(int32_t level)
-{
-    return level == 0 ? DSBVOLUME_MIN : 40 * level - 200;
-}
+int32_t CSoundClip::VolumeOfLevel(int32_t level) { return level == 0 ? DSBVOLUME_MIN : 40 * level - 200; }
 
 HRESULT CSoundClip::RestoreBuffer(IDirectSoundBuffer* buffer, int32_t* restored)
 {
@@ -199,10 +196,7 @@ HRESULT CSoundClip::SetVolume(int32_t volume)
     return hr;
 }
 
-HRESULT CSoundClip::SetVolumeLevel(int32_t level)
-{
-    return SetVolume(VolumeOfLevel(level));
-}
+HRESULT CSoundClip::SetVolumeLevel(int32_t level) { return SetVolume(VolumeOfLevel(level)); }
 
 IDirectSoundBuffer* CSoundClip::GetBuffer(uint32_t index)
 {

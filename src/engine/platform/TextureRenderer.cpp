@@ -5,10 +5,7 @@
 
 #include "host/dx/D3DXTexture.h"
 
-CTextureRenderer::~CTextureRenderer()
-{
-    Teardown();
-}
+CTextureRenderer::~CTextureRenderer() { Teardown(); }
 
 HRESULT CTextureRenderer::BuildGraph(IDirect3DDevice8* device, const char* fileName)
 {

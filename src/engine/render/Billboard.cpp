@@ -43,8 +43,7 @@ void CBillboard::SetUprightRotation(const D3DXMATRIX& view)
 {
     // Looking straight up or down there is no horizontal direction: keep the
     // last one rather than turn every upright quad into NaN.
-    if (view._31 == 0.0f && view._33 == 0.0f)
-        return;
+    if (view._31 == 0.0f && view._33 == 0.0f) return;
     float a = std::atan(view._33 / view._31);
     float angle = view._31 < 0.0f ? a + D3DX_PI / 2 : a - D3DX_PI / 2;
     D3DXMatrixRotationY(&g_BillboardUpright, angle);
@@ -72,8 +71,7 @@ void CBillboard::DrawFacing(IDirect3DDevice8* device, float x, float y, float z,
 
 void CBillboard::DrawFacingFrame(IDirect3DDevice8* device, float x, float y, float z, float size, int32_t frame)
 {
-    if (!HasFrame(frame))
-        return;
+    if (!HasFrame(frame)) return;
     device->SetTexture(0, m_Textures[frame]);
     DrawWith(device, g_BillboardFacing, x, y, z, size, 0);
 }
@@ -85,8 +83,7 @@ void CBillboard::DrawUpright(IDirect3DDevice8* device, float x, float y, float z
 
 void CBillboard::DrawUprightFrame(IDirect3DDevice8* device, float x, float y, float z, float size, int32_t frame)
 {
-    if (!HasFrame(frame))
-        return;
+    if (!HasFrame(frame)) return;
     device->SetTexture(0, m_Textures[frame]);
     DrawWith(device, g_BillboardUpright, x, y, z, size, 0);
 }
@@ -104,8 +101,7 @@ int CBillboard::LoadFrameTextures(IDirect3DDevice8* device, const char* pack, co
                                   CTextureLibrary* library, int32_t frameCount)
 {
     Release();
-    if (frameCount < 1)
-        return 0;
+    if (frameCount < 1) return 0;
     m_FrameCount = frameCount;
     m_Textures = std::make_unique<IDirect3DTexture8*[]>(static_cast<size_t>(frameCount));
     library->SetPackName(pack);
@@ -124,12 +120,10 @@ int CBillboard::CreateBuffer(IDirect3DDevice8* device, const BillboardVertex* ve
 {
     SafeRelease(m_VertexBuffer);
     uint32_t bytes = count * sizeof(BillboardVertex);
-    if (FAILED(device->CreateVertexBuffer(bytes, D3DUSAGE_WRITEONLY, BILLBOARD_FVF, D3DPOOL_MANAGED,
-                                          &m_VertexBuffer)))
+    if (FAILED(device->CreateVertexBuffer(bytes, D3DUSAGE_WRITEONLY, BILLBOARD_FVF, D3DPOOL_MANAGED, &m_VertexBuffer)))
         return 0;
     uint8_t* data = nullptr;
-    if (FAILED(m_VertexBuffer->Lock(0, bytes, &data, 0)) || !data)
-        return 0;
+    if (FAILED(m_VertexBuffer->Lock(0, bytes, &data, 0)) || !data) return 0;
     std::memcpy(data, vertices, bytes);
     m_VertexBuffer->Unlock();
     return 1;
@@ -143,11 +137,11 @@ int CBillboardStrip::LoadFrames(IDirect3DDevice8* device, const char* pack, cons
                                 CTextureLibrary* library, int32_t frameCount)
 {
     m_Vertices.reset();
-    if (!LoadFrameTextures(device, pack, format, library, frameCount))
-        return 0;
+    if (!LoadFrameTextures(device, pack, format, library, frameCount)) return 0;
     m_Vertices = std::make_unique<BillboardVertex[]>(static_cast<size_t>(frameCount) * 4);
     for (int32_t i = 0; i < frameCount; ++i) {
-        auto alpha = static_cast<uint32_t>(255.0f * static_cast<float>(frameCount - i) / static_cast<float>(frameCount));
+        auto alpha =
+            static_cast<uint32_t>(255.0f * static_cast<float>(frameCount - i) / static_cast<float>(frameCount));
         SetFrameQuad(i, 1, 1, alpha << 24 | 0xFFFFFFu);
     }
     return CreateBuffer(device, m_Vertices.get(), static_cast<uint32_t>(frameCount) * 4);
@@ -159,11 +153,9 @@ void CBillboardStrip::SetStates(IDirect3DDevice8* device)
     device->SetStreamSource(0, m_VertexBuffer, sizeof(BillboardVertex));
 }
 
-void CBillboardStrip::DrawUprightFrame(IDirect3DDevice8* device, float x, float y, float z, float size,
-                                       int32_t frame)
+void CBillboardStrip::DrawUprightFrame(IDirect3DDevice8* device, float x, float y, float z, float size, int32_t frame)
 {
-    if (!HasFrame(frame))
-        return;
+    if (!HasFrame(frame)) return;
     device->SetTexture(0, m_Textures[frame]);
     DrawWith(device, g_BillboardUpright, x, y, z, size, 4 * static_cast<uint32_t>(frame));
 }
@@ -176,24 +168,20 @@ void CBillboardStrip::Release()
 
 void CBillboardStrip::SetFrameQuad(int32_t frame, float width, float height, D3DCOLOR colour)
 {
-    if (!m_Vertices || !HasFrame(frame))
-        return;
+    if (!m_Vertices || !HasFrame(frame)) return;
     SetQuad(&m_Vertices[static_cast<size_t>(frame) * 4], width, height, colour, 0.0f, 1.0f);
 }
 
 void CBillboardStrip::SetColour(D3DCOLOR rgb)
 {
-    if (!m_Vertices)
-        return;
+    if (!m_Vertices) return;
     uint32_t count = static_cast<uint32_t>(m_FrameCount) * 4;
     for (uint32_t i = 0; i < count; ++i)
         m_Vertices[i].colour = (m_Vertices[i].colour & 0xFF000000u) | (rgb & 0xFFFFFFu);
-    if (!m_VertexBuffer)
-        return;
+    if (!m_VertexBuffer) return;
     uint8_t* data = nullptr;
     uint32_t bytes = count * sizeof(BillboardVertex);
-    if (FAILED(m_VertexBuffer->Lock(0, bytes, &data, 0)) || !data)
-        return;
+    if (FAILED(m_VertexBuffer->Lock(0, bytes, &data, 0)) || !data) return;
     std::memcpy(data, m_Vertices.get(), bytes);
     m_VertexBuffer->Unlock();
 }
@@ -202,7 +190,10 @@ void CBillboardStrip::SetColour(D3DCOLOR rgb)
 
 CBillboardQuad::~CBillboardQuad() { CBillboard::Release(); }
 
-void CBillboardQuad::SetSize(float width, float height) { SetQuad(m_Vertices, width, height, 0xFFFFFFFFu, 0.05f, 0.95f); }
+void CBillboardQuad::SetSize(float width, float height)
+{
+    SetQuad(m_Vertices, width, height, 0xFFFFFFFFu, 0.05f, 0.95f);
+}
 
 int CBillboardQuad::LoadTexture(IDirect3DDevice8* device, float width, float height, const char* name,
                                 CTextureLibrary* library)
@@ -211,17 +202,15 @@ int CBillboardQuad::LoadTexture(IDirect3DDevice8* device, float width, float hei
     m_FrameCount = 1;
     m_Textures = std::make_unique<IDirect3DTexture8*[]>(1);
     m_Textures[0] = library->GetTexture(device, name, 1);
-    if (!m_Textures[0])
-        return 0;
+    if (!m_Textures[0]) return 0;
     SetSize(width, height);
     return CreateBuffer(device, m_Vertices, 4);
 }
 
-int CBillboardQuad::LoadFrames(IDirect3DDevice8* device, const char* pack, const char* format,
-                               CTextureLibrary* library, int32_t frameCount)
+int CBillboardQuad::LoadFrames(IDirect3DDevice8* device, const char* pack, const char* format, CTextureLibrary* library,
+                               int32_t frameCount)
 {
-    if (!LoadFrameTextures(device, pack, format, library, frameCount))
-        return 0;
+    if (!LoadFrameTextures(device, pack, format, library, frameCount)) return 0;
     SetSize(1, 1);
     return CreateBuffer(device, m_Vertices, 4);
 }

@@ -109,10 +109,7 @@ int PointInBox(const D3DXVECTOR3& a, const D3DXVECTOR3& b, const D3DXVECTOR3& p)
     return within(a.x, b.x, p.x) && within(a.y, b.y, p.y) && within(a.z, b.z, p.z) ? 1 : 0;
 }
 
-CCollisionMesh::~CCollisionMesh()
-{
-    Free();
-}
+CCollisionMesh::~CCollisionMesh() { Free(); }
 
 void CCollisionMesh::Free()
 {

@@ -57,8 +57,7 @@ public:
     // 1 when the sphere touches a triangle from its front: the nearest
     // contact's point, normal (pointing at the centre) and depth (distance
     // of the centre from the contact). Outputs are left alone on a miss.
-    int HitSphere(const D3DXVECTOR3& centre, float radius, D3DXVECTOR3* point, D3DXVECTOR3* normal,
-                  float* depth) const;
+    int HitSphere(const D3DXVECTOR3& centre, float radius, D3DXVECTOR3* point, D3DXVECTOR3* normal, float* depth) const;
     // 1 when the segment crosses a triangle from its front side: the
     // nearest crossing's point, normal and distance from start (9999.0
     // when nothing was hit).

@@ -10,8 +10,7 @@ public:
 
     // The segment runs from p1 to p2; p0 and p3 shape its end tangents.
     // Returns the address of K0.
-    D3DXVECTOR3* SetPoints(const D3DXVECTOR3& p0, const D3DXVECTOR3& p1, const D3DXVECTOR3& p2,
-                           const D3DXVECTOR3& p3);
+    D3DXVECTOR3* SetPoints(const D3DXVECTOR3& p0, const D3DXVECTOR3& p1, const D3DXVECTOR3& p2, const D3DXVECTOR3& p3);
     // t from 0 (p1) to 1 (p2); only after SetPoints.
     D3DXVECTOR3 Evaluate(float t) const;
 

@@ -12,22 +12,10 @@ void CLight::Init()
     Range = 1000.0f;
 }
 
-void CLight::SetDiffuse(float r, float g, float b, float a)
-{
-    Diffuse = {r, g, b, a};
-}
+void CLight::SetDiffuse(float r, float g, float b, float a) { Diffuse = {r, g, b, a}; }
 
-void CLight::SetAmbient(float r, float g, float b, float a)
-{
-    Ambient = {r, g, b, a};
-}
+void CLight::SetAmbient(float r, float g, float b, float a) { Ambient = {r, g, b, a}; }
 
-void CLight::SetPosition(float x, float y, float z)
-{
-    Position = {x, y, z};
-}
+void CLight::SetPosition(float x, float y, float z) { Position = {x, y, z}; }
 
-void CLight::SetDirection(float x, float y, float z)
-{
-    Direction = {x, y, z};
-}
+void CLight::SetDirection(float x, float y, float z) { Direction = {x, y, z}; }

@@ -56,10 +56,7 @@ D3DXMATRIX* InvertRigidMatrix(D3DXMATRIX* out, const D3DXMATRIX& m)
 {
     D3DXMATRIX translation, rotation;
     D3DXMatrixTranslation(&translation, -m._41, -m._42, -m._43);
-    rotation = D3DXMATRIX(m._11, m._21, m._31, 0,
-                          m._12, m._22, m._32, 0,
-                          m._13, m._23, m._33, 0,
-                          0, 0, 0, 1);
+    rotation = D3DXMATRIX(m._11, m._21, m._31, 0, m._12, m._22, m._32, 0, m._13, m._23, m._33, 0, 0, 0, 0, 1);
     return D3DXMatrixMultiply(out, &translation, &rotation);
 }
 

@@ -74,19 +74,13 @@ HRESULT FillIndexBuffer(IDirect3DDevice8* device, uint32_t indexCount, uint32_t 
 }
 
 // Triangles in a strip of n indices; none below three.
-uint32_t StripPrimitives(uint32_t n)
-{
-    return n >= 2 ? n - 2 : 0;
-}
+uint32_t StripPrimitives(uint32_t n) { return n >= 2 ? n - 2 : 0; }
 
 } // namespace
 
 CModel::CModel() = default;
 
-CModel::~CModel()
-{
-    Release();
-}
+CModel::~CModel() { Release(); }
 
 CTextureLibrary* CModel::Library(CTextureLibrary* given)
 {
@@ -109,8 +103,8 @@ int CModel::LoadXop(IDirect3DDevice8* device, const char* fileName, uint32_t usa
     return LoadXopImage(device, file.data(), file.size(), usage, pool, library, mipLevels);
 }
 
-int CModel::LoadXopFromMemory(IDirect3DDevice8* device, const uint8_t* image, size_t size, uint32_t usage,
-                              D3DPOOL pool, CTextureLibrary* library, uint32_t mipLevels)
+int CModel::LoadXopFromMemory(IDirect3DDevice8* device, const uint8_t* image, size_t size, uint32_t usage, D3DPOOL pool,
+                              CTextureLibrary* library, uint32_t mipLevels)
 {
     if (!image) {
         return 0;
@@ -239,8 +233,8 @@ int CModel::LoadXbg(IDirect3DDevice8* device, const char* fileName, uint32_t usa
     return LoadXbgFromMemory(device, file.data(), file.size(), usage, pool, library, mipLevels);
 }
 
-int CModel::LoadXbgFromMemory(IDirect3DDevice8* device, const uint8_t* image, size_t size, uint32_t usage,
-                              D3DPOOL pool, CTextureLibrary* library, uint32_t mipLevels)
+int CModel::LoadXbgFromMemory(IDirect3DDevice8* device, const uint8_t* image, size_t size, uint32_t usage, D3DPOOL pool,
+                              CTextureLibrary* library, uint32_t mipLevels)
 {
     if (!device || !image || m_Buffers) {
         return 0;
@@ -286,9 +280,8 @@ int CModel::LoadXbgFromMemory(IDirect3DDevice8* device, const uint8_t* image, si
         }
         if (b.vertexCount != 0) {
             uint64_t length = uint64_t(b.vertexCount) * fvfSize;
-            if (length > sizeB ||
-                FAILED(FillVertexBuffer(device, static_cast<uint32_t>(length), usage, b.fvf, pool, blockB,
-                                        &b.vertexBuffer))) {
+            if (length > sizeB || FAILED(FillVertexBuffer(device, static_cast<uint32_t>(length), usage, b.fvf, pool,
+                                                          blockB, &b.vertexBuffer))) {
                 return 0;
             }
         }
@@ -300,8 +293,7 @@ int CModel::LoadXbgFromMemory(IDirect3DDevice8* device, const uint8_t* image, si
             }
         }
         const uint8_t* records = nullptr;
-        if (materialCount != 0 &&
-            !(records = inBlockA(materialOffset, uint64_t(materialCount) * XBG_MATERIAL_BYTES))) {
+        if (materialCount != 0 && !(records = inBlockA(materialOffset, uint64_t(materialCount) * XBG_MATERIAL_BYTES))) {
             return 0;
         }
         b.materials.resize(materialCount);
@@ -357,8 +349,8 @@ void CModel::DrawMaterials(IDirect3DDevice8* device, bool faded, float alpha)
         if (m_Mesh) {
             m_Mesh->DrawSubset(static_cast<uint32_t>(j));
         } else {
-            device->DrawIndexedPrimitive(static_cast<D3DPRIMITIVETYPE>(b.primitiveType), 0, b.vertexCount,
-                                         m.startIndex, m_MaterialPrimitives[j]);
+            device->DrawIndexedPrimitive(static_cast<D3DPRIMITIVETYPE>(b.primitiveType), 0, b.vertexCount, m.startIndex,
+                                         m_MaterialPrimitives[j]);
         }
         if (faded) {
             m.material.Diffuse.a = saved;
@@ -367,15 +359,9 @@ void CModel::DrawMaterials(IDirect3DDevice8* device, bool faded, float alpha)
     }
 }
 
-void CModel::Draw(IDirect3DDevice8* device)
-{
-    DrawMaterials(device, false, 0.0f);
-}
+void CModel::Draw(IDirect3DDevice8* device) { DrawMaterials(device, false, 0.0f); }
 
-void CModel::DrawFaded(IDirect3DDevice8* device, float alpha)
-{
-    DrawMaterials(device, true, alpha);
-}
+void CModel::DrawFaded(IDirect3DDevice8* device, float alpha) { DrawMaterials(device, true, alpha); }
 
 void CModel::Release()
 {

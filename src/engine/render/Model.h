@@ -52,10 +52,10 @@ public:
     // Loaders return 1 on success, 0 on failure (the caller then releases
     // and discards the model). A null texture library makes the model keep
     // one of its own on "data\Cmn\".
-    int LoadXop(IDirect3DDevice8* device, const char* fileName, uint32_t usage, D3DPOOL pool,
-                CTextureLibrary* library, uint32_t mipLevels);
-    int LoadXbg(IDirect3DDevice8* device, const char* fileName, uint32_t usage, D3DPOOL pool,
-                CTextureLibrary* library, uint32_t mipLevels);
+    int LoadXop(IDirect3DDevice8* device, const char* fileName, uint32_t usage, D3DPOOL pool, CTextureLibrary* library,
+                uint32_t mipLevels);
+    int LoadXbg(IDirect3DDevice8* device, const char* fileName, uint32_t usage, D3DPOOL pool, CTextureLibrary* library,
+                uint32_t mipLevels);
     // An .xop image in memory, such as a model pack member, of size bytes.
     int LoadXopFromMemory(IDirect3DDevice8* device, const uint8_t* image, size_t size, uint32_t usage, D3DPOOL pool,
                           CTextureLibrary* library, uint32_t mipLevels);

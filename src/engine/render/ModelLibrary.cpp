@@ -12,10 +12,7 @@ CModelLibrary::CModelLibrary()
     m_PackName[0] = '\0';
 }
 
-CModelLibrary::~CModelLibrary()
-{
-    ReleaseAll();
-}
+CModelLibrary::~CModelLibrary() { ReleaseAll(); }
 
 void CModelLibrary::SetFolder(const char* folder)
 {

@@ -30,8 +30,8 @@ public:
                    uint32_t mipLevels);
     CModel* GetXbg(IDirect3DDevice8* device, const char* name, uint32_t usage, D3DPOOL pool, CTextureLibrary* library,
                    uint32_t mipLevels);
-    CModel* LoadPack(IDirect3DDevice8* device, const char* name, uint32_t usage, D3DPOOL pool,
-                     CTextureLibrary* library, uint32_t mipLevels);
+    CModel* LoadPack(IDirect3DDevice8* device, const char* name, uint32_t usage, D3DPOOL pool, CTextureLibrary* library,
+                     uint32_t mipLevels);
 
     // .x models; the motion file name is used as given, without the folder.
     CShaderModel* GetFrameModel(IDirect3DDevice8* device, const char* name, CTextureLibrary* library);
@@ -58,7 +58,6 @@ public:
     char m_PackName[32];
 
 private:
-
     enum class OwnFormat { Xop, Xbg };
     CModel* GetOwn(IDirect3DDevice8* device, const char* name, uint32_t usage, D3DPOOL pool, CTextureLibrary* library,
                    uint32_t mipLevels, OwnFormat format);

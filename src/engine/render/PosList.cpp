@@ -10,10 +10,7 @@
 // Counts and coordinates are read as they lie in the file.
 static_assert(std::endian::native == std::endian::little);
 
-CPosList::~CPosList()
-{
-    Free();
-}
+CPosList::~CPosList() { Free(); }
 
 int CPosList::Load(const char* fileName)
 {

@@ -25,10 +25,7 @@ HRESULT CreateRenderTargetTexture(IDirect3DDevice8* device, uint32_t width, uint
     return (*surface)->GetDesc(desc);
 }
 
-CRenderTarget::~CRenderTarget()
-{
-    Release();
-}
+CRenderTarget::~CRenderTarget() { Release(); }
 
 HRESULT CRenderTarget::Create(IDirect3DDevice8* device, uint32_t width, uint32_t height, int32_t withDepth)
 {
@@ -54,10 +51,7 @@ HRESULT CRenderTarget::Create(IDirect3DDevice8* device, uint32_t width, uint32_t
     return 0;
 }
 
-HRESULT CRenderTarget::Restore(IDirect3DDevice8* device)
-{
-    return Create(device, m_Width, m_Height, m_WithDepth);
-}
+HRESULT CRenderTarget::Restore(IDirect3DDevice8* device) { return Create(device, m_Width, m_Height, m_WithDepth); }
 
 HRESULT CRenderTarget::Release()
 {

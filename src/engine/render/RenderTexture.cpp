@@ -3,10 +3,7 @@
 #include "engine/render/RenderTarget.h"
 #include "host/dx/D3DXRenderToSurface.h"
 
-CRenderTexture::~CRenderTexture()
-{
-    Release();
-}
+CRenderTexture::~CRenderTexture() { Release(); }
 
 HRESULT CRenderTexture::Create(IDirect3DDevice8* device)
 {
@@ -15,8 +12,7 @@ HRESULT CRenderTexture::Create(IDirect3DDevice8* device)
     HRESULT hr =
         CreateRenderTargetTexture(device, RENDER_TEXTURE_SIZE, RENDER_TEXTURE_SIZE, &m_Texture, &m_Surface, &desc);
     if (SUCCEEDED(hr)) {
-        hr = D3DXCreateRenderToSurface(device, desc.Width, desc.Height, desc.Format, 1, D3DFMT_D16,
-                                       &m_RenderToSurface);
+        hr = D3DXCreateRenderToSurface(device, desc.Width, desc.Height, desc.Format, 1, D3DFMT_D16, &m_RenderToSurface);
     }
     if (FAILED(hr)) {
         Release(); // nothing half-made stays behind to hold up a reset
@@ -33,7 +29,4 @@ HRESULT CRenderTexture::InvalidateDeviceObjects()
     return 0;
 }
 
-void CRenderTexture::Release()
-{
-    InvalidateDeviceObjects();
-}
+void CRenderTexture::Release() { InvalidateDeviceObjects(); }

@@ -24,8 +24,7 @@ int CSprite2D::Create(IDirect3DDevice8* device, float width, float height, float
         m_Vertices[i] = SpriteVertex{0, 0, 0, 1.0f, 0xFFFFFFFFu, 0, 0};
     SetRect(-0.5f, -0.5f, width - 0.5f, height - 0.5f);
     SetUV(ua, va, ub, vb);
-    if (SUCCEEDED(CreateBuffer(device)))
-        Upload();
+    if (SUCCEEDED(CreateBuffer(device))) Upload();
     m_Width = width;
     m_Height = height;
     return 1;
@@ -33,8 +32,7 @@ int CSprite2D::Create(IDirect3DDevice8* device, float width, float height, float
 
 void CSprite2D::SetRect(float left, float top, float right, float bottom)
 {
-    if (!m_Vertices)
-        return;
+    if (!m_Vertices) return;
     m_Vertices[0].x = left;
     m_Vertices[0].y = top;
     m_Vertices[1].x = right;
@@ -59,22 +57,19 @@ void CSprite2D::SetPosition(float x, float y, float z, int fit)
     if (m_Vertices)
         for (int i = 0; i < 4; ++i)
             m_Vertices[i].z = z;
-    if (fit)
-        FitToScreen();
+    if (fit) FitToScreen();
 }
 
 void CSprite2D::SetColour(D3DCOLOR argb)
 {
-    if (!m_Vertices)
-        return;
+    if (!m_Vertices) return;
     for (int i = 0; i < 4; ++i)
         m_Vertices[i].colour = argb;
 }
 
 void CSprite2D::SetUV(float ua, float va, float ub, float vb)
 {
-    if (!m_Vertices)
-        return;
+    if (!m_Vertices) return;
     m_Vertices[0].u = ua;
     m_Vertices[0].v = va;
     m_Vertices[1].u = ub;
@@ -107,11 +102,9 @@ void CSprite2D::Update() {}
 HRESULT CSprite2D::RestoreDeviceObjects(IDirect3DDevice8* device, int refit)
 {
     HRESULT hr = CreateBuffer(device);
-    if (FAILED(hr))
-        return hr;
+    if (FAILED(hr)) return hr;
     if (m_Vertices) {
-        if (refit)
-            FitToScreen();
+        if (refit) FitToScreen();
         Upload();
     }
     return 0;
@@ -132,19 +125,16 @@ void CSprite2D::FitToScreen()
 
 void CSprite2D::Upload()
 {
-    if (!m_VertexBuffer || !m_Vertices)
-        return;
+    if (!m_VertexBuffer || !m_Vertices) return;
     uint8_t* data = nullptr;
-    if (FAILED(m_VertexBuffer->Lock(0, kBufferBytes, &data, D3DLOCK_DISCARD)) || !data)
-        return;
+    if (FAILED(m_VertexBuffer->Lock(0, kBufferBytes, &data, D3DLOCK_DISCARD)) || !data) return;
     std::memcpy(data, m_Vertices.get(), kBufferBytes);
     m_VertexBuffer->Unlock();
 }
 
 void CSprite2D::Draw(IDirect3DDevice8* device)
 {
-    if (!m_VertexBuffer)
-        return;
+    if (!m_VertexBuffer) return;
     device->SetVertexShader(SPRITE_FVF);
     device->SetStreamSource(0, m_VertexBuffer, sizeof(SpriteVertex));
     device->DrawPrimitive(D3DPT_TRIANGLESTRIP, 0, 2);
@@ -159,8 +149,7 @@ void CSprite2D::Release()
 HRESULT CSprite2D::CreateBuffer(IDirect3DDevice8* device)
 {
     SafeRelease(m_VertexBuffer);
-    if (!device)
-        return E_FAIL;
-    return device->CreateVertexBuffer(kBufferBytes, D3DUSAGE_DYNAMIC | D3DUSAGE_WRITEONLY, SPRITE_FVF,
-                                      D3DPOOL_DEFAULT, &m_VertexBuffer);
+    if (!device) return E_FAIL;
+    return device->CreateVertexBuffer(kBufferBytes, D3DUSAGE_DYNAMIC | D3DUSAGE_WRITEONLY, SPRITE_FVF, D3DPOOL_DEFAULT,
+                                      &m_VertexBuffer);
 }

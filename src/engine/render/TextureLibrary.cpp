@@ -10,10 +10,7 @@
 
 namespace {
 
-void CopyName(char* dst, size_t capacity, const char* src)
-{
-    std::snprintf(dst, capacity, "%s", src ? src : "");
-}
+void CopyName(char* dst, size_t capacity, const char* src) { std::snprintf(dst, capacity, "%s", src ? src : ""); }
 
 } // namespace
 
@@ -23,20 +20,11 @@ CTextureLibrary::CTextureLibrary()
     m_PackName[0] = '\0';
 }
 
-CTextureLibrary::~CTextureLibrary()
-{
-    ReleaseAll();
-}
+CTextureLibrary::~CTextureLibrary() { ReleaseAll(); }
 
-void CTextureLibrary::SetFolder(const char* folder)
-{
-    CopyName(m_Folder, sizeof m_Folder, folder);
-}
+void CTextureLibrary::SetFolder(const char* folder) { CopyName(m_Folder, sizeof m_Folder, folder); }
 
-void CTextureLibrary::SetPackName(const char* pack)
-{
-    CopyName(m_PackName, sizeof m_PackName, pack);
-}
+void CTextureLibrary::SetPackName(const char* pack) { CopyName(m_PackName, sizeof m_PackName, pack); }
 
 IDirect3DTexture8* CTextureLibrary::GetTexture(IDirect3DDevice8* device, const char* name, uint32_t mipLevels)
 {
@@ -88,10 +76,9 @@ IDirect3DTexture8* CTextureLibrary::LoadPack(IDirect3DDevice8* device, const cha
             continue;
         }
         IDirect3DTexture8* texture = nullptr;
-        if (FAILED(D3DXCreateTextureFromFileInMemoryEx(device, m.bytes, m.entry.size, D3DX_DEFAULT, D3DX_DEFAULT,
-                                                       mipLevels, 0, D3DFMT_UNKNOWN, D3DPOOL_MANAGED,
-                                                       D3DX_FILTER_LINEAR, D3DX_FILTER_LINEAR, 0, nullptr, nullptr,
-                                                       &texture))) {
+        if (FAILED(D3DXCreateTextureFromFileInMemoryEx(
+                device, m.bytes, m.entry.size, D3DX_DEFAULT, D3DX_DEFAULT, mipLevels, 0, D3DFMT_UNKNOWN,
+                D3DPOOL_MANAGED, D3DX_FILTER_LINEAR, D3DX_FILTER_LINEAR, 0, nullptr, nullptr, &texture))) {
             texture = nullptr;
         }
         LibraryAdd(m_Entries, texture, memberKey);

@@ -101,8 +101,7 @@ void CTransform::LookAt(const D3DXVECTOR3& target, const D3DXVECTOR3& up)
     const float kMin = 1e-6f;
     D3DXVECTOR3 dir = target - m_Position;
     float len = Vec3Length(dir);
-    if (len < kMin)
-        return;
+    if (len < kMin) return;
     D3DXVECTOR3 f = dir * (1.0f / len);
 
     D3DXVECTOR3 u = up - f * Vec3Dot(up, f);
@@ -110,8 +109,7 @@ void CTransform::LookAt(const D3DXVECTOR3& target, const D3DXVECTOR3& up)
         u = D3DXVECTOR3(0, 1, 0) - f * f.y;
         if (Vec3Length(u) < kMin) {
             u = D3DXVECTOR3(0, 0, 1) - f * f.z;
-            if (Vec3Length(u) < kMin)
-                return;
+            if (Vec3Length(u) < kMin) return;
         }
     }
     u = u * (1.0f / Vec3Length(u));

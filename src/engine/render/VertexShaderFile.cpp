@@ -16,11 +16,9 @@ constexpr size_t kMaxShaderFileBytes = 64 * 1024;
 HRESULT CreateVertexShaderFromFile(IDirect3DDevice8* device, const char* fileName, const uint32_t* declaration,
                                    uint32_t usage, uint32_t* handle)
 {
-    if (!device || !fileName || !handle)
-        return E_FAIL;
+    if (!device || !fileName || !handle) return E_FAIL;
     std::vector<uint8_t> bytes;
-    if (!HostReadFile(fileName, bytes, kMaxShaderFileBytes) || bytes.empty())
-        return E_FAIL;
+    if (!HostReadFile(fileName, bytes, kMaxShaderFileBytes) || bytes.empty()) return E_FAIL;
     // The tokens, then at least four zero bytes: the parser stops at a zero
     // token, so a stream without its end token never reads past the buffer.
     std::vector<uint32_t> tokens(bytes.size() / 4 + 2, 0u);

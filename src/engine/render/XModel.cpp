@@ -91,8 +91,7 @@ int CXModel::LoadWithMotion(IDirect3DDevice8* device, const char* fileName, cons
     return LoadFile(device, fileName, motionFile, textures);
 }
 
-int CXModel::LoadFile(IDirect3DDevice8* device, const char* fileName, const char* motionFile,
-                      CTextureLibrary* textures)
+int CXModel::LoadFile(IDirect3DDevice8* device, const char* fileName, const char* motionFile, CTextureLibrary* textures)
 {
     m_Device = device;
     m_Textures = textures;
@@ -233,9 +232,9 @@ int CXModel::ReadMeshPart(IDirectXFileData* data, CXFrame* frame, bool skinVaria
     }
     ID3DXBuffer* adjacency = nullptr;
     ID3DXBuffer* materials = nullptr;
-    HRESULT hr = D3DXLoadSkinMeshFromXof(data, D3DXMESH_MANAGED, m_Device, &adjacency, &materials,
-                                         &part->m_MaterialCount, &part->m_BoneNames, &part->m_BoneOffsets,
-                                         &part->m_SkinMesh);
+    HRESULT hr =
+        D3DXLoadSkinMeshFromXof(data, D3DXMESH_MANAGED, m_Device, &adjacency, &materials, &part->m_MaterialCount,
+                                &part->m_BoneNames, &part->m_BoneOffsets, &part->m_SkinMesh);
     if (FAILED(hr)) {
         return 0;
     }
@@ -317,7 +316,8 @@ int CXModel::ReadMotionData(const uint8_t* data, uint32_t size)
             !(track.keys = in.Take(uint64_t(track.count) * MOTION_KEY_BYTES))) {
             return 0;
         }
-        track.name.assign(reinterpret_cast<const char*>(name), strnlen(reinterpret_cast<const char*>(name), nameLength));
+        track.name.assign(reinterpret_cast<const char*>(name),
+                          strnlen(reinterpret_cast<const char*>(name), nameLength));
         tracks.push_back(std::move(track));
     }
     for (const Track& track : tracks) {
@@ -336,8 +336,7 @@ int CXModel::ReadMotionData(const uint8_t* data, uint32_t size)
         frame->m_KeyCount = track.count;
         frame->m_Keys.resize(track.count);
         for (uint32_t k = 0; k < track.count; ++k) {
-            std::memcpy(&frame->m_Keys[k], track.keys + static_cast<size_t>(k) * MOTION_KEY_BYTES,
-                        MOTION_KEY_BYTES);
+            std::memcpy(&frame->m_Keys[k], track.keys + static_cast<size_t>(k) * MOTION_KEY_BYTES, MOTION_KEY_BYTES);
         }
     }
     return 1;

@@ -34,8 +34,7 @@ HRESULT CBitmapFont::InitDeviceObjects(IDirect3DDevice8* device, CTextureLibrary
     m_Texture = library->GetTexture(device, "moji.dds", 1);
     library->SetPackName("");
     BuildGlyphTable();
-    if (!m_Texture)
-        return E_FAIL;
+    if (!m_Texture) return E_FAIL;
     return RestoreDeviceObjects();
 }
 
@@ -65,21 +64,19 @@ void CBitmapFont::BuildGlyphTable()
             m_Glyphs[code - kFirstGlyph] = GlyphRect{0, 0, 0, 0};
             continue;
         }
-        m_Glyphs[code - kFirstGlyph] = GlyphRect{static_cast<float>(column) * width / kSheetWidth, rowY / kSheetHeight,
-                                                 static_cast<float>(column + 1) * width / kSheetWidth,
-                                                 (rowY + kCellHeight) / kSheetHeight};
+        m_Glyphs[code - kFirstGlyph] =
+            GlyphRect{static_cast<float>(column) * width / kSheetWidth, rowY / kSheetHeight,
+                      static_cast<float>(column + 1) * width / kSheetWidth, (rowY + kCellHeight) / kSheetHeight};
     }
 }
 
 HRESULT CBitmapFont::RestoreDeviceObjects()
 {
-    if (!m_Device)
-        return E_FAIL;
+    if (!m_Device) return E_FAIL;
     InvalidateDeviceObjects(); // a second restore replaces, never leaks
-    HRESULT hr = m_Device->CreateVertexBuffer(kBufferBytes, D3DUSAGE_WRITEONLY | D3DUSAGE_DYNAMIC, SPRITE_FVF, D3DPOOL_DEFAULT,
-                                              &m_VertexBuffer);
-    if (FAILED(hr))
-        return hr;
+    HRESULT hr = m_Device->CreateVertexBuffer(kBufferBytes, D3DUSAGE_WRITEONLY | D3DUSAGE_DYNAMIC, SPRITE_FVF,
+                                              D3DPOOL_DEFAULT, &m_VertexBuffer);
+    if (FAILED(hr)) return hr;
     RecordStates();
     return 0;
 }
@@ -127,10 +124,8 @@ HRESULT CBitmapFont::InvalidateDeviceObjects()
 {
     SafeRelease(m_VertexBuffer);
     if (m_Device) {
-        if (m_SavedStates)
-            m_Device->DeleteStateBlock(m_SavedStates);
-        if (m_DrawStates)
-            m_Device->DeleteStateBlock(m_DrawStates);
+        if (m_SavedStates) m_Device->DeleteStateBlock(m_SavedStates);
+        if (m_DrawStates) m_Device->DeleteStateBlock(m_DrawStates);
     }
     m_SavedStates = 0;
     m_DrawStates = 0;
@@ -157,10 +152,8 @@ HRESULT CBitmapFont::DrawText(float x, float y, D3DCOLOR colour, const char* tex
 HRESULT CBitmapFont::DrawTextStretched(float x, float y, float s, D3DCOLOR colour, const char* text, float advance,
                                        uint32_t flags)
 {
-    if (!m_Device)
-        return E_FAIL;
-    if (!m_VertexBuffer || !text)
-        return E_FAIL;
+    if (!m_Device) return E_FAIL;
+    if (!m_VertexBuffer || !text) return E_FAIL;
     IDirect3DDevice8* d = m_Device;
 
     d->CaptureStateBlock(m_SavedStates);
@@ -201,8 +194,7 @@ HRESULT CBitmapFont::DrawTextStretched(float x, float y, float s, D3DCOLOR colou
             y += advance;
             continue;
         }
-        if (code < kFirstGlyph || code > kLastGlyph)
-            continue;
+        if (code < kFirstGlyph || code > kLastGlyph) continue;
         const GlyphRect& g = Glyph(code);
         if (g.left == g.right) {
             // The space and the codes without a cell only advance.
@@ -238,8 +230,7 @@ HRESULT CBitmapFont::DrawTextStretched(float x, float y, float s, D3DCOLOR colou
         }
     }
     m_VertexBuffer->Unlock();
-    if (triangles > 0)
-        d->DrawPrimitive(D3DPT_TRIANGLELIST, 0, triangles);
+    if (triangles > 0) d->DrawPrimitive(D3DPT_TRIANGLELIST, 0, triangles);
     d->ApplyStateBlock(m_SavedStates);
     return 0;
 }

@@ -15,9 +15,12 @@ LabelShape LabelOf(DigitGlyph glyph, bool shortLabel)
 {
     const float v1 = shortLabel ? 0.435546875f : 0.4375f;
     switch (glyph) {
-    case DIGIT_GLYPH_L44: return {44, {0.65625f, 0.3828125f, 0.7421875f, v1}};
-    case DIGIT_GLYPH_L40: return {40, {0.578125f, 0.3828125f, 0.65625f, v1}};
-    default: return {52, {0.6484375f, 0.8515625f, 0.75f, 0.90625f}};
+    case DIGIT_GLYPH_L44:
+        return {44, {0.65625f, 0.3828125f, 0.7421875f, v1}};
+    case DIGIT_GLYPH_L40:
+        return {40, {0.578125f, 0.3828125f, 0.65625f, v1}};
+    default:
+        return {52, {0.6484375f, 0.8515625f, 0.75f, 0.90625f}};
     }
 }
 
@@ -31,18 +34,21 @@ bool IsLabel(DigitGlyph glyph)
 DigitUV InterfaceDigitUV(int d, bool narrow)
 {
     const float u0 = 0.578125f + 0.0390625f * static_cast<float>(d);
-    if (narrow)
-        return {u0, 0.28125f, u0 + 0.037109375f, 0.326171875f};
+    if (narrow) return {u0, 0.28125f, u0 + 0.037109375f, 0.326171875f};
     return {u0, 0.28125f, u0 + 0.0390625f, 0.328125f};
 }
 
 DigitUV InterfaceGlyphUV(DigitGlyph glyph, bool shortLabel)
 {
     switch (glyph) {
-    case DIGIT_GLYPH_DIGIT: return InterfaceDigitUV(0);
-    case DIGIT_GLYPH_POINT: return {0.578125f, 0.328125f, 0.6171875f, 0.375f};
-    case DIGIT_GLYPH_SEPARATOR: return {0.6171875f, 0.328125f, 0.65625f, 0.375f};
-    default: return LabelOf(glyph, shortLabel).uv;
+    case DIGIT_GLYPH_DIGIT:
+        return InterfaceDigitUV(0);
+    case DIGIT_GLYPH_POINT:
+        return {0.578125f, 0.328125f, 0.6171875f, 0.375f};
+    case DIGIT_GLYPH_SEPARATOR:
+        return {0.6171875f, 0.328125f, 0.65625f, 0.375f};
+    default:
+        return LabelOf(glyph, shortLabel).uv;
     }
 }
 
@@ -69,12 +75,10 @@ CDigitStrip::~CDigitStrip() { Release(); }
 void CDigitStrip::CreateBuffers(IDirect3DDevice8* device)
 {
     Release();
-    if (!device)
-        return;
+    if (!device) return;
     CreateVertexBuffer(device);
     const uint32_t indexBytes = static_cast<uint32_t>(IndexListLength()) * sizeof(uint16_t);
-    if (FAILED(device->CreateIndexBuffer(indexBytes, 0, D3DFMT_INDEX16, D3DPOOL_MANAGED,
-                                         &m_IndexBuffer))) {
+    if (FAILED(device->CreateIndexBuffer(indexBytes, 0, D3DFMT_INDEX16, D3DPOOL_MANAGED, &m_IndexBuffer))) {
         m_IndexBuffer = nullptr;
         return;
     }
@@ -88,13 +92,11 @@ void CDigitStrip::CreateBuffers(IDirect3DDevice8* device)
 HRESULT CDigitStrip::CreateVertexBuffer(IDirect3DDevice8* device)
 {
     SafeRelease(m_VertexBuffer);
-    if (!device)
-        return E_FAIL;
+    if (!device) return E_FAIL;
     const uint32_t bytes = static_cast<uint32_t>(VertexCount()) * sizeof(SpriteVertex);
     HRESULT hr = device->CreateVertexBuffer(bytes, D3DUSAGE_WRITEONLY | D3DUSAGE_DYNAMIC, kStripFvf, D3DPOOL_DEFAULT,
                                             &m_VertexBuffer);
-    if (FAILED(hr))
-        m_VertexBuffer = nullptr;
+    if (FAILED(hr)) m_VertexBuffer = nullptr;
     return hr;
 }
 
@@ -103,8 +105,7 @@ void CDigitStrip::PlaceRow(const DigitGlyph* glyphs, float x0, float y0, float s
 {
     float left = sx * x0;
     for (int c = 0; c < m_Cells; ++c) {
-        if (c > 0)
-            left += (c == narrow ? 12.0f : 20.0f) * sx;
+        if (c > 0) left += (c == narrow ? 12.0f : 20.0f) * sx;
         PlaceCell(c, glyphs[c], left, y0, sx, sy, shortLabels);
     }
 }
@@ -125,8 +126,7 @@ void CDigitStrip::PlaceCell(int cell, DigitGlyph glyph, float left, float y0, fl
 
 void CDigitStrip::SetCellRect(int cell, float left, float top, float right, float bottom)
 {
-    if (cell < 0 || cell >= m_Cells)
-        return;
+    if (cell < 0 || cell >= m_Cells) return;
     SpriteVertex* v = &m_Vertices[4 * cell];
     v[0].x = left;
     v[0].y = top;
@@ -140,8 +140,7 @@ void CDigitStrip::SetCellRect(int cell, float left, float top, float right, floa
 
 void CDigitStrip::SetCellUV(int cell, const DigitUV& uv)
 {
-    if (cell < 0 || cell >= m_Cells)
-        return;
+    if (cell < 0 || cell >= m_Cells) return;
     SpriteVertex* v = &m_Vertices[4 * cell];
     v[0].u = uv.u0;
     v[0].v = uv.v0;
@@ -167,12 +166,10 @@ void CDigitStrip::SetDrawRange(int firstIndex, int indexCount)
 
 void CDigitStrip::Copy(uint32_t lockFlags)
 {
-    if (!m_VertexBuffer)
-        return;
+    if (!m_VertexBuffer) return;
     const uint32_t bytes = static_cast<uint32_t>(VertexCount()) * sizeof(SpriteVertex);
     uint8_t* data = nullptr;
-    if (FAILED(m_VertexBuffer->Lock(0, bytes, &data, lockFlags)) || !data)
-        return;
+    if (FAILED(m_VertexBuffer->Lock(0, bytes, &data, lockFlags)) || !data) return;
     std::memcpy(data, m_Vertices, bytes);
     m_VertexBuffer->Unlock();
 }
@@ -185,8 +182,7 @@ void CDigitStrip::Render(IDirect3DDevice8* device) { RenderTriangles(device, m_F
 
 void CDigitStrip::RenderTriangles(IDirect3DDevice8* device, int firstIndex, int triangles)
 {
-    if (!device || !HasBuffers() || triangles <= 0)
-        return;
+    if (!device || !HasBuffers() || triangles <= 0) return;
     device->SetVertexShader(kStripFvf);
     device->SetStreamSource(0, m_VertexBuffer, sizeof(SpriteVertex));
     device->SetIndices(m_IndexBuffer, 0);
@@ -203,8 +199,7 @@ HRESULT CDigitStrip::InvalidateBuffers()
 HRESULT CDigitStrip::RestoreBuffer(IDirect3DDevice8* device)
 {
     HRESULT hr = CreateVertexBuffer(device);
-    if (FAILED(hr))
-        return hr;
+    if (FAILED(hr)) return hr;
     Upload();
     return 0;
 }

@@ -40,9 +40,15 @@ int CHudDigits::Create(IDirect3DDevice8* device, float x, float y, int kind)
         SetCell(c, kKinds[m_Kind].glyphs[c]);
     CreateBuffers(device);
     switch (m_Kind) {
-    case HUD_DIGITS_DECIMAL: SetDrawRange(0, 28); break;
-    case HUD_DIGITS_WEIGHT: SetDrawRange(0, 34); break;
-    default: SetDrawRange(18, 16); break;
+    case HUD_DIGITS_DECIMAL:
+        SetDrawRange(0, 28);
+        break;
+    case HUD_DIGITS_WEIGHT:
+        SetDrawRange(0, 34);
+        break;
+    default:
+        SetDrawRange(18, 16);
+        break;
     }
     UploadInPlace();
     return 1;
@@ -50,12 +56,10 @@ int CHudDigits::Create(IDirect3DDevice8* device, float x, float y, int kind)
 
 void CHudDigits::SetCell(int cell, DigitGlyph glyph)
 {
-    if (cell < 0 || cell >= 6)
-        return;
+    if (cell < 0 || cell >= 6) return;
     // The row's placement for this one cell: 20 apart, 12 before the narrow cell.
     float left = m_X + 20.0f * static_cast<float>(cell);
-    if (cell >= m_Narrow)
-        left -= 8.0f;
+    if (cell >= m_Narrow) left -= 8.0f;
     PlaceCell(cell, glyph, left, m_Y, 1.0f, 1.0f);
 }
 
@@ -95,8 +99,7 @@ void CHudDigits::SetValue(int value)
 
 void CHudDigits::ShowLargeDigits(float value)
 {
-    if (value > 999990.0f)
-        value = 999990.0f;
+    if (value > 999990.0f) value = 999990.0f;
     const int n = static_cast<int>(value);
     SetDigit(0, DecimalDigit(n, 10000));
     SetDigit(1, DecimalDigit(n, 1000));
@@ -117,8 +120,7 @@ void CHudDigits::LayOutScaled(const DigitGlyph* glyphs, float x0, float y0, int 
 HRESULT CHudDigits::RestoreScaled(IDirect3DDevice8* device, const DigitGlyph* glyphs, float x0, float y0, int narrow)
 {
     HRESULT hr = CreateVertexBuffer(device);
-    if (FAILED(hr))
-        return hr;
+    if (FAILED(hr)) return hr;
     LayOutScaled(glyphs, x0, y0, narrow);
     return 0;
 }
@@ -136,8 +138,7 @@ int CDecimalReadout::Create(IDirect3DDevice8* device)
 void CDecimalReadout::SetValue(float value)
 {
     m_Value = value;
-    if (value > 999.0f)
-        value = 999.0f;
+    if (value > 999.0f) value = 999.0f;
     const int n = static_cast<int>(value * 10.0f);
     SetDigit(0, DecimalDigit(n, 1000));
     SetDigit(2, DecimalDigit(n, 100));
@@ -149,8 +150,7 @@ void CDecimalReadout::SetValue(float value)
 HRESULT CDecimalReadout::Restore(IDirect3DDevice8* device)
 {
     HRESULT hr = RestoreScaled(device, kDecimalRow, 311.5f, 359.5f, 2);
-    if (FAILED(hr))
-        return hr;
+    if (FAILED(hr)) return hr;
     SetValue(m_Value);
     Upload();
     return 0;
@@ -179,8 +179,7 @@ void CLargeReadout::SetValue(float value)
 HRESULT CLargeReadout::Restore(IDirect3DDevice8* device)
 {
     HRESULT hr = RestoreScaled(device, kLargeRow, 311.5f, 327.5f, 3);
-    if (FAILED(hr))
-        return hr;
+    if (FAILED(hr)) return hr;
     SetValue(m_Value);
     Upload();
     return 0;
@@ -218,8 +217,7 @@ void CCountReadout::SetValue(int value)
 HRESULT CCountReadout::Restore(IDirect3DDevice8* device)
 {
     HRESULT hr = RestoreScaled(device, kCountRow, m_CountX, m_CountY, 2);
-    if (FAILED(hr))
-        return hr;
+    if (FAILED(hr)) return hr;
     SetValue(m_Value);
     Upload();
     return 0;

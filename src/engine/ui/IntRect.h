@@ -7,7 +7,8 @@ class CIntRect {
 public:
     CIntRect() = default;
     CIntRect(int32_t left, int32_t top, int32_t right, int32_t bottom)
-        : m_Left(left), m_Top(top), m_Right(right), m_Bottom(bottom) {}
+        : m_Left(left), m_Top(top), m_Right(right), m_Bottom(bottom)
+    {}
 
     void CopyFrom(const CIntRect& other);
     // Every edge counts as inside; a rectangle with right < left or

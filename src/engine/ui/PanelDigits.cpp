@@ -8,8 +8,8 @@ constexpr float kFontCell = 0.03515625f; // 18 of 512 texels
 constexpr float kFontTop = 0.515625f;    // rows 66 to 88 of 128
 constexpr float kFontBottom = 0.6875f;
 
-constexpr DigitGlyph kPointsRow[5] = {DIGIT_GLYPH_DIGIT, DIGIT_GLYPH_SEPARATOR, DIGIT_GLYPH_DIGIT,
-                                      DIGIT_GLYPH_DIGIT, DIGIT_GLYPH_DIGIT};
+constexpr DigitGlyph kPointsRow[5] = {DIGIT_GLYPH_DIGIT, DIGIT_GLYPH_SEPARATOR, DIGIT_GLYPH_DIGIT, DIGIT_GLYPH_DIGIT,
+                                      DIGIT_GLYPH_DIGIT};
 
 } // namespace
 
@@ -58,10 +58,7 @@ int CPanelDigits::CreateSeparated(IDirect3DDevice8* device)
 
 void CPanelDigits::SetCell(int cell, const DigitUV& uv) { SetCellUV(cell, uv); }
 
-void CPanelDigits::SetDigit(int cell, int d)
-{
-    SetCellUV(cell, m_Separated ? InterfaceDigitUV(d) : FontDigitUV(d));
-}
+void CPanelDigits::SetDigit(int cell, int d) { SetCellUV(cell, m_Separated ? InterfaceDigitUV(d) : FontDigitUV(d)); }
 
 void CPanelDigits::SetValue(int value)
 {
@@ -103,11 +100,9 @@ void CPanelDigits::SetSeparated(int value)
 
 HRESULT CPanelDigits::Restore(IDirect3DDevice8* device)
 {
-    if (!m_Separated)
-        return RestoreBuffer(device);
+    if (!m_Separated) return RestoreBuffer(device);
     HRESULT hr = CreateVertexBuffer(device);
-    if (FAILED(hr))
-        return hr;
+    if (FAILED(hr)) return hr;
     PlaceRow(kPointsRow, 103.5f, 11.5f, g_ScreenScaleX, g_ScreenScaleY, 2);
     SetSeparated(m_Value);
     Upload();

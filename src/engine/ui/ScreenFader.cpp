@@ -18,8 +18,7 @@ int CScreenFader::Create(IDirect3DDevice8* device, D3DCOLOR argb)
     m_Colour = argb & 0xFFFFFFu;
     m_Alpha = static_cast<int32_t>(argb >> 24);
     m_Done = 0;
-    if (FAILED(CreateBuffer(device)))
-        return 0;
+    if (FAILED(CreateBuffer(device))) return 0;
     Fill();
     return 1;
 }
@@ -57,8 +56,7 @@ void CScreenFader::FadeOut(int32_t step)
 
 void CScreenFader::Draw(IDirect3DDevice8* device)
 {
-    if (m_Alpha == 0 || !m_VertexBuffer)
-        return;
+    if (m_Alpha == 0 || !m_VertexBuffer) return;
     device->SetRenderState(D3DRS_ZENABLE, D3DZB_FALSE);
     device->SetRenderState(D3DRS_LIGHTING, 0);
     device->SetRenderState(D3DRS_FOGENABLE, 0);
@@ -77,8 +75,7 @@ void CScreenFader::Draw(IDirect3DDevice8* device)
 HRESULT CScreenFader::RestoreDeviceObjects(IDirect3DDevice8* device)
 {
     HRESULT hr = CreateBuffer(device);
-    if (FAILED(hr))
-        return hr;
+    if (FAILED(hr)) return hr;
     TakeViewport(device);
     Fill();
     return 0;
@@ -91,18 +88,16 @@ void CScreenFader::Release() { SafeRelease(m_VertexBuffer); }
 HRESULT CScreenFader::CreateBuffer(IDirect3DDevice8* device)
 {
     SafeRelease(m_VertexBuffer);
-    if (!device)
-        return E_FAIL;
-    return device->CreateVertexBuffer(kBufferBytes, D3DUSAGE_WRITEONLY | D3DUSAGE_DYNAMIC, SPRITE_FVF,
-                                      D3DPOOL_DEFAULT, &m_VertexBuffer);
+    if (!device) return E_FAIL;
+    return device->CreateVertexBuffer(kBufferBytes, D3DUSAGE_WRITEONLY | D3DUSAGE_DYNAMIC, SPRITE_FVF, D3DPOOL_DEFAULT,
+                                      &m_VertexBuffer);
 }
 
 // The strip (0, 0), (W, 0), (0, H), (W, H) over the viewport.
 void CScreenFader::TakeViewport(IDirect3DDevice8* device)
 {
     D3DVIEWPORT8 vp;
-    if (!device || FAILED(device->GetViewport(&vp)))
-        return;
+    if (!device || FAILED(device->GetViewport(&vp))) return;
     float w = static_cast<float>(vp.Width), h = static_cast<float>(vp.Height);
     m_Vertices[0].x = 0;
     m_Vertices[0].y = 0;
@@ -122,11 +117,9 @@ void CScreenFader::SetVertexColours(D3DCOLOR argb)
 
 void CScreenFader::Fill()
 {
-    if (!m_VertexBuffer)
-        return;
+    if (!m_VertexBuffer) return;
     uint8_t* data = nullptr;
-    if (FAILED(m_VertexBuffer->Lock(0, kBufferBytes, &data, D3DLOCK_DISCARD)) || !data)
-        return;
+    if (FAILED(m_VertexBuffer->Lock(0, kBufferBytes, &data, D3DLOCK_DISCARD)) || !data) return;
     std::memcpy(data, m_Vertices, kBufferBytes);
     m_VertexBuffer->Unlock();
 }

@@ -10,10 +10,7 @@ constexpr uint32_t kShowMs = 10000;
 
 } // namespace
 
-CClosingPictureScene::~CClosingPictureScene()
-{
-    DeleteDeviceObjects();
-}
+CClosingPictureScene::~CClosingPictureScene() { DeleteDeviceObjects(); }
 
 HRESULT CClosingPictureScene::Init(IDirect3DDevice8* device, CSoundDevice* sound, CSharedResources* shared,
                                    CPlayerProfile* profile)

@@ -8,8 +8,8 @@
 namespace {
 
 constexpr float kHalfPi = 1.5707964f;
-constexpr float kSideAngle = 0.4363323f;  // 25 degrees off the view's centre line
-constexpr float kBackAngle = 2.0943952f;  // 120 degrees
+constexpr float kSideAngle = 0.4363323f; // 25 degrees off the view's centre line
+constexpr float kBackAngle = 2.0943952f; // 120 degrees
 constexpr float kFarAway = 50.0f;
 constexpr float kJumpPitch = -1.2217305f; // 70 degrees nose up
 

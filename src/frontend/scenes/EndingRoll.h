@@ -14,8 +14,8 @@ constexpr int32_t ENDING_ROLL_PICTURES = 15;
 
 struct RollPicture {
     CSprite2D sprite;
-    int32_t hold = 0;  // frame steps left until the next picture starts
-    float x = 0;       // layout units
+    int32_t hold = 0; // frame steps left until the next picture starts
+    float x = 0;      // layout units
     float y = 0;
     uint32_t finished = 0;
     uint32_t active = 0; // only active pictures are updated and drawn

@@ -2,10 +2,7 @@
 
 #include "host/os/HostClock.h"
 
-CLogoMovieScene::~CLogoMovieScene()
-{
-    DeleteDeviceObjects();
-}
+CLogoMovieScene::~CLogoMovieScene() { DeleteDeviceObjects(); }
 
 HRESULT CLogoMovieScene::Init(IDirect3DDevice8* device, CSoundDevice* sound, CSharedResources* shared,
                               CPlayerProfile* profile)
@@ -63,7 +60,4 @@ HRESULT CLogoMovieScene::RestoreDeviceObjects(IDirect3DDevice8* device)
     return m_Sprite.RestoreDeviceObjects(device, 1);
 }
 
-HRESULT CLogoMovieScene::InvalidateDeviceObjects()
-{
-    return m_Sprite.InvalidateDeviceObjects();
-}
+HRESULT CLogoMovieScene::InvalidateDeviceObjects() { return m_Sprite.InvalidateDeviceObjects(); }

@@ -18,7 +18,10 @@ template <>
 struct MenuSceneOf<CConditionsScreen> : MenuSceneTraits {
     static constexpr bool kStopsWhenDone = true;
     static constexpr bool kRestoreFailsAsEFail = false;
-    static int32_t Answer(CConditionsScreen& screen) { return screen.GetResult() != CONDITIONS_BACK ? CONDITIONS_GO_ON : CONDITIONS_BACK; }
+    static int32_t Answer(CConditionsScreen& screen)
+    {
+        return screen.GetResult() != CONDITIONS_BACK ? CONDITIONS_GO_ON : CONDITIONS_BACK;
+    }
 };
 class CConditionsScene final : public CMenuScene<CConditionsScreen> {};
 

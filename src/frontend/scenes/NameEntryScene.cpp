@@ -85,10 +85,7 @@ char CNameEntryScene::GridChar(int32_t row, int32_t column)
     return kGrid[row * 15 + column];
 }
 
-CNameEntryScene::~CNameEntryScene()
-{
-    DeleteDeviceObjects();
-}
+CNameEntryScene::~CNameEntryScene() { DeleteDeviceObjects(); }
 
 void CNameEntryScene::Play(int32_t sound)
 {

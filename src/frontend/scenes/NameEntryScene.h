@@ -23,8 +23,8 @@ class CSoundBank;
 constexpr int32_t NAME_ENTRY_LENGTH = 8;
 
 enum NameEntryResult : int32_t {
-    NAME_ENTRY_BACK = 0,  // to the title
-    NAME_ENTRY_DONE = 1,  // a name was entered
+    NAME_ENTRY_BACK = 0, // to the title
+    NAME_ENTRY_DONE = 1, // a name was entered
 };
 constexpr int32_t NAME_GRID_COLUMNS = 14;
 constexpr int32_t NAME_GRID_ROWS = 7; // rows the cursor can stand on; row 7 is blank

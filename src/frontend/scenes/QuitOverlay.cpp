@@ -17,10 +17,7 @@ constexpr float kButtonHeight = 32.0f;
 
 CQuitOverlay::CQuitOverlay() = default;
 
-CQuitOverlay::~CQuitOverlay()
-{
-    DeleteDeviceObjects();
-}
+CQuitOverlay::~CQuitOverlay() { DeleteDeviceObjects(); }
 
 HRESULT CQuitOverlay::Init(IDirect3DDevice8* device, CSoundBank* sounds, CPlayerProfile* profile, int32_t variant)
 {
@@ -73,8 +70,8 @@ void CQuitOverlay::LayOutButtons()
     const float sx = LayoutScaleX(g_ScreenViewport.Width);
     const float sy = LayoutScaleY(g_ScreenViewport.Height);
     for (int i = 0; i < 2; ++i) {
-        m_ButtonRects[i] = ScaledRect(kButtonLeft[i], kButtonTop, kButtonLeft[i] + kButtonWidth,
-                                      kButtonTop + kButtonHeight, sx, sy);
+        m_ButtonRects[i] =
+            ScaledRect(kButtonLeft[i], kButtonTop, kButtonLeft[i] + kButtonWidth, kButtonTop + kButtonHeight, sx, sy);
     }
 }
 

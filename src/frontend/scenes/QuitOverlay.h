@@ -39,11 +39,17 @@ public:
     HRESULT InvalidateDeviceObjects();
     HRESULT DeleteDeviceObjects();
 
-    enum State : int32_t { OPENING = 0, FIRST_QUESTION = 1, SECOND_QUESTION = 2, CLOSING_LEAVE = 3, CLOSING_CANCEL = 4 };
+    enum State : int32_t {
+        OPENING = 0,
+        FIRST_QUESTION = 1,
+        SECOND_QUESTION = 2,
+        CLOSING_LEAVE = 3,
+        CLOSING_CANCEL = 4
+    };
 
     IDirect3DDevice8* m_Device = nullptr;
     CTextureLibrary m_Library;
-    IDirect3DTexture8* m_Marker = nullptr;   // "pb00.dds"
+    IDirect3DTexture8* m_Marker = nullptr;    // "pb00.dds"
     IDirect3DTexture8* m_Questions = nullptr; // "pb02.dds"
     CSoundBank* m_Sounds = nullptr;
     CSprite2D m_Background;

@@ -46,10 +46,7 @@ void Make(CSprite2D& s, IDirect3DDevice8* device, const SpriteRow& r)
 
 } // namespace
 
-CSaveSlotScene::~CSaveSlotScene()
-{
-    DeleteDeviceObjects();
-}
+CSaveSlotScene::~CSaveSlotScene() { DeleteDeviceObjects(); }
 
 void CSaveSlotScene::Play(int32_t sound)
 {
@@ -204,10 +201,7 @@ void CSaveSlotScene::SetDialogColours()
     }
 }
 
-void CSaveSlotScene::SetMessageLevel(int32_t level)
-{
-    ColourSprite(m_Sprites[SPRITE_MESSAGE], FadeWhite(level));
-}
+void CSaveSlotScene::SetMessageLevel(int32_t level) { ColourSprite(m_Sprites[SPRITE_MESSAGE], FadeWhite(level)); }
 
 void CSaveSlotScene::SetPanelBrightness(int32_t slot, int32_t brightness)
 {
@@ -264,9 +258,15 @@ HRESULT CSaveSlotScene::Update(CKeyMouseInput* input)
 void CSaveSlotScene::StepRunning(CKeyMouseInput* input)
 {
     switch (m_Step) {
-    case SLOT_SELECTION: StepSlotSelection(input); break;
-    case BLINK: StepBlink(input); break;
-    case ACTION_SELECTION: StepActionSelection(input); break;
+    case SLOT_SELECTION:
+        StepSlotSelection(input);
+        break;
+    case BLINK:
+        StepBlink(input);
+        break;
+    case ACTION_SELECTION:
+        StepActionSelection(input);
+        break;
     case DIALOG_OPENING:
         m_DialogLevel = std::min(255, m_DialogLevel + 16);
         SetDialogColours();
@@ -274,7 +274,9 @@ void CSaveSlotScene::StepRunning(CKeyMouseInput* input)
             m_Step = ASKING;
         }
         break;
-    case ASKING: StepAsking(input); break;
+    case ASKING:
+        StepAsking(input);
+        break;
     case CLOSING_AFTER_CLEAR:
     case CLOSING_AFTER_NO:
         m_DialogLevel = std::max(0, m_DialogLevel - 16);
@@ -550,8 +552,7 @@ void CSaveSlotScene::DecideAction()
             TakeCell(m_Sprites[SPRITE_MESSAGE], CELL_NO_DATA);
         } else {
             m_Step = DIALOG_OPENING;
-            TakeCell(m_Sprites[SPRITE_QUESTION],
-                     m_Loads ? CELL_LOAD : (inUse ? CELL_SAVE_IN_USE : CELL_SAVE_EMPTY));
+            TakeCell(m_Sprites[SPRITE_QUESTION], m_Loads ? CELL_LOAD : (inUse ? CELL_SAVE_IN_USE : CELL_SAVE_EMPTY));
         }
         PlaceHighlight(1);
         Play(BANK_SOUND_DECISION);

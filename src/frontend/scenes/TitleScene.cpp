@@ -45,10 +45,7 @@ void Colour(CSprite2D& s, D3DCOLOR colour)
 
 } // namespace
 
-CTitleScene::~CTitleScene()
-{
-    DeleteDeviceObjects();
-}
+CTitleScene::~CTitleScene() { DeleteDeviceObjects(); }
 
 void CTitleScene::CreateSprites(IDirect3DDevice8* device)
 {
@@ -104,10 +101,7 @@ HRESULT CTitleScene::Init(IDirect3DDevice8* device, CSoundDevice* sound, CShared
     return 1;
 }
 
-void CTitleScene::Play(int32_t sound)
-{
-    m_Sounds->Play(sound, 0);
-}
+void CTitleScene::Play(int32_t sound) { m_Sounds->Play(sound, 0); }
 
 void CTitleScene::MoveBar(float x, float y)
 {

@@ -37,7 +37,15 @@ public:
     int32_t GetResult() override { return m_Item; }
     int32_t AllowsQuitOverlay() override { return 0; }
 
-    enum State : int32_t { FADE_IN = 0, PROMPT = 1, WAITING = 2, ITEMS_APPEAR = 3, MENU = 4, LEAVING = 5, TIMED_OUT = 6 };
+    enum State : int32_t {
+        FADE_IN = 0,
+        PROMPT = 1,
+        WAITING = 2,
+        ITEMS_APPEAR = 3,
+        MENU = 4,
+        LEAVING = 5,
+        TIMED_OUT = 6
+    };
     static constexpr int32_t kItems = 4;
     static constexpr int32_t kIdleLimit = 3600;
 

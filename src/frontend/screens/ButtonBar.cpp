@@ -24,10 +24,14 @@ void SetShadowCell(CSprite2D& s, bool pressed)
 float FirstButtonX(int32_t count)
 {
     switch (count) {
-    case 1: return 536;
-    case 2: return 432;
-    case 3: return 328;
-    default: return 224;
+    case 1:
+        return 536;
+    case 2:
+        return 432;
+    case 3:
+        return 328;
+    default:
+        return 224;
     }
 }
 

@@ -14,10 +14,10 @@ class CKeyMouseInput;
 class CSoundBank;
 
 enum ButtonBarMode : int32_t {
-    BUTTON_BAR_BACK = 0,         // back
-    BUTTON_BAR_OK_BACK = 1,      // go on / confirm, back
+    BUTTON_BAR_BACK = 0,          // back
+    BUTTON_BAR_OK_BACK = 1,       // go on / confirm, back
     BUTTON_BAR_OK_CLEAR_BACK = 2, // load or save, clear, back
-    BUTTON_BAR_SAVE_QUIT = 3,    // save, quit
+    BUTTON_BAR_SAVE_QUIT = 3,     // save, quit
 };
 
 constexpr int32_t BUTTON_BAR_MAX = 4;

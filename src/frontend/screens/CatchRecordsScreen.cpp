@@ -48,8 +48,7 @@ void CCatchRecordsScreen::ShowValues(CHudDigits* readouts, int32_t category)
     }
 }
 
-HRESULT CCatchRecordsScreen::Load(IDirect3DDevice8* device, CSoundDevice*, CSharedResources* shared,
-                                  CPlayerProfile*)
+HRESULT CCatchRecordsScreen::Load(IDirect3DDevice8* device, CSoundDevice*, CSharedResources* shared, CPlayerProfile*)
 {
     m_ItemCount = CATCH_CATEGORY_COUNT;
     m_OwnTextures[0] = GetPackTexture("pbm.tpk", "pb04.dds");

@@ -8,9 +8,9 @@
 
 #include "engine/platform/PlayerProfile.h"
 #include "engine/render/Light.h"
+#include "engine/ui/HudDigits.h"
 #include "frontend/screens/MenuScreen.h"
 #include "frontend/screens/MenuStripes.h"
-#include "engine/ui/HudDigits.h"
 #include "world/fish/FishViewModel.h"
 
 // What a category's read-outs show: the count, the size in ten-thousandths
@@ -37,7 +37,7 @@ public:
     CSprite2D m_Captions[4];                  // count, its unit, size, weight
     CFishViewModel m_Fish[CATCH_CATEGORY_COUNT];
     int32_t m_FishLoaded = 0;
-    CHudDigits m_New[3];                      // count, size, weight
+    CHudDigits m_New[3]; // count, size, weight
     CHudDigits m_Old[3];
     CLight m_Light;
     D3DLIGHT8 m_KeptLight{};

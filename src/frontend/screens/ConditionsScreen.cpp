@@ -23,9 +23,12 @@ int32_t* ProfileField(CPlayerProfile* p, int32_t row)
         return nullptr;
     }
     switch (row) {
-    case 0: return &p->m_Weather;
-    case 1: return &p->m_FishCountChoice;
-    default: return &p->m_TimeOfDay;
+    case 0:
+        return &p->m_Weather;
+    case 1:
+        return &p->m_FishCountChoice;
+    default:
+        return &p->m_TimeOfDay;
     }
 }
 

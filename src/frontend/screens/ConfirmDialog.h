@@ -47,8 +47,8 @@ public:
     // the library, creates the sprites and opens. Returns 0.
     HRESULT Load(IDirect3DDevice8* device, CSoundBank* sounds, CTextureLibrary* library);
     // The same with a screen's own panel and rules, on textures it already holds.
-    HRESULT LoadStyled(IDirect3DDevice8* device, CSoundBank* sounds, IDirect3DTexture8* pb00,
-                       IDirect3DTexture8* pb02, const Style& style);
+    HRESULT LoadStyled(IDirect3DDevice8* device, CSoundBank* sounds, IDirect3DTexture8* pb00, IDirect3DTexture8* pb02,
+                       const Style& style);
     // Starts asking again from the opening, with no chosen.
     void Open();
     // 1 on the update that ends a closing and on every later one, else 0.

@@ -37,7 +37,8 @@ bool ListTypeOf(int32_t type, ListType* out)
     case 9:
         *out = {4, CELL_ROW_LARGEMOUTH, CELL_ROW_SMALLMOUTH, 28};
         return true;
-    default: return false;
+    default:
+        return false;
     }
 }
 
@@ -75,7 +76,12 @@ HRESULT CMenuList::Load(IDirect3DDevice8* device, int32_t listType, int32_t draw
     for (int k = 0; k < 4; ++k) {
         bool right = (k & 1) != 0;
         bool bottom = (k & 2) != 0;
-        m_Mask[k] = SpriteVertex{xs[right], bottom ? 479.5f : 114.5f, 0.0f, 1.0f, 0xFFFFFFFFu, us[right],
+        m_Mask[k] = SpriteVertex{xs[right],
+                                 bottom ? 479.5f : 114.5f,
+                                 0.0f,
+                                 1.0f,
+                                 0xFFFFFFFFu,
+                                 us[right],
                                  bottom ? 0.9375f : kMenuListShutY / 512.0f};
     }
     m_State = MENU_LIST_OPENING;

@@ -66,7 +66,10 @@ public:
     virtual void RenderListMask(IDirect3DDevice8* device);
     virtual void RenderOverlay(IDirect3DDevice8* device);
     virtual HRESULT Load(IDirect3DDevice8* device, CSoundDevice* sound, CSharedResources* shared,
-                         CPlayerProfile* profile) { return 0; }
+                         CPlayerProfile* profile)
+    {
+        return 0;
+    }
     virtual HRESULT FrameMove(CKeyMouseInput* input) { return 0; }
     virtual HRESULT Render(IDirect3DDevice8* device) { return 0; }
     virtual HRESULT RestoreDeviceObjects(IDirect3DDevice8* device) { return 0; }

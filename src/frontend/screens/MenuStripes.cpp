@@ -60,7 +60,4 @@ void CMenuStripes::Render(IDirect3DDevice8* device, IDirect3DTexture8* pb00)
     device->DrawPrimitiveUP(D3DPT_TRIANGLESTRIP, 2, m_BottomShadow, sizeof(ShadowVertex));
 }
 
-void CMenuStripes::Release()
-{
-    SafeRelease(m_Stripes);
-}
+void CMenuStripes::Release() { SafeRelease(m_Stripes); }

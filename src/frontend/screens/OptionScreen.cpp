@@ -163,9 +163,9 @@ void COptionScreen::Choose(CKeyMouseInput* input)
             }
         }
     }
-    bool cancel = ((input->PadButtonCancel(0) || MenuBackspace(input)) &&
-                   MenuGuardPassed(m_LastInputTime, MENU_GUARD_MS)) ||
-                  MenuRightPressed(input);
+    bool cancel =
+        ((input->PadButtonCancel(0) || MenuBackspace(input)) && MenuGuardPassed(m_LastInputTime, MENU_GUARD_MS)) ||
+        MenuRightPressed(input);
     if (cancel) {
         CloseBox();
         m_LastInputTime = MenuNow();

@@ -8,10 +8,10 @@
 #include <cstdint>
 
 #include "engine/platform/TournamentRanks.h"
+#include "engine/ui/PanelDigits.h"
 #include "frontend/screens/ConfirmDialog.h"
 #include "frontend/screens/MenuScreen.h"
 #include "frontend/screens/MenuStripes.h"
-#include "engine/ui/PanelDigits.h"
 
 constexpr int32_t RANK_ROWS = 6;
 // The cost each row shows and asks: the free row shows the first rank's.

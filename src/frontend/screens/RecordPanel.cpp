@@ -5,7 +5,7 @@
 
 CSprite2D* CRecordPanel::Sprites(int i)
 {
-    CSprite2D* all[kSprites] = {&m_Tab,      &m_SlotLabel, &m_NameLabel,   &m_PointsLabel, &m_TimeLabel,
+    CSprite2D* all[kSprites] = {&m_Tab,      &m_SlotLabel,   &m_NameLabel,   &m_PointsLabel, &m_TimeLabel,
                                 &m_FrameTop, &m_FrameMiddle, &m_FrameBottom, &m_FrameRight};
     return all[i];
 }

@@ -93,9 +93,12 @@ void CSpotSelectScreen::LayoutScreenHitRects()
 int32_t CSpotSelectScreen::ChosenSpot() const
 {
     switch (m_Cursor) {
-    case 0: return m_ShownSpot;
-    case 1: return m_ShownSpot + 2;
-    default: return SPOT_SELECT_BACK;
+    case 0:
+        return m_ShownSpot;
+    case 1:
+        return m_ShownSpot + 2;
+    default:
+        return SPOT_SELECT_BACK;
     }
 }
 

@@ -82,7 +82,7 @@ void CTitleStrip::Update()
     }
     const float x = m_X;
     SetQuad(m_Solid, x, x + w, cx, cx + w);
-    const float fadeEnd = kWindowLeft + kFadeZone;   // 245
+    const float fadeEnd = kWindowLeft + kFadeZone;    // 245
     const float fadeStart = kWindowRight - kFadeZone; // 521
     if (x > kWindowLeft && x < fadeEnd) {
         float d = fadeEnd - x;

@@ -11,10 +11,7 @@ namespace {
 // very low rate cannot ask for an unbounded buffer.
 constexpr uint64_t kMaxConvertedBytes = 64u << 20;
 
-uint64_t SourceFrames(const HostAudioStore& store)
-{
-    return store.raw.size() / store.format.nBlockAlign;
-}
+uint64_t SourceFrames(const HostAudioStore& store) { return store.raw.size() / store.format.nBlockAlign; }
 
 } // namespace
 

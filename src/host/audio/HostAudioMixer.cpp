@@ -388,10 +388,7 @@ void HostAudioMixer::CatchUp()
     }
 }
 
-void HostAudioMixer::AddVoice(HostAudioVoice* voice)
-{
-    m_Voices.push_back(voice);
-}
+void HostAudioMixer::AddVoice(HostAudioVoice* voice) { m_Voices.push_back(voice); }
 
 void HostAudioMixer::RemoveVoice(HostAudioVoice* voice)
 {
@@ -579,9 +576,9 @@ void HostAudioAddStream(HostAudioStreamFn fn, void* user)
 void HostAudioRemoveStream(void* user)
 {
     std::lock_guard<std::mutex> lock(g_StreamMutex);
-    g_Streams.erase(std::remove_if(g_Streams.begin(), g_Streams.end(),
-                                   [user](const HostAudioStream& s) { return s.user == user; }),
-                    g_Streams.end());
+    g_Streams.erase(
+        std::remove_if(g_Streams.begin(), g_Streams.end(), [user](const HostAudioStream& s) { return s.user == user; }),
+        g_Streams.end());
 }
 
 void HostAudioNullUpdate()

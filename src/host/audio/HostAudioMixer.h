@@ -15,8 +15,8 @@
 // The samples of a buffer and its duplicates.
 struct HostAudioStore {
     WAVEFORMATEX format;
-    std::vector<uint8_t> raw;  // in the buffer's format, as written under Lock
-    std::vector<int16_t> mix;  // converted: stereo frames at the output rate
+    std::vector<uint8_t> raw; // in the buffer's format, as written under Lock
+    std::vector<int16_t> mix; // converted: stereo frames at the output rate
     std::string label;
 };
 

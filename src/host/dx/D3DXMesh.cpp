@@ -45,9 +45,8 @@ HRESULT D3DXCreateMeshFVF(uint32_t numFaces, uint32_t numVertices, uint32_t opti
     }
     *mesh = nullptr;
     uint32_t stride = D3DXGetFVFVertexSize(fvf);
-    if (device == nullptr || (options & D3DXMESH_32BIT) || numFaces == 0 || numVertices == 0 ||
-        numVertices > 65535 || numFaces > 0x7FFFFFFFu / 6 || stride == 0 ||
-        static_cast<uint64_t>(numVertices) * stride > 0x7FFFFFFFu) {
+    if (device == nullptr || (options & D3DXMESH_32BIT) || numFaces == 0 || numVertices == 0 || numVertices > 65535 ||
+        numFaces > 0x7FFFFFFFu / 6 || stride == 0 || static_cast<uint64_t>(numVertices) * stride > 0x7FFFFFFFu) {
         return D3DERR_INVALIDCALL;
     }
     auto* m = new ID3DXMesh;
@@ -131,8 +130,8 @@ HRESULT ID3DXMesh::DrawSubset(uint32_t attribId)
     if (!m_AttribTable.empty()) {
         for (const D3DXATTRIBUTERANGE& r : m_AttribTable) {
             if (r.AttribId == attribId && r.FaceCount > 0) {
-                return m_Device->DrawIndexedPrimitive(D3DPT_TRIANGLELIST, r.VertexStart, r.VertexCount,
-                                                      r.FaceStart * 3, r.FaceCount);
+                return m_Device->DrawIndexedPrimitive(D3DPT_TRIANGLELIST, r.VertexStart, r.VertexCount, r.FaceStart * 3,
+                                                      r.FaceCount);
             }
         }
         return D3D_OK;

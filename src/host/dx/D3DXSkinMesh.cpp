@@ -330,8 +330,8 @@ HRESULT D3DXLoadSkinMeshFromXof(IDirectXFileData* meshData, uint32_t options, ID
                 float rgba[4] = {cr.F32(), cr.F32(), cr.F32(), cr.F32()};
                 ok = v < fileVertices;
                 if (ok) {
-                    colors[v] = D3DCOLOR_ARGB(ColorByte(rgba[3]), ColorByte(rgba[0]), ColorByte(rgba[1]),
-                                              ColorByte(rgba[2]));
+                    colors[v] =
+                        D3DCOLOR_ARGB(ColorByte(rgba[3]), ColorByte(rgba[0]), ColorByte(rgba[1]), ColorByte(rgba[2]));
                 }
             }
         } else if (IsType(c, TID_D3DRMMeshMaterialList)) {

@@ -45,8 +45,8 @@ public:
     // count). boneTransforms holds matrixCount matrices; bones without one
     // contribute nothing, and a vertex left with no bone keeps its source
     // position and normal. boneInvTransposes is not used (pass null).
-    HRESULT UpdateSkinnedMesh(const D3DMATRIX* boneTransforms, uint32_t matrixCount,
-                              const D3DMATRIX* boneInvTransposes, ID3DXMesh* target);
+    HRESULT UpdateSkinnedMesh(const D3DMATRIX* boneTransforms, uint32_t matrixCount, const D3DMATRIX* boneInvTransposes,
+                              ID3DXMesh* target);
 
     struct Bone {
         std::string name;
@@ -55,8 +55,8 @@ public:
     };
 
 private:
-    friend HRESULT D3DXLoadSkinMeshFromXof(IDirectXFileData*, uint32_t, IDirect3DDevice8*, ID3DXBuffer**,
-                                           ID3DXBuffer**, uint32_t*, ID3DXBuffer**, ID3DXBuffer**, ID3DXSkinMesh**);
+    friend HRESULT D3DXLoadSkinMeshFromXof(IDirectXFileData*, uint32_t, IDirect3DDevice8*, ID3DXBuffer**, ID3DXBuffer**,
+                                           uint32_t*, ID3DXBuffer**, ID3DXBuffer**, ID3DXSkinMesh**);
     ID3DXSkinMesh() = default;
     ~ID3DXSkinMesh() override;
     void BuildVertexInfluences();

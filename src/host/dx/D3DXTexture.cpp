@@ -62,8 +62,8 @@ void ExpandR8G8B8(DdsImage* image, std::vector<uint8_t>* bytes)
 
 } // namespace
 
-HRESULT D3DXCreateTexture(IDirect3DDevice8* device, uint32_t width, uint32_t height, uint32_t mipLevels,
-                          uint32_t usage, D3DFORMAT format, D3DPOOL pool, IDirect3DTexture8** texture)
+HRESULT D3DXCreateTexture(IDirect3DDevice8* device, uint32_t width, uint32_t height, uint32_t mipLevels, uint32_t usage,
+                          D3DFORMAT format, D3DPOOL pool, IDirect3DTexture8** texture)
 {
     if (!device || !texture) {
         return D3DERR_INVALIDCALL;

@@ -28,8 +28,8 @@ struct D3DXIMAGE_INFO {
 
 // width and height 0 or D3DX_DEFAULT give 256; mipLevels 0 or D3DX_DEFAULT
 // the full chain.
-HRESULT D3DXCreateTexture(IDirect3DDevice8* device, uint32_t width, uint32_t height, uint32_t mipLevels,
-                          uint32_t usage, D3DFORMAT format, D3DPOOL pool, IDirect3DTexture8** texture);
+HRESULT D3DXCreateTexture(IDirect3DDevice8* device, uint32_t width, uint32_t height, uint32_t mipLevels, uint32_t usage,
+                          D3DFORMAT format, D3DPOOL pool, IDirect3DTexture8** texture);
 
 // The image keeps its own size (width and height D3DX_DEFAULT or 0) and
 // format (D3DFMT_UNKNOWN or the file's). mipLevels 0 or D3DX_DEFAULT ask for

@@ -14,18 +14,28 @@ bool IsSeparator(XToken t) { return t == XTOK_COMMA || t == XTOK_SEMICOLON; }
 XPrimitive PrimitiveOf(XToken t)
 {
     switch (t) {
-    case XTOK_WORD: return XPrimitive::Word;
-    case XTOK_DWORD: return XPrimitive::Dword;
-    case XTOK_FLOAT: return XPrimitive::Float;
-    case XTOK_DOUBLE: return XPrimitive::Double;
-    case XTOK_CHAR: return XPrimitive::Char;
-    case XTOK_UCHAR: return XPrimitive::UChar;
-    case XTOK_SWORD: return XPrimitive::SWord;
-    case XTOK_SDWORD: return XPrimitive::SDword;
+    case XTOK_WORD:
+        return XPrimitive::Word;
+    case XTOK_DWORD:
+        return XPrimitive::Dword;
+    case XTOK_FLOAT:
+        return XPrimitive::Float;
+    case XTOK_DOUBLE:
+        return XPrimitive::Double;
+    case XTOK_CHAR:
+        return XPrimitive::Char;
+    case XTOK_UCHAR:
+        return XPrimitive::UChar;
+    case XTOK_SWORD:
+        return XPrimitive::SWord;
+    case XTOK_SDWORD:
+        return XPrimitive::SDword;
     case XTOK_LPSTR:
     case XTOK_CSTRING:
-    case XTOK_UNICODE: return XPrimitive::String;
-    default: return XPrimitive::None;
+    case XTOK_UNICODE:
+        return XPrimitive::String;
+    default:
+        return XPrimitive::None;
     }
 }
 

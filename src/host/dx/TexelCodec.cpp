@@ -93,7 +93,8 @@ std::vector<uint8_t> TexelEncodeLevel(D3DFORMAT f, const std::vector<uint32_t>& 
     return bits;
 }
 
-std::vector<uint32_t> TexelHalveLevel(const std::vector<uint32_t>& src, uint32_t w, uint32_t h, uint32_t nw, uint32_t nh)
+std::vector<uint32_t> TexelHalveLevel(const std::vector<uint32_t>& src, uint32_t w, uint32_t h, uint32_t nw,
+                                      uint32_t nh)
 {
     std::vector<uint32_t> dst(size_t(nw) * nh);
     for (uint32_t y = 0; y < nh; ++y) {

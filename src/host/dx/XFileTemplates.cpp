@@ -30,7 +30,10 @@ constexpr XGUID MakeGuid(uint32_t a, uint16_t b, uint16_t c, uint8_t d0, uint8_t
 }
 
 // The two families of standard identifiers differ in their first field only.
-constexpr XGUID RmGuid(uint32_t a) { return MakeGuid(a, 0x62DA, 0x11CF, 0xAB, 0x39, 0x00, 0x20, 0xAF, 0x71, 0xE4, 0x33); }
+constexpr XGUID RmGuid(uint32_t a)
+{
+    return MakeGuid(a, 0x62DA, 0x11CF, 0xAB, 0x39, 0x00, 0x20, 0xAF, 0x71, 0xE4, 0x33);
+}
 constexpr XGUID RmGuid2(uint32_t a, uint16_t b)
 {
     return MakeGuid(a, b, 0x11CF, 0x8F, 0x52, 0x00, 0x40, 0x33, 0x35, 0x94, 0xA3);
@@ -57,9 +60,9 @@ XPrimitive PrimitiveByName(const char* type)
         const char* name;
         XPrimitive p;
     } table[] = {
-        {"WORD", XPrimitive::Word},   {"DWORD", XPrimitive::Dword},   {"FLOAT", XPrimitive::Float},
-        {"DOUBLE", XPrimitive::Double}, {"CHAR", XPrimitive::Char},   {"UCHAR", XPrimitive::UChar},
-        {"SWORD", XPrimitive::SWord}, {"SDWORD", XPrimitive::SDword}, {"STRING", XPrimitive::String},
+        {"WORD", XPrimitive::Word},     {"DWORD", XPrimitive::Dword},   {"FLOAT", XPrimitive::Float},
+        {"DOUBLE", XPrimitive::Double}, {"CHAR", XPrimitive::Char},     {"UCHAR", XPrimitive::UChar},
+        {"SWORD", XPrimitive::SWord},   {"SDWORD", XPrimitive::SDword}, {"STRING", XPrimitive::String},
     };
     for (const auto& e : table) {
         if (std::strcmp(e.name, type) == 0) {
@@ -80,8 +83,10 @@ const XGUID TID_D3DRMMeshVertexColors = RmGuid2(0x1630B821, 0x7842);
 const XGUID TID_D3DRMMeshMaterialList = RmGuid2(0xF6F23F42, 0x7686);
 const XGUID TID_D3DRMMaterial = RmGuid(0x3D82AB4D);
 const XGUID TID_D3DRMTextureFilename = RmGuid2(0xA42790E1, 0x7810);
-const XGUID DXFILEOBJ_XSkinMeshHeader = MakeGuid(0x3CF169CE, 0xFF7C, 0x44AB, 0x93, 0xC0, 0xF7, 0x8F, 0x62, 0xD1, 0x72, 0xE2);
-const XGUID DXFILEOBJ_SkinWeights = MakeGuid(0x6F0D123B, 0xBAD2, 0x4167, 0xA0, 0xD0, 0x80, 0x22, 0x4F, 0x25, 0xFA, 0xBB);
+const XGUID DXFILEOBJ_XSkinMeshHeader =
+    MakeGuid(0x3CF169CE, 0xFF7C, 0x44AB, 0x93, 0xC0, 0xF7, 0x8F, 0x62, 0xD1, 0x72, 0xE2);
+const XGUID DXFILEOBJ_SkinWeights =
+    MakeGuid(0x6F0D123B, 0xBAD2, 0x4167, 0xA0, 0xD0, 0x80, 0x22, 0x4F, 0x25, 0xFA, 0xBB);
 
 uint32_t XPrimitiveSize(XPrimitive p)
 {

@@ -52,15 +52,15 @@ uint32_t XPrimitiveSize(XPrimitive p);
 struct XTemplate;
 
 struct XArrayDim {
-    uint32_t constant = 0;   // used when sizeMember is empty
-    std::string sizeMember;  // an earlier integer member of the same record
+    uint32_t constant = 0;  // used when sizeMember is empty
+    std::string sizeMember; // an earlier integer member of the same record
 };
 
 struct XTemplateMember {
     XPrimitive primitive = XPrimitive::None;
     const XTemplate* type = nullptr; // for XPrimitive::None
     std::string name;
-    std::vector<XArrayDim> dims;     // empty for a single value
+    std::vector<XArrayDim> dims; // empty for a single value
 };
 
 struct XTemplate {

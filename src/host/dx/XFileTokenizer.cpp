@@ -41,9 +41,9 @@ XToken KeywordOf(const std::string& word)
         const char* word;
         XToken token;
     } table[] = {
-        {"template", XTOK_TEMPLATE}, {"WORD", XTOK_WORD},       {"DWORD", XTOK_DWORD},   {"FLOAT", XTOK_FLOAT},
-        {"DOUBLE", XTOK_DOUBLE},     {"CHAR", XTOK_CHAR},       {"UCHAR", XTOK_UCHAR},   {"BYTE", XTOK_UCHAR},
-        {"SWORD", XTOK_SWORD},       {"SDWORD", XTOK_SDWORD},   {"VOID", XTOK_VOID},     {"STRING", XTOK_LPSTR},
+        {"template", XTOK_TEMPLATE}, {"WORD", XTOK_WORD},       {"DWORD", XTOK_DWORD},     {"FLOAT", XTOK_FLOAT},
+        {"DOUBLE", XTOK_DOUBLE},     {"CHAR", XTOK_CHAR},       {"UCHAR", XTOK_UCHAR},     {"BYTE", XTOK_UCHAR},
+        {"SWORD", XTOK_SWORD},       {"SDWORD", XTOK_SDWORD},   {"VOID", XTOK_VOID},       {"STRING", XTOK_LPSTR},
         {"LPSTR", XTOK_LPSTR},       {"UNICODE", XTOK_UNICODE}, {"CSTRING", XTOK_CSTRING}, {"array", XTOK_ARRAY},
     };
     for (const auto& e : table) {
@@ -250,15 +250,40 @@ bool XFileTokenizer::ReadText(XTokenValue& t)
     }
     uint8_t c = m_Data[m_Pos];
     switch (c) {
-    case '{': t.type = XTOK_OBRACE; ++m_Pos; return true;
-    case '}': t.type = XTOK_CBRACE; ++m_Pos; return true;
-    case '(': t.type = XTOK_OPAREN; ++m_Pos; return true;
-    case ')': t.type = XTOK_CPAREN; ++m_Pos; return true;
-    case '[': t.type = XTOK_OBRACKET; ++m_Pos; return true;
-    case ']': t.type = XTOK_CBRACKET; ++m_Pos; return true;
-    case ',': t.type = XTOK_COMMA; ++m_Pos; return true;
-    case ';': t.type = XTOK_SEMICOLON; ++m_Pos; return true;
-    default: break;
+    case '{':
+        t.type = XTOK_OBRACE;
+        ++m_Pos;
+        return true;
+    case '}':
+        t.type = XTOK_CBRACE;
+        ++m_Pos;
+        return true;
+    case '(':
+        t.type = XTOK_OPAREN;
+        ++m_Pos;
+        return true;
+    case ')':
+        t.type = XTOK_CPAREN;
+        ++m_Pos;
+        return true;
+    case '[':
+        t.type = XTOK_OBRACKET;
+        ++m_Pos;
+        return true;
+    case ']':
+        t.type = XTOK_CBRACKET;
+        ++m_Pos;
+        return true;
+    case ',':
+        t.type = XTOK_COMMA;
+        ++m_Pos;
+        return true;
+    case ';':
+        t.type = XTOK_SEMICOLON;
+        ++m_Pos;
+        return true;
+    default:
+        break;
     }
     if (c == '<') {
         // <XXXXXXXX-XXXX-XXXX-XXXX-XXXXXXXXXXXX>

@@ -62,14 +62,14 @@ enum XToken : uint16_t {
 
 struct XTokenValue {
     XToken type = XTOK_NONE;
-    std::string text;         // NAME and STRING
-    uint32_t integer = 0;     // INTEGER
-    XGUID guid;               // GUID
+    std::string text;     // NAME and STRING
+    uint32_t integer = 0; // INTEGER
+    XGUID guid;           // GUID
     // INTEGER_LIST and FLOAT_LIST: the values stay in the input.
     const uint8_t* list = nullptr;
     uint32_t listCount = 0;
     uint32_t listStride = 4;
-    double textNumber = 0;    // a text FLOAT_LIST holds its single value here
+    double textNumber = 0; // a text FLOAT_LIST holds its single value here
 };
 
 class XFileTokenizer {

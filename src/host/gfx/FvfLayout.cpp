@@ -14,8 +14,13 @@ bool FvfDecode(uint32_t fvf, FvfLayout* out)
     uint32_t pos = fvf & D3DFVF_POSITION_MASK;
     uint32_t offset = 0;
     switch (pos) {
-    case D3DFVF_XYZ: offset = 12; break;
-    case D3DFVF_XYZRHW: l.transformed = true; offset = 16; break;
+    case D3DFVF_XYZ:
+        offset = 12;
+        break;
+    case D3DFVF_XYZRHW:
+        l.transformed = true;
+        offset = 16;
+        break;
     case D3DFVF_XYZB1:
     case D3DFVF_XYZB2:
     case D3DFVF_XYZB3:
@@ -25,7 +30,8 @@ bool FvfDecode(uint32_t fvf, FvfLayout* out)
         l.weightOffset = 12;
         offset = 12 + 4 * l.weights;
         break;
-    default: return false;
+    default:
+        return false;
     }
     if ((fvf & D3DFVF_LASTBETA_UBYTE4) != 0) {
         if (l.weights == 0) {

@@ -7,8 +7,8 @@
 struct FvfLayout {
     uint32_t fvf = 0;
     uint32_t stride = 0;
-    bool transformed = false; // x, y, z, rhw in screen pixels
-    uint32_t weights = 0;     // blend weights after the position (XYZB1..XYZB5)
+    bool transformed = false;    // x, y, z, rhw in screen pixels
+    uint32_t weights = 0;        // blend weights after the position (XYZB1..XYZB5)
     bool lastBetaUByte4 = false; // the last "weight" holds four matrix indices
     int32_t weightOffset = -1;
     int32_t normalOffset = -1;
@@ -17,7 +17,7 @@ struct FvfLayout {
     int32_t specularOffset = -1;
     uint32_t texCount = 0;
     int32_t texOffset[8] = {-1, -1, -1, -1, -1, -1, -1, -1};
-    uint32_t texSize[8] = {};  // floats per coordinate set
+    uint32_t texSize[8] = {}; // floats per coordinate set
 };
 
 // Fills layout from the code; false for a code outside the formats the

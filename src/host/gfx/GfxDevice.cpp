@@ -19,17 +19,15 @@ constexpr uint32_t kMaxBufferBytes = 64u << 20;
 } // namespace
 
 GfxDevice::GfxDevice(const GfxAdapterDesc& adapter, uint32_t ordinal, HostWindow* focusWindow)
-    : m_Adapter(adapter),
-      m_Ordinal(ordinal),
-      m_FocusWindow(focusWindow),
+    : m_Adapter(adapter), m_Ordinal(ordinal), m_FocusWindow(focusWindow),
       m_Tracker(std::make_shared<GfxResourceTracker>())
-{
-}
+{}
 
 GfxDevice::~GfxDevice()
 {
     ReleaseBindings(m_State);
-    for (auto& [token, block] : m_Blocks) ReleaseBindings(block.values);
+    for (auto& [token, block] : m_Blocks)
+        ReleaseBindings(block.values);
     if (m_Recording) {
         ReleaseBindings(m_Recording->values);
         delete m_Recording;
@@ -40,13 +38,19 @@ GfxDevice::~GfxDevice()
 uint32_t GfxDevice::VertexCountOf(D3DPRIMITIVETYPE type, uint32_t n)
 {
     switch (type) {
-    case D3DPT_POINTLIST: return n;
-    case D3DPT_LINELIST: return 2 * n;
-    case D3DPT_LINESTRIP: return n + 1;
-    case D3DPT_TRIANGLELIST: return 3 * n;
+    case D3DPT_POINTLIST:
+        return n;
+    case D3DPT_LINELIST:
+        return 2 * n;
+    case D3DPT_LINESTRIP:
+        return n + 1;
+    case D3DPT_TRIANGLELIST:
+        return 3 * n;
     case D3DPT_TRIANGLESTRIP:
-    case D3DPT_TRIANGLEFAN: return n + 2;
-    default: return 0;
+    case D3DPT_TRIANGLEFAN:
+        return n + 2;
+    default:
+        return 0;
     }
 }
 
@@ -136,8 +140,10 @@ HRESULT GfxDevice::Initialise(const D3DPRESENT_PARAMETERS& params)
 
 void GfxDevice::ReleaseBindings(GfxState& state)
 {
-    for (auto*& t : state.textures) SafeRelease(t);
-    for (auto& s : state.streams) SafeRelease(s.buffer);
+    for (auto*& t : state.textures)
+        SafeRelease(t);
+    for (auto& s : state.streams)
+        SafeRelease(s.buffer);
     SafeRelease(state.indices);
 }
 
@@ -290,8 +296,8 @@ int32_t GfxDevice::ShowCursor(int32_t show)
 
 // ---- resources -------------------------------------------------------------------
 
-GfxTexture* GfxDevice::NewTexture(uint32_t width, uint32_t height, uint32_t levels, uint32_t usage,
-                                  D3DFORMAT format, D3DPOOL pool)
+GfxTexture* GfxDevice::NewTexture(uint32_t width, uint32_t height, uint32_t levels, uint32_t usage, D3DFORMAT format,
+                                  D3DPOOL pool)
 {
     return new GfxTexture(m_Tracker, width, height, levels, usage, format, pool);
 }
@@ -317,8 +323,8 @@ static bool PoolValid(D3DPOOL pool) { return pool <= D3DPOOL_SYSTEMMEM; }
 HRESULT GfxDevice::CreateTexture(uint32_t width, uint32_t height, uint32_t levels, uint32_t usage, D3DFORMAT format,
                                  D3DPOOL pool, IDirect3DTexture8** texture)
 {
-    HRESULT hr = Enter("CreateTexture", {width, height, levels, usage, static_cast<uint32_t>(format),
-                                         static_cast<uint32_t>(pool)});
+    HRESULT hr = Enter("CreateTexture",
+                       {width, height, levels, usage, static_cast<uint32_t>(format), static_cast<uint32_t>(pool)});
     if (FAILED(hr)) return hr;
     if (!texture) return D3DERR_INVALIDCALL;
     *texture = nullptr;
@@ -352,8 +358,8 @@ HRESULT GfxDevice::CreateVertexBuffer(uint32_t length, uint32_t usage, uint32_t 
     if (FAILED(hr)) return hr;
     if (!buffer) return D3DERR_INVALIDCALL;
     *buffer = nullptr;
-    constexpr uint32_t kUsages = D3DUSAGE_WRITEONLY | D3DUSAGE_DYNAMIC | D3DUSAGE_SOFTWAREPROCESSING |
-                                 D3DUSAGE_DONOTCLIP | D3DUSAGE_POINTS;
+    constexpr uint32_t kUsages =
+        D3DUSAGE_WRITEONLY | D3DUSAGE_DYNAMIC | D3DUSAGE_SOFTWAREPROCESSING | D3DUSAGE_DONOTCLIP | D3DUSAGE_POINTS;
     FvfLayout layout;
     if (length == 0 || length > kMaxBufferBytes || (usage & ~kUsages) || !PoolValid(pool) ||
         (fvf != 0 && !FvfDecode(fvf, &layout))) {
@@ -366,14 +372,14 @@ HRESULT GfxDevice::CreateVertexBuffer(uint32_t length, uint32_t usage, uint32_t 
 HRESULT GfxDevice::CreateIndexBuffer(uint32_t length, uint32_t usage, D3DFORMAT format, D3DPOOL pool,
                                      IDirect3DIndexBuffer8** buffer)
 {
-    HRESULT hr = Enter("CreateIndexBuffer", {length, usage, static_cast<uint32_t>(format), static_cast<uint32_t>(pool)});
+    HRESULT hr =
+        Enter("CreateIndexBuffer", {length, usage, static_cast<uint32_t>(format), static_cast<uint32_t>(pool)});
     if (FAILED(hr)) return hr;
     if (!buffer) return D3DERR_INVALIDCALL;
     *buffer = nullptr;
-    constexpr uint32_t kUsages = D3DUSAGE_WRITEONLY | D3DUSAGE_DYNAMIC | D3DUSAGE_SOFTWAREPROCESSING |
-                                 D3DUSAGE_DONOTCLIP | D3DUSAGE_POINTS;
-    if (length == 0 || length > kMaxBufferBytes || (usage & ~kUsages) || !PoolValid(pool) ||
-        format != D3DFMT_INDEX16) {
+    constexpr uint32_t kUsages =
+        D3DUSAGE_WRITEONLY | D3DUSAGE_DYNAMIC | D3DUSAGE_SOFTWAREPROCESSING | D3DUSAGE_DONOTCLIP | D3DUSAGE_POINTS;
+    if (length == 0 || length > kMaxBufferBytes || (usage & ~kUsages) || !PoolValid(pool) || format != D3DFMT_INDEX16) {
         return D3DERR_INVALIDCALL;
     }
     *buffer = NewIndexBuffer(length, usage, format, pool);
@@ -569,8 +575,8 @@ D3DMATRIX* GfxDevice::TransformSlot(GfxState& s, D3DTRANSFORMSTATETYPE type)
 HRESULT GfxDevice::SetTransform(D3DTRANSFORMSTATETYPE state, const D3DMATRIX* m)
 {
     HRESULT hr = m ? Enter("SetTransform", {static_cast<uint32_t>(state), F(m->_11), F(m->_12), F(m->_13), F(m->_14),
-                                            F(m->_21), F(m->_22), F(m->_23), F(m->_24), F(m->_31), F(m->_32),
-                                            F(m->_33), F(m->_34), F(m->_41), F(m->_42), F(m->_43), F(m->_44)})
+                                            F(m->_21), F(m->_22), F(m->_23), F(m->_24), F(m->_31), F(m->_32), F(m->_33),
+                                            F(m->_34), F(m->_41), F(m->_42), F(m->_43), F(m->_44)})
                    : Enter("SetTransform", {static_cast<uint32_t>(state)});
     if (FAILED(hr)) return hr;
     if (!m || !GfxTransformKnown(state)) return D3DERR_INVALIDCALL;
@@ -592,12 +598,12 @@ HRESULT GfxDevice::GetTransform(D3DTRANSFORMSTATETYPE state, D3DMATRIX* m)
 
 HRESULT GfxDevice::SetMaterial(const D3DMATERIAL8* m)
 {
-    HRESULT hr = m ? Enter("SetMaterial", {F(m->Diffuse.r), F(m->Diffuse.g), F(m->Diffuse.b), F(m->Diffuse.a),
-                                           F(m->Ambient.r), F(m->Ambient.g), F(m->Ambient.b), F(m->Ambient.a),
-                                           F(m->Specular.r), F(m->Specular.g), F(m->Specular.b), F(m->Specular.a),
-                                           F(m->Emissive.r), F(m->Emissive.g), F(m->Emissive.b), F(m->Emissive.a),
-                                           F(m->Power)})
-                   : Enter("SetMaterial", {});
+    HRESULT hr =
+        m ? Enter("SetMaterial", {F(m->Diffuse.r), F(m->Diffuse.g), F(m->Diffuse.b), F(m->Diffuse.a), F(m->Ambient.r),
+                                  F(m->Ambient.g), F(m->Ambient.b), F(m->Ambient.a), F(m->Specular.r), F(m->Specular.g),
+                                  F(m->Specular.b), F(m->Specular.a), F(m->Emissive.r), F(m->Emissive.g),
+                                  F(m->Emissive.b), F(m->Emissive.a), F(m->Power)})
+          : Enter("SetMaterial", {});
     if (FAILED(hr)) return hr;
     if (!m) return D3DERR_INVALIDCALL;
     if (m_Recording) {
@@ -623,10 +629,10 @@ static void GrowLights(std::vector<GfxLightSlot>& lights, uint32_t index)
 
 HRESULT GfxDevice::SetLight(uint32_t index, const D3DLIGHT8* l)
 {
-    HRESULT hr = l ? Enter("SetLight", {index, static_cast<uint32_t>(l->Type), F(l->Diffuse.r), F(l->Diffuse.g),
-                                        F(l->Diffuse.b), F(l->Diffuse.a), F(l->Direction.x), F(l->Direction.y),
-                                        F(l->Direction.z)})
-                   : Enter("SetLight", {index});
+    HRESULT hr =
+        l ? Enter("SetLight", {index, static_cast<uint32_t>(l->Type), F(l->Diffuse.r), F(l->Diffuse.g), F(l->Diffuse.b),
+                               F(l->Diffuse.a), F(l->Direction.x), F(l->Direction.y), F(l->Direction.z)})
+          : Enter("SetLight", {index});
     if (FAILED(hr)) return hr;
     // Only directional lights are drawn; a zero direction has no meaning.
     if (!l || index >= 64 || l->Type != D3DLIGHT_DIRECTIONAL ||
@@ -656,7 +662,8 @@ HRESULT GfxDevice::LightEnable(uint32_t index, int32_t enable)
     GfxState& s = m_Recording ? m_Recording->values : m_State;
     GrowLights(s.lights, index);
     uint32_t active = 0;
-    for (uint32_t i = 0; i < s.lights.size(); ++i) active += (i != index && s.lights[i].enabled) ? 1 : 0;
+    for (uint32_t i = 0; i < s.lights.size(); ++i)
+        active += (i != index && s.lights[i].enabled) ? 1 : 0;
     if (enable && active >= kGfxMaxActiveLights) {
         return D3DERR_INVALIDCALL;
     }
@@ -704,7 +711,8 @@ HRESULT GfxDevice::SetClipPlane(uint32_t index, const float* plane)
     if (FAILED(hr)) return hr;
     if (!plane || index >= kGfxClipPlaneCount) return D3DERR_INVALIDCALL;
     GfxState& s = m_Recording ? m_Recording->values : m_State;
-    for (int i = 0; i < 4; ++i) s.clipPlanes[index][i] = plane[i];
+    for (int i = 0; i < 4; ++i)
+        s.clipPlanes[index][i] = plane[i];
     if (m_Recording) m_Recording->clipPlanes |= 1u << index;
     return D3D_OK;
 }
@@ -965,7 +973,8 @@ HRESULT GfxDevice::SetVertexShaderConstant(uint32_t reg, const void* data, uint3
     GfxState& s = m_Recording ? m_Recording->values : m_State;
     std::memcpy(&s.vsConstants[reg], data, static_cast<size_t>(count) * 16);
     if (m_Recording) {
-        for (uint32_t i = 0; i < count; ++i) m_Recording->vsConstants[reg + i] = true;
+        for (uint32_t i = 0; i < count; ++i)
+            m_Recording->vsConstants[reg + i] = true;
     }
     return D3D_OK;
 }
@@ -1079,8 +1088,8 @@ HRESULT GfxDevice::DrawPrimitive(D3DPRIMITIVETYPE type, uint32_t startVertex, ui
 HRESULT GfxDevice::DrawIndexedPrimitive(D3DPRIMITIVETYPE type, uint32_t minIndex, uint32_t numVertices,
                                         uint32_t startIndex, uint32_t primitiveCount)
 {
-    HRESULT hr = Enter("DrawIndexedPrimitive",
-                       {static_cast<uint32_t>(type), minIndex, numVertices, startIndex, primitiveCount});
+    HRESULT hr =
+        Enter("DrawIndexedPrimitive", {static_cast<uint32_t>(type), minIndex, numVertices, startIndex, primitiveCount});
     if (FAILED(hr)) return hr;
     if (!m_InScene || !PrimitiveValid(type, primitiveCount)) return D3DERR_INVALIDCALL;
     auto* ib = static_cast<GfxIndexBuffer*>(m_State.indices);
@@ -1118,7 +1127,8 @@ HRESULT GfxDevice::DrawPrimitiveUP(D3DPRIMITIVETYPE type, uint32_t primitiveCoun
     draw.elementCount = VertexCountOf(type, primitiveCount);
     hr = PrepareLayout(&draw, stride);
     if (FAILED(hr)) return hr;
-    if (draw.shader && (draw.shader->declaration.streamCount != 1 || stride < draw.shader->declaration.streamStride[0])) {
+    if (draw.shader &&
+        (draw.shader->declaration.streamCount != 1 || stride < draw.shader->declaration.streamStride[0])) {
         return D3DERR_INVALIDCALL;
     }
     draw.streams[0].data = static_cast<const uint8_t*>(vertexData);
@@ -1135,8 +1145,8 @@ HRESULT GfxDevice::DrawIndexedPrimitiveUP(D3DPRIMITIVETYPE type, uint32_t minInd
                                           uint32_t primitiveCount, const void* indexData, D3DFORMAT indexFormat,
                                           const void* vertexData, uint32_t stride)
 {
-    HRESULT hr = Enter("DrawIndexedPrimitiveUP",
-                       {static_cast<uint32_t>(type), minIndex, numVertices, primitiveCount, stride});
+    HRESULT hr =
+        Enter("DrawIndexedPrimitiveUP", {static_cast<uint32_t>(type), minIndex, numVertices, primitiveCount, stride});
     if (FAILED(hr)) return hr;
     if (!m_InScene || !PrimitiveValid(type, primitiveCount) || !indexData || !vertexData || stride == 0 ||
         indexFormat != D3DFMT_INDEX16 || numVertices == 0) {
@@ -1148,7 +1158,8 @@ HRESULT GfxDevice::DrawIndexedPrimitiveUP(D3DPRIMITIVETYPE type, uint32_t minInd
     draw.elementCount = VertexCountOf(type, primitiveCount);
     hr = PrepareLayout(&draw, stride);
     if (FAILED(hr)) return hr;
-    if (draw.shader && (draw.shader->declaration.streamCount != 1 || stride < draw.shader->declaration.streamStride[0])) {
+    if (draw.shader &&
+        (draw.shader->declaration.streamCount != 1 || stride < draw.shader->declaration.streamStride[0])) {
         return D3DERR_INVALIDCALL;
     }
     // The caller's vertex count bounds the indices: one past it would read

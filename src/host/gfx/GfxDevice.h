@@ -158,15 +158,18 @@ protected:
     virtual HRESULT Enter(const char* name, std::initializer_list<uint32_t> args) { return D3D_OK; }
 
     // Resource objects of the backend.
-    virtual GfxTexture* NewTexture(uint32_t width, uint32_t height, uint32_t levels, uint32_t usage,
-                                   D3DFORMAT format, D3DPOOL pool);
+    virtual GfxTexture* NewTexture(uint32_t width, uint32_t height, uint32_t levels, uint32_t usage, D3DFORMAT format,
+                                   D3DPOOL pool);
     virtual GfxSurface* NewSurface(uint32_t width, uint32_t height, D3DFORMAT format, uint32_t usage, D3DPOOL pool,
                                    bool deviceOwned);
     virtual GfxVertexBuffer* NewVertexBuffer(uint32_t length, uint32_t usage, uint32_t fvf, D3DPOOL pool);
     virtual GfxIndexBuffer* NewIndexBuffer(uint32_t length, uint32_t usage, D3DFORMAT format, D3DPOOL pool);
 
     // The work of a backend. The arguments have been checked.
-    virtual HRESULT DoClear(uint32_t count, const D3DRECT* rects, uint32_t flags, D3DCOLOR color, float z) { return D3D_OK; }
+    virtual HRESULT DoClear(uint32_t count, const D3DRECT* rects, uint32_t flags, D3DCOLOR color, float z)
+    {
+        return D3D_OK;
+    }
     virtual HRESULT DoDraw(const GfxDrawCall& draw) { return D3D_OK; }
     virtual HRESULT DoPresent() { return D3D_OK; }
     virtual HRESULT DoReset(const D3DPRESENT_PARAMETERS& params) { return D3D_OK; }

@@ -62,15 +62,16 @@ HRESULT GfxDirect3D::CheckDeviceType(uint32_t adapter, D3DDEVTYPE type, D3DFORMA
     if (adapter >= m_Adapters.size()) return D3DERR_INVALIDCALL;
     if (!HasDevice(adapter, type)) return D3DERR_NOTAVAILABLE;
     const GfxAdapterDesc& a = m_Adapters[adapter];
-    if (backBufferFormat != displayFormat && !(displayFormat == D3DFMT_X8R8G8B8 && backBufferFormat == D3DFMT_A8R8G8B8)) {
+    if (backBufferFormat != displayFormat &&
+        !(displayFormat == D3DFMT_X8R8G8B8 && backBufferFormat == D3DFMT_A8R8G8B8)) {
         return D3DERR_NOTAVAILABLE;
     }
     if (windowed) {
         if (!(a.caps2 & D3DCAPS2_CANRENDERWINDOWED) || displayFormat != a.desktop.Format) return D3DERR_NOTAVAILABLE;
         return D3D_OK;
     }
-    bool listed = std::any_of(a.modes.begin(), a.modes.end(),
-                              [&](const D3DDISPLAYMODE& m) { return m.Format == displayFormat; });
+    bool listed =
+        std::any_of(a.modes.begin(), a.modes.end(), [&](const D3DDISPLAYMODE& m) { return m.Format == displayFormat; });
     return listed ? D3D_OK : D3DERR_NOTAVAILABLE;
 }
 

@@ -5,23 +5,34 @@
 GfxFormatInfo GfxGetFormatInfo(D3DFORMAT format)
 {
     switch (format) {
-    case D3DFMT_A8R8G8B8: return {true, false, 4, true, false};
-    case D3DFMT_X8R8G8B8: return {true, false, 4, false, false};
-    case D3DFMT_R5G6B5: return {true, false, 2, false, false};
-    case D3DFMT_X1R5G5B5: return {true, false, 2, false, false};
-    case D3DFMT_A1R5G5B5: return {true, false, 2, true, false};
-    case D3DFMT_A4R4G4B4: return {true, false, 2, true, false};
-    case D3DFMT_DXT1: return {true, true, 8, true, false};
+    case D3DFMT_A8R8G8B8:
+        return {true, false, 4, true, false};
+    case D3DFMT_X8R8G8B8:
+        return {true, false, 4, false, false};
+    case D3DFMT_R5G6B5:
+        return {true, false, 2, false, false};
+    case D3DFMT_X1R5G5B5:
+        return {true, false, 2, false, false};
+    case D3DFMT_A1R5G5B5:
+        return {true, false, 2, true, false};
+    case D3DFMT_A4R4G4B4:
+        return {true, false, 2, true, false};
+    case D3DFMT_DXT1:
+        return {true, true, 8, true, false};
     case D3DFMT_DXT2:
     case D3DFMT_DXT3:
     case D3DFMT_DXT4:
-    case D3DFMT_DXT5: return {true, true, 16, true, false};
+    case D3DFMT_DXT5:
+        return {true, true, 16, true, false};
     case D3DFMT_D16:
-    case D3DFMT_D16_LOCKABLE: return {true, false, 2, false, true};
+    case D3DFMT_D16_LOCKABLE:
+        return {true, false, 2, false, true};
     case D3DFMT_D24S8:
     case D3DFMT_D24X8:
-    case D3DFMT_D32: return {true, false, 4, false, true};
-    default: return {};
+    case D3DFMT_D32:
+        return {true, false, 4, false, true};
+    default:
+        return {};
     }
 }
 
@@ -64,11 +75,16 @@ uint32_t GfxLevelSize(D3DFORMAT format, uint32_t width, uint32_t height)
 static uint32_t Expand(uint32_t v, int bits)
 {
     switch (bits) {
-    case 1: return v ? 255 : 0;
-    case 4: return v * 17;
-    case 5: return (v << 3) | (v >> 2);
-    case 6: return (v << 2) | (v >> 4);
-    default: return v;
+    case 1:
+        return v ? 255 : 0;
+    case 4:
+        return v * 17;
+    case 5:
+        return (v << 3) | (v >> 2);
+    case 6:
+        return (v << 2) | (v >> 4);
+    default:
+        return v;
     }
 }
 
@@ -98,7 +114,8 @@ uint32_t GfxTexelToArgb(D3DFORMAT format, const uint8_t* t)
     case D3DFMT_A4R4G4B4:
         return (Expand(v16 >> 12, 4) << 24) | (Expand((v16 >> 8) & 15, 4) << 16) | (Expand((v16 >> 4) & 15, 4) << 8) |
                Expand(v16 & 15, 4);
-    default: return 0xFFFFFFFFu;
+    default:
+        return 0xFFFFFFFFu;
     }
 }
 
@@ -108,12 +125,23 @@ void GfxArgbToTexel(D3DFORMAT format, uint32_t argb, uint8_t* t)
     uint32_t v16 = 0;
     switch (format) {
     case D3DFMT_A8R8G8B8:
-    case D3DFMT_X8R8G8B8: std::memcpy(t, &argb, 4); return;
-    case D3DFMT_R5G6B5: v16 = ((r >> 3) << 11) | ((g >> 2) << 5) | (b >> 3); break;
-    case D3DFMT_X1R5G5B5: v16 = 0x8000u | ((r >> 3) << 10) | ((g >> 3) << 5) | (b >> 3); break;
-    case D3DFMT_A1R5G5B5: v16 = ((a >> 7) << 15) | ((r >> 3) << 10) | ((g >> 3) << 5) | (b >> 3); break;
-    case D3DFMT_A4R4G4B4: v16 = ((a >> 4) << 12) | ((r >> 4) << 8) | ((g >> 4) << 4) | (b >> 4); break;
-    default: return;
+    case D3DFMT_X8R8G8B8:
+        std::memcpy(t, &argb, 4);
+        return;
+    case D3DFMT_R5G6B5:
+        v16 = ((r >> 3) << 11) | ((g >> 2) << 5) | (b >> 3);
+        break;
+    case D3DFMT_X1R5G5B5:
+        v16 = 0x8000u | ((r >> 3) << 10) | ((g >> 3) << 5) | (b >> 3);
+        break;
+    case D3DFMT_A1R5G5B5:
+        v16 = ((a >> 7) << 15) | ((r >> 3) << 10) | ((g >> 3) << 5) | (b >> 3);
+        break;
+    case D3DFMT_A4R4G4B4:
+        v16 = ((a >> 4) << 12) | ((r >> 4) << 8) | ((g >> 4) << 4) | (b >> 4);
+        break;
+    default:
+        return;
     }
     t[0] = static_cast<uint8_t>(v16);
     t[1] = static_cast<uint8_t>(v16 >> 8);
@@ -161,7 +189,8 @@ void GfxDecodeLevel(D3DFORMAT format, const uint8_t* data, uint32_t width, uint3
         // Stored as the ARGB words themselves (little endian).
         std::memcpy(out, data, static_cast<size_t>(width) * height * 4);
         if (format == D3DFMT_X8R8G8B8) {
-            for (size_t i = 0, n = static_cast<size_t>(width) * height; i < n; ++i) out[i] |= 0xFF000000u;
+            for (size_t i = 0, n = static_cast<size_t>(width) * height; i < n; ++i)
+                out[i] |= 0xFF000000u;
         }
         return;
     }
@@ -193,14 +222,17 @@ void GfxDecodeLevel(D3DFORMAT format, const uint8_t* data, uint32_t width, uint3
                     pal[0] = a0;
                     pal[1] = a1;
                     if (a0 > a1) {
-                        for (int i = 1; i < 7; ++i) pal[i + 1] = ((7 - i) * a0 + i * a1) / 7;
+                        for (int i = 1; i < 7; ++i)
+                            pal[i + 1] = ((7 - i) * a0 + i * a1) / 7;
                     } else {
-                        for (int i = 1; i < 5; ++i) pal[i + 1] = ((5 - i) * a0 + i * a1) / 5;
+                        for (int i = 1; i < 5; ++i)
+                            pal[i + 1] = ((5 - i) * a0 + i * a1) / 5;
                         pal[6] = 0;
                         pal[7] = 255;
                     }
                     uint64_t bits = 0;
-                    for (int i = 0; i < 6; ++i) bits |= static_cast<uint64_t>(block[2 + i]) << (8 * i);
+                    for (int i = 0; i < 6; ++i)
+                        bits |= static_cast<uint64_t>(block[2 + i]) << (8 * i);
                     for (int i = 0; i < 16; ++i) {
                         texels[i] = (texels[i] & 0xFFFFFFu) | (pal[(bits >> (3 * i)) & 7] << 24);
                     }

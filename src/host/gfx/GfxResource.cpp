@@ -74,7 +74,6 @@ GfxTexture::~GfxTexture() { TrackRemove(m_Tracker, m_Pool); }
 
 uint32_t GfxTexture::GetLevelCount() { return static_cast<uint32_t>(m_Levels.size()); }
 
-
 HRESULT GfxTexture::GetLevelDesc(uint32_t level, D3DSURFACE_DESC* desc)
 {
     if (level >= m_Levels.size() || !desc) {
@@ -170,13 +169,10 @@ void GfxTexture::DropBytes()
 
 // ---- surfaces -----------------------------------------------------------------
 
-GfxSurface::GfxSurface(GfxTexture* parent, uint32_t level) : m_Parent(parent), m_Level(level)
-{
-    m_Parent->AddRef();
-}
+GfxSurface::GfxSurface(GfxTexture* parent, uint32_t level) : m_Parent(parent), m_Level(level) { m_Parent->AddRef(); }
 
-GfxSurface::GfxSurface(std::shared_ptr<GfxResourceTracker> tracker, uint32_t width, uint32_t height,
-                       D3DFORMAT format, uint32_t usage, D3DPOOL pool)
+GfxSurface::GfxSurface(std::shared_ptr<GfxResourceTracker> tracker, uint32_t width, uint32_t height, D3DFORMAT format,
+                       uint32_t usage, D3DPOOL pool)
     : m_Tracker(std::move(tracker)), m_Width(width), m_Height(height), m_Format(format), m_Usage(usage), m_Pool(pool)
 {
     m_Bytes.assign(GfxLevelSize(format, width, height), 0);

@@ -76,28 +76,41 @@ static bool IsMcs(uint32_t v) { return v <= D3DMCS_COLOR2; }
 bool GfxRenderStateValueValid(D3DRENDERSTATETYPE state, uint32_t v)
 {
     switch (state) {
-    case D3DRS_ZENABLE: return v <= D3DZB_TRUE;
-    case D3DRS_FILLMODE: return v >= D3DFILL_POINT && v <= D3DFILL_SOLID;
-    case D3DRS_SHADEMODE: return v == 2; // gouraud
+    case D3DRS_ZENABLE:
+        return v <= D3DZB_TRUE;
+    case D3DRS_FILLMODE:
+        return v >= D3DFILL_POINT && v <= D3DFILL_SOLID;
+    case D3DRS_SHADEMODE:
+        return v == 2; // gouraud
     case D3DRS_SRCBLEND:
-    case D3DRS_DESTBLEND: return IsBlend(v);
-    case D3DRS_CULLMODE: return v >= D3DCULL_NONE && v <= D3DCULL_CCW;
+    case D3DRS_DESTBLEND:
+        return IsBlend(v);
+    case D3DRS_CULLMODE:
+        return v >= D3DCULL_NONE && v <= D3DCULL_CCW;
     case D3DRS_ZFUNC:
-    case D3DRS_ALPHAFUNC: return IsCmp(v);
-    case D3DRS_ALPHAREF: return v <= 0xFF;
+    case D3DRS_ALPHAFUNC:
+        return IsCmp(v);
+    case D3DRS_ALPHAREF:
+        return v <= 0xFF;
     case D3DRS_FOGTABLEMODE:
-    case D3DRS_FOGVERTEXMODE: return v <= D3DFOG_LINEAR;
+    case D3DRS_FOGVERTEXMODE:
+        return v <= D3DFOG_LINEAR;
     // Anti-aliased edges and stencil have no drawing of their own here:
     // only "off" is taken.
     case D3DRS_EDGEANTIALIAS:
-    case D3DRS_STENCILENABLE: return v == 0;
+    case D3DRS_STENCILENABLE:
+        return v == 0;
     case D3DRS_DIFFUSEMATERIALSOURCE:
     case D3DRS_SPECULARMATERIALSOURCE:
     case D3DRS_AMBIENTMATERIALSOURCE:
-    case D3DRS_EMISSIVEMATERIALSOURCE: return IsMcs(v);
-    case D3DRS_VERTEXBLEND: return v <= D3DVBF_3WEIGHTS;
-    case D3DRS_CLIPPLANEENABLE: return v < (1u << kGfxClipPlaneCount);
-    case D3DRS_COLORWRITEENABLE: return v <= 0xF;
+    case D3DRS_EMISSIVEMATERIALSOURCE:
+        return IsMcs(v);
+    case D3DRS_VERTEXBLEND:
+        return v <= D3DVBF_3WEIGHTS;
+    case D3DRS_CLIPPLANEENABLE:
+        return v < (1u << kGfxClipPlaneCount);
+    case D3DRS_COLORWRITEENABLE:
+        return v <= 0xF;
     case D3DRS_ZWRITEENABLE:
     case D3DRS_ALPHATESTENABLE:
     case D3DRS_LASTPIXEL:
@@ -112,16 +125,21 @@ bool GfxRenderStateValueValid(D3DRENDERSTATETYPE state, uint32_t v)
     case D3DRS_LOCALVIEWER:
     case D3DRS_NORMALIZENORMALS:
     case D3DRS_SOFTWAREVERTEXPROCESSING:
-    case D3DRS_INDEXEDVERTEXBLENDENABLE: return IsBool(v);
-    case D3DRS_ZBIAS: return v == 0;
-    case D3DRS_POINTSIZE: return v == FloatBits(1.0f);
+    case D3DRS_INDEXEDVERTEXBLENDENABLE:
+        return IsBool(v);
+    case D3DRS_ZBIAS:
+        return v == 0;
+    case D3DRS_POINTSIZE:
+        return v == FloatBits(1.0f);
     case D3DRS_FOGCOLOR:
     case D3DRS_FOGSTART:
     case D3DRS_FOGEND:
     case D3DRS_FOGDENSITY:
     case D3DRS_TEXTUREFACTOR:
-    case D3DRS_AMBIENT: return true;
-    default: return false;
+    case D3DRS_AMBIENT:
+        return true;
+    default:
+        return false;
     }
 }
 
@@ -137,24 +155,31 @@ bool GfxStageStateValueValid(D3DTEXTURESTAGESTATETYPE type, uint32_t v)
 {
     switch (type) {
     case D3DTSS_COLOROP:
-    case D3DTSS_ALPHAOP: return v >= D3DTOP_DISABLE && v <= D3DTOP_ADD;
+    case D3DTSS_ALPHAOP:
+        return v >= D3DTOP_DISABLE && v <= D3DTOP_ADD;
     case D3DTSS_COLORARG1:
     case D3DTSS_COLORARG2:
     case D3DTSS_ALPHAARG1:
-    case D3DTSS_ALPHAARG2: return IsArg(v);
+    case D3DTSS_ALPHAARG2:
+        return IsArg(v);
     case D3DTSS_TEXCOORDINDEX: {
         uint32_t mode = v & 0xFFFF0000u;
-        return (v & 0xFFFF) < 8 && (mode == D3DTSS_TCI_PASSTHRU || mode == D3DTSS_TCI_CAMERASPACENORMAL ||
-                                    mode == D3DTSS_TCI_CAMERASPACEPOSITION ||
-                                    mode == D3DTSS_TCI_CAMERASPACEREFLECTIONVECTOR);
+        return (v & 0xFFFF) < 8 &&
+               (mode == D3DTSS_TCI_PASSTHRU || mode == D3DTSS_TCI_CAMERASPACENORMAL ||
+                mode == D3DTSS_TCI_CAMERASPACEPOSITION || mode == D3DTSS_TCI_CAMERASPACEREFLECTIONVECTOR);
     }
     case D3DTSS_ADDRESSU:
-    case D3DTSS_ADDRESSV: return v >= D3DTADDRESS_WRAP && v <= D3DTADDRESS_CLAMP;
+    case D3DTSS_ADDRESSV:
+        return v >= D3DTADDRESS_WRAP && v <= D3DTADDRESS_CLAMP;
     case D3DTSS_MAGFILTER:
-    case D3DTSS_MINFILTER: return v == D3DTEXF_POINT || v == D3DTEXF_LINEAR;
-    case D3DTSS_MIPFILTER: return v <= D3DTEXF_LINEAR;
-    case D3DTSS_TEXTURETRANSFORMFLAGS: return v <= D3DTTFF_COUNT4;
-    default: return false;
+    case D3DTSS_MINFILTER:
+        return v == D3DTEXF_POINT || v == D3DTEXF_LINEAR;
+    case D3DTSS_MIPFILTER:
+        return v <= D3DTEXF_LINEAR;
+    case D3DTSS_TEXTURETRANSFORMFLAGS:
+        return v <= D3DTTFF_COUNT4;
+    default:
+        return false;
     }
 }
 
@@ -167,6 +192,7 @@ bool GfxTransformKnown(D3DTRANSFORMSTATETYPE state)
 const char* GfxRenderStateName(D3DRENDERSTATETYPE state)
 {
     switch (state) {
+        // clang-format off
 #define NAME(x) \
     case D3DRS_##x: return #x;
         NAME(ZENABLE) NAME(FILLMODE) NAME(SHADEMODE) NAME(ZWRITEENABLE) NAME(ALPHATESTENABLE) NAME(LASTPIXEL)
@@ -178,19 +204,22 @@ const char* GfxRenderStateName(D3DRENDERSTATETYPE state)
         NAME(AMBIENTMATERIALSOURCE) NAME(EMISSIVEMATERIALSOURCE) NAME(VERTEXBLEND) NAME(CLIPPLANEENABLE)
         NAME(SOFTWAREVERTEXPROCESSING) NAME(POINTSIZE) NAME(INDEXEDVERTEXBLENDENABLE) NAME(COLORWRITEENABLE)
 #undef NAME
-    default: return "?";
+            // clang-format on
+            default : return "?";
     }
 }
 
 const char* GfxStageStateName(D3DTEXTURESTAGESTATETYPE type)
 {
     switch (type) {
+        // clang-format off
 #define NAME(x) \
     case D3DTSS_##x: return #x;
         NAME(COLOROP) NAME(COLORARG1) NAME(COLORARG2) NAME(ALPHAOP) NAME(ALPHAARG1) NAME(ALPHAARG2)
         NAME(TEXCOORDINDEX) NAME(ADDRESSU) NAME(ADDRESSV) NAME(MAGFILTER) NAME(MINFILTER) NAME(MIPFILTER)
         NAME(TEXTURETRANSFORMFLAGS)
 #undef NAME
-    default: return "?";
+            // clang-format on
+            default : return "?";
     }
 }

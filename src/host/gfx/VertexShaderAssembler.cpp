@@ -32,11 +32,20 @@ std::string Trim(const std::string& s)
 int ComponentIndex(char c)
 {
     switch (c) {
-    case 'x': case 'r': return 0;
-    case 'y': case 'g': return 1;
-    case 'z': case 'b': return 2;
-    case 'w': case 'a': return 3;
-    default: return -1;
+    case 'x':
+    case 'r':
+        return 0;
+    case 'y':
+    case 'g':
+        return 1;
+    case 'z':
+    case 'b':
+        return 2;
+    case 'w':
+    case 'a':
+        return 3;
+    default:
+        return -1;
     }
 }
 
@@ -55,13 +64,36 @@ bool ParseRegister(std::string name, uint32_t* type, uint32_t* index, bool* rela
 {
     *relative = false;
     std::string lower;
-    for (char c : name) lower += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    if (lower == "opos") { *type = VSREG_RASTOUT; *index = 0; return true; }
-    if (lower == "ofog") { *type = VSREG_RASTOUT; *index = 1; return true; }
-    if (lower == "opts") { *type = VSREG_RASTOUT; *index = 2; return true; }
-    if (lower == "a0") { *type = VSREG_ADDR; *index = 0; return true; }
-    if (lower.rfind("od", 0) == 0) { *type = VSREG_ATTROUT; return ParseNumber(lower.substr(2), index); }
-    if (lower.rfind("ot", 0) == 0) { *type = VSREG_TEXCRDOUT; return ParseNumber(lower.substr(2), index); }
+    for (char c : name)
+        lower += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    if (lower == "opos") {
+        *type = VSREG_RASTOUT;
+        *index = 0;
+        return true;
+    }
+    if (lower == "ofog") {
+        *type = VSREG_RASTOUT;
+        *index = 1;
+        return true;
+    }
+    if (lower == "opts") {
+        *type = VSREG_RASTOUT;
+        *index = 2;
+        return true;
+    }
+    if (lower == "a0") {
+        *type = VSREG_ADDR;
+        *index = 0;
+        return true;
+    }
+    if (lower.rfind("od", 0) == 0) {
+        *type = VSREG_ATTROUT;
+        return ParseNumber(lower.substr(2), index);
+    }
+    if (lower.rfind("ot", 0) == 0) {
+        *type = VSREG_TEXCRDOUT;
+        return ParseNumber(lower.substr(2), index);
+    }
     if (lower.rfind("c[", 0) == 0 && lower.back() == ']') {
         std::string inner;
         for (char c : lower.substr(2, lower.size() - 3)) {
@@ -71,15 +103,25 @@ bool ParseRegister(std::string name, uint32_t* type, uint32_t* index, bool* rela
         std::string rest = inner.substr(4);
         *type = VSREG_CONST;
         *relative = true;
-        if (rest.empty()) { *index = 0; return true; }
+        if (rest.empty()) {
+            *index = 0;
+            return true;
+        }
         if (rest[0] != '+') return false;
         return ParseNumber(rest.substr(1), index);
     }
     switch (lower[0]) {
-    case 'r': *type = VSREG_TEMP; break;
-    case 'v': *type = VSREG_INPUT; break;
-    case 'c': *type = VSREG_CONST; break;
-    default: return false;
+    case 'r':
+        *type = VSREG_TEMP;
+        break;
+    case 'v':
+        *type = VSREG_INPUT;
+        break;
+    case 'c':
+        *type = VSREG_CONST;
+        break;
+    default:
+        return false;
     }
     return ParseNumber(lower.substr(1), index);
 }
@@ -193,7 +235,8 @@ bool VertexShaderAssemble(const std::string& text, std::vector<uint32_t>* tokens
         }
         size_t space = line.find_first_of(" \t");
         std::string mnemonic = line.substr(0, space);
-        for (char& c : mnemonic) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        for (char& c : mnemonic)
+            c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
         auto it = Opcodes().find(mnemonic);
         if (it == Opcodes().end()) return fail("unknown instruction '" + mnemonic + "'");
         std::vector<std::string> operands =

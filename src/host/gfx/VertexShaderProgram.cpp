@@ -5,7 +5,8 @@
 int VsSourceCount(uint32_t opcode)
 {
     switch (opcode) {
-    case VSOP_NOP: return 0;
+    case VSOP_NOP:
+        return 0;
     case VSOP_MOV:
     case VSOP_RCP:
     case VSOP_RSQ:
@@ -14,7 +15,8 @@ int VsSourceCount(uint32_t opcode)
     case VSOP_LIT:
     case VSOP_FRC:
     case VSOP_EXPP:
-    case VSOP_LOGP: return 1;
+    case VSOP_LOGP:
+        return 1;
     case VSOP_ADD:
     case VSOP_SUB:
     case VSOP_MUL:
@@ -29,24 +31,36 @@ int VsSourceCount(uint32_t opcode)
     case VSOP_M4x3:
     case VSOP_M3x4:
     case VSOP_M3x3:
-    case VSOP_M3x2: return 2;
-    case VSOP_MAD: return 3;
-    default: return -1;
+    case VSOP_M3x2:
+        return 2;
+    case VSOP_MAD:
+        return 3;
+    default:
+        return -1;
     }
 }
 
 static uint32_t DeclTypeSize(uint32_t type)
 {
     switch (type) {
-    case D3DVSDT_FLOAT1: return 4;
-    case D3DVSDT_FLOAT2: return 8;
-    case D3DVSDT_FLOAT3: return 12;
-    case D3DVSDT_FLOAT4: return 16;
-    case D3DVSDT_D3DCOLOR: return 4;
-    case D3DVSDT_UBYTE4: return 4;
-    case D3DVSDT_SHORT2: return 4;
-    case D3DVSDT_SHORT4: return 8;
-    default: return 0;
+    case D3DVSDT_FLOAT1:
+        return 4;
+    case D3DVSDT_FLOAT2:
+        return 8;
+    case D3DVSDT_FLOAT3:
+        return 12;
+    case D3DVSDT_FLOAT4:
+        return 16;
+    case D3DVSDT_D3DCOLOR:
+        return 4;
+    case D3DVSDT_UBYTE4:
+        return 4;
+    case D3DVSDT_SHORT2:
+        return 4;
+    case D3DVSDT_SHORT4:
+        return 8;
+    default:
+        return 0;
     }
 }
 
@@ -118,12 +132,18 @@ static bool DecodeDest(uint32_t t, VsDest* d)
         return false;
     }
     switch (d->type) {
-    case VSREG_TEMP: return d->index < kVsTempCount;
-    case VSREG_ADDR: return d->index == 0 && d->mask == 1;
-    case VSREG_RASTOUT: return d->index < 3;
-    case VSREG_ATTROUT: return d->index < 2;
-    case VSREG_TEXCRDOUT: return d->index < 8;
-    default: return false;
+    case VSREG_TEMP:
+        return d->index < kVsTempCount;
+    case VSREG_ADDR:
+        return d->index == 0 && d->mask == 1;
+    case VSREG_RASTOUT:
+        return d->index < 3;
+    case VSREG_ATTROUT:
+        return d->index < 2;
+    case VSREG_TEXCRDOUT:
+        return d->index < 8;
+    default:
+        return false;
     }
 }
 
@@ -148,10 +168,14 @@ static bool DecodeSource(uint32_t t, VsSource* s)
         return false;
     }
     switch (s->type) {
-    case VSREG_TEMP: return s->index < kVsTempCount;
-    case VSREG_INPUT: return s->index < kVsInputCount;
-    case VSREG_CONST: return s->relative || s->index < kVsConstCount;
-    default: return false;
+    case VSREG_TEMP:
+        return s->index < kVsTempCount;
+    case VSREG_INPUT:
+        return s->index < kVsInputCount;
+    case VSREG_CONST:
+        return s->relative || s->index < kVsConstCount;
+    default:
+        return false;
     }
 }
 

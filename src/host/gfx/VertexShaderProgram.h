@@ -41,12 +41,12 @@ enum VsOpcode : uint32_t {
 };
 
 enum VsRegisterType : uint32_t {
-    VSREG_TEMP = 0,     // r0..r11
-    VSREG_INPUT = 1,    // v0..v15
-    VSREG_CONST = 2,    // c0..c95
-    VSREG_ADDR = 3,     // a0
-    VSREG_RASTOUT = 4,  // oPos, oFog, oPts
-    VSREG_ATTROUT = 5,  // oD0, oD1
+    VSREG_TEMP = 0,      // r0..r11
+    VSREG_INPUT = 1,     // v0..v15
+    VSREG_CONST = 2,     // c0..c95
+    VSREG_ADDR = 3,      // a0
+    VSREG_RASTOUT = 4,   // oPos, oFog, oPts
+    VSREG_ATTROUT = 5,   // oD0, oD1
     VSREG_TEXCRDOUT = 6, // oT0..oT7
 };
 
@@ -94,7 +94,7 @@ struct VsInstruction {
 struct VsDeclElement {
     uint32_t stream = 0;
     uint32_t reg = 0;
-    uint32_t type = 0; // D3DVSDT_*
+    uint32_t type = 0;   // D3DVSDT_*
     uint32_t offset = 0; // bytes into the stream's vertex
 };
 

@@ -42,25 +42,13 @@ HostLocalTime FromTm(const std::tm& tm, uint16_t ms)
 
 } // namespace
 
-uint64_t HostClockMicros()
-{
-    return g_Virtual.load() ? g_VirtualMicros.load() : RealMicros();
-}
+uint64_t HostClockMicros() { return g_Virtual.load() ? g_VirtualMicros.load() : RealMicros(); }
 
-uint32_t HostGetMilliseconds()
-{
-    return static_cast<uint32_t>(HostClockMicros() / 1000u);
-}
+uint32_t HostGetMilliseconds() { return static_cast<uint32_t>(HostClockMicros() / 1000u); }
 
-int64_t HostQueryPerformanceCounter()
-{
-    return static_cast<int64_t>(HostClockMicros());
-}
+int64_t HostQueryPerformanceCounter() { return static_cast<int64_t>(HostClockMicros()); }
 
-int64_t HostQueryPerformanceFrequency()
-{
-    return 1000000;
-}
+int64_t HostQueryPerformanceFrequency() { return 1000000; }
 
 void HostGetLocalTime(HostLocalTime* out)
 {
@@ -79,9 +67,9 @@ void HostGetLocalTime(HostLocalTime* out)
         tm.tm_sec = g_VirtualLocalTime.second;
         tm.tm_isdst = -1;
         // The clock may have been set back past the moment the time was set.
-        int64_t passedMs = (static_cast<int64_t>(g_VirtualMicros.load()) - static_cast<int64_t>(g_VirtualLocalTimeBase)) /
-                               1000 +
-                           g_VirtualLocalTime.milliseconds;
+        int64_t passedMs =
+            (static_cast<int64_t>(g_VirtualMicros.load()) - static_cast<int64_t>(g_VirtualLocalTimeBase)) / 1000 +
+            g_VirtualLocalTime.milliseconds;
         int64_t ms = passedMs % 1000;
         if (ms < 0) {
             ms += 1000;
@@ -108,20 +96,11 @@ void HostClockUseVirtual(bool enable)
     g_Virtual.store(enable);
 }
 
-bool HostClockIsVirtual()
-{
-    return g_Virtual.load();
-}
+bool HostClockIsVirtual() { return g_Virtual.load(); }
 
-void HostClockSetMicros(uint64_t micros)
-{
-    g_VirtualMicros.store(micros);
-}
+void HostClockSetMicros(uint64_t micros) { g_VirtualMicros.store(micros); }
 
-void HostClockAdvanceMicros(uint64_t micros)
-{
-    g_VirtualMicros.fetch_add(micros);
-}
+void HostClockAdvanceMicros(uint64_t micros) { g_VirtualMicros.fetch_add(micros); }
 
 void HostClockSetLocalTime(const HostLocalTime& time)
 {

@@ -2,9 +2,9 @@
 
 #include <dirent.h>
 #include <fcntl.h>
-#include <unistd.h>
 #include <strings.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cerrno>
 
@@ -90,10 +90,7 @@ bool ReadWholeFile(const std::string& path, std::vector<uint8_t>& out, size_t ma
 
 } // namespace
 
-void HostSetFileReadHook(HostFileReadHook hook)
-{
-    g_ReadHook = hook;
-}
+void HostSetFileReadHook(HostFileReadHook hook) { g_ReadHook = hook; }
 
 std::string HostResolvePath(const std::string& gameName)
 {

@@ -22,10 +22,7 @@ bool HasDisplay()
 
 } // namespace
 
-void HostSetMessageBoxHook(HostMessageBoxHook hook)
-{
-    g_Hook = hook;
-}
+void HostSetMessageBoxHook(HostMessageBoxHook hook) { g_Hook = hook; }
 
 void HostMessageBox(const char* caption, const char* text, uint32_t flags)
 {

@@ -99,10 +99,7 @@ void PostMotion(HostWindow* window)
 
 // A window event names its window by SDL id; an injected event for a
 // virtual window brings the window along.
-HostWindow* WindowOf(uint32_t id, HostWindow* known)
-{
-    return known ? known : HostWindowFromSdlId(id);
-}
+HostWindow* WindowOf(uint32_t id, HostWindow* known) { return known ? known : HostWindowFromSdlId(id); }
 
 void Translate(const SDL_Event& ev, HostWindow* known)
 {
@@ -222,10 +219,7 @@ void HostDropMessagesFor(const HostWindow* window)
     }
 }
 
-void HostClearMessages()
-{
-    Queue().clear();
-}
+void HostClearMessages() { Queue().clear(); }
 
 void HostInjectWindowEvent(HostWindow* window, HostWindowEvent event)
 {
@@ -250,16 +244,29 @@ void HostInjectWindowEvent(HostWindow* window, HostWindowEvent event)
     ev.type = SDL_WINDOWEVENT;
     ev.window.windowID = id;
     switch (event) {
-    case HostWindowEvent::Close: ev.window.event = SDL_WINDOWEVENT_CLOSE; break;
-    case HostWindowEvent::FocusGained: ev.window.event = SDL_WINDOWEVENT_FOCUS_GAINED; break;
-    case HostWindowEvent::FocusLost: ev.window.event = SDL_WINDOWEVENT_FOCUS_LOST; break;
-    case HostWindowEvent::Minimized: ev.window.event = SDL_WINDOWEVENT_MINIMIZED; break;
-    case HostWindowEvent::Restored: ev.window.event = SDL_WINDOWEVENT_RESTORED; break;
+    case HostWindowEvent::Close:
+        ev.window.event = SDL_WINDOWEVENT_CLOSE;
+        break;
+    case HostWindowEvent::FocusGained:
+        ev.window.event = SDL_WINDOWEVENT_FOCUS_GAINED;
+        break;
+    case HostWindowEvent::FocusLost:
+        ev.window.event = SDL_WINDOWEVENT_FOCUS_LOST;
+        break;
+    case HostWindowEvent::Minimized:
+        ev.window.event = SDL_WINDOWEVENT_MINIMIZED;
+        break;
+    case HostWindowEvent::Restored:
+        ev.window.event = SDL_WINDOWEVENT_RESTORED;
+        break;
     case HostWindowEvent::Moved:
         HostInjectWindowMove(window, window->rect.left + 8, window->rect.top + 8);
         return;
-    case HostWindowEvent::Exposed: ev.window.event = SDL_WINDOWEVENT_EXPOSED; break;
-    case HostWindowEvent::AltF4: break;
+    case HostWindowEvent::Exposed:
+        ev.window.event = SDL_WINDOWEVENT_EXPOSED;
+        break;
+    case HostWindowEvent::AltF4:
+        break;
     }
     Inject(window, ev);
 }

@@ -50,10 +50,7 @@ HostPresentMapping g_PresentMapping;
 
 } // namespace
 
-SDL_Window* HostWindowSdl(HostWindow* window)
-{
-    return window ? window->sdl : nullptr;
-}
+SDL_Window* HostWindowSdl(HostWindow* window) { return window ? window->sdl : nullptr; }
 
 HostWindow* HostCreateWindow(const char* className, const char* title, uint32_t style, const RECT& rect,
                              bool virtualWindow)
@@ -69,8 +66,8 @@ HostWindow* HostCreateWindow(const char* className, const char* title, uint32_t 
             return nullptr;
         }
         uint32_t flags = SDL_WINDOW_OPENGL | ((style & WS_VISIBLE) != 0 ? SDL_WINDOW_SHOWN : SDL_WINDOW_HIDDEN);
-        window->sdl = SDL_CreateWindow(title, rect.left, rect.top, std::max(1, Width(rect)), std::max(1, Height(rect)),
-                                       flags);
+        window->sdl =
+            SDL_CreateWindow(title, rect.left, rect.top, std::max(1, Width(rect)), std::max(1, Height(rect)), flags);
         if (!window->sdl) {
             std::fprintf(stderr, "window: %s\n", SDL_GetError());
             delete window;
@@ -115,11 +112,7 @@ HostWindow* HostFirstLiveWindow()
     return live.empty() ? nullptr : live.front();
 }
 
-
-uint32_t HostGetWindowStyle(const HostWindow* window)
-{
-    return window ? window->style : 0;
-}
+uint32_t HostGetWindowStyle(const HostWindow* window) { return window ? window->style : 0; }
 
 void HostSetWindowStyle(HostWindow* window, uint32_t style)
 {
@@ -188,10 +181,7 @@ void HostShowWindow(HostWindow* window, bool show)
     }
 }
 
-bool HostIsWindowMinimized(const HostWindow* window)
-{
-    return window && window->minimized;
-}
+bool HostIsWindowMinimized(const HostWindow* window) { return window && window->minimized; }
 
 void HostMinimizeWindow(HostWindow* window)
 {
@@ -270,7 +260,4 @@ void HostSetPresentMapping(const HostPresentMapping& mapping)
     g_PresentMapping = mapping.scale > 0.0f ? mapping : HostPresentMapping{};
 }
 
-HostPresentMapping HostGetPresentMapping()
-{
-    return g_PresentMapping;
-}
+HostPresentMapping HostGetPresentMapping() { return g_PresentMapping; }

@@ -28,8 +28,8 @@ constexpr uint32_t WS_MINIMIZEBOX = 0x00020000u;
 struct HostWindow {
     SDL_Window* sdl = nullptr;
     uint32_t style = 0;
-    RECT rect;              // client area on the desktop
-    RECT savedRect;         // the window's place before it went full screen
+    RECT rect;      // client area on the desktop
+    RECT savedRect; // the window's place before it went full screen
     bool minimized = false;
 };
 

@@ -18,15 +18,9 @@ constexpr int kIoBufferSize = 32768;
 constexpr int64_t kDefaultFrameMicros = 40000;
 constexpr int64_t kMaxGapMicros = 1000000;
 
-bool IsMovieVideoCodec(AVCodecID id)
-{
-    return id == AV_CODEC_ID_MPEG1VIDEO || id == AV_CODEC_ID_MPEG2VIDEO;
-}
+bool IsMovieVideoCodec(AVCodecID id) { return id == AV_CODEC_ID_MPEG1VIDEO || id == AV_CODEC_ID_MPEG2VIDEO; }
 
-bool IsMovieAudioCodec(AVCodecID id)
-{
-    return id == AV_CODEC_ID_MP1 || id == AV_CODEC_ID_MP2 || id == AV_CODEC_ID_MP3;
-}
+bool IsMovieAudioCodec(AVCodecID id) { return id == AV_CODEC_ID_MP1 || id == AV_CODEC_ID_MP2 || id == AV_CODEC_ID_MP3; }
 
 AVCodecContext* OpenCodec(const AVStream* stream)
 {
@@ -157,9 +151,8 @@ struct MovieDecoder::State {
             return false;
         }
         int64_t pts = frame->best_effort_timestamp;
-        int64_t start = pts == AV_NOPTS_VALUE
-                            ? nextVideoMicros
-                            : ToMicros(pts, format->streams[videoStream]->time_base);
+        int64_t start =
+            pts == AV_NOPTS_VALUE ? nextVideoMicros : ToMicros(pts, format->streams[videoStream]->time_base);
         // A time stamp that leaps ahead would hold the movie on one picture:
         // gaps of more than a second are closed.
         out.startMicros = std::clamp<int64_t>(start, 0, nextVideoMicros + kMaxGapMicros);
@@ -200,8 +193,8 @@ struct MovieDecoder::State {
         int64_t held = swr_get_delay(resampler, MOVIE_AUDIO_RATE);
         out.samples.resize(size_t(capacity) * MOVIE_AUDIO_CHANNELS);
         uint8_t* dst[1] = {reinterpret_cast<uint8_t*>(out.samples.data())};
-        int n = swr_convert(resampler, dst, capacity, const_cast<const uint8_t**>(frame->extended_data),
-                            frame->nb_samples);
+        int n =
+            swr_convert(resampler, dst, capacity, const_cast<const uint8_t**>(frame->extended_data), frame->nb_samples);
         if (n <= 0) {
             return false;
         }
@@ -249,15 +242,9 @@ void MovieDecoder::Close()
     m_Width = m_Height = m_Pitch = 0;
 }
 
-bool MovieDecoder::IsOpen() const
-{
-    return m_State != nullptr;
-}
+bool MovieDecoder::IsOpen() const { return m_State != nullptr; }
 
-bool MovieDecoder::HasAudio() const
-{
-    return m_State && m_State->audio;
-}
+bool MovieDecoder::HasAudio() const { return m_State && m_State->audio; }
 
 HRESULT MovieDecoder::Open(std::vector<uint8_t> file)
 {

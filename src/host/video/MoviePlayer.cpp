@@ -21,10 +21,7 @@ constexpr size_t kMaxQueuedAudioFrames = 4 * MOVIE_AUDIO_RATE;
 
 } // namespace
 
-MoviePlayer::~MoviePlayer()
-{
-    Stop();
-}
+MoviePlayer::~MoviePlayer() { Stop(); }
 
 HRESULT MoviePlayer::Open(const std::string& gameName)
 {
@@ -100,10 +97,7 @@ void MoviePlayer::Stop()
     m_AudioActive = false;
 }
 
-int64_t MoviePlayer::MovieMicros() const
-{
-    return int64_t(HostClockMicros() - m_StartMicros);
-}
+int64_t MoviePlayer::MovieMicros() const { return int64_t(HostClockMicros() - m_StartMicros); }
 
 void MoviePlayer::DecodeLoop()
 {
@@ -215,7 +209,8 @@ void MoviePlayer::ReadAudio(int16_t* out, uint32_t frameCount)
         if (m_AudioPosition < chunkPosition) {
             // Early: silence up to the chunk's time.
             uint32_t n = uint32_t(std::min<int64_t>(frameCount - done, chunkPosition - m_AudioPosition));
-            std::memset(out + size_t(done) * MOVIE_AUDIO_CHANNELS, 0, size_t(n) * MOVIE_AUDIO_CHANNELS * sizeof(int16_t));
+            std::memset(out + size_t(done) * MOVIE_AUDIO_CHANNELS, 0,
+                        size_t(n) * MOVIE_AUDIO_CHANNELS * sizeof(int16_t));
             done += n;
             m_AudioPosition += n;
         } else if (m_AudioPosition > chunkPosition) {

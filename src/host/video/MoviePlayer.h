@@ -90,8 +90,8 @@ private:
     std::mutex m_AudioMutex;
     std::deque<MovieAudioChunk> m_Audio;
     size_t m_AudioSpent = 0;
-    size_t m_AudioQueued = 0;     // frames not yet handed out
-    size_t m_ChunkOffset = 0;     // frames of the chunk playing now handed out or skipped
-    int64_t m_AudioPosition = 0;  // frames handed out since Start, silence included
+    size_t m_AudioQueued = 0;    // frames not yet handed out
+    size_t m_ChunkOffset = 0;    // frames of the chunk playing now handed out or skipped
+    int64_t m_AudioPosition = 0; // frames handed out since Start, silence included
     bool m_AudioActive = false;
 };

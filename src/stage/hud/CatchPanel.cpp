@@ -37,7 +37,8 @@ int CCatchPanel::Load(IDirect3DDevice8* device, CSharedResources* shared)
     m_WeightLabel.Create(device, 100, 30, 0.0f, 0.7578125f, 0.1953125f, 0.8125f);
     m_SecondLabel.Create(device, 100, 30, 0.0f, 0.8125f, 0.1953125f, 0.8671875f);
     for (int k = 0; k < 4; ++k)
-        m_KindBanners[k].Create(device, 183, 47, kKindCells[k].u0, kKindCells[k].v0, kKindCells[k].u1, kKindCells[k].v1);
+        m_KindBanners[k].Create(device, 183, 47, kKindCells[k].u0, kKindCells[k].v0, kKindCells[k].u1,
+                                kKindCells[k].v1);
     m_Flash.Create(device, 183, 47, kKindCells[0].u0, kKindCells[0].v0, kKindCells[0].u1, kKindCells[0].v1);
     for (int g = 0; g < 4; ++g)
         m_GradeBanners[g].Create(device, 212, 32, kGradeCells[g].u0, kGradeCells[g].v0, kGradeCells[g].u1,
@@ -106,7 +107,8 @@ void CCatchPanel::Show(int32_t kind, int32_t grade, float weight, float second, 
         s.Upload();
     }
     m_Flash.SetScale(0, 0, 0.5f, 0.5f, 1);
-    m_Flash.SetUV(0.578125f, static_cast<float>(kind * 48) / 512.0f, 0.9375f, static_cast<float>(kind * 48 + 48) / 512.0f);
+    m_Flash.SetUV(0.578125f, static_cast<float>(kind * 48) / 512.0f, 0.9375f,
+                  static_cast<float>(kind * 48 + 48) / 512.0f);
     m_Flash.Upload();
     m_GradeBanners[grade].SetColour(0);
     m_GradeBanners[grade].Upload();
@@ -136,8 +138,7 @@ void CCatchPanel::ShowCounters()
 
 void CCatchPanel::Update()
 {
-    if (!m_Active)
-        return;
+    if (!m_Active) return;
     if (!m_Zoomed) {
         m_Scale += 0.02f;
         if (m_Scale > 1.0f) {
@@ -147,8 +148,7 @@ void CCatchPanel::Update()
         m_KindBanners[m_Kind].SetScale(m_Scale, m_Scale, 0.5f, 0.5f, 1);
         m_KindBanners[m_Kind].Upload();
     }
-    if (!m_Zoomed || m_Counted)
-        return;
+    if (!m_Zoomed || m_Counted) return;
     for (int i = 0; i < 3; ++i) {
         m_Counters[i] += m_Steps[i];
         if (m_Counters[i] > m_Targets[i]) {
@@ -178,11 +178,9 @@ void CCatchPanel::Update()
 
 void CCatchPanel::Render(IDirect3DDevice8* device, IDirect3DTexture8* const* textures)
 {
-    if (!m_Active || !device || !textures)
-        return;
+    if (!m_Active || !device || !textures) return;
     device->SetTexture(0, textures[0]);
-    if (m_KindShown)
-        m_KindBanners[m_Kind].Draw(device);
+    if (m_KindShown) m_KindBanners[m_Kind].Draw(device);
     if (m_KindShown && m_Zoomed && !m_Counted) {
         device->SetRenderState(D3DRS_SRCBLEND, D3DBLEND_SRCALPHA);
         device->SetRenderState(D3DRS_DESTBLEND, D3DBLEND_ONE);
@@ -202,8 +200,7 @@ void CCatchPanel::Render(IDirect3DDevice8* device, IDirect3DTexture8* const* tex
     m_Weight.Render(device);
     m_SecondLabel.Draw(device);
     m_Second.Render(device);
-    if (m_ShowCount)
-        m_Count.Render(device);
+    if (m_ShowCount) m_Count.Render(device);
 }
 
 HRESULT CCatchPanel::Restore(IDirect3DDevice8* device)
@@ -215,8 +212,7 @@ HRESULT CCatchPanel::Restore(IDirect3DDevice8* device)
                             &m_Letters[5]};
     for (CSprite2D* s : sprites) {
         HRESULT hr = s->RestoreDeviceObjects(device, 1);
-        if (FAILED(hr))
-            return hr;
+        if (FAILED(hr)) return hr;
     }
     // The kind banner and the flash keep their zoom across the reset.
     if (m_Active || m_Zoomed) {
@@ -224,11 +220,9 @@ HRESULT CCatchPanel::Restore(IDirect3DDevice8* device)
         m_KindBanners[m_Kind].Upload();
     }
     HRESULT hr = m_Weight.Restore(device);
-    if (FAILED(hr))
-        return hr;
+    if (FAILED(hr)) return hr;
     hr = m_Second.Restore(device);
-    if (FAILED(hr))
-        return hr;
+    if (FAILED(hr)) return hr;
     return m_Count.Restore(device);
 }
 

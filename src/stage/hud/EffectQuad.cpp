@@ -37,8 +37,7 @@ void CEffectQuad::Init() { m_Transform.Reset(); }
 
 void CEffectQuad::SetQuadCell(float u0, float v0, float u1, float v1)
 {
-    if (!m_Vertices)
-        return;
+    if (!m_Vertices) return;
     const float us[4] = {u0, u1, u0, u1}, vs[4] = {v0, v0, v1, v1};
     for (int i = 0; i < 4; ++i) {
         m_Vertices[i].u = us[i];
@@ -48,16 +47,14 @@ void CEffectQuad::SetQuadCell(float u0, float v0, float u1, float v1)
 
 void CEffectQuad::SetColour(D3DCOLOR argb)
 {
-    if (!m_Vertices)
-        return;
+    if (!m_Vertices) return;
     for (int i = 0; i < 4; ++i)
         m_Vertices[i].colour = argb;
 }
 
 IDirect3DVertexBuffer8* CEffectQuad::MakeBuffer(IDirect3DDevice8* device, bool dynamic)
 {
-    if (!device)
-        return nullptr;
+    if (!device) return nullptr;
     IDirect3DVertexBuffer8* buffer = nullptr;
     const uint32_t usage = dynamic ? D3DUSAGE_WRITEONLY | D3DUSAGE_DYNAMIC : D3DUSAGE_WRITEONLY;
     if (FAILED(device->CreateVertexBuffer(kQuadBytes, usage, EFFECT_FVF, dynamic ? D3DPOOL_DEFAULT : D3DPOOL_MANAGED,
@@ -68,19 +65,16 @@ IDirect3DVertexBuffer8* CEffectQuad::MakeBuffer(IDirect3DDevice8* device, bool d
 
 void CEffectQuad::Fill(IDirect3DVertexBuffer8* buffer, const EffectVertex* vertices, bool dynamic)
 {
-    if (!buffer || !vertices)
-        return;
+    if (!buffer || !vertices) return;
     uint8_t* data = nullptr;
-    if (FAILED(buffer->Lock(0, kQuadBytes, &data, dynamic ? D3DLOCK_DISCARD : 0)) || !data)
-        return;
+    if (FAILED(buffer->Lock(0, kQuadBytes, &data, dynamic ? D3DLOCK_DISCARD : 0)) || !data) return;
     std::memcpy(data, vertices, kQuadBytes);
     buffer->Unlock();
 }
 
 void CEffectQuad::DrawBuffer(IDirect3DDevice8* device, IDirect3DVertexBuffer8* buffer)
 {
-    if (!buffer)
-        return;
+    if (!buffer) return;
     device->SetVertexShader(EFFECT_FVF);
     device->SetStreamSource(0, buffer, sizeof(EffectVertex));
     device->DrawPrimitive(D3DPT_TRIANGLESTRIP, 0, 2);
@@ -88,19 +82,16 @@ void CEffectQuad::DrawBuffer(IDirect3DDevice8* device, IDirect3DVertexBuffer8* b
 
 void CEffectQuad::Render(IDirect3DDevice8* device)
 {
-    if (!m_Active || !device)
-        return;
+    if (!m_Active || !device) return;
     device->SetTransform(D3DTS_WORLD, m_Transform.GetWorldMatrix());
     DrawBuffer(device, m_VertexBuffer);
 }
 
 HRESULT CEffectQuad::Restore(IDirect3DDevice8* device)
 {
-    if (!m_Dynamic)
-        return 0;
+    if (!m_Dynamic) return 0;
     SafeRelease(m_VertexBuffer);
-    if (!device)
-        return E_FAIL;
+    if (!device) return E_FAIL;
     const uint32_t usage = D3DUSAGE_WRITEONLY | D3DUSAGE_DYNAMIC;
     HRESULT hr = device->CreateVertexBuffer(kQuadBytes, usage, EFFECT_FVF, D3DPOOL_DEFAULT, &m_VertexBuffer);
     if (FAILED(hr)) {
@@ -113,8 +104,7 @@ HRESULT CEffectQuad::Restore(IDirect3DDevice8* device)
 
 HRESULT CEffectQuad::Invalidate()
 {
-    if (m_Dynamic)
-        SafeRelease(m_VertexBuffer);
+    if (m_Dynamic) SafeRelease(m_VertexBuffer);
     return 0;
 }
 
@@ -144,8 +134,7 @@ void CSpinGrowFastEffect::Start()
 
 void CSpinGrowFastEffect::Update()
 {
-    if (!m_Active)
-        return;
+    if (!m_Active) return;
     if (m_Counter >= 34) {
         CTransform swing;
         swing.Reset();
@@ -193,8 +182,7 @@ void CRiseEffect::Start()
 
 void CRiseEffect::Update()
 {
-    if (!m_Active)
-        return;
+    if (!m_Active) return;
     SetColour((static_cast<uint32_t>(m_Counter + 38) << 24) | 0xFFFFFFu);
     Fill(m_VertexBuffer, m_Vertices, true);
     const D3DCOLOR grey = 0xFF000000u | (static_cast<uint32_t>(m_Counter) * 0x010101u);
@@ -216,8 +204,7 @@ float CRiseEffect::EchoScale() const
 
 void CRiseEffect::Render(IDirect3DDevice8* device)
 {
-    if (!m_Active || !device)
-        return;
+    if (!m_Active || !device) return;
     CEffectQuad::Render(device);
     device->SetRenderState(D3DRS_SRCBLEND, D3DBLEND_ONE);
     device->SetRenderState(D3DRS_DESTBLEND, D3DBLEND_ONE);
@@ -236,8 +223,7 @@ void CRiseEffect::Render(IDirect3DDevice8* device)
 HRESULT CRiseEffect::Restore(IDirect3DDevice8* device)
 {
     HRESULT hr = CEffectQuad::Restore(device);
-    if (FAILED(hr))
-        return hr;
+    if (FAILED(hr)) return hr;
     SafeRelease(m_EchoBuffer);
     const uint32_t usage = D3DUSAGE_WRITEONLY | D3DUSAGE_DYNAMIC;
     hr = device->CreateVertexBuffer(kQuadBytes, usage, EFFECT_FVF, D3DPOOL_DEFAULT, &m_EchoBuffer);
@@ -286,8 +272,7 @@ void CSpinInEffect::Start()
 
 void CSpinInEffect::Update()
 {
-    if (!m_Active)
-        return;
+    if (!m_Active) return;
     if (m_Counter >= 33) {
         m_Flip.Pitch(static_cast<float>(m_FlipStep * m_FlipStep) / 208.0f * kDegrees);
         --m_FlipStep;
@@ -306,8 +291,7 @@ void CSpinInEffect::Update()
 
 void CSpinInEffect::Render(IDirect3DDevice8* device)
 {
-    if (!m_Active || !device)
-        return;
+    if (!m_Active || !device) return;
     device->SetRenderState(D3DRS_CULLMODE, D3DCULL_NONE);
     CEffectQuad::Render(device);
     device->SetRenderState(D3DRS_CULLMODE, D3DCULL_CCW);
@@ -333,10 +317,8 @@ void CGrowEffect::Start()
 
 void CGrowEffect::Update()
 {
-    if (!m_Active)
-        return;
-    if (m_Counter > 30)
-        m_Transform.m_Position.z += 1.2f;
+    if (!m_Active) return;
+    if (m_Counter > 30) m_Transform.m_Position.z += 1.2f;
     if (--m_Counter < 0) {
         m_Counter = 0;
         m_Done = 1;

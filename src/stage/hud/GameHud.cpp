@@ -22,8 +22,7 @@ bool RodPhase(PlayPhase phase)
 CGameHud::CGameHud()
     : m_Strike(new (std::nothrow) CRiseEffect), m_LostFish(new (std::nothrow) CSpinGrowFastEffect),
       m_Start(new (std::nothrow) CSpinInEffect), m_TimeUp(new (std::nothrow) CGrowEffect)
-{
-}
+{}
 
 CGameHud::~CGameHud()
 {
@@ -37,73 +36,61 @@ CGameHud::~CGameHud()
 CEffectQuad* CGameHud::Banner(int i) const
 {
     switch (i) {
-    case 0: return m_Strike;
-    case 1: return m_LostFish;
-    case 2: return m_Start;
-    default: return m_TimeUp;
+    case 0:
+        return m_Strike;
+    case 1:
+        return m_LostFish;
+    case 2:
+        return m_Start;
+    default:
+        return m_TimeUp;
     }
 }
 
 HRESULT CGameHud::Load(IDirect3DDevice8* device, CSharedResources* shared, CPlayerProfile* profile)
 {
-    if (!shared || !profile)
-        return E_FAIL;
-    if (!m_Countdown.Load(device))
-        return E_FAIL;
+    if (!shared || !profile) return E_FAIL;
+    if (!m_Countdown.Load(device)) return E_FAIL;
     m_Countdown.Reset();
-    if (!m_Distance.Load(device))
-        return E_FAIL;
+    if (!m_Distance.Load(device)) return E_FAIL;
     m_Distance.Reset();
     const bool event = profile->m_GameMode == GAME_MODE_EVENT;
     const int32_t goal = profile->m_EventChoice;
     if (event && goal != EVENT_GOAL_BASS_HUNT) {
-        if (!m_TargetWeight.Load(device, 1))
-            return E_FAIL;
+        if (!m_TargetWeight.Load(device, 1)) return E_FAIL;
         m_TargetWeight.Reset();
         if (const EventGoalRules* rules = EventGoalOf(goal)) m_TargetWeight.SetWeight(rules->target);
     } else {
-        if (!m_TargetWeight.Load(device, 0))
-            return E_FAIL;
+        if (!m_TargetWeight.Load(device, 0)) return E_FAIL;
         m_TargetWeight.Reset();
-        if (event)
-            m_TargetWeight.m_OneCell = 1;
+        if (event) m_TargetWeight.m_OneCell = 1;
     }
     m_ShowTargetWeight = 1;
-    if (!m_Points.Load(device))
-        return E_FAIL;
+    if (!m_Points.Load(device)) return E_FAIL;
     m_Points.Reset();
-    if (!m_Temperature.Load(device))
-        return E_FAIL;
+    if (!m_Temperature.Load(device)) return E_FAIL;
     m_Temperature.Start(profile->m_LakeSpot);
-    if (!m_WindArrow.Load(device, shared))
-        return E_FAIL;
+    if (!m_WindArrow.Load(device, shared)) return E_FAIL;
     m_WindArrow.Start(profile->m_LakeSpot);
-    if (!m_Button.Load(device))
-        return E_FAIL;
-    if (!m_RodReel.Load(device, &shared->m_ModelLibrary, &shared->m_TextureLibrary))
-        return E_FAIL;
-    if (!m_Gauge.Load(device))
-        return E_FAIL;
+    if (!m_Button.Load(device)) return E_FAIL;
+    if (!m_RodReel.Load(device, &shared->m_ModelLibrary, &shared->m_TextureLibrary)) return E_FAIL;
+    if (!m_Gauge.Load(device)) return E_FAIL;
     m_Gauge.Reset();
     m_ShowGauge = 1;
-    if (!m_Alert.Load(device, &shared->m_SoundBank))
-        return E_FAIL;
+    if (!m_Alert.Load(device, &shared->m_SoundBank)) return E_FAIL;
     m_AlertOn = 0;
     for (int i = 0; i < 4; ++i)
         if (CEffectQuad* banner = Banner(i)) {
             banner->Create(device);
             banner->Init();
         }
-    if (!m_CatchPanel.Load(device, shared))
-        return E_FAIL;
+    if (!m_CatchPanel.Load(device, shared)) return E_FAIL;
     m_CatchPanel.Layout(profile->m_GameMode != GAME_MODE_FREE_FISHING);
-    if (!m_WipeBar.Load(device))
-        return E_FAIL;
+    if (!m_WipeBar.Load(device)) return E_FAIL;
 
     delete[] m_Textures;
-    m_Textures = new (std::nothrow) IDirect3DTexture8*[3]{};
-    if (!m_Textures)
-        return E_FAIL;
+    m_Textures = new (std::nothrow) IDirect3DTexture8* [3] {};
+    if (!m_Textures) return E_FAIL;
     CTextureLibrary& library = shared->m_TextureLibrary;
     library.SetFolder("data\\shuhen\\");
     library.SetPackName("pt.tpk");
@@ -111,8 +98,7 @@ HRESULT CGameHud::Load(IDirect3DDevice8* device, CSharedResources* shared, CPlay
     m_Textures[HUD_SHEET_PT01] = library.GetTexture(device, "pt01.dds", 1);
     m_Textures[HUD_SHEET_PT02] = library.GetTexture(device, "pt02.dds", 1);
     library.SetPackName("");
-    if (!m_Textures[0] || !m_Textures[1] || !m_Textures[2])
-        return E_FAIL;
+    if (!m_Textures[0] || !m_Textures[1] || !m_Textures[2]) return E_FAIL;
 
     m_Camera.Reset();
     m_Camera.SetViewFromWorld();
@@ -123,16 +109,13 @@ HRESULT CGameHud::Load(IDirect3DDevice8* device, CSharedResources* shared, CPlay
 
 void CGameHud::Update(CKeyMouseInput* input, PlayPhase playPhase)
 {
-    if (m_AlertOn)
-        m_Alert.Update();
+    if (m_AlertOn) m_Alert.Update();
     for (int i = 0; i < 4; ++i)
-        if (CEffectQuad* banner = Banner(i))
-            banner->Update();
+        if (CEffectQuad* banner = Banner(i)) banner->Update();
     m_Temperature.Update();
     m_WindArrow.Update();
     if (playPhase == PHASE_BOAT_AND_AIM) m_Button.Update(input);
-    if (RodPhase(playPhase))
-        m_RodReel.Update(input);
+    if (RodPhase(playPhase)) m_RodReel.Update(input);
     m_CatchPanel.Update();
     m_WipeBar.Update();
 }
@@ -140,8 +123,7 @@ void CGameHud::Update(CKeyMouseInput* input, PlayPhase playPhase)
 int CGameHud::SetAlert(int on)
 {
     const int turnedOn = on && !m_AlertOn;
-    if (turnedOn)
-        m_Alert.Restart();
+    if (turnedOn) m_Alert.Restart();
     m_AlertOn = on ? 1 : 0;
     return turnedOn;
 }
@@ -154,8 +136,7 @@ void CGameHud::SetFieldOfView(IDirect3DDevice8* device, float fovY)
 
 void CGameHud::Render(IDirect3DDevice8* device, PlayPhase playPhase)
 {
-    if (!device)
-        return;
+    if (!device) return;
     device->SetRenderState(D3DRS_ZENABLE, 0);
     device->SetRenderState(D3DRS_LIGHTING, 0);
     device->SetRenderState(D3DRS_FOGENABLE, 0);
@@ -165,32 +146,25 @@ void CGameHud::Render(IDirect3DDevice8* device, PlayPhase playPhase)
         SetFieldOfView(device, kBannerFov);
         device->SetTransform(D3DTS_VIEW, &m_Camera.m_View);
         device->SetTexture(0, Sheet(HUD_SHEET_PT01));
-        if (m_TimeUp)
-            m_TimeUp->Render(device);
+        if (m_TimeUp) m_TimeUp->Render(device);
         device->SetTexture(0, Sheet(HUD_SHEET_PT00));
         for (int i = 0; i < 3; ++i)
-            if (CEffectQuad* banner = Banner(i))
-                banner->Render(device);
+            if (CEffectQuad* banner = Banner(i)) banner->Render(device);
         if (playPhase != PHASE_FLY_THROUGH && playPhase != PHASE_FLY_THROUGH_FADE) {
-            if (m_ShowCountdown)
-                m_Countdown.Render(device);
-            if (m_ShowPoints)
-                m_Points.Render(device);
+            if (m_ShowCountdown) m_Countdown.Render(device);
+            if (m_ShowPoints) m_Points.Render(device);
             m_Distance.Render(device);
             m_Temperature.Render(device);
             m_WindArrow.Render(device, Sheet(HUD_SHEET_PT00));
-            if (m_ShowTargetWeight)
-                m_TargetWeight.Render(device);
+            if (m_ShowTargetWeight) m_TargetWeight.Render(device);
         }
         if (playPhase == PHASE_BOAT_AND_AIM) {
             device->SetTexture(0, Sheet(HUD_SHEET_PT01));
             m_Button.Render(device);
         } else if (playPhase == PHASE_FIGHT) {
             device->SetTexture(0, Sheet(HUD_SHEET_PT02));
-            if (m_AlertOn)
-                m_Alert.Render(device);
-            if (m_ShowGauge)
-                m_Gauge.Render(device);
+            if (m_AlertOn) m_Alert.Render(device);
+            if (m_ShowGauge) m_Gauge.Render(device);
         }
     } else if (playPhase >= PHASE_CATCH_SHOWN) {
         m_CatchPanel.Render(device, m_Textures);
@@ -198,8 +172,7 @@ void CGameHud::Render(IDirect3DDevice8* device, PlayPhase playPhase)
     device->SetTexture(0, Sheet(HUD_SHEET_PT00));
     m_WipeBar.Render(device);
     SetFieldOfView(device, kSceneFov);
-    if (RodPhase(playPhase))
-        m_RodReel.Render(device);
+    if (RodPhase(playPhase)) m_RodReel.Render(device);
     device->SetRenderState(D3DRS_ZENABLE, 1);
     device->SetRenderState(D3DRS_LIGHTING, 1);
     device->SetRenderState(D3DRS_FOGENABLE, 1);
@@ -208,22 +181,19 @@ void CGameHud::Render(IDirect3DDevice8* device, PlayPhase playPhase)
 
 HRESULT CGameHud::Restore(IDirect3DDevice8* device)
 {
-    HRESULT results[] = {m_Countdown.Restore(device), m_Distance.Restore(device), m_TargetWeight.Restore(device),
+    HRESULT results[] = {m_Countdown.Restore(device), m_Distance.Restore(device),    m_TargetWeight.Restore(device),
                          m_Points.Restore(device),    m_Temperature.Restore(device), m_WindArrow.Restore(device),
-                         m_Gauge.Restore(device),     m_Alert.Restore(device),    m_Button.Restore(device),
+                         m_Gauge.Restore(device),     m_Alert.Restore(device),       m_Button.Restore(device),
                          m_RodReel.Restore(device)};
     for (HRESULT hr : results)
-        if (FAILED(hr))
-            return hr;
+        if (FAILED(hr)) return hr;
     for (int i = 0; i < 4; ++i)
         if (CEffectQuad* banner = Banner(i)) {
             HRESULT hr = banner->Restore(device);
-            if (FAILED(hr))
-                return hr;
+            if (FAILED(hr)) return hr;
         }
     HRESULT hr = m_CatchPanel.Restore(device);
-    if (FAILED(hr))
-        return hr;
+    if (FAILED(hr)) return hr;
     return m_WipeBar.Restore(device);
 }
 
@@ -240,8 +210,7 @@ HRESULT CGameHud::Invalidate()
     m_Button.Invalidate();
     m_RodReel.Invalidate();
     for (int i = 0; i < 4; ++i)
-        if (CEffectQuad* banner = Banner(i))
-            banner->Invalidate();
+        if (CEffectQuad* banner = Banner(i)) banner->Invalidate();
     m_CatchPanel.Invalidate();
     m_WipeBar.Invalidate();
     return 0;
@@ -262,8 +231,7 @@ void CGameHud::Release()
     m_Gauge.Release();
     m_Alert.Release();
     for (int i = 0; i < 4; ++i)
-        if (CEffectQuad* banner = Banner(i))
-            banner->Release();
+        if (CEffectQuad* banner = Banner(i)) banner->Release();
     m_CatchPanel.Release();
     m_WipeBar.Release();
 }

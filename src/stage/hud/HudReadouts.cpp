@@ -9,7 +9,6 @@ constexpr DigitGlyph D = DIGIT_GLYPH_DIGIT;
 constexpr DigitGlyph kDistanceRow[6] = {D, D, DIGIT_GLYPH_POINT, D, D, DIGIT_GLYPH_L44};
 constexpr DigitGlyph kWeightRow[6] = {D, D, DIGIT_GLYPH_POINT, D, D, DIGIT_GLYPH_L40};
 
-
 // The countdown's big digit d: 44 by 51 texels from the sheet's left edge.
 DigitUV CountdownDigitUV(int d)
 {
@@ -102,8 +101,7 @@ void CCountdownReadout::Release() { m_Strip.Release(); }
 
 int CDistanceReadout::Load(IDirect3DDevice8* device)
 {
-    if (!m_Label.Create(device, 64, 30, 0.8046875f, 0.328125f, 0.9296875f, 0.380859375f))
-        return 0;
+    if (!m_Label.Create(device, 64, 30, 0.8046875f, 0.328125f, 0.9296875f, 0.380859375f)) return 0;
     LayOut();
     m_Strip.CreateBuffers(device);
     m_Strip.SetDrawRange(0, 34);
@@ -124,10 +122,8 @@ void CDistanceReadout::Reset()
 void CDistanceReadout::Show(float value)
 {
     m_Value = value;
-    if (value < 0.0f)
-        value = 0.0f;
-    if (value > 99.99f)
-        value = 99.99f;
+    if (value < 0.0f) value = 0.0f;
+    if (value > 99.99f) value = 99.99f;
     const int n = static_cast<int>(value);
     m_Strip.SetDigit(0, n / 10);
     m_Strip.SetDigit(1, n % 10);
@@ -146,13 +142,11 @@ void CDistanceReadout::SetValue(float value)
 HRESULT CDistanceReadout::Restore(IDirect3DDevice8* device)
 {
     HRESULT hr = m_Label.RestoreDeviceObjects(device, 1);
-    if (FAILED(hr))
-        return hr;
+    if (FAILED(hr)) return hr;
     LayOut();
     Show(m_Value);
     return m_Strip.RestoreBuffer(device);
 }
-
 
 // The target weight.
 
@@ -160,8 +154,7 @@ int CTargetWeightReadout::Load(IDirect3DDevice8* device, int goalLabel)
 {
     const int made = goalLabel ? m_Label.Create(device, 60, 30, 0.7109375f, 0.4375f, 0.828125f, 0.4921875f)
                                : m_Label.Create(device, 67, 30, 0.578125f, 0.4375f, 0.708984375f, 0.490234375f);
-    if (!made)
-        return 0;
+    if (!made) return 0;
     m_OneCell = 0;
     LayOut();
     m_Strip.CreateBuffers(device);
@@ -195,20 +188,17 @@ void CTargetWeightReadout::Render(IDirect3DDevice8* device)
 HRESULT CTargetWeightReadout::Restore(IDirect3DDevice8* device)
 {
     HRESULT hr = m_Label.RestoreDeviceObjects(device, 1);
-    if (FAILED(hr))
-        return hr;
+    if (FAILED(hr)) return hr;
     LayOut();
     m_Strip.SetWeight(m_Value);
     return m_Strip.RestoreBuffer(device);
 }
 
-
 // The points.
 
 int CPointsReadout::Load(IDirect3DDevice8* device)
 {
-    if (!m_Label.Create(device, 76, 28, 0.65625f, 0.328125f, 0.8046875f, 0.380859375f))
-        return 0;
+    if (!m_Label.Create(device, 76, 28, 0.65625f, 0.328125f, 0.8046875f, 0.380859375f)) return 0;
     m_Strip.CreateSeparated(device);
     return 1;
 }
@@ -229,11 +219,9 @@ void CPointsReadout::SetValue(int32_t points)
 HRESULT CPointsReadout::Restore(IDirect3DDevice8* device)
 {
     HRESULT hr = m_Label.RestoreDeviceObjects(device, 1);
-    if (FAILED(hr))
-        return hr;
+    if (FAILED(hr)) return hr;
     return m_Strip.Restore(device);
 }
-
 
 // The temperature.
 
@@ -246,8 +234,7 @@ void CTemperatureReadout::RangeOf(int32_t lakeSpot, int32_t* minimum, int32_t* m
 
 int CTemperatureReadout::Load(IDirect3DDevice8* device)
 {
-    if (!m_Label.Create(device, 83, 27, 0.828125f, 0.4375f, 0.990234375f, 0.490234375f))
-        return 0;
+    if (!m_Label.Create(device, 83, 27, 0.828125f, 0.4375f, 0.990234375f, 0.490234375f)) return 0;
     LayOut();
     m_Strip.CreateBuffers(device);
     m_Strip.SetDrawRange(0, 16);
@@ -289,8 +276,7 @@ void CTemperatureReadout::Start(int32_t lakeSpot)
 
 void CTemperatureReadout::Update()
 {
-    if (GameRand() % 65536 != 0)
-        return;
+    if (GameRand() % 65536 != 0) return;
     m_Temperature += (GameRand() & 1) ? 1 : -1;
     int32_t lo, hi;
     RangeOf(m_LakeSpot, &lo, &hi);
@@ -302,20 +288,17 @@ void CTemperatureReadout::Update()
 HRESULT CTemperatureReadout::Restore(IDirect3DDevice8* device)
 {
     HRESULT hr = m_Label.RestoreDeviceObjects(device, 1);
-    if (FAILED(hr))
-        return hr;
+    if (FAILED(hr)) return hr;
     LayOut();
     Show();
     return m_Strip.RestoreBuffer(device);
 }
 
-
 // The tension gauge.
 
 int CTensionGauge::Load(IDirect3DDevice8* device)
 {
-    if (!m_Frame.Create(device, 296, 48, 0.0f, 0.8125f, 0.578125f, 0.90625f))
-        return 0;
+    if (!m_Frame.Create(device, 296, 48, 0.0f, 0.8125f, 0.578125f, 0.90625f)) return 0;
     m_Frame.SetPosition(176, 424, 0, 1);
     m_Frame.Upload();
     ReadScale(device);
@@ -341,10 +324,8 @@ void CTensionGauge::Reset()
 void CTensionGauge::SetValue(int32_t tension)
 {
     float w = static_cast<float>(tension) * 0.296f;
-    if (w > 296.0f)
-        w = 296.0f;
-    if (w < 0.0f)
-        w = 0.0f;
+    if (w > 296.0f) w = 296.0f;
+    if (w < 0.0f) w = 0.0f;
     m_FillWidth = static_cast<float>(static_cast<int>(w / 14.0f)) * 14.0f;
 }
 
@@ -365,8 +346,7 @@ void CTensionGauge::LayOutFill()
 
 void CTensionGauge::Render(IDirect3DDevice8* device)
 {
-    if (!device)
-        return;
+    if (!device) return;
     LayOutFill();
     device->SetVertexShader(SPRITE_FVF);
     device->DrawPrimitiveUP(D3DPT_TRIANGLESTRIP, 2, m_Fill, sizeof(SpriteVertex));

@@ -23,16 +23,14 @@ D3DCOLOR Faded(int32_t alpha) { return (static_cast<uint32_t>(alpha) << 24) | 0x
 
 CModel* HudModel(IDirect3DDevice8* device, CModelLibrary* models, CTextureLibrary* textures, const char* name)
 {
-    if (!models)
-        return nullptr;
+    if (!models) return nullptr;
     return models->GetXop(device, name, D3DUSAGE_WRITEONLY, D3DPOOL_MANAGED, textures, 1);
 }
 
 // Draws a model authored with the other handedness at a world matrix.
 void DrawFlipped(IDirect3DDevice8* device, CModel* model, const D3DXMATRIX& world)
 {
-    if (!model)
-        return;
+    if (!model) return;
     D3DXMATRIX m;
     D3DXMatrixMultiply(&m, &g_FlipZMatrix, &world);
     device->SetTransform(D3DTS_WORLD, &m);
@@ -53,8 +51,7 @@ int CWindArrow::Load(IDirect3DDevice8* device, CSharedResources* shared)
 {
     m_Label.Create(device, 75, 27, 0.75f, 0.7578125f, 0.896484375f, 0.810546875f);
     m_Dial.Create(device, 83, 83, 0.75f, 0.8125f, 0.912109375f, 0.974609375f);
-    if (!shared)
-        return 0;
+    if (!shared) return 0;
     shared->m_ModelLibrary.SetFolder("data\\cmn\\");
     m_Model = HudModel(device, &shared->m_ModelLibrary, &shared->m_TextureLibrary, "arrow.xop");
     return m_Model ? 1 : 0;
@@ -111,8 +108,7 @@ void CWindArrow::Update()
 
 void CWindArrow::Render(IDirect3DDevice8* device, IDirect3DTexture8* texture)
 {
-    if (!device)
-        return;
+    if (!device) return;
     CLight light;
     light.Init();
     light.SetDiffuse(1, 1, 1, 1);
@@ -165,8 +161,7 @@ void CHudButton::TakeViewport(IDirect3DDevice8* device)
 int CHudButton::Update(CKeyMouseInput* input)
 {
     m_Clicked = 0;
-    if (!input)
-        return 0;
+    if (!input) return 0;
     POINT cursor{};
     input->GetCursorClientPos(&cursor);
     if (m_Hot.Contains(cursor.x, cursor.y)) {
@@ -199,8 +194,7 @@ HRESULT CHudButton::Restore(IDirect3DDevice8* device)
 int CRodReelWidget::Load(IDirect3DDevice8* device, CModelLibrary* models, CTextureLibrary* textures)
 {
     ReadScale(device);
-    if (models)
-        models->SetFolder("data\\cmn\\");
+    if (models) models->SetFolder("data\\cmn\\");
     m_RodModel = HudModel(device, models, textures, "m_rd.xop");
     m_ReelingModel = HudModel(device, models, textures, "m_rd_t.xop");
     m_HandleModel = HudModel(device, models, textures, "kuru.xop");
@@ -219,8 +213,7 @@ void CRodReelWidget::ReadScale(IDirect3DDevice8* device)
 
 void CRodReelWidget::Update(CKeyMouseInput* input)
 {
-    if (!input)
-        return;
+    if (!input) return;
     m_PreviousAngle = m_Angle;
     if (input->MouseMoved()) {
         POINT cursor{};
@@ -251,8 +244,7 @@ void CRodReelWidget::Update(CKeyMouseInput* input)
 
 void CRodReelWidget::Render(IDirect3DDevice8* device)
 {
-    if (!device)
-        return;
+    if (!device) return;
     device->SetRenderState(D3DRS_ZENABLE, 1);
     device->SetRenderState(D3DRS_CULLMODE, D3DCULL_CW);
     DrawFlipped(device, m_Reeling ? m_ReelingModel : m_RodModel, *m_Rod.GetWorldMatrix());
@@ -265,8 +257,7 @@ void CRodReelWidget::Render(IDirect3DDevice8* device)
 void CRodReelWidget::CenterCursor(CKeyMouseInput* input)
 {
     m_Angle = m_PreviousAngle = 0;
-    if (input)
-        input->MoveCursorTo(static_cast<int32_t>(320.0f * m_ScaleX), static_cast<int32_t>(406.0f * m_ScaleY));
+    if (input) input->MoveCursorTo(static_cast<int32_t>(320.0f * m_ScaleX), static_cast<int32_t>(406.0f * m_ScaleY));
 }
 
 bool CRodReelWidget::IsSwinging() const { return std::sin(std::fabs(m_Angle - m_PreviousAngle)) > 0.5f; }
@@ -277,10 +268,7 @@ HRESULT CRodReelWidget::Restore(IDirect3DDevice8* device)
     return 0;
 }
 
-void CRodReelWidget::Release()
-{
-    m_RodModel = m_ReelingModel = m_HandleModel = nullptr;
-}
+void CRodReelWidget::Release() { m_RodModel = m_ReelingModel = m_HandleModel = nullptr; }
 
 // The alert.
 
@@ -360,22 +348,18 @@ int CWipeBar::Load(IDirect3DDevice8* device)
 HRESULT CWipeBar::CreateBuffer(IDirect3DDevice8* device)
 {
     SafeRelease(m_VertexBuffer);
-    if (!device)
-        return E_FAIL;
+    if (!device) return E_FAIL;
     HRESULT hr = device->CreateVertexBuffer(sizeof m_Vertices, D3DUSAGE_WRITEONLY | D3DUSAGE_DYNAMIC, SPRITE_FVF,
                                             D3DPOOL_DEFAULT, &m_VertexBuffer);
-    if (FAILED(hr))
-        m_VertexBuffer = nullptr;
+    if (FAILED(hr)) m_VertexBuffer = nullptr;
     return hr;
 }
 
 void CWipeBar::Upload()
 {
-    if (!m_VertexBuffer)
-        return;
+    if (!m_VertexBuffer) return;
     uint8_t* data = nullptr;
-    if (FAILED(m_VertexBuffer->Lock(0, sizeof m_Vertices, &data, D3DLOCK_DISCARD)) || !data)
-        return;
+    if (FAILED(m_VertexBuffer->Lock(0, sizeof m_Vertices, &data, D3DLOCK_DISCARD)) || !data) return;
     std::memcpy(data, m_Vertices, sizeof m_Vertices);
     m_VertexBuffer->Unlock();
 }
@@ -390,14 +374,11 @@ void CWipeBar::Start()
 
 void CWipeBar::Update()
 {
-    if (!m_Running)
-        return;
+    if (!m_Running) return;
     for (int i = 0; i < m_Started; ++i)
         m_Alpha[i] = m_Alpha[i] + 8 > 255 ? 255 : m_Alpha[i] + 8;
-    if (m_Started < kColumns)
-        ++m_Started;
-    if (m_Alpha[kColumns - 1] == 255 && --m_Hold == 0)
-        m_Done = 1;
+    if (m_Started < kColumns) ++m_Started;
+    if (m_Alpha[kColumns - 1] == 255 && --m_Hold == 0) m_Done = 1;
     for (int i = 0; i < kColumns; ++i)
         m_Vertices[2 * i].colour = m_Vertices[2 * i + 1].colour = Faded(m_Alpha[i]);
     Upload();
@@ -405,8 +386,7 @@ void CWipeBar::Update()
 
 void CWipeBar::Render(IDirect3DDevice8* device)
 {
-    if (!m_Running || !m_VertexBuffer || !device)
-        return;
+    if (!m_Running || !m_VertexBuffer || !device) return;
     device->SetVertexShader(SPRITE_FVF);
     device->SetStreamSource(0, m_VertexBuffer, sizeof(SpriteVertex));
     device->DrawPrimitive(D3DPT_TRIANGLESTRIP, 0, 100);
@@ -415,8 +395,7 @@ void CWipeBar::Render(IDirect3DDevice8* device)
 HRESULT CWipeBar::Restore(IDirect3DDevice8* device)
 {
     HRESULT hr = CreateBuffer(device);
-    if (FAILED(hr))
-        return hr;
+    if (FAILED(hr)) return hr;
     Upload();
     return 0;
 }

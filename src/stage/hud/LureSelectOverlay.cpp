@@ -63,11 +63,10 @@ void CLureCarousel::Load(IDirect3DDevice8* device, CModelLibrary* models, CTextu
                          LureFactory make)
 {
     Release();
-    if (count <= 0)
-        return;
+    if (count <= 0) return;
     const LibraryPlaces<CModelLibrary> keepModels(models);
     const LibraryPlaces<CTextureLibrary> keepTextures(textures);
-    m_Lures = new CLure*[count]{};
+    m_Lures = new CLure* [count] {};
     m_StepAngle = 360.0f / static_cast<float>(count) * 0.017453292f;
     D3DXMATRIX step;
     D3DXMatrixRotationY(&step, m_StepAngle);
@@ -76,8 +75,7 @@ void CLureCarousel::Load(IDirect3DDevice8* device, CModelLibrary* models, CTextu
         models->SetFolder("data\\lure\\");
         models->SetPackName("lure.mpk");
     }
-    if (textures)
-        textures->SetFolder("data\\lure\\");
+    if (textures) textures->SetFolder("data\\lure\\");
     int32_t modelOf[LURE_CATEGORY_COUNT];
     std::memcpy(modelOf, g_LureModelByCategory, sizeof modelOf);
     for (int32_t i = 0; i < count; ++i) {
@@ -129,8 +127,7 @@ void CLureCarousel::Update()
         D3DXMATRIX turn;
         D3DXMatrixRotationY(&turn, (m_TurnState == LURE_TURN_TO_PREVIOUS ? 1.0f : -1.0f) * m_StepAngle * 0.05f);
         for (int32_t i = 0; i < m_LureCount; ++i)
-            if (m_Lures[i])
-                m_Lures[i]->m_Transform.ApplyParent(turn);
+            if (m_Lures[i]) m_Lures[i]->m_Transform.ApplyParent(turn);
         if (++m_TurnTicks >= 20) m_TurnState = LURE_TURN_NONE;
     }
     for (int32_t i = 0; i < m_LureCount; ++i)
@@ -143,14 +140,12 @@ void CLureCarousel::Update()
 void CLureCarousel::DrawAll(IDirect3DDevice8* device)
 {
     for (int32_t i = 0; i < m_LureCount; ++i)
-        if (m_Lures[i])
-            m_Lures[i]->Draw(device);
+        if (m_Lures[i]) m_Lures[i]->Draw(device);
 }
 
 void CLureCarousel::DrawOne(IDirect3DDevice8* device, int32_t index)
 {
-    if (index >= 0 && index < m_LureCount && m_Lures[index])
-        m_Lures[index]->Draw(device);
+    if (index >= 0 && index < m_LureCount && m_Lures[index]) m_Lures[index]->Draw(device);
 }
 
 HRESULT CLureCarousel::RestoreDeviceObjects(IDirect3DDevice8* device)
@@ -158,8 +153,7 @@ HRESULT CLureCarousel::RestoreDeviceObjects(IDirect3DDevice8* device)
     for (int32_t i = 0; i < m_LureCount; ++i)
         if (m_Lures[i]) {
             HRESULT hr = m_Lures[i]->RestoreDeviceObjects(device);
-            if (FAILED(hr))
-                return hr;
+            if (FAILED(hr)) return hr;
         }
     return 0;
 }
@@ -167,15 +161,13 @@ HRESULT CLureCarousel::RestoreDeviceObjects(IDirect3DDevice8* device)
 HRESULT CLureCarousel::InvalidateDeviceObjects()
 {
     for (int32_t i = 0; i < m_LureCount; ++i)
-        if (m_Lures[i])
-            m_Lures[i]->InvalidateDeviceObjects();
+        if (m_Lures[i]) m_Lures[i]->InvalidateDeviceObjects();
     return 0;
 }
 
 int CLureCarousel::Release()
 {
-    if (!m_Lures)
-        return 0;
+    if (!m_Lures) return 0;
     for (int32_t i = 0; i < m_LureCount; ++i)
         if (m_Lures[i]) {
             m_Lures[i]->Release();
@@ -225,8 +217,7 @@ void CLureSelectOverlay::TakeViewport(IDirect3DDevice8* device)
 
 void CLureSelectOverlay::Play(int id)
 {
-    if (m_Sounds)
-        m_Sounds->Play(id, 0);
+    if (m_Sounds) m_Sounds->Play(id, 0);
 }
 
 HRESULT CLureSelectOverlay::Init(IDirect3DDevice8* device, CSoundDevice*, CSharedResources* shared, CPlayerProfile*)
@@ -253,8 +244,7 @@ HRESULT CLureSelectOverlay::Init(IDirect3DDevice8* device, CSoundDevice*, CShare
     m_Light.SetDiffuse(1, 1, 1, 1);
     m_Light.SetAmbient(0.6f, 0.6f, 0.6f, 1);
     m_Light.SetDirection(0, 1, -0.5f);
-    if (device)
-        device->SetLight(0, &m_Light);
+    if (device) device->SetLight(0, &m_Light);
 
     struct Shape {
         float w, h;
@@ -386,8 +376,7 @@ HRESULT CLureSelectOverlay::Update(CKeyMouseInput* input)
         m_SlideX += 32;
         for (float& x : m_SlideItems)
             x -= 32;
-        if (m_SlideX > 512)
-            m_Done = 1;
+        if (m_SlideX > 512) m_Done = 1;
         break;
     }
     return 0;
@@ -435,8 +424,7 @@ void CLureSelectOverlay::Browse(int direction)
 void CLureSelectOverlay::HandleInput(CKeyMouseInput* input)
 {
     m_Carousel.Update();
-    if (!input)
-        return;
+    if (!input) return;
     POINT cursor{};
     input->GetCursorClientPos(&cursor);
     auto hover = [&](Sprite s, const CIntRect& r, D3DCOLOR on, D3DCOLOR off) {
@@ -457,17 +445,14 @@ void CLureSelectOverlay::HandleInput(CKeyMouseInput* input)
         return;
     }
     if (input->ClickedIn(m_LeftRect)) {
-        if (m_Carousel.IsIdle())
-            Browse(1);
+        if (m_Carousel.IsIdle()) Browse(1);
     } else if (input->ClickedIn(m_RightRect)) {
-        if (m_Carousel.IsIdle())
-            Browse(-1);
+        if (m_Carousel.IsIdle()) Browse(-1);
     }
 
     const uint32_t now = HostGetMilliseconds();
     const bool guard = now - m_KeyTime > kGuardMs;
-    if (input->PadButtonCancel(0) || (input->m_KeyState[DIK_BACK] & 0x80) ||
-        (input->RightDown() && guard)) {
+    if (input->PadButtonCancel(0) || (input->m_KeyState[DIK_BACK] & 0x80) || (input->RightDown() && guard)) {
         Close(false);
         return;
     }
@@ -488,8 +473,7 @@ void CLureSelectOverlay::HandleInput(CKeyMouseInput* input)
 
 HRESULT CLureSelectOverlay::Render(IDirect3DDevice8* device)
 {
-    if (!device)
-        return 0;
+    if (!device) return 0;
     device->SetRenderState(D3DRS_ALPHABLENDENABLE, 1);
     device->SetLight(0, &m_Light);
     device->SetTransform(D3DTS_VIEW, &m_Camera.m_View);
@@ -515,12 +499,10 @@ HRESULT CLureSelectOverlay::Render(IDirect3DDevice8* device)
 HRESULT CLureSelectOverlay::RestoreDeviceObjects(IDirect3DDevice8* device)
 {
     HRESULT hr = m_Carousel.RestoreDeviceObjects(device);
-    if (FAILED(hr))
-        return hr;
+    if (FAILED(hr)) return hr;
     for (CSprite2D& s : m_Sprites) {
         hr = s.RestoreDeviceObjects(device, 1);
-        if (FAILED(hr))
-            return hr;
+        if (FAILED(hr)) return hr;
     }
     TakeViewport(device);
     return 0;

@@ -76,8 +76,20 @@ public:
 class CLureSelectOverlay : public CScene {
 public:
     enum Sprite {
-        UPPER_BAND, LOWER_BAND, TITLE_PANEL, LABEL_NEW, LABEL_OLD, LEFT_ARROW, RIGHT_ARROW, ARROW_FLASH,
-        CANCEL_BUTTON, CANCEL_MARK, OK_BUTTON, OK_MARK, DIMMER, SPRITE_COUNT
+        UPPER_BAND,
+        LOWER_BAND,
+        TITLE_PANEL,
+        LABEL_NEW,
+        LABEL_OLD,
+        LEFT_ARROW,
+        RIGHT_ARROW,
+        ARROW_FLASH,
+        CANCEL_BUTTON,
+        CANCEL_MARK,
+        OK_BUTTON,
+        OK_MARK,
+        DIMMER,
+        SPRITE_COUNT
     };
 
     CLureSelectOverlay() = default;

@@ -51,8 +51,7 @@ void CNoticePopup::Start()
 
 void CNoticePopup::Colour()
 {
-    if (!m_Loaded)
-        return;
+    if (!m_Loaded) return;
     const D3DCOLOR argb = (static_cast<uint32_t>(m_Alpha) << 24) | 0xFFFFFFu;
     m_Window.SetColour(argb);
     m_Window.Upload();
@@ -72,12 +71,10 @@ void CNoticePopup::Update()
         Colour();
         break;
     case 1:
-        if (--m_Counter < 0)
-            m_Phase = 2;
+        if (--m_Counter < 0) m_Phase = 2;
         break;
     default:
-        if (m_Finished)
-            break;
+        if (m_Finished) break;
         m_Alpha -= 8;
         if (m_Alpha < 0) {
             m_Alpha = 0;
@@ -90,8 +87,7 @@ void CNoticePopup::Update()
 
 void CNoticePopup::Render(IDirect3DDevice8* device)
 {
-    if (!m_Shown || !m_Loaded || !device)
-        return;
+    if (!m_Shown || !m_Loaded || !device) return;
     device->SetRenderState(D3DRS_ZENABLE, 0);
     device->SetRenderState(D3DRS_LIGHTING, 0);
     device->SetRenderState(D3DRS_FOGENABLE, 0);
@@ -120,11 +116,9 @@ void CNoticePopup::Release()
 
 HRESULT CNoticePopup::Restore(IDirect3DDevice8* device)
 {
-    if (!m_Loaded)
-        return 0;
+    if (!m_Loaded) return 0;
     HRESULT hr = m_Window.RestoreDeviceObjects(device, 1);
-    if (FAILED(hr))
-        return hr;
+    if (FAILED(hr)) return hr;
     return m_Message.RestoreDeviceObjects(device, 1);
 }
 

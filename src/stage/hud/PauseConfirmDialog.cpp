@@ -25,8 +25,7 @@ HRESULT CPauseConfirmDialog::Load(IDirect3DDevice8* device, CSoundBank* sounds, 
     m_Frames = m_Library.GetTexture(device, "pb00.dds", 1);
     m_Questions = m_Library.GetTexture(device, "pb02.dds", 1);
     m_Library.SetPackName("");
-    if (!m_Frames || !m_Questions)
-        return E_FAIL;
+    if (!m_Frames || !m_Questions) return E_FAIL;
     m_Dimmer.Create(device, 640, 480, 0, 0, 0, 0);
     m_Dimmer.SetColour(0x7F000000u);
     CreateCellSprite(m_Cursor, device, MenuCellOf(CELL_ANSWER_HIGHLIGHT));
@@ -59,8 +58,7 @@ void CPauseConfirmDialog::TakeViewport(IDirect3DDevice8* device)
 
 void CPauseConfirmDialog::Play(int id)
 {
-    if (m_Sounds)
-        m_Sounds->Play(id, 0);
+    if (m_Sounds) m_Sounds->Play(id, 0);
 }
 
 void CPauseConfirmDialog::ColourParts(int32_t alpha)
@@ -100,8 +98,7 @@ int CPauseConfirmDialog::Update(CKeyMouseInput* input)
         }
         return 0;
     case PAUSE_CONFIRM_CHOOSING: {
-        if (!input)
-            return 0;
+        if (!input) return 0;
         const uint32_t now = HostGetMilliseconds();
         if ((input->PadButtonZ(0) || input->PadButtonEnter(0)) && now - m_LastMove > kGuardMs) {
             Decide();
@@ -153,8 +150,7 @@ int CPauseConfirmDialog::Update(CKeyMouseInput* input)
 
 void CPauseConfirmDialog::Render(IDirect3DDevice8* device)
 {
-    if (!device)
-        return;
+    if (!device) return;
     device->SetRenderState(D3DRS_ALPHABLENDENABLE, 1);
     device->SetTexture(0, nullptr);
     m_Dimmer.Draw(device);
@@ -169,8 +165,7 @@ void CPauseConfirmDialog::Render(IDirect3DDevice8* device)
 HRESULT CPauseConfirmDialog::Restore(IDirect3DDevice8* device)
 {
     HRESULT hr = RestoreSprites(device, {&m_Dimmer, &m_Cursor, &m_Question, &m_Answers});
-    if (FAILED(hr))
-        return hr;
+    if (FAILED(hr)) return hr;
     TakeViewport(device);
     return 0;
 }

@@ -37,8 +37,8 @@ void Place(CSprite2D& s, float x, float y)
 
 std::array<CSprite2D*, 10> CPauseMenu::Sprites()
 {
-    return {&m_Resume, &m_Panel, &m_Items[0], &m_Items[1], &m_Items[2], &m_Items[3], &m_Items[4], &m_Highlight,
-            &m_CursorSprite, &m_Dimmer};
+    return {&m_Resume,   &m_Panel,    &m_Items[0],  &m_Items[1],     &m_Items[2],
+            &m_Items[3], &m_Items[4], &m_Highlight, &m_CursorSprite, &m_Dimmer};
 }
 
 CPauseMenu::~CPauseMenu()
@@ -49,15 +49,13 @@ CPauseMenu::~CPauseMenu()
 
 bool CPauseMenu::IsEnabled(int item) const
 {
-    if (item == PAUSE_ITEM_LURE)
-        return m_LureEnabled != 0;
-    if (item == PAUSE_ITEM_SPOT)
-        return m_FreeFishing != 0;
+    if (item == PAUSE_ITEM_LURE) return m_LureEnabled != 0;
+    if (item == PAUSE_ITEM_SPOT) return m_FreeFishing != 0;
     return item >= 0 && item < kItems;
 }
 
-HRESULT CPauseMenu::Load(IDirect3DDevice8* device, CSharedResources* shared, CPlayerProfile* profile,
-                         int lureEnabled, int variant)
+HRESULT CPauseMenu::Load(IDirect3DDevice8* device, CSharedResources* shared, CPlayerProfile* profile, int lureEnabled,
+                         int variant)
 {
     m_Sounds = shared ? &shared->m_SoundBank : nullptr;
     m_LureEnabled = lureEnabled ? 1 : 0;
@@ -145,8 +143,7 @@ void CPauseMenu::PlaceCursor()
 
 void CPauseMenu::Play(int id)
 {
-    if (m_Sounds)
-        m_Sounds->Play(id, 0);
+    if (m_Sounds) m_Sounds->Play(id, 0);
 }
 
 void CPauseMenu::SetDimmer(int32_t alpha)
@@ -175,8 +172,7 @@ void CPauseMenu::StretchHighlight()
 {
     m_Highlight.SetScale(m_PanelScale, 1.0f, 0.5f, 0.5f, 1);
     const SpriteVertex* v = m_Highlight.Vertices();
-    if (!v)
-        return;
+    if (!v) return;
     const float left = v[0].x, right = v[1].x, top = v[0].y, bottom = v[2].y;
     const float scaleX = LayoutScaleX(g_ScreenViewport.Width);
     const float inLeft = (kPanelInsideLeft - 0.5f) * scaleX;
@@ -204,8 +200,7 @@ void CPauseMenu::Step(int direction)
     int next = m_Cursor;
     for (int tries = 0; tries < kItems; ++tries) {
         next = (next + direction + kItems) % kItems;
-        if (IsEnabled(next))
-            break;
+        if (IsEnabled(next)) break;
     }
     m_Cursor = next;
     PlaceCursor();
@@ -309,8 +304,7 @@ void CPauseMenu::Update(CKeyMouseInput* input)
         m_State = PAUSE_MENU_CHOOSING;
         break;
     case PAUSE_MENU_CHOOSING:
-        if (input)
-            Choosing(input);
+        if (input) Choosing(input);
         break;
     case PAUSE_MENU_CHOSEN:
         m_Highlight.SetColour(Faded(m_HighlightAlpha));
@@ -353,8 +347,7 @@ void CPauseMenu::Update(CKeyMouseInput* input)
         }
         break;
     case PAUSE_MENU_TO_BLACK:
-        if (m_Done)
-            break;
+        if (m_Done) break;
         m_DimmerAlpha += 16;
         if (m_DimmerAlpha > 255) {
             m_DimmerAlpha = 255;
@@ -367,8 +360,7 @@ void CPauseMenu::Update(CKeyMouseInput* input)
         break;
     case PAUSE_MENU_TO_PLAY:
     default:
-        if (m_Done)
-            break;
+        if (m_Done) break;
         m_DimmerAlpha -= 16;
         if (m_DimmerAlpha < 0) {
             m_DimmerAlpha = 0;
@@ -381,8 +373,7 @@ void CPauseMenu::Update(CKeyMouseInput* input)
 
 void CPauseMenu::Render(IDirect3DDevice8* device)
 {
-    if (!device)
-        return;
+    if (!device) return;
     device->SetRenderState(D3DRS_ALPHABLENDENABLE, 1);
     device->SetTexture(0, nullptr);
     m_Dimmer.Draw(device);
@@ -400,8 +391,7 @@ HRESULT CPauseMenu::Restore(IDirect3DDevice8* device)
 {
     for (CSprite2D* s : Sprites()) {
         HRESULT hr = s->RestoreDeviceObjects(device, 1);
-        if (FAILED(hr))
-            return hr;
+        if (FAILED(hr)) return hr;
     }
     if (m_State < PAUSE_MENU_CHOOSING || m_State == PAUSE_MENU_PANEL_CLOSING) {
         m_Panel.SetScale(m_PanelScale, m_PanelScale, 1.0f, 1.0f, 1);

@@ -60,14 +60,12 @@ int CResultPanel::Init(IDirect3DDevice8* device, CSharedResources* shared, CPlay
 
 void CResultPanel::Play(int id)
 {
-    if (m_Sounds)
-        m_Sounds->Play(id, 0);
+    if (m_Sounds) m_Sounds->Play(id, 0);
 }
 
 void CResultPanel::Update(CKeyMouseInput* input)
 {
-    if (!m_Loaded || m_Done)
-        return;
+    if (!m_Loaded || m_Done) return;
     const uint32_t now = HostGetMilliseconds();
     const int32_t prize = PrizeOf(m_GoalType);
     switch (m_State) {
@@ -119,8 +117,7 @@ void CResultPanel::Update(CKeyMouseInput* input)
 
 void CResultPanel::Render(IDirect3DDevice8* device)
 {
-    if (!m_Loaded || !device)
-        return;
+    if (!m_Loaded || !device) return;
     m_Frame.DrawHeader(device);
     m_Frame.DrawShade(device);
     device->SetTexture(0, m_Frame.m_Sheets.pt00);
@@ -133,20 +130,16 @@ void CResultPanel::Render(IDirect3DDevice8* device)
 
 HRESULT CResultPanel::Restore(IDirect3DDevice8* device)
 {
-    if (!m_Loaded)
-        return 0;
+    if (!m_Loaded) return 0;
     HRESULT hr = m_Frame.Restore(device);
-    if (SUCCEEDED(hr))
-        hr = RestoreSprites(device, {&m_Message, &m_PrizeLabel});
-    if (FAILED(hr))
-        return hr;
+    if (SUCCEEDED(hr)) hr = RestoreSprites(device, {&m_Message, &m_PrizeLabel});
+    if (FAILED(hr)) return hr;
     return m_Prize.Restore(device);
 }
 
 HRESULT CResultPanel::Invalidate()
 {
-    if (!m_Loaded)
-        return 0;
+    if (!m_Loaded) return 0;
     m_Frame.Invalidate();
     InvalidateSprites({&m_Message, &m_PrizeLabel});
     m_Prize.InvalidateBuffers();
@@ -155,8 +148,7 @@ HRESULT CResultPanel::Invalidate()
 
 void CResultPanel::Release()
 {
-    if (!m_Loaded)
-        return;
+    if (!m_Loaded) return;
     ReleaseSprites({&m_Message, &m_PrizeLabel});
     m_Prize.Release();
     m_Frame.Release();

@@ -23,26 +23,81 @@ struct Rival {
 
 // Each rank's fifteen rivals in their table order.
 const Rival kRivals[5][RESULTS_RIVALS] = {
-    {{14, {1, 1, 1, 0, 1, 0, 0}}, {13, {1, 2, 0, 0, 1, 0, 0}}, {12, {1, 0, 0, 1, 1, 0, 0}}, {11, {2, 2, 0, 1, 0, 0, 0}},
-     {10, {1, 0, 1, 0, 0, 1, 0}}, {9, {1, 0, 0, 2, 0, 0, 0}},  {8, {1, 0, 0, 0, 0, 1, 0}},  {7, {1, 1, 0, 1, 0, 0, 0}},
-     {6, {1, 3, 0, 0, 0, 0, 0}},  {5, {2, 1, 1, 0, 0, 0, 0}},  {4, {1, 0, 0, 0, 1, 0, 0}},  {3, {0, 1, 0, 1, 0, 0, 0}},
-     {2, {1, 2, 0, 0, 0, 0, 0}},  {1, {0, 2, 0, 0, 0, 0, 0}},  {0, {1, 1, 0, 0, 0, 0, 0}}},
-    {{10, {1, 1, 1, 0, 0, 1, 0}}, {14, {2, 1, 1, 0, 1, 0, 0}}, {8, {2, 1, 0, 0, 0, 1, 0}},  {9, {1, 1, 0, 2, 0, 0, 0}},
-     {12, {1, 0, 0, 1, 1, 0, 0}}, {11, {2, 2, 0, 1, 0, 0, 0}}, {5, {2, 2, 1, 0, 0, 0, 0}},  {7, {1, 2, 1, 0, 0, 0, 0}},
-     {6, {3, 2, 0, 0, 0, 0, 0}},  {2, {3, 2, 0, 0, 0, 0, 0}},  {4, {1, 0, 0, 0, 1, 0, 0}},  {1, {3, 1, 0, 0, 0, 0, 0}},
-     {3, {0, 1, 0, 1, 0, 0, 0}},  {13, {1, 2, 0, 0, 0, 0, 0}}, {0, {1, 2, 0, 0, 0, 0, 0}}},
-    {{2, {3, 2, 0, 0, 1, 0, 0}},  {10, {1, 1, 1, 0, 0, 1, 0}}, {14, {2, 1, 1, 0, 1, 0, 0}}, {9, {1, 1, 0, 2, 0, 0, 0}},
-     {7, {1, 2, 2, 0, 0, 0, 0}},  {8, {1, 1, 0, 0, 0, 1, 0}},  {5, {2, 2, 1, 0, 0, 0, 0}},  {4, {2, 0, 0, 0, 1, 0, 0}},
-     {0, {1, 2, 1, 0, 0, 0, 0}},  {11, {3, 2, 0, 0, 0, 0, 0}}, {1, {3, 1, 0, 0, 0, 0, 0}},  {3, {0, 1, 0, 1, 0, 0, 0}},
-     {12, {1, 0, 0, 1, 0, 0, 0}}, {13, {1, 2, 0, 0, 0, 0, 0}}, {6, {0, 2, 0, 0, 0, 0, 0}}},
-    {{2, {3, 2, 0, 0, 1, 0, 0}},  {6, {1, 0, 0, 0, 1, 1, 0}},  {14, {2, 1, 1, 0, 1, 0, 0}}, {0, {1, 2, 1, 1, 0, 0, 0}},
-     {9, {1, 1, 0, 2, 0, 0, 0}},  {7, {1, 2, 2, 0, 0, 0, 0}},  {10, {1, 1, 1, 1, 0, 0, 0}}, {8, {1, 1, 0, 0, 0, 1, 0}},
-     {5, {2, 2, 1, 0, 0, 0, 0}},  {1, {3, 1, 1, 0, 0, 0, 0}},  {4, {2, 0, 0, 0, 1, 0, 0}},  {12, {1, 0, 1, 1, 0, 0, 0}},
-     {11, {3, 1, 0, 0, 0, 0, 0}}, {3, {0, 1, 0, 1, 0, 0, 0}},  {13, {1, 2, 0, 0, 0, 0, 0}}},
-    {{2, {3, 3, 0, 0, 1, 0, 0}},  {6, {1, 1, 0, 0, 1, 1, 0}},  {14, {2, 1, 1, 0, 1, 0, 0}}, {0, {1, 2, 1, 1, 0, 0, 0}},
-     {9, {1, 1, 0, 2, 0, 0, 0}},  {3, {0, 1, 0, 1, 1, 0, 0}},  {7, {1, 2, 2, 0, 0, 0, 0}},  {1, {3, 2, 1, 0, 0, 0, 0}},
-     {10, {1, 1, 1, 1, 0, 0, 0}}, {8, {1, 1, 0, 0, 0, 1, 0}},  {4, {2, 1, 0, 0, 1, 0, 0}},  {5, {2, 2, 1, 0, 0, 0, 0}},
-     {11, {3, 1, 1, 0, 0, 0, 0}}, {12, {1, 0, 1, 1, 0, 0, 0}}, {13, {2, 2, 0, 0, 0, 0, 0}}},
+    {{14, {1, 1, 1, 0, 1, 0, 0}},
+     {13, {1, 2, 0, 0, 1, 0, 0}},
+     {12, {1, 0, 0, 1, 1, 0, 0}},
+     {11, {2, 2, 0, 1, 0, 0, 0}},
+     {10, {1, 0, 1, 0, 0, 1, 0}},
+     {9, {1, 0, 0, 2, 0, 0, 0}},
+     {8, {1, 0, 0, 0, 0, 1, 0}},
+     {7, {1, 1, 0, 1, 0, 0, 0}},
+     {6, {1, 3, 0, 0, 0, 0, 0}},
+     {5, {2, 1, 1, 0, 0, 0, 0}},
+     {4, {1, 0, 0, 0, 1, 0, 0}},
+     {3, {0, 1, 0, 1, 0, 0, 0}},
+     {2, {1, 2, 0, 0, 0, 0, 0}},
+     {1, {0, 2, 0, 0, 0, 0, 0}},
+     {0, {1, 1, 0, 0, 0, 0, 0}}},
+    {{10, {1, 1, 1, 0, 0, 1, 0}},
+     {14, {2, 1, 1, 0, 1, 0, 0}},
+     {8, {2, 1, 0, 0, 0, 1, 0}},
+     {9, {1, 1, 0, 2, 0, 0, 0}},
+     {12, {1, 0, 0, 1, 1, 0, 0}},
+     {11, {2, 2, 0, 1, 0, 0, 0}},
+     {5, {2, 2, 1, 0, 0, 0, 0}},
+     {7, {1, 2, 1, 0, 0, 0, 0}},
+     {6, {3, 2, 0, 0, 0, 0, 0}},
+     {2, {3, 2, 0, 0, 0, 0, 0}},
+     {4, {1, 0, 0, 0, 1, 0, 0}},
+     {1, {3, 1, 0, 0, 0, 0, 0}},
+     {3, {0, 1, 0, 1, 0, 0, 0}},
+     {13, {1, 2, 0, 0, 0, 0, 0}},
+     {0, {1, 2, 0, 0, 0, 0, 0}}},
+    {{2, {3, 2, 0, 0, 1, 0, 0}},
+     {10, {1, 1, 1, 0, 0, 1, 0}},
+     {14, {2, 1, 1, 0, 1, 0, 0}},
+     {9, {1, 1, 0, 2, 0, 0, 0}},
+     {7, {1, 2, 2, 0, 0, 0, 0}},
+     {8, {1, 1, 0, 0, 0, 1, 0}},
+     {5, {2, 2, 1, 0, 0, 0, 0}},
+     {4, {2, 0, 0, 0, 1, 0, 0}},
+     {0, {1, 2, 1, 0, 0, 0, 0}},
+     {11, {3, 2, 0, 0, 0, 0, 0}},
+     {1, {3, 1, 0, 0, 0, 0, 0}},
+     {3, {0, 1, 0, 1, 0, 0, 0}},
+     {12, {1, 0, 0, 1, 0, 0, 0}},
+     {13, {1, 2, 0, 0, 0, 0, 0}},
+     {6, {0, 2, 0, 0, 0, 0, 0}}},
+    {{2, {3, 2, 0, 0, 1, 0, 0}},
+     {6, {1, 0, 0, 0, 1, 1, 0}},
+     {14, {2, 1, 1, 0, 1, 0, 0}},
+     {0, {1, 2, 1, 1, 0, 0, 0}},
+     {9, {1, 1, 0, 2, 0, 0, 0}},
+     {7, {1, 2, 2, 0, 0, 0, 0}},
+     {10, {1, 1, 1, 1, 0, 0, 0}},
+     {8, {1, 1, 0, 0, 0, 1, 0}},
+     {5, {2, 2, 1, 0, 0, 0, 0}},
+     {1, {3, 1, 1, 0, 0, 0, 0}},
+     {4, {2, 0, 0, 0, 1, 0, 0}},
+     {12, {1, 0, 1, 1, 0, 0, 0}},
+     {11, {3, 1, 0, 0, 0, 0, 0}},
+     {3, {0, 1, 0, 1, 0, 0, 0}},
+     {13, {1, 2, 0, 0, 0, 0, 0}}},
+    {{2, {3, 3, 0, 0, 1, 0, 0}},
+     {6, {1, 1, 0, 0, 1, 1, 0}},
+     {14, {2, 1, 1, 0, 1, 0, 0}},
+     {0, {1, 2, 1, 1, 0, 0, 0}},
+     {9, {1, 1, 0, 2, 0, 0, 0}},
+     {3, {0, 1, 0, 1, 1, 0, 0}},
+     {7, {1, 2, 2, 0, 0, 0, 0}},
+     {1, {3, 2, 1, 0, 0, 0, 0}},
+     {10, {1, 1, 1, 1, 0, 0, 0}},
+     {8, {1, 1, 0, 0, 0, 1, 0}},
+     {4, {2, 1, 0, 0, 1, 0, 0}},
+     {5, {2, 2, 1, 0, 0, 0, 0}},
+     {11, {3, 1, 1, 0, 0, 0, 0}},
+     {12, {1, 0, 1, 1, 0, 0, 0}},
+     {13, {2, 2, 0, 0, 0, 0, 0}}},
 };
 
 // Each fits the name bar: see RESULTS_NAME_FITS.
@@ -59,13 +114,20 @@ float BandWeight(int band)
 {
     const float r = static_cast<float>(GameRand());
     switch (band) {
-    case 0: return r * 0.03051851f;
-    case 1: return 1001.0f + r * 0.015228736f;
-    case 2: return 1501.0f + r * 0.015228736f;
-    case 3: return 2001.0f + r * 0.030487992f;
-    case 4: return 3001.0f + r * 0.030487992f;
-    case 5: return 4001.0f + r * 0.030487992f;
-    default: return 5001.0f + r * 0.0610065f;
+    case 0:
+        return r * 0.03051851f;
+    case 1:
+        return 1001.0f + r * 0.015228736f;
+    case 2:
+        return 1501.0f + r * 0.015228736f;
+    case 3:
+        return 2001.0f + r * 0.030487992f;
+    case 4:
+        return 3001.0f + r * 0.030487992f;
+    case 5:
+        return 4001.0f + r * 0.030487992f;
+    default:
+        return 5001.0f + r * 0.0610065f;
     }
 }
 
@@ -90,8 +152,7 @@ CResultsBoard::~CResultsBoard() { Release(); }
 
 int32_t CResultsBoard::PrizeOf(int32_t rank, int32_t place)
 {
-    if (rank < 0 || rank >= TOURNAMENT_RANKS || place < 0 || place >= TOURNAMENT_PRIZE_PLACES)
-        return 0;
+    if (rank < 0 || rank >= TOURNAMENT_RANKS || place < 0 || place >= TOURNAMENT_PRIZE_PLACES) return 0;
     return kTournamentRanks[rank].prizes[place];
 }
 
@@ -124,14 +185,12 @@ void CResultsBoard::MakeStandings(float playerWeight)
     m_Standings[RESULTS_PLAYER] = {RESULTS_PLAYER, playerWeight};
     // The player first among equals, then the rivals in table order.
     std::stable_sort(std::begin(m_Standings), std::end(m_Standings), [](const ResultsEntry& a, const ResultsEntry& b) {
-        if (a.weight != b.weight)
-            return a.weight > b.weight;
+        if (a.weight != b.weight) return a.weight > b.weight;
         return (a.angler == RESULTS_PLAYER) > (b.angler == RESULTS_PLAYER);
     });
     m_PlayerPlace = RESULTS_OUT_OF_TOP_TEN;
     for (int j = 0; j < RESULTS_ROWS; ++j)
-        if (m_Standings[j].angler == RESULTS_PLAYER)
-            m_PlayerPlace = j;
+        if (m_Standings[j].angler == RESULTS_PLAYER) m_PlayerPlace = j;
 }
 
 int CResultsBoard::Init(IDirect3DDevice8* device, CSharedResources* shared, CPlayerProfile* profile,
@@ -141,8 +200,7 @@ int CResultsBoard::Init(IDirect3DDevice8* device, CSharedResources* shared, CPla
     m_Sounds = shared ? &shared->m_SoundBank : nullptr;
     m_Profile = profile;
     m_Rank = profile ? profile->m_RankIndex : 0;
-    if (profile)
-        std::snprintf(m_PlayerName, sizeof m_PlayerName, "%s", profile->m_Name);
+    if (profile) std::snprintf(m_PlayerName, sizeof m_PlayerName, "%s", profile->m_Name);
     m_Frame.Create(device, 216, 48, 0.0f, 0.0f, 0.419921875f, 0.09375f);
     int left, top;
     CNoticePopup::MessageCell(m_Rank, &left, &top);
@@ -238,8 +296,7 @@ void CResultsBoard::FadeMessages(int32_t alpha)
 
 void CResultsBoard::Update(CKeyMouseInput* input)
 {
-    if (!m_Loaded || m_Done)
-        return;
+    if (!m_Loaded || m_Done) return;
     const uint32_t now = HostGetMilliseconds();
     switch (m_State) {
     case SLIDE_IN:
@@ -253,8 +310,7 @@ void CResultsBoard::Update(CKeyMouseInput* input)
         break;
     case UNFOLD:
         for (int k = 0; k < RESULTS_ROWS; ++k) {
-            if (m_Counter < 8 * k || m_RowScale[k] >= 1.0f)
-                continue;
+            if (m_Counter < 8 * k || m_RowScale[k] >= 1.0f) continue;
             m_RowScale[k] = std::min(1.0f, m_RowScale[k] + 0.05f);
             for (CSprite2D* s : {&m_Places[k], &m_NameBars[k], &m_ScoreBars[k]}) {
                 s->SetScale(1.0f, m_RowScale[k], 0.5f, 0.5f, 1);
@@ -333,8 +389,7 @@ void CResultsBoard::Update(CKeyMouseInput* input)
 
 void CResultsBoard::Render(IDirect3DDevice8* device)
 {
-    if (!m_Loaded || !device)
-        return;
+    if (!m_Loaded || !device) return;
     m_Frame.DrawHeader(device, {&m_RankBanner});
     if (m_PlayerPlace != RESULTS_OUT_OF_TOP_TEN) {
         m_HighlightName.Draw(device);
@@ -364,37 +419,30 @@ void CResultsBoard::Render(IDirect3DDevice8* device)
 
 HRESULT CResultsBoard::Restore(IDirect3DDevice8* device)
 {
-    if (!m_Loaded)
-        return 0;
+    if (!m_Loaded) return 0;
     HRESULT hr = m_Frame.Restore(device);
-    if (FAILED(hr))
-        return hr;
+    if (FAILED(hr)) return hr;
     hr = RestoreSprites(device,
                         {&m_RankBanner, &m_HighlightName, &m_HighlightScore, &m_Message, &m_SubMessage, &m_PrizeLabel});
-    if (FAILED(hr))
-        return hr;
+    if (FAILED(hr)) return hr;
     for (int i = 0; i < RESULTS_ROWS; ++i) {
         hr = RestoreSprites(device, {&m_Places[i], &m_NameBars[i], &m_ScoreBars[i]});
-        if (FAILED(hr))
-            return hr;
+        if (FAILED(hr)) return hr;
         for (CSprite2D* s : {&m_Places[i], &m_NameBars[i], &m_ScoreBars[i]}) {
             s->SetScale(1.0f, m_RowScale[i], 0.5f, 0.5f, 1);
             s->Upload();
         }
         hr = m_Scores[i].Restore(device);
-        if (FAILED(hr))
-            return hr;
+        if (FAILED(hr)) return hr;
     }
     hr = m_Prize.Restore(device);
-    if (FAILED(hr))
-        return hr;
+    if (FAILED(hr)) return hr;
     return m_Font.RestoreDeviceObjects();
 }
 
 HRESULT CResultsBoard::Invalidate()
 {
-    if (!m_Loaded)
-        return 0;
+    if (!m_Loaded) return 0;
     m_Frame.Invalidate();
     InvalidateSprites({&m_RankBanner, &m_HighlightName, &m_HighlightScore, &m_Message, &m_SubMessage, &m_PrizeLabel});
     for (int i = 0; i < RESULTS_ROWS; ++i) {
@@ -408,8 +456,7 @@ HRESULT CResultsBoard::Invalidate()
 
 void CResultsBoard::Release()
 {
-    if (!m_Loaded)
-        return;
+    if (!m_Loaded) return;
     ReleaseSprites({&m_RankBanner, &m_HighlightName, &m_HighlightScore, &m_Message, &m_SubMessage, &m_PrizeLabel});
     for (int i = 0; i < RESULTS_ROWS; ++i) {
         ReleaseSprites({&m_Places[i], &m_NameBars[i], &m_ScoreBars[i]});

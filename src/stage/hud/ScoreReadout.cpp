@@ -87,8 +87,7 @@ void CScoreReadout::SetValue(float value)
 HRESULT CScoreReadout::Restore(IDirect3DDevice8* device)
 {
     HRESULT hr = CreateVertexBuffer(device);
-    if (FAILED(hr))
-        return hr;
+    if (FAILED(hr)) return hr;
     LayOut();
     Upload();
     return 0;

@@ -11,8 +11,7 @@ inline HRESULT RestoreSprites(IDirect3DDevice8* device, std::initializer_list<CS
 {
     for (CSprite2D* s : sprites) {
         HRESULT hr = s->RestoreDeviceObjects(device, 1);
-        if (FAILED(hr))
-            return hr;
+        if (FAILED(hr)) return hr;
     }
     return 0;
 }

@@ -53,10 +53,7 @@ int32_t CatchCategoryOf(int32_t species, int32_t lakeSpot)
     return species == FISH_SPECIES_OTHER_FISH && lakeSpot > 1 ? 3 : species;
 }
 
-int32_t CatchPoints(float weight, float pointsFactor)
-{
-    return static_cast<int32_t>(weight * 0.05f * pointsFactor);
-}
+int32_t CatchPoints(float weight, float pointsFactor) { return static_cast<int32_t>(weight * 0.05f * pointsFactor); }
 
 CatchBooking BookCatch(const LandedFish& fish, CPlayerProfile* profile, int32_t eventGoalType, float pointsFactor,
                        CCatchStats* stats, CStageCondition* goal)

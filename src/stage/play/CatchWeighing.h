@@ -38,9 +38,9 @@ int32_t CatchCategoryOf(int32_t species, int32_t lakeSpot);
 int32_t CatchPoints(float weight, float pointsFactor);
 
 struct LandedFish {
-    int32_t species = 0;   // 0 largemouth, 1 smallmouth, 2 bluegill or trout
-    int32_t special = 0;   // the special bass
-    float weight = 0.0f;   // grams
+    int32_t species = 0; // 0 largemouth, 1 smallmouth, 2 bluegill or trout
+    int32_t special = 0; // the special bass
+    float weight = 0.0f; // grams
     float size = 0.0f;
 };
 

@@ -31,14 +31,14 @@ struct FightTension {
 
 // One frame's inputs of the target tension.
 struct FightFrame {
-    float weight = 0.0f;        // the fish's weight
+    float weight = 0.0f; // the fish's weight
     float stamina = 0.0f;
     float maxStamina = 1.0f;
-    float rodAngle = 0.0f;      // a: the pull point's angle in the frame looking from the boat at the fish
-    int32_t moving = 0;         // the rod moved this frame
-    int32_t idle = 0;           // held still for more than 2 s
-    float fishPull = 0.0f;      // P, the school's tension out
-    float tautReel = 0.0f;      // t: the reel amount while the line is taut, else 0
+    float rodAngle = 0.0f; // a: the pull point's angle in the frame looking from the boat at the fish
+    int32_t moving = 0;    // the rod moved this frame
+    int32_t idle = 0;      // held still for more than 2 s
+    float fishPull = 0.0f; // P, the school's tension out
+    float tautReel = 0.0f; // t: the reel amount while the line is taut, else 0
 };
 
 // Steps 8 to 12 of a fight frame but the strain: J moves with the rod, the

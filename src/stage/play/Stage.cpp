@@ -18,22 +18,13 @@ constexpr int32_t kBoatPlacementTries = 10000;
 
 } // namespace
 
-void SetStageSubSceneFactory(StageSubSceneFactory factory)
-{
-    g_SubSceneFactory = factory;
-}
+void SetStageSubSceneFactory(StageSubSceneFactory factory) { g_SubSceneFactory = factory; }
 
-CScene* NewStageSubScene(StageSubScene kind)
-{
-    return g_SubSceneFactory ? g_SubSceneFactory(kind) : nullptr;
-}
+CScene* NewStageSubScene(StageSubScene kind) { return g_SubSceneFactory ? g_SubSceneFactory(kind) : nullptr; }
 
 CStage::CStage() = default;
 
-CStage::~CStage()
-{
-    DeleteDeviceObjects();
-}
+CStage::~CStage() { DeleteDeviceObjects(); }
 
 // ---- loading ------------------------------------------------------------------
 
@@ -294,10 +285,7 @@ HRESULT CStage::ApplyModeSetup(const char* folder)
     return 1;
 }
 
-void CStage::SetPlayParameters()
-{
-    m_Params.SetStandard();
-}
+void CStage::SetPlayParameters() { m_Params.SetStandard(); }
 
 int32_t CStage::PlaceBoatRandomly()
 {
@@ -557,15 +545,9 @@ void CStage::Tick()
 
 // ---- shared steps ---------------------------------------------------------------
 
-CLure* CStage::CurrentLure() const
-{
-    return m_LureSet ? m_LureSet->m_CurrentLure : nullptr;
-}
+CLure* CStage::CurrentLure() const { return m_LureSet ? m_LureSet->m_CurrentLure : nullptr; }
 
-int32_t CStage::Guard() const
-{
-    return HostGetMilliseconds() - m_PhaseStartTime > 300;
-}
+int32_t CStage::Guard() const { return HostGetMilliseconds() - m_PhaseStartTime > 300; }
 
 void CStage::EnterPhase(PlayPhase phase, PhaseGuard guard)
 {

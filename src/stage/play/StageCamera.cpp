@@ -17,10 +17,7 @@ namespace {
 
 const D3DXVECTOR3 kUp(0, 1, 0);
 
-D3DXVECTOR3 Translation(const D3DXMATRIX& m)
-{
-    return D3DXVECTOR3(m._41, m._42, m._43);
-}
+D3DXVECTOR3 Translation(const D3DXMATRIX& m) { return D3DXVECTOR3(m._41, m._42, m._43); }
 
 float Distance(const D3DXVECTOR3& a, const D3DXVECTOR3& b)
 {

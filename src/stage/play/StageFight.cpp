@@ -63,8 +63,8 @@ void CStage::AdvanceFight(CKeyMouseInput* input)
     }
 
     float fishPull = 0.0f;
-    m_FishSchool.UpdateLureInterplay(m_LureSet->m_CurrentSlot, lure->m_Transform.m_Position, pullPoint,
-                                     BoatPosition(), m_Line.m_LineLength + 1.0f, &fishPull);
+    m_FishSchool.UpdateLureInterplay(m_LureSet->m_CurrentSlot, lure->m_Transform.m_Position, pullPoint, BoatPosition(),
+                                     m_Line.m_LineLength + 1.0f, &fishPull);
     m_FishSchool.UpdateFreeSwim(m_Camera.m_View, m_ViewFlag);
     m_FishSchool.CollideGround(m_LakeBottom);
     m_FishSchool.CollideStructures(m_Structures);

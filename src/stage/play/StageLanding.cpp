@@ -17,10 +17,7 @@ namespace {
 
 const D3DXVECTOR3 kUp(0, 1, 0);
 
-D3DXVECTOR3 Row(const D3DXMATRIX& m, int row)
-{
-    return D3DXVECTOR3(m.m[row][0], m.m[row][1], m.m[row][2]);
-}
+D3DXVECTOR3 Row(const D3DXMATRIX& m, int row) { return D3DXVECTOR3(m.m[row][0], m.m[row][1], m.m[row][2]); }
 
 // Where the fish hangs in the angler's hand, by weight class, lifting or shown.
 D3DXVECTOR3 HangPoint(const D3DXVECTOR3& hold, const D3DXMATRIX& angler, int32_t weightClass, bool lifting)
@@ -86,8 +83,7 @@ void CStage::AdvanceLiftFish()
         RodInHand(1, ROD_STRAIGHT);
     }
     if (m_Angler.m_Event2) {
-        m_FishSchool.UpdateLanded(
-            HangPoint(HoldPoint(), *m_Angler.m_Transform.GetWorldMatrix(), m_WeightClass, true));
+        m_FishSchool.UpdateLanded(HangPoint(HoldPoint(), *m_Angler.m_Transform.GetWorldMatrix(), m_WeightClass, true));
         if (m_OneShotSound) {
             m_GameSound.PlayEffect(m_CatchSize * 1000.0f < 60.0f ? GAME_SOUND_LIFT_SMALL : GAME_SOUND_LIFT_LARGE, 0);
             m_OneShotSound = 0;
@@ -118,8 +114,8 @@ void CStage::WeighFish()
         landed.weight = fish->m_Weight;
         landed.size = fish->m_Size;
     }
-    const CatchBooking booking =
-        BookCatch(landed, m_Profile, m_Goal.m_Active ? m_Goal.m_Type : 0, m_Params.pointsFactor, &m_CatchStats, &m_Goal);
+    const CatchBooking booking = BookCatch(landed, m_Profile, m_Goal.m_Active ? m_Goal.m_Type : 0,
+                                           m_Params.pointsFactor, &m_CatchStats, &m_Goal);
     m_CatchKind = booking.kind;
     const GameMode mode = m_Profile->m_GameMode;
     if ((mode == GAME_MODE_TOURNAMENT || mode == GAME_MODE_EVENT) && m_Hud.m_ShowPoints) {

@@ -38,17 +38,17 @@ StageWeather WeatherFromRoll(int32_t r)
     return {2, LIGHT_PRESET_RAIN};
 }
 
-StageWeather RollTournamentWeather()
-{
-    return WeatherFromRoll(GameRand() % 100);
-}
+StageWeather RollTournamentWeather() { return WeatherFromRoll(GameRand() % 100); }
 
 StageWeather WeatherFromChoice(int32_t weather)
 {
     switch (weather) {
-    case 1: return {1, LIGHT_PRESET_CLOUDY};
-    case 2: return {2, LIGHT_PRESET_RAIN};
-    default: return {0, LIGHT_PRESET_FINE};
+    case 1:
+        return {1, LIGHT_PRESET_CLOUDY};
+    case 2:
+        return {2, LIGHT_PRESET_RAIN};
+    default:
+        return {0, LIGHT_PRESET_FINE};
     }
 }
 
@@ -57,12 +57,17 @@ int32_t FishActivePercent(const CPlayerProfile& profile)
     switch (profile.m_GameMode) {
     case GAME_MODE_FREE_FISHING:
         switch (profile.m_FishCountChoice) {
-        case 0: return 70;
-        case 2: return 30;
-        default: return 50;
+        case 0:
+            return 70;
+        case 2:
+            return 30;
+        default:
+            return 50;
         }
-    case GAME_MODE_DEMO: return 100;
-    default: return 50;
+    case GAME_MODE_DEMO:
+        return 100;
+    default:
+        return 50;
     }
 }
 

@@ -15,7 +15,7 @@ constexpr int32_t LIGHT_PRESET_CLOUDY = 3;
 constexpr int32_t LIGHT_PRESET_RAIN = 4;
 
 struct StageWeather {
-    int32_t weather = 0;     // 0 fine, 1 cloudy, 2 rain
+    int32_t weather = 0; // 0 fine, 1 cloudy, 2 rain
     int32_t lightPreset = LIGHT_PRESET_FINE;
 };
 
@@ -33,28 +33,28 @@ int32_t FishActivePercent(const CPlayerProfile& profile);
 float EventGoalTarget(int32_t goalType);
 
 struct StageModeSetup {
-    int32_t valid = 0;            // 0 for an unknown game mode
-    int32_t notice = 0;           // a notice popup is created, loaded and started
-    int32_t noticeIndex = 0;      // its message: the tournament's rank, the event's lake spot
+    int32_t valid = 0;             // 0 for an unknown game mode
+    int32_t notice = 0;            // a notice popup is created, loaded and started
+    int32_t noticeIndex = 0;       // its message: the tournament's rank, the event's lake spot
     int32_t pointsFromProfile = 0; // the points read-out starts at the profile's points
     int32_t biteThreshold = 500;
-    int32_t demoParameters = 0;   // the demo column of the play parameters
-    int32_t cameraPath = 0;       // the opening fly-through is loaded (failure fails)
-    int32_t setHudShows = 0;      // the three read-out switches below are applied
+    int32_t demoParameters = 0; // the demo column of the play parameters
+    int32_t cameraPath = 0;     // the opening fly-through is loaded (failure fails)
+    int32_t setHudShows = 0;    // the three read-out switches below are applied
     int32_t showClock = 0;
     int32_t showPoints = 0;
     int32_t showTargetWeight = 0;
     int32_t countdownValue = 60;
     int32_t countdownRunning = 1;
-    int32_t skyPhase = 0;         // 0 morning, 1 midday, 2 evening
+    int32_t skyPhase = 0; // 0 morning, 1 midday, 2 evening
     StageWeather weather;
     int32_t rainOn = 0;
     int32_t goalActive = 0;
     int32_t goalType = 0;
-    float goalTarget = 0.0f;      // added to the catch statistics
+    float goalTarget = 0.0f; // added to the catch statistics
     int32_t placeBoatRandomly = 0;
     int32_t tensionGaugeOff = 0;
-    int32_t lureSlot = -1;        // the current lure slot the mode puts, or -1
+    int32_t lureSlot = -1;                    // the current lure slot the mode puts, or -1
     StageState stageState = STAGE_TIMED_PLAY; // also the saved state
     PlayPhase firstPhase = PHASE_FADE_IN_AT_BOAT;
     int32_t demoLogo = 0;

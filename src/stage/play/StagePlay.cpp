@@ -60,10 +60,7 @@ void CStage::LureOnTip()
     m_Line.Straighten();
 }
 
-void CStage::LampOnBoat()
-{
-    SetTransformFromMatrix(&m_BoatLamp.m_Placement, *m_Boat.m_Placement.GetWorldMatrix());
-}
+void CStage::LampOnBoat() { SetTransformFromMatrix(&m_BoatLamp.m_Placement, *m_Boat.m_Placement.GetWorldMatrix()); }
 
 D3DXVECTOR3 CStage::DeckPosition()
 {

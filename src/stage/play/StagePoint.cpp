@@ -91,12 +91,18 @@ void SetFogPresets(CFogControl* fog, const FogSet& presets)
 CStage* NewStageForSpot(int32_t lakeSpot)
 {
     switch (lakeSpot) {
-    case 0: return new CStagePoint1;
-    case 1: return new CStagePoint2;
-    case 2: return new CStagePoint3;
-    case 3: return new CStagePoint4;
-    case 4: return new CStagePoint5;
-    default: return nullptr;
+    case 0:
+        return new CStagePoint1;
+    case 1:
+        return new CStagePoint2;
+    case 2:
+        return new CStagePoint3;
+    case 3:
+        return new CStagePoint4;
+    case 4:
+        return new CStagePoint5;
+    default:
+        return nullptr;
     }
 }
 
@@ -173,10 +179,7 @@ int32_t CStagePoint::SetupSpot()
 
 // ---- spot 1 -------------------------------------------------------------------------
 
-CStagePoint1::~CStagePoint1()
-{
-    m_Waterfall.Release();
-}
+CStagePoint1::~CStagePoint1() { m_Waterfall.Release(); }
 
 int32_t CStagePoint1::SetupSpot()
 {
@@ -197,17 +200,8 @@ void CStagePoint1::UpdateSpot(CKeyMouseInput* input)
     }
 }
 
-void CStagePoint1::ReleaseSpotObjects()
-{
-    m_Waterfall.Release();
-}
+void CStagePoint1::ReleaseSpotObjects() { m_Waterfall.Release(); }
 
-void CStagePoint1::StopSpotSounds()
-{
-    m_Waterfall.StopSound();
-}
+void CStagePoint1::StopSpotSounds() { m_Waterfall.StopSound(); }
 
-void CStagePoint1::DrawSpotObjects(IDirect3DDevice8* device, int32_t nearOnly)
-{
-    m_Waterfall.Draw(device, nearOnly);
-}
+void CStagePoint1::DrawSpotObjects(IDirect3DDevice8* device, int32_t nearOnly) { m_Waterfall.Draw(device, nearOnly); }

@@ -13,15 +13,9 @@ namespace {
 
 constexpr float kLureSurfaceY = -0.05f;
 
-void Rs(IDirect3DDevice8* d, D3DRENDERSTATETYPE s, uint32_t v)
-{
-    d->SetRenderState(s, v);
-}
+void Rs(IDirect3DDevice8* d, D3DRENDERSTATETYPE s, uint32_t v) { d->SetRenderState(s, v); }
 
-void ClearZ(IDirect3DDevice8* d)
-{
-    d->Clear(0, nullptr, D3DCLEAR_ZBUFFER, 0, 1.0f, 0);
-}
+void ClearZ(IDirect3DDevice8* d) { d->Clear(0, nullptr, D3DCLEAR_ZBUFFER, 0, 1.0f, 0); }
 
 } // namespace
 
@@ -361,8 +355,7 @@ void CStagePoint::RenderReflection(IDirect3DDevice8* device)
         return;
     }
     m_ReflectionCamera.m_Orientation = m_Camera.m_Orientation;
-    m_ReflectionCamera.m_Position =
-        D3DXVECTOR3(m_Camera.m_Position.x, -m_Camera.m_Position.y, m_Camera.m_Position.z);
+    m_ReflectionCamera.m_Position = D3DXVECTOR3(m_Camera.m_Position.x, -m_Camera.m_Position.y, m_Camera.m_Position.z);
     const D3DXVECTOR3 target(CameraTarget().x, -CameraTarget().y, CameraTarget().z);
     m_ReflectionCamera.LookAt(target, D3DXVECTOR3(0, 1, 0));
     m_ReflectionCamera.GetWorldMatrix();

@@ -44,8 +44,8 @@ void CCountdown::Step()
 
 float CCountdown::GetDayFraction() const
 {
-    const float passed = static_cast<float>(m_Counter) +
-                         static_cast<float>(START_VALUE - m_Value) * static_cast<float>(m_Period);
+    const float passed =
+        static_cast<float>(m_Counter) + static_cast<float>(START_VALUE - m_Value) * static_cast<float>(m_Period);
     return passed / (static_cast<float>(m_Period) * static_cast<float>(START_VALUE));
 }
 
@@ -68,10 +68,7 @@ int32_t CStageCondition::IsMet() const
     return 0;
 }
 
-int32_t CStageCondition::IsType(int32_t type) const
-{
-    return m_Active && m_Type == type;
-}
+int32_t CStageCondition::IsType(int32_t type) const { return m_Active && m_Type == type; }
 
 void CCatchStats::Clear()
 {

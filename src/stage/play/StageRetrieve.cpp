@@ -25,10 +25,7 @@ float Distance(const D3DXVECTOR3& a, const D3DXVECTOR3& b)
 }
 
 // Moves the lure so that its line eye lands on the given point.
-void PutEyeAt(CLure* lure, const D3DXVECTOR3& eye)
-{
-    lure->m_Transform.m_Position += eye - lure->LineEyeWorld();
-}
+void PutEyeAt(CLure* lure, const D3DXVECTOR3& eye) { lure->m_Transform.m_Position += eye - lure->LineEyeWorld(); }
 
 } // namespace
 

@@ -586,7 +586,7 @@ HRESULT CStage::Render(IDirect3DDevice8* device)
     case STAGE_SPOT_SELECT:
     case STAGE_DISPLAY_SETTINGS:
     case STAGE_CATCH_RECORDS: {
-        CScene* scene = m_StageState == STAGE_SPOT_SELECT       ? m_SpotSelect
+        CScene* scene = m_StageState == STAGE_SPOT_SELECT        ? m_SpotSelect
                         : m_StageState == STAGE_DISPLAY_SETTINGS ? m_DisplaySettings
                                                                  : m_CatchRecords;
         if (scene) {

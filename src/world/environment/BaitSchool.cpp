@@ -35,8 +35,7 @@ CBaitSchool::CBaitSchool() : m_Fish(std::make_unique<BaitFish[]>(BAIT_FISH_PER_S
 
 int CBaitSchool::Load(IDirect3DDevice8* device, CModelLibrary* models, CTextureLibrary* textures)
 {
-    if (!device || !models)
-        return 0;
+    if (!device || !models) return 0;
     m_Model = models->GetXop(device, "bait.xop", D3DUSAGE_WRITEONLY, D3DPOOL_MANAGED, textures, 1);
     m_Buffers = m_Model ? m_Model->GetBuffers() : nullptr;
     if (!m_Buffers || m_Buffers->materials.empty() || !m_Buffers->vertexBuffer || !m_Buffers->indexBuffer) {
@@ -74,8 +73,7 @@ void CBaitSchool::Scatter(const D3DXVECTOR3& centre)
 
 void CBaitSchool::Update()
 {
-    if (!m_Active)
-        return;
+    if (!m_Active) return;
     for (int32_t i = 0; i < BAIT_FISH_PER_SCHOOL; ++i) {
         BaitFish& f = m_Fish[i];
         CTransform& t = f.transform;
@@ -103,13 +101,11 @@ void CBaitSchool::Update()
         }
         case BAIT_DART:
             t.MoveForward(0.002f);
-            if (--f.dartCounter < 0)
-                f.state = BAIT_GLIDE;
+            if (--f.dartCounter < 0) f.state = BAIT_GLIDE;
             break;
         case BAIT_GLIDE: {
             float s = Vec3Length(f.velocity);
-            if (s < 0.0001f)
-                f.state = BAIT_DRIFT;
+            if (s < 0.0001f) f.state = BAIT_DRIFT;
             if (s > 0.001f) {
                 f.wiggle = (f.wiggle + 1) % 16;
                 t.Yaw((f.wiggle & 8) ? kWiggle : -kWiggle);
@@ -125,8 +121,7 @@ void CBaitSchool::Update()
 
 void CBaitSchool::Draw(IDirect3DDevice8* device)
 {
-    if (!m_Active || !device || !m_Buffers || m_PrimitiveCount == 0)
-        return;
+    if (!m_Active || !device || !m_Buffers || m_PrimitiveCount == 0) return;
     const ModelMaterial& first = m_Buffers->materials[0];
     device->SetMaterial(&first.material);
     device->SetTexture(0, first.texture);
@@ -143,15 +138,13 @@ void CBaitSchool::Draw(IDirect3DDevice8* device)
 
 CBaitSchools::~CBaitSchools() { Release(); }
 
-int CBaitSchools::Load(IDirect3DDevice8* device, const char* folder, CModelLibrary* models,
-                       CTextureLibrary* textures)
+int CBaitSchools::Load(IDirect3DDevice8* device, const char* folder, CModelLibrary* models, CTextureLibrary* textures)
 {
     Release();
     char name[160];
     std::snprintf(name, sizeof name, "%sbait_pos.dat", folder ? folder : "");
     CPosList points;
-    if (!points.Load(name))
-        return 1; // no bait fish at this spot
+    if (!points.Load(name)) return 1; // no bait fish at this spot
     return LoadFromPoints(device, points, models, textures);
 }
 
@@ -163,12 +156,9 @@ int CBaitSchools::LoadFromPoints(IDirect3DDevice8* device, const CPosList& point
     uint32_t count = 0;
     points.GetPoints(&at, &count);
     // A spot has a handful of schools; a file of more is no bait file.
-    if (count == 0 || count > BAIT_MAX_SCHOOLS)
-        return 1;
-    if (models)
-        models->SetFolder("data\\cmn\\");
-    if (textures)
-        textures->SetFolder("data\\cmn\\");
+    if (count == 0 || count > BAIT_MAX_SCHOOLS) return 1;
+    if (models) models->SetFolder("data\\cmn\\");
+    if (textures) textures->SetFolder("data\\cmn\\");
     m_Schools = std::make_unique<CBaitSchool[]>(count);
     m_Count = count;
     for (uint32_t i = 0; i < count; ++i) {
@@ -190,8 +180,7 @@ void CBaitSchools::Update(const D3DXMATRIX& view)
         float angle = std::atan2(p.x, p.z);
         bool seen = Vec3Length(p) < 3.0f || (p.z > 0.0f && angle > -kSightHalfAngle && angle < kSightHalfAngle);
         school.m_Active = seen ? 1 : 0;
-        if (seen)
-            school.Update();
+        if (seen) school.Update();
     }
 }
 

@@ -24,8 +24,7 @@ void CFogControl::ResetFade()
 
 void CFogControl::ApplyPreset(int32_t index)
 {
-    if (index < 0 || index > 2)
-        return;
+    if (index < 0 || index > 2) return;
     const FogColour& c = m_ColourPresets[index];
     m_Colour = PackFogColour(c.r, c.g, c.b);
     m_Density = m_DensityPresets[index];
@@ -39,8 +38,7 @@ void CFogControl::StartNextPreset() { m_Fade.Start(); }
 
 void CFogControl::Update()
 {
-    if (!m_Fade.Step(DAY_FADE_STEP))
-        return;
+    if (!m_Fade.Step(DAY_FADE_STEP)) return;
     const float fade = m_Fade.m_Fade;
     const FogColour& from = m_ColourPresets[m_Fade.m_From];
     const FogColour& to = m_ColourPresets[m_Fade.m_To];
@@ -50,8 +48,7 @@ void CFogControl::Update()
 
 void CFogControl::Apply(IDirect3DDevice8* device) const
 {
-    if (!device)
-        return;
+    if (!device) return;
     uint32_t densityBits = 0;
     std::memcpy(&densityBits, &m_Density, sizeof densityBits);
     device->SetRenderState(D3DRS_FOGCOLOR, m_Colour);

@@ -76,8 +76,7 @@ int32_t CLakeBottom::SphereQuadrants(const D3DXVECTOR3& c, int32_t order[LAKE_QU
     return row[0];
 }
 
-int32_t CLakeBottom::SegmentQuadrants(const D3DXVECTOR3& start, const D3DXVECTOR3& end,
-                                      int32_t order[LAKE_QUADRANTS])
+int32_t CLakeBottom::SegmentQuadrants(const D3DXVECTOR3& start, const D3DXVECTOR3& end, int32_t order[LAKE_QUADRANTS])
 {
     // Per axis: both sides when the ends lie strictly on opposite sides or
     // the start lies on the dividing line, else the start's side.
@@ -117,8 +116,8 @@ int CLakeBottom::SphereQuery(const D3DXVECTOR3& centre, float radius, D3DXVECTOR
     return 0;
 }
 
-int CLakeBottom::SegmentQuery(const D3DXVECTOR3& start, const D3DXVECTOR3& end, D3DXVECTOR3* point,
-                              D3DXVECTOR3* normal, float* distance) const
+int CLakeBottom::SegmentQuery(const D3DXVECTOR3& start, const D3DXVECTOR3& end, D3DXVECTOR3* point, D3DXVECTOR3* normal,
+                              float* distance) const
 {
     int32_t order[LAKE_QUADRANTS];
     int32_t n = SegmentQuadrants(start, end, order);

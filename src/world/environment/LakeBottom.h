@@ -52,8 +52,7 @@ public:
 
     // The quadrant meshes a query tests, in order (1 to 4); count returned.
     static int32_t SphereQuadrants(const D3DXVECTOR3& centre, int32_t order[LAKE_QUADRANTS]);
-    static int32_t SegmentQuadrants(const D3DXVECTOR3& start, const D3DXVECTOR3& end,
-                                    int32_t order[LAKE_QUADRANTS]);
+    static int32_t SegmentQuadrants(const D3DXVECTOR3& start, const D3DXVECTOR3& end, int32_t order[LAKE_QUADRANTS]);
 
 private:
     std::array<CStaticModel, LAKE_QUADRANTS> m_Models;

@@ -39,14 +39,12 @@ int32_t LensFlareProjectSun(const D3DXVECTOR3& sun, const D3DXMATRIX& view, cons
 {
     D3DXVECTOR3 p;
     TransformCoord(&p, sun, view);
-    if (!(p.z > 0.0f))
-        return 0;
+    if (!(p.z > 0.0f)) return 0;
     D3DXMATRIX toScreen;
     D3DXMatrixMultiply(&toScreen, &view, &projection);
     D3DXMatrixMultiply(&toScreen, &toScreen, &g_ScreenMatrix640);
     TransformCoord(&p, sun, toScreen);
-    if (!(p.x > 0.0f && p.x < 639.0f && p.y > 0.0f && p.y < 479.0f))
-        return 0;
+    if (!(p.x > 0.0f && p.x < 639.0f && p.y > 0.0f && p.y < 479.0f)) return 0;
     *x = p.x;
     *y = p.y;
     return 1;
@@ -60,8 +58,7 @@ const FlareQuadVertex* CLensFlare::WaterQuad() { return kWaterQuad; }
 
 HRESULT CLensFlare::Load(IDirect3DDevice8* device, CTextureLibrary* textures)
 {
-    if (!device || !textures)
-        return E_FAIL;
+    if (!device || !textures) return E_FAIL;
     Release();
     textures->SetPackName("lnz.tpk");
     m_SunTexture = textures->GetTexture(device, "lnz_00.dds", 1);
@@ -73,8 +70,7 @@ HRESULT CLensFlare::Load(IDirect3DDevice8* device, CTextureLibrary* textures)
         ok = m_GhostTextures[i] != nullptr;
     }
     textures->SetPackName("");
-    if (!ok)
-        return E_FAIL;
+    if (!ok) return E_FAIL;
 
     for (int32_t i = 0; i < LENS_FLARE_GHOST_COUNT; ++i) {
         float size = LENS_FLARE_GHOSTS[i].size;
@@ -84,22 +80,17 @@ HRESULT CLensFlare::Load(IDirect3DDevice8* device, CTextureLibrary* textures)
 
     HRESULT hr = D3DXCreateTexture(device, LENS_FLARE_PROBE_SIZE, LENS_FLARE_PROBE_SIZE, 1, 0, D3DFMT_R5G6B5,
                                    D3DPOOL_MANAGED, &m_ProbeTexture);
-    if (SUCCEEDED(hr))
-        hr = m_ProbeTexture->GetSurfaceLevel(0, &m_ProbeSurface);
-    if (SUCCEEDED(hr))
-        hr = CreateProbeRenderer(device);
-    if (FAILED(hr))
-        return hr;
+    if (SUCCEEDED(hr)) hr = m_ProbeTexture->GetSurfaceLevel(0, &m_ProbeSurface);
+    if (SUCCEEDED(hr)) hr = CreateProbeRenderer(device);
+    if (FAILED(hr)) return hr;
 
     D3DCAPS8 caps;
     hr = device->GetDeviceCaps(&caps);
-    if (FAILED(hr))
-        return hr;
+    if (FAILED(hr)) return hr;
     m_ColourWriteMasking = (caps.PrimitiveMiscCaps & D3DPMISCCAPS_COLORWRITEENABLE) != 0;
     if (!m_ColourWriteMasking) {
         hr = CreateSpareTarget(device);
-        if (FAILED(hr))
-            return hr;
+        if (FAILED(hr)) return hr;
     }
 
     m_Fade = CPresetFade{};
@@ -112,14 +103,11 @@ HRESULT CLensFlare::Load(IDirect3DDevice8* device, CTextureLibrary* textures)
 HRESULT CLensFlare::CreateProbeRenderer(IDirect3DDevice8* device)
 {
     SafeRelease(m_ProbeRenderer);
-    if (!m_ProbeSurface)
-        return E_FAIL;
+    if (!m_ProbeSurface) return E_FAIL;
     D3DSURFACE_DESC desc;
     HRESULT hr = m_ProbeSurface->GetDesc(&desc);
-    if (FAILED(hr))
-        return hr;
-    return D3DXCreateRenderToSurface(device, desc.Width, desc.Height, desc.Format, 0, D3DFMT_UNKNOWN,
-                                     &m_ProbeRenderer);
+    if (FAILED(hr)) return hr;
+    return D3DXCreateRenderToSurface(device, desc.Width, desc.Height, desc.Format, 0, D3DFMT_UNKNOWN, &m_ProbeRenderer);
 }
 
 HRESULT CLensFlare::CreateSpareTarget(IDirect3DDevice8* device)
@@ -128,17 +116,14 @@ HRESULT CLensFlare::CreateSpareTarget(IDirect3DDevice8* device)
     SafeRelease(m_SpareTarget);
     IDirect3DSurface8* target = nullptr;
     HRESULT hr = device->GetRenderTarget(&target);
-    if (FAILED(hr))
-        return hr;
+    if (FAILED(hr)) return hr;
     D3DSURFACE_DESC desc;
     hr = target->GetDesc(&desc);
     target->Release();
-    if (FAILED(hr))
-        return hr;
+    if (FAILED(hr)) return hr;
     hr = device->CreateTexture(desc.Width, desc.Height, 1, D3DUSAGE_RENDERTARGET, desc.Format, D3DPOOL_DEFAULT,
                                &m_SpareTarget);
-    if (SUCCEEDED(hr))
-        hr = m_SpareTarget->GetSurfaceLevel(0, &m_SpareSurface);
+    if (SUCCEEDED(hr)) hr = m_SpareTarget->GetSurfaceLevel(0, &m_SpareSurface);
     if (FAILED(hr)) {
         SafeRelease(m_SpareSurface);
         SafeRelease(m_SpareTarget);
@@ -148,8 +133,7 @@ HRESULT CLensFlare::CreateSpareTarget(IDirect3DDevice8* device)
 
 void CLensFlare::SetPreset(int32_t index)
 {
-    if (index < 0 || index > 2)
-        return;
+    if (index < 0 || index > 2) return;
     const float* c = g_FlarePresetColours[index];
     m_Colour = PackRgb(c[0], c[1], c[2]);
     // The next fade starts from the colour shown, as the fogs' and lights'
@@ -162,8 +146,7 @@ void CLensFlare::StartNextPreset() { m_Fade.Start(); }
 
 void CLensFlare::UpdateFade()
 {
-    if (!m_Fade.Step(LENS_FLARE_FADE_STEP))
-        return;
+    if (!m_Fade.Step(LENS_FLARE_FADE_STEP)) return;
     const float fade = m_Fade.m_Fade;
     const float* from = g_FlarePresetColours[m_Fade.m_From];
     const float* to = g_FlarePresetColours[m_Fade.m_To];
@@ -178,8 +161,7 @@ uint32_t CLensFlare::AlphaAt(float x, float y)
     float dx = 320.0f - x, dy = 240.0f - y;
     float distance = std::sqrt(dx * dx + dy * dy);
     float alpha = 255.0f * (g_FlareFadeDistance - distance) / g_FlareFadeDistance;
-    if (!(alpha > 0.0f))
-        return 0;
+    if (!(alpha > 0.0f)) return 0;
     return alpha >= 255.0f ? 255u : static_cast<uint32_t>(alpha);
 }
 
@@ -209,8 +191,7 @@ void CLensFlare::SetSunScreenPos(float x, float y)
 int32_t CLensFlare::IsProbeFrame()
 {
     m_ProbeToggle = 1 - m_ProbeToggle;
-    if (m_ProbeToggle != 1 || !m_ProbeRenderer)
-        return 0;
+    if (m_ProbeToggle != 1 || !m_ProbeRenderer) return 0;
     return m_Visible;
 }
 
@@ -219,8 +200,7 @@ void CLensFlare::ProbeTexel(float x, float y, uint32_t* column, uint32_t* row)
     // The nearest texel as the rounding has it, held to 0 ... 15.
     auto texel = [](float v) {
         float t = v + 0.5f;
-        if (!(t >= 1.0f))
-            return 0u;
+        if (!(t >= 1.0f)) return 0u;
         return t >= 15.0f ? 15u : static_cast<uint32_t>(t);
     };
     *column = texel(x * 0.025f);
@@ -229,13 +209,11 @@ void CLensFlare::ProbeTexel(float x, float y, uint32_t* column, uint32_t* row)
 
 void CLensFlare::ReadProbe()
 {
-    if (!m_ProbeTexture)
-        return;
+    if (!m_ProbeTexture) return;
     uint32_t column = 0, row = 0;
     ProbeTexel(m_SunX, m_SunY, &column, &row);
     D3DLOCKED_RECT locked;
-    if (FAILED(m_ProbeTexture->LockRect(0, &locked, nullptr, D3DLOCK_READONLY)) || !locked.pBits)
-        return;
+    if (FAILED(m_ProbeTexture->LockRect(0, &locked, nullptr, D3DLOCK_READONLY)) || !locked.pBits) return;
     const uint8_t* at = static_cast<const uint8_t*>(locked.pBits) + size_t(row) * locked.Pitch + column * 2;
     uint16_t texel = static_cast<uint16_t>(at[0] | (at[1] << 8));
     m_SunClear = texel == 0 ? 1 : 0;
@@ -255,16 +233,14 @@ void CLensFlare::DrawDepthMark(IDirect3DDevice8* device)
     if (m_ColourWriteMasking) {
         // Depth only; afterwards the colour writes in force before.
         uint32_t mask = kAllColourWrites;
-        if (FAILED(device->GetRenderState(D3DRS_COLORWRITEENABLE, &mask)))
-            mask = kAllColourWrites;
+        if (FAILED(device->GetRenderState(D3DRS_COLORWRITEENABLE, &mask))) mask = kAllColourWrites;
         device->SetRenderState(D3DRS_COLORWRITEENABLE, 0);
         drawQuad();
         device->SetRenderState(D3DRS_COLORWRITEENABLE, mask);
         return;
     }
     // Without colour-write masking the quad's colour goes to the spare target.
-    if (!m_SpareSurface)
-        return;
+    if (!m_SpareSurface) return;
     IDirect3DSurface8* target = nullptr;
     IDirect3DSurface8* depth = nullptr;
     if (SUCCEEDED(device->GetRenderTarget(&target)) && SUCCEEDED(device->GetDepthStencilSurface(&depth)) &&
@@ -278,8 +254,7 @@ void CLensFlare::DrawDepthMark(IDirect3DDevice8* device)
 
 void CLensFlare::DrawSun(IDirect3DDevice8* device)
 {
-    if (!m_Visible || !device)
-        return;
+    if (!m_Visible || !device) return;
     DrawDepthMark(device);
     device->SetRenderState(D3DRS_ALPHABLENDENABLE, 1);
     device->SetRenderState(D3DRS_ZWRITEENABLE, 0);
@@ -292,8 +267,7 @@ void CLensFlare::DrawSun(IDirect3DDevice8* device)
 
 void CLensFlare::DrawGhosts(IDirect3DDevice8* device)
 {
-    if (!m_Visible || !m_SunClear || !device)
-        return;
+    if (!m_Visible || !m_SunClear || !device) return;
     device->SetRenderState(D3DRS_ZENABLE, 0);
     for (int32_t i = 0; i < LENS_FLARE_GHOST_COUNT; ++i) {
         device->SetTexture(0, m_GhostTextures[LENS_FLARE_GHOSTS[i].texture]);
@@ -306,15 +280,12 @@ HRESULT CLensFlare::RestoreDeviceObjects(IDirect3DDevice8* device)
 {
     for (CSprite2D& ghost : m_GhostSprites) {
         HRESULT hr = ghost.RestoreDeviceObjects(device, 1);
-        if (FAILED(hr))
-            return hr;
+        if (FAILED(hr)) return hr;
     }
     HRESULT hr = m_SunSprite.RestoreDeviceObjects(device, 1);
-    if (FAILED(hr))
-        return hr;
+    if (FAILED(hr)) return hr;
     hr = CreateProbeRenderer(device);
-    if (FAILED(hr))
-        return hr;
+    if (FAILED(hr)) return hr;
     return m_ColourWriteMasking ? 0 : CreateSpareTarget(device);
 }
 

@@ -22,7 +22,7 @@ constexpr uint32_t LENS_FLARE_PROBE_SIZE = 16;
 constexpr float LENS_FLARE_FADE_STEP = 0.0055555557f;
 
 struct LensFlareGhost {
-    float size;       // square, in layout units
+    float size; // square, in layout units
     float halfSize;
     float stepFactor; // how far along the sun's line, in steps of 0.2375 of it
     int32_t texture;  // ghost texture 0 to 2

@@ -39,8 +39,7 @@ struct CPresetFade {
     // fade runs (nothing to recompute).
     bool Step(float step)
     {
-        if (m_State != PRESET_FADING)
-            return false;
+        if (m_State != PRESET_FADING) return false;
         m_Fade -= step;
         if (m_Fade < 0.0f) {
             m_Fade = 0.0f;

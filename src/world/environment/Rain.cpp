@@ -19,8 +19,7 @@ float Fraction() { return GameRandFraction(); }
 CRain::CRain()
     : m_Vertices(std::make_unique<RainVertex[]>(RAIN_STREAK_COUNT * 2)),
       m_Speeds(std::make_unique<RainSpeeds[]>(RAIN_STREAK_COUNT))
-{
-}
+{}
 
 CRain::~CRain() { Release(); }
 
@@ -36,8 +35,7 @@ int CRain::Init(IDirect3DDevice8* device)
         bottom = RainVertex{top.x, top.y - 2.0f, top.z, kBottomColour};
         m_Speeds[i] = RainSpeeds{kStartSpeed, kStartSpeed};
     }
-    if (FAILED(CreateBuffer(device)))
-        return 0;
+    if (FAILED(CreateBuffer(device))) return 0;
     Upload();
     return 1;
 }
@@ -45,30 +43,25 @@ int CRain::Init(IDirect3DDevice8* device)
 HRESULT CRain::CreateBuffer(IDirect3DDevice8* device)
 {
     SafeRelease(m_VertexBuffer);
-    if (!device)
-        return E_FAIL;
+    if (!device) return E_FAIL;
     HRESULT hr = device->CreateVertexBuffer(RAIN_BUFFER_BYTES, D3DUSAGE_DYNAMIC | D3DUSAGE_WRITEONLY, RAIN_FVF,
                                             D3DPOOL_DEFAULT, &m_VertexBuffer);
-    if (FAILED(hr))
-        m_VertexBuffer = nullptr;
+    if (FAILED(hr)) m_VertexBuffer = nullptr;
     return hr;
 }
 
 void CRain::Upload()
 {
-    if (!m_VertexBuffer)
-        return;
+    if (!m_VertexBuffer) return;
     uint8_t* data = nullptr;
-    if (FAILED(m_VertexBuffer->Lock(0, RAIN_BUFFER_BYTES, &data, D3DLOCK_DISCARD)) || !data)
-        return;
+    if (FAILED(m_VertexBuffer->Lock(0, RAIN_BUFFER_BYTES, &data, D3DLOCK_DISCARD)) || !data) return;
     std::memcpy(data, m_Vertices.get(), RAIN_BUFFER_BYTES);
     m_VertexBuffer->Unlock();
 }
 
 void CRain::Update(const D3DXMATRIX& cameraWorld, CWaterEffects* effects)
 {
-    if (!m_On || !m_VertexBuffer)
-        return;
+    if (!m_On || !m_VertexBuffer) return;
     // 10 units ahead of the camera, on the water.
     const float cx = cameraWorld._31 * 10.0f + cameraWorld._41;
     const float cz = cameraWorld._33 * 10.0f + cameraWorld._43;
@@ -92,13 +85,11 @@ void CRain::Update(const D3DXMATRIX& cameraWorld, CWaterEffects* effects)
         if (bottom.y < 0.0f) {
             bottom.y = 0.0f;
             speed.bottom = 0.0f;
-            if (effects)
-                effects->SpawnRainRipple(bottom.x, 0.0f, bottom.z);
+            if (effects) effects->SpawnRainRipple(bottom.x, 0.0f, bottom.z);
         } else if (GameRand() % 30 == 0) {
             float dz = Fraction() - 0.5f;
             float dx = Fraction() - 0.5f;
-            if (effects)
-                effects->SpawnRainRipple(bottom.x + dx, 0.0f, bottom.z + dz);
+            if (effects) effects->SpawnRainRipple(bottom.x + dx, 0.0f, bottom.z + dz);
         }
         speed.top *= 1.01f;
         speed.bottom *= 1.015f;
@@ -108,8 +99,7 @@ void CRain::Update(const D3DXMATRIX& cameraWorld, CWaterEffects* effects)
 
 void CRain::Draw(IDirect3DDevice8* device)
 {
-    if (!m_On || !device || !m_VertexBuffer)
-        return;
+    if (!m_On || !device || !m_VertexBuffer) return;
     device->SetTransform(D3DTS_WORLD, &g_IdentityMatrix);
     device->SetVertexShader(RAIN_FVF);
     device->SetStreamSource(0, m_VertexBuffer, sizeof(RainVertex));
@@ -120,8 +110,7 @@ void CRain::Draw(IDirect3DDevice8* device)
 HRESULT CRain::RestoreDeviceObjects(IDirect3DDevice8* device)
 {
     HRESULT hr = CreateBuffer(device);
-    if (FAILED(hr))
-        return hr;
+    if (FAILED(hr)) return hr;
     Upload();
     return 0;
 }

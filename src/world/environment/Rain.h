@@ -23,7 +23,7 @@ static_assert(sizeof(RainVertex) == 16);
 constexpr uint32_t RAIN_BUFFER_BYTES = RAIN_STREAK_COUNT * 2 * sizeof(RainVertex); // 9600
 
 struct RainSpeeds {
-    float top;    // along y per frame step
+    float top; // along y per frame step
     float bottom;
 };
 

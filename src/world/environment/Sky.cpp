@@ -23,15 +23,13 @@ CSky::~CSky() { ReleaseShader(); }
 
 int CSky::Load(IDirect3DDevice8* device, const char* modelName, CModelLibrary* models, CTextureLibrary* textures)
 {
-    if (!device || !models || !textures)
-        return 0;
+    if (!device || !models || !textures) return 0;
     ReleaseShader();
     m_Transform.Reset();
     m_Transform.Scale(3.0f);
 
     D3DDEVICE_CREATION_PARAMETERS creation;
-    if (FAILED(device->GetCreationParameters(&creation)))
-        return 0;
+    if (FAILED(device->GetCreationParameters(&creation))) return 0;
     m_SoftwareProcessing = !(creation.BehaviorFlags & D3DCREATE_HARDWARE_VERTEXPROCESSING);
     uint32_t usage = D3DUSAGE_WRITEONLY | (m_SoftwareProcessing ? D3DUSAGE_SOFTWAREPROCESSING : 0u);
 
@@ -44,8 +42,7 @@ int CSky::Load(IDirect3DDevice8* device, const char* modelName, CModelLibrary* m
         ok = m_Textures[i] != nullptr;
     }
     textures->SetPackName("");
-    if (!ok || m_Part->materials.empty() || !m_Part->vertexBuffer || !m_Part->indexBuffer)
-        return 0;
+    if (!ok || m_Part->materials.empty() || !m_Part->vertexBuffer || !m_Part->indexBuffer) return 0;
 
     // The dome is drawn from its first material's index range.
     const ModelMaterial& first = m_Part->materials[0];
@@ -56,8 +53,7 @@ int CSky::Load(IDirect3DDevice8* device, const char* modelName, CModelLibrary* m
         m_PrimitiveType = D3DPT_TRIANGLELIST;
         m_PrimitiveCount = first.indexCount / 3;
     }
-    if (m_PrimitiveCount == 0)
-        return 0;
+    if (m_PrimitiveCount == 0) return 0;
 
     if (FAILED(CreateVertexShaderFromFile(device, "data\\shader\\SkyBlend.xvu", SKY_SHADER_DECLARATION,
                                           m_SoftwareProcessing ? D3DUSAGE_SOFTWAREPROCESSING : 0u, &m_Shader))) {
@@ -102,16 +98,14 @@ void CSky::DrawPart(IDirect3DDevice8* device, IDirect3DTexture8* texture)
 
 void CSky::Draw(IDirect3DDevice8* device)
 {
-    if (!device || !m_Part || m_PrimitiveCount == 0)
-        return;
+    if (!device || !m_Part || m_PrimitiveCount == 0) return;
     D3DXMATRIX world = *m_Transform.GetWorldMatrix();
     D3DXMATRIX flipped;
     D3DXMatrixMultiply(&flipped, &g_FlipZMatrix, &world);
     device->SetTransform(D3DTS_WORLD, &flipped);
     device->SetVertexShader(m_Part->fvf);
     DrawPart(device, Texture(m_Fade.m_From));
-    if (m_Fade.m_State != PRESET_FADING || m_Shader == 0)
-        return;
+    if (m_Fade.m_State != PRESET_FADING || m_Shader == 0) return;
 
     // The target texture over the current one, its opacity growing with the fade.
     D3DXMATRIX view, projection, product, constants;
@@ -120,8 +114,7 @@ void CSky::Draw(IDirect3DDevice8* device)
     D3DXMatrixMultiply(&product, &flipped, &view);
     D3DXMatrixMultiply(&product, &product, &projection);
     D3DXMatrixTranspose(&constants, &product);
-    if (m_SoftwareProcessing)
-        device->SetRenderState(D3DRS_SOFTWAREVERTEXPROCESSING, 1);
+    if (m_SoftwareProcessing) device->SetRenderState(D3DRS_SOFTWAREVERTEXPROCESSING, 1);
     device->SetRenderState(D3DRS_ALPHABLENDENABLE, 1);
     device->SetVertexShader(m_Shader);
     const float colour[4] = {1.0f, 1.0f, 1.0f, m_Fade.Weight()};
@@ -129,14 +122,12 @@ void CSky::Draw(IDirect3DDevice8* device)
     device->SetVertexShaderConstant(4, &constants, 4);
     DrawPart(device, Texture(m_Fade.m_To));
     device->SetRenderState(D3DRS_ALPHABLENDENABLE, 0);
-    if (m_SoftwareProcessing)
-        device->SetRenderState(D3DRS_SOFTWAREVERTEXPROCESSING, 0);
+    if (m_SoftwareProcessing) device->SetRenderState(D3DRS_SOFTWAREVERTEXPROCESSING, 0);
 }
 
 void CSky::ReleaseShader()
 {
-    if (m_Device && m_Shader != 0)
-        m_Device->DeleteVertexShader(m_Shader);
+    if (m_Device && m_Shader != 0) m_Device->DeleteVertexShader(m_Shader);
     m_Shader = 0;
     m_Device = nullptr;
 }

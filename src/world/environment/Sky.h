@@ -62,7 +62,7 @@ private:
     uint32_t m_Shader = 0;
     D3DPRIMITIVETYPE m_PrimitiveType = D3DPT_TRIANGLESTRIP;
     uint32_t m_PrimitiveCount = 0;
-    IDirect3DDevice8* m_Device = nullptr; // kept for deleting the shader
+    IDirect3DDevice8* m_Device = nullptr;                  // kept for deleting the shader
     IDirect3DTexture8* m_Textures[SKY_TEXTURE_COUNT] = {}; // owned by the texture library
     // The current texture is the fade's from preset, the target its to preset.
     CPresetFade m_Fade;

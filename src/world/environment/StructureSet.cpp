@@ -8,8 +8,8 @@
 #include "engine/render/TextureLibrary.h"
 
 const char* const STRUCTURE_KINDS[STRUCTURE_KIND_COUNT] = {
-    nullptr, "st_02.xop", "st_03.xop", "st_04.xop", nullptr, nullptr, "st_07.xop",
-    "st_08.xop", nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
+    nullptr,     "st_02.xop", "st_03.xop", "st_04.xop", nullptr, nullptr, "st_07.xop",
+    "st_08.xop", nullptr,     nullptr,     nullptr,     nullptr, nullptr, nullptr,
 };
 const int32_t STRUCTURE_COLLIDES[STRUCTURE_KIND_COUNT] = {0, 0, 1, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0};
 const float STRUCTURE_RADIUS_EXTRA[STRUCTURE_KIND_COUNT] = {0, 0, 1.5f, 1.0f, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0};
@@ -191,8 +191,8 @@ int CStructureSet::HitSphere(const D3DXVECTOR3& centre, float radius, D3DXVECTOR
     return Query(test, contact, normal, depth);
 }
 
-int CStructureSet::HitSegment(const D3DXVECTOR3& start, const D3DXVECTOR3& end, D3DXVECTOR3* point,
-                              D3DXVECTOR3* normal, float* distance) const
+int CStructureSet::HitSegment(const D3DXVECTOR3& start, const D3DXVECTOR3& end, D3DXVECTOR3* point, D3DXVECTOR3* normal,
+                              float* distance) const
 {
     auto test = [&](const CCollisionMesh& mesh, const D3DXMATRIX& inverse, float inverseScale, float reach,
                     D3DXVECTOR3* p, D3DXVECTOR3* n, float* a) {

@@ -31,16 +31,14 @@ CSunLight::CSunLight() { Init(); }
 
 void CSunLight::SetPreset(int32_t index, uint32_t diffuse, uint32_t ambient)
 {
-    if (!IsPreset(index))
-        return;
+    if (!IsPreset(index)) return;
     m_DiffusePresets[index] = Unpack(diffuse);
     m_AmbientPresets[index] = Unpack(ambient);
 }
 
 void CSunLight::ApplyPreset(int32_t index)
 {
-    if (!IsPreset(index))
-        return;
+    if (!IsPreset(index)) return;
     const SunColour& d = m_DiffusePresets[index];
     const SunColour& a = m_AmbientPresets[index];
     Diffuse.r = d.r, Diffuse.g = d.g, Diffuse.b = d.b;

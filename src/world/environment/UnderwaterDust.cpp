@@ -38,11 +38,9 @@ CUnderwaterDust::~CUnderwaterDust() { Release(); }
 
 int CUnderwaterDust::Load(IDirect3DDevice8* device, CTextureLibrary* textures)
 {
-    if (!device || !textures)
-        return 0;
+    if (!device || !textures) return 0;
     Release();
-    if (FAILED(device->CreateVertexBuffer(kQuadBytes, D3DUSAGE_WRITEONLY, DUST_FVF, D3DPOOL_MANAGED,
-                                          &m_VertexBuffer)))
+    if (FAILED(device->CreateVertexBuffer(kQuadBytes, D3DUSAGE_WRITEONLY, DUST_FVF, D3DPOOL_MANAGED, &m_VertexBuffer)))
         return 0;
     uint8_t* data = nullptr;
     if (FAILED(m_VertexBuffer->Lock(0, kQuadBytes, &data, 0)) || !data) {
@@ -76,16 +74,14 @@ int CUnderwaterDust::Load(IDirect3DDevice8* device, CTextureLibrary* textures)
 
 void CUnderwaterDust::Update(const CTransform& camera, const D3DXMATRIX* view)
 {
-    if (!m_VertexBuffer)
-        return;
+    if (!m_VertexBuffer) return;
     for (int32_t i = 0; i < DUST_SPECK_COUNT; ++i) {
         DustSpeck& s = m_Specks[i];
         s.transform.Pitch(Fraction() * 0.05f);
         s.transform.Yaw(Fraction() * 0.05f);
         s.transform.Roll(Fraction() * 0.05f);
         s.transform.m_Position += s.velocity;
-        if (s.transform.m_Position.y > 0.0f)
-            s.velocity.y = -s.velocity.y;
+        if (s.transform.m_Position.y > 0.0f) s.velocity.y = -s.velocity.y;
         float dx = s.transform.m_Position.x - camera.m_Position.x;
         float dz = s.transform.m_Position.z - camera.m_Position.z;
         if (std::sqrt(dx * dx + dz * dz) > 6.0f) {
@@ -100,8 +96,7 @@ void CUnderwaterDust::Update(const CTransform& camera, const D3DXMATRIX* view)
 
 void CUnderwaterDust::Draw(IDirect3DDevice8* device)
 {
-    if (!device || !m_VertexBuffer)
-        return;
+    if (!device || !m_VertexBuffer) return;
     device->SetVertexShader(DUST_FVF);
     device->SetStreamSource(0, m_VertexBuffer, sizeof(DustVertex));
     for (int32_t i = 0; i < DUST_SPECK_COUNT; ++i) {

@@ -31,13 +31,11 @@ void StartPaddle(WaterBird& bird)
 
 int CWaterBirds::Load(IDirect3DDevice8* device, CModelLibrary* models, CTextureLibrary* textures, int32_t spot)
 {
-    if (!device || !models)
-        return 0;
+    if (!device || !models) return 0;
     models->SetFolder("data\\cmn\\");
-    if (textures)
-        textures->SetFolder("data\\cmn\\");
-    m_Model = models->GetXop(device, spot >= 2 ? "woody.xop" : "kamo.xop", D3DUSAGE_WRITEONLY, D3DPOOL_MANAGED,
-                             textures, 1);
+    if (textures) textures->SetFolder("data\\cmn\\");
+    m_Model =
+        models->GetXop(device, spot >= 2 ? "woody.xop" : "kamo.xop", D3DUSAGE_WRITEONLY, D3DPOOL_MANAGED, textures, 1);
     // The birds are drawn as mesh subsets: a model of strips has no mesh.
     m_Buffers = m_Model && m_Model->GetMesh() ? m_Model->GetBuffers() : nullptr;
     if (!m_Buffers || m_Buffers->materials.empty()) {
@@ -97,21 +95,18 @@ void CWaterBirds::Update(const D3DXMATRIX* view)
         }
         case BIRD_PADDLE:
             t.MoveForward(0.004f);
-            if (--bird.counter < 0)
-                bird.state = BIRD_GLIDE;
+            if (--bird.counter < 0) bird.state = BIRD_GLIDE;
             break;
         case BIRD_TURN_LEFT:
         case BIRD_TURN_RIGHT: {
             float turn = Fraction() * 5.0f * kDegree;
             t.Yaw(bird.state == BIRD_TURN_LEFT ? turn : -turn);
-            if (--bird.counter < 0)
-                bird.state = BIRD_GLIDE;
+            if (--bird.counter < 0) bird.state = BIRD_GLIDE;
             break;
         }
         case BIRD_GLIDE: {
             float s = Vec3Length(bird.velocity);
-            if (s < 0.0001f)
-                bird.state = BIRD_FLOAT;
+            if (s < 0.0001f) bird.state = BIRD_FLOAT;
             if (s > 0.001f) {
                 bird.wiggle = (bird.wiggle + 1) % 32;
                 t.Yaw((bird.wiggle & 8) ? kWiggle : -kWiggle);
@@ -127,8 +122,7 @@ void CWaterBirds::Update(const D3DXMATRIX* view)
 
 void CWaterBirds::Draw(IDirect3DDevice8* device)
 {
-    if (!m_Shown || !device || !m_Buffers)
-        return;
+    if (!m_Shown || !device || !m_Buffers) return;
     ID3DXMesh* mesh = m_Model->GetMesh();
     const ModelMaterial& first = m_Buffers->materials[0];
     device->SetMaterial(&first.material);

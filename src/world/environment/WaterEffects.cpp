@@ -31,8 +31,7 @@ void DrawUprightFrames(IDirect3DDevice8* device, Strip& strip, const Records& re
 {
     strip.SetStates(device);
     for (const SplashRecord& r : records) {
-        if (r.live)
-            strip.DrawUprightFrame(device, r.x, r.y, r.z, r.size, r.frame);
+        if (r.live) strip.DrawUprightFrame(device, r.x, r.y, r.z, r.size, r.frame);
     }
 }
 
@@ -53,8 +52,7 @@ D3DXMATRIX RingWorld(const D3DXVECTOR3& position, float size)
 int CSplashSet::Load(IDirect3DDevice8* device, CTextureLibrary* textures)
 {
     textures->SetFolder(kCommonFolder);
-    if (!m_Billboard.LoadFrames(device, "spl.tpk", "spl%02d.dds", textures, SPLASH_FRAMES))
-        return 0;
+    if (!m_Billboard.LoadFrames(device, "spl.tpk", "spl%02d.dds", textures, SPLASH_FRAMES)) return 0;
     Clear();
     return 1;
 }
@@ -67,11 +65,9 @@ void CSplashSet::Spawn(float x, float y, float z, float size)
 void CSplashSet::Update()
 {
     for (SplashRecord& r : m_Records) {
-        if (!r.live)
-            continue;
+        if (!r.live) continue;
         r.counter = (r.counter - 1) & 1;
-        if (r.counter == 0 && ++r.frame >= SPLASH_FRAMES)
-            r.live = 0;
+        if (r.counter == 0 && ++r.frame >= SPLASH_FRAMES) r.live = 0;
     }
 }
 
@@ -87,8 +83,7 @@ int CRippleRings::Load(IDirect3DDevice8* device, CTextureLibrary* textures)
     textures->SetFolder(kCommonFolder);
     m_Texture = textures->GetTexture(device, "ring.dds", 1);
     textures->SetPackName("");
-    if (!m_Texture)
-        return 0;
+    if (!m_Texture) return 0;
     SafeRelease(m_VertexBuffer);
     if (FAILED(device->CreateVertexBuffer(kRingBufferBytes, D3DUSAGE_WRITEONLY, BILLBOARD_FVF, D3DPOOL_MANAGED,
                                           &m_VertexBuffer)))
@@ -129,11 +124,9 @@ void CRippleRings::Update()
 {
     constexpr int32_t kRate = 1, kStep = 1;
     for (RingRecord& r : m_Records) {
-        if (!r.live)
-            continue;
+        if (!r.live) continue;
         r.counter = (r.counter + 1) % kRate;
-        if (r.counter != 0)
-            continue;
+        if (r.counter != 0) continue;
         r.life -= kStep;
         if (r.life < 0) {
             r.live = 0;
@@ -146,14 +139,12 @@ void CRippleRings::Update()
 
 void CRippleRings::Draw(IDirect3DDevice8* device)
 {
-    if (!m_VertexBuffer)
-        return;
+    if (!m_VertexBuffer) return;
     device->SetTexture(0, m_Texture);
     device->SetVertexShader(BILLBOARD_FVF);
     device->SetStreamSource(0, m_VertexBuffer, sizeof(RingVertex));
     for (const RingRecord& r : m_Records) {
-        if (!r.live)
-            continue;
+        if (!r.live) continue;
         device->SetTransform(D3DTS_WORLD, &r.world);
         // Two vertices a step: an odd life straddles two neighbouring quads.
         device->DrawPrimitive(D3DPT_TRIANGLEFAN, 2 * static_cast<uint32_t>(r.life), 2);
@@ -170,8 +161,7 @@ void CRippleRings::Release()
 
 int CSandPuffs::Load(IDirect3DDevice8* device, CTextureLibrary* textures)
 {
-    if (!m_Strip.LoadFrames(device, "suna.tpk", "Suna_%02d.dds", textures, SAND_PUFF_FRAMES))
-        return 0;
+    if (!m_Strip.LoadFrames(device, "suna.tpk", "Suna_%02d.dds", textures, SAND_PUFF_FRAMES)) return 0;
     m_Strip.SetColour(SAND_PUFF_COLOUR);
     Clear();
     return 1;
@@ -186,11 +176,9 @@ void CSandPuffs::Update()
 {
     constexpr int32_t kFrameMask = 7;
     for (SplashRecord& r : m_Records) {
-        if (!r.live)
-            continue;
+        if (!r.live) continue;
         r.counter = (r.counter + 1) & kFrameMask;
-        if (r.counter == 0 && ++r.frame >= SAND_PUFF_FRAMES)
-            r.live = 0;
+        if (r.counter == 0 && ++r.frame >= SAND_PUFF_FRAMES) r.live = 0;
         // The puff rises and swells on every step, the last one too.
         r.y += 0.0007f;
         r.size *= 1.02f;
@@ -205,8 +193,7 @@ void CSandPuffs::Release() { m_Strip.Release(); }
 
 int CBubbleSet::Load(IDirect3DDevice8* device, CTextureLibrary* textures)
 {
-    if (!m_Billboard.LoadTexture(device, 1, 1, "bub.dds", textures))
-        return 0;
+    if (!m_Billboard.LoadTexture(device, 1, 1, "bub.dds", textures)) return 0;
     Clear();
     return 1;
 }
@@ -222,8 +209,7 @@ void CBubbleSet::Spawn(float x, float y, float z, float size)
 void CBubbleSet::Update()
 {
     for (BubbleRecord& r : m_Records) {
-        if (!r.live)
-            continue;
+        if (!r.live) continue;
         float dz = R() * 0.005f - 0.0025f;
         float dx = R() * 0.005f - 0.0025f;
         r.x += dx;
@@ -231,8 +217,7 @@ void CBubbleSet::Update()
         r.y += r.rise;
         r.rise += R() * 0.0002f;
         r.size *= 1.003f;
-        if (r.y > 0)
-            r.live = 0;
+        if (r.y > 0) r.live = 0;
     }
 }
 
@@ -240,8 +225,7 @@ void CBubbleSet::Draw(IDirect3DDevice8* device)
 {
     m_Billboard.SetTextureAndStream(device);
     for (const BubbleRecord& r : m_Records) {
-        if (r.live)
-            m_Billboard.DrawFacing(device, r.x, r.y, r.z, r.size);
+        if (r.live) m_Billboard.DrawFacing(device, r.x, r.y, r.z, r.size);
     }
 }
 
@@ -251,11 +235,9 @@ void CBubbleSet::Release() { m_Billboard.Release(); }
 
 int CWaterEffects::Load(IDirect3DDevice8* device, CTextureLibrary* textures)
 {
-    if (!device || !textures)
-        return 0;
-    return m_Splashes.Load(device, textures) && m_Rings.Load(device, textures) &&
-                   m_RainRings.Load(device, textures) && m_SandPuffs.Load(device, textures) &&
-                   m_Bubbles.Load(device, textures)
+    if (!device || !textures) return 0;
+    return m_Splashes.Load(device, textures) && m_Rings.Load(device, textures) && m_RainRings.Load(device, textures) &&
+                   m_SandPuffs.Load(device, textures) && m_Bubbles.Load(device, textures)
                ? 1
                : 0;
 }

@@ -67,10 +67,8 @@ protected:
     {
         size_t best = 0;
         for (size_t i = 0; i < m_Records.size(); ++i) {
-            if (!m_Records[i].live)
-                return m_Records[i];
-            if (older(m_Records[i], m_Records[best]))
-                best = i;
+            if (!m_Records[i].live) return m_Records[i];
+            if (older(m_Records[i], m_Records[best])) best = i;
         }
         return m_Records[best];
     }

@@ -50,8 +50,8 @@ int CWaterfall::Load(IDirect3DDevice8* device, const char* folder, CModelLibrary
         CModel* model = models->GetXop(device, rivers[i], 0, D3DPOOL_MANAGED, textures, 1);
         const ModelBuffers* part = model ? model->GetBuffers() : nullptr;
         // The scroll rewrites whole vertices of the river's own layout.
-        if (!part || !part->vertexBuffer || !part->indexBuffer || part->materials.empty() ||
-            part->fvf != RIVER_FVF || part->stride != sizeof(RiverVertex)) {
+        if (!part || !part->vertexBuffer || !part->indexBuffer || part->materials.empty() || part->fvf != RIVER_FVF ||
+            part->stride != sizeof(RiverVertex)) {
             return 0;
         }
         std::vector<uint8_t> bytes;

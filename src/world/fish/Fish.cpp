@@ -43,7 +43,8 @@ int32_t DefaultCountdown(int32_t action)
 
 bool IsTurn(int32_t action)
 {
-    return action == SWIM_CARRY_TURN_A || action == SWIM_CARRY_TURN_B || (action >= SWIM_TURN_A && action <= SWIM_FLEE_TURN_B);
+    return action == SWIM_CARRY_TURN_A || action == SWIM_CARRY_TURN_B ||
+           (action >= SWIM_TURN_A && action <= SWIM_FLEE_TURN_B);
 }
 
 } // namespace

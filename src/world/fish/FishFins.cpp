@@ -18,10 +18,7 @@ float StepToward(float current, float target, float step)
 
 bool Flapping(int32_t code) { return code == 0 || code == 11 || code == 16; }
 
-bool Folded(int32_t code)
-{
-    return code == 3 || code == 4 || code == 6 || code == 10 || code == 12 || code == 13;
-}
+bool Folded(int32_t code) { return code == 3 || code == 4 || code == 6 || code == 10 || code == 12 || code == 13; }
 
 void PlaceFin(CTransform& t, D3DXMATRIX& world, const D3DXVECTOR3& hinge, float yaw, float roll,
               const D3DXMATRIX& parent)
@@ -42,8 +39,7 @@ void PlaceFin(CTransform& t, D3DXMATRIX& world, const D3DXVECTOR3& hinge, float 
 CFishFins::CFishFins() : CFishFins("fin_l.xop", "fin_r.xop", D3DXVECTOR3(0.6f, 0.18f, 0.0f)) {}
 
 CFishFins::CFishFins(const char* left, const char* right, const D3DXVECTOR3& leftHinge)
-    : m_LeftHinge(leftHinge), m_RightHinge(-leftHinge.x, leftHinge.y, leftHinge.z), m_LeftName(left),
-      m_RightName(right)
+    : m_LeftHinge(leftHinge), m_RightHinge(-leftHinge.x, leftHinge.y, leftHinge.z), m_LeftName(left), m_RightName(right)
 {
     D3DXMatrixIdentity(&m_LeftWorld);
     D3DXMatrixIdentity(&m_RightWorld);

@@ -18,7 +18,8 @@ constexpr size_t kMaxFileBytes = 2 + 2 * 65535 + FISH_POS_RECORD_BYTES * 65535 *
 int CFishPosFile::Read(const char* folder)
 {
     char path[256];
-    if (folder == nullptr || std::snprintf(path, sizeof path, "%s%s", folder, "fs_pos.dat") >= static_cast<int>(sizeof path)) {
+    if (folder == nullptr ||
+        std::snprintf(path, sizeof path, "%s%s", folder, "fs_pos.dat") >= static_cast<int>(sizeof path)) {
         Clear();
         return 0;
     }
@@ -88,7 +89,8 @@ void CFishPosFile::GetGroup(uint32_t index, const FishPosRecord** records, uint3
 uint32_t CFishPosFile::RecordCount() const
 {
     uint32_t n = 0;
-    for (uint32_t c : m_Counts) n += c;
+    for (uint32_t c : m_Counts)
+        n += c;
     return n;
 }
 

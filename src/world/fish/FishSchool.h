@@ -21,8 +21,8 @@
 #include <memory>
 
 #include "engine/platform/GameRandom.h"
-#include "world/fish/Fish.h"
 #include "world/environment/WaterEffects.h"
+#include "world/fish/Fish.h"
 
 class CModelLibrary;
 class CPlayerProfile;
@@ -101,8 +101,8 @@ private:
     static void Separate(D3DXVECTOR3& p, const D3DXVECTOR3& q);
     // The pass's response to a touch: the fish recoils or keeps its action,
     // and a fish on the line is not lifted toward the surface.
-    void RespondToContact(CFish& f, const D3DXVECTOR3& contact, const D3DXVECTOR3& normal, float distance,
-                          float push, bool keepDepthOnlyFromDeep);
+    void RespondToContact(CFish& f, const D3DXVECTOR3& contact, const D3DXVECTOR3& normal, float distance, float push,
+                          bool keepDepthOnlyFromDeep);
 };
 
 // ---- the collision passes --------------------------------------------------------

@@ -48,8 +48,8 @@ bool Matches(const ModelBuffers* key, const ModelBuffers* other)
         return false;
     }
     std::vector<uint16_t> a, b;
-    return ReadIndices(key->indexBuffer, key->indexCount, &a) && ReadIndices(other->indexBuffer, other->indexCount, &b) &&
-           a == b;
+    return ReadIndices(key->indexBuffer, key->indexCount, &a) &&
+           ReadIndices(other->indexBuffer, other->indexCount, &b) && a == b;
 }
 
 void SetConstant(IDirect3DDevice8* device, uint32_t reg, float x, float y, float z, float w)
@@ -109,7 +109,8 @@ int CMorphMesh::Load(IDirect3DDevice8* device, const char* keyName, const char* 
     std::vector<uint32_t> tokens(file.size() / 4 + 2, 0);
     std::memcpy(tokens.data(), file.data(), file.size());
     uint32_t handle = 0;
-    if (FAILED(device->CreateVertexShader(g_MorphDeclaration, tokens.data(), &handle, m_Software ? kUsageSoftware : 0))) {
+    if (FAILED(
+            device->CreateVertexShader(g_MorphDeclaration, tokens.data(), &handle, m_Software ? kUsageSoftware : 0))) {
         return 0;
     }
     m_Shader = handle;

@@ -15,10 +15,7 @@ D3DXMATRIX PlacedWorld(CTransform t) { return *t.GetWorldMatrix(); }
 
 } // namespace
 
-CBoat::CBoat()
-{
-    D3DXMatrixIdentity(&m_EngineMatrix);
-}
+CBoat::CBoat() { D3DXMatrixIdentity(&m_EngineMatrix); }
 
 int CBoat::Load(IDirect3DDevice8* device, CModelLibrary* models, CTextureLibrary* textures)
 {

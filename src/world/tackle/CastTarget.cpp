@@ -19,10 +19,7 @@ constexpr float GRAB_RADIUS = 16;
 
 } // namespace
 
-CCastTarget::CCastTarget()
-{
-    D3DXMatrixIdentity(&m_RangeMatrix);
-}
+CCastTarget::CCastTarget() { D3DXMatrixIdentity(&m_RangeMatrix); }
 
 int CCastTarget::Load(IDirect3DDevice8* device, CModelLibrary* models, CTextureLibrary* textures)
 {

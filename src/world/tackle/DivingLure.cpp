@@ -21,7 +21,10 @@ constexpr DiverConstants kDivers[] = {
     {5, 0, 0.7f, 1, 0}, {6, 0, 1.2f, 1, 0}, {17, 0, 0.6f, 4, 0}, {18, 0, 1.7f, 2, 0}, {19, 0, 1.5f, 2, 0},
 };
 constexpr DiverConstants kShallowDivers[] = {
-    {3, 0, 1.2f, 1, 0}, {4, -1.5f, 1.2f, 1, 1}, {14, 0, 1.7f, 3, 2}, {15, -1.2f, 1.7f, 2, 3},
+    {3, 0, 1.2f, 1, 0},
+    {4, -1.5f, 1.2f, 1, 1},
+    {14, 0, 1.7f, 3, 2},
+    {15, -1.2f, 1.7f, 2, 3},
 };
 
 template <size_t N>
@@ -123,8 +126,7 @@ void CDivingLure::UpdatePhysics(const D3DXVECTOR3& pull, const D3DXVECTOR3& rodT
     DiveTick(pull, rodTip, effects, sound, approaching, kDeep);
 }
 
-int CShallowDivingLure::Load(IDirect3DDevice8* device, int32_t model, CModelLibrary* models,
-                             CTextureLibrary* textures)
+int CShallowDivingLure::Load(IDirect3DDevice8* device, int32_t model, CModelLibrary* models, CTextureLibrary* textures)
 {
     if (!LoadHooked(device, model, models, textures)) {
         return 0;
@@ -139,8 +141,8 @@ int CShallowDivingLure::Load(IDirect3DDevice8* device, int32_t model, CModelLibr
     return 1;
 }
 
-void CShallowDivingLure::UpdatePhysics(const D3DXVECTOR3& pull, const D3DXVECTOR3& rodTip,
-                                       CWaterEffects* effects, CGameSound* sound, int32_t approaching)
+void CShallowDivingLure::UpdatePhysics(const D3DXVECTOR3& pull, const D3DXVECTOR3& rodTip, CWaterEffects* effects,
+                                       CGameSound* sound, int32_t approaching)
 {
     if (m_FreshInWater && m_WaterTicks == 0) {
         if (m_StartMode == 0 || m_StartMode == 2) {

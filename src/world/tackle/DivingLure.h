@@ -13,8 +13,8 @@
 class CDivingLure : public CHookedLure {
 public:
     int Load(IDirect3DDevice8* device, int32_t model, CModelLibrary* models, CTextureLibrary* textures) override;
-    void UpdatePhysics(const D3DXVECTOR3& pull, const D3DXVECTOR3& rodTip, CWaterEffects* effects,
-                       CGameSound* sound, int32_t approaching) override;
+    void UpdatePhysics(const D3DXVECTOR3& pull, const D3DXVECTOR3& rodTip, CWaterEffects* effects, CGameSound* sound,
+                       int32_t approaching) override;
 
     float m_RestLevel = 0;
     float m_DiveFactor = 0;
@@ -29,7 +29,7 @@ protected:
         int32_t anyDepth;    // wobbles and picks its amplitude above water too
         float slowAmplitude; // degrees, below speed 0.007
         float fastAmplitude;
-        float eyeShare;      // the wobble turns about this share of the line eye
+        float eyeShare; // the wobble turns about this share of the line eye
         int32_t restingRing;
     };
     void DiveTick(const D3DXVECTOR3& pull, const D3DXVECTOR3& rodTip, CWaterEffects* effects, CGameSound* sound,
@@ -39,8 +39,8 @@ protected:
 class CShallowDivingLure : public CDivingLure {
 public:
     int Load(IDirect3DDevice8* device, int32_t model, CModelLibrary* models, CTextureLibrary* textures) override;
-    void UpdatePhysics(const D3DXVECTOR3& pull, const D3DXVECTOR3& rodTip, CWaterEffects* effects,
-                       CGameSound* sound, int32_t approaching) override;
+    void UpdatePhysics(const D3DXVECTOR3& pull, const D3DXVECTOR3& rodTip, CWaterEffects* effects, CGameSound* sound,
+                       int32_t approaching) override;
 
     float m_SavedRestLevel = 0;
     int32_t m_SinkFirst = 0;

@@ -30,8 +30,7 @@ uint32_t ColourByte(float c)
 
 } // namespace
 
-CFishingLine::CFishingLine()
-    : m_RodEnd(0, 0, 0), m_LureEnd(0, 0, 0)
+CFishingLine::CFishingLine() : m_RodEnd(0, 0, 0), m_LureEnd(0, 0, 0)
 {
     for (D3DXVECTOR3& p : m_Points) {
         p = D3DXVECTOR3(0, 0, 0);

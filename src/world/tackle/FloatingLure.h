@@ -8,6 +8,6 @@
 class CFloatingLure : public CTopwaterLure {
 public:
     int Load(IDirect3DDevice8* device, int32_t model, CModelLibrary* models, CTextureLibrary* textures) override;
-    void UpdatePhysics(const D3DXVECTOR3& pull, const D3DXVECTOR3& rodTip, CWaterEffects* effects,
-                       CGameSound* sound, int32_t approaching) override;
+    void UpdatePhysics(const D3DXVECTOR3& pull, const D3DXVECTOR3& rodTip, CWaterEffects* effects, CGameSound* sound,
+                       int32_t approaching) override;
 };

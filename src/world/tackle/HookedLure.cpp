@@ -8,8 +8,7 @@
 #include "engine/render/TextureLibrary.h"
 #include "world/tackle/LureSet.h"
 
-int CHookedLure::LoadHooked(IDirect3DDevice8* device, int32_t model, CModelLibrary* models,
-                            CTextureLibrary* textures)
+int CHookedLure::LoadHooked(IDirect3DDevice8* device, int32_t model, CModelLibrary* models, CTextureLibrary* textures)
 {
     char name[32];
     std::snprintf(name, sizeof name, "lur_%02d.xop", model);

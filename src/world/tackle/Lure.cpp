@@ -6,10 +6,7 @@
 #include "engine/platform/GameRandom.h"
 #include "engine/render/MathHelpers.h"
 
-const D3DXMATRIX g_LureTexMatrix(0.5f, 0, 0, 0,
-                                 0, -0.5f, 0, 0,
-                                 0.5f, 0.5f, 1, 0,
-                                 0, 0, 0, 1);
+const D3DXMATRIX g_LureTexMatrix(0.5f, 0, 0, 0, 0, -0.5f, 0, 0, 0.5f, 0.5f, 1, 0, 0, 0, 0, 1);
 
 namespace {
 
@@ -36,10 +33,7 @@ float LureHeadingOf(float x, float z)
     return x >= 0.0f ? a - 1.5707964f : a + 1.5707964f;
 }
 
-float LureHeadingOfWorld(const D3DXMATRIX& lureWorld)
-{
-    return std::atan2(-lureWorld._33, lureWorld._31) + 1.5707964f;
-}
+float LureHeadingOfWorld(const D3DXMATRIX& lureWorld) { return std::atan2(-lureWorld._33, lureWorld._31) + 1.5707964f; }
 
 void LureHangingTilt(const D3DXVECTOR3& toAttach, D3DXMATRIX* orientation)
 {
@@ -189,10 +183,7 @@ void CLure::StartCast(const D3DXVECTOR3& start, const D3DXVECTOR3& target, float
     m_FreshInWater = 1;
 }
 
-void CLure::ClearWobble()
-{
-    m_WobblePhase[0] = m_WobblePhase[1] = m_WobblePhase[2] = 0;
-}
+void CLure::ClearWobble() { m_WobblePhase[0] = m_WobblePhase[1] = m_WobblePhase[2] = 0; }
 
 D3DXVECTOR3 CLure::LineEyeWorld()
 {
@@ -247,8 +238,8 @@ void CLure::AirFall(int32_t groundContact)
     }
 }
 
-void CLure::CountAppeal(int32_t approaching, float measure, float threshold, int32_t increment,
-                        int32_t movingLimit, int32_t stillLimit)
+void CLure::CountAppeal(int32_t approaching, float measure, float threshold, int32_t increment, int32_t movingLimit,
+                        int32_t stillLimit)
 {
     if (!approaching) {
         m_Appeal = 0;

@@ -25,10 +25,10 @@ class CTextureLibrary;
 class CWaterEffects;
 
 // The cast types StartCast takes (the values are the ones passed).
-constexpr int32_t CAST_SKIP = 15;         // lands short and skips on in 2 or 3 hops
-constexpr int32_t CAST_OVERHEAD = 16;     // one arc, its control point raised 0.4
-constexpr int32_t CAST_CURVE_LEFT = 17;   // one arc bent 1 to the left of the aim line
-constexpr int32_t CAST_CURVE_RIGHT = 18;  // the same to the right
+constexpr int32_t CAST_SKIP = 15;        // lands short and skips on in 2 or 3 hops
+constexpr int32_t CAST_OVERHEAD = 16;    // one arc, its control point raised 0.4
+constexpr int32_t CAST_CURVE_LEFT = 17;  // one arc bent 1 to the left of the aim line
+constexpr int32_t CAST_CURVE_RIGHT = 18; // the same to the right
 
 // Maps camera-space reflection vectors onto "ref.dds"; the lures and the cast
 // dial draw their shine with it.
@@ -62,7 +62,7 @@ public:
     void Update(const D3DXMATRIX& lureWorld) { Swing(lureWorld, g_HookSwing); }
     void Swing(const D3DXMATRIX& lureWorld, const LureSwing& swing);
 
-    CTransform m_Transform;            // at the attach point, tilted toward the end, turned to the heading
+    CTransform m_Transform;             // at the attach point, tilted toward the end, turned to the heading
     D3DXVECTOR3 m_AttachPoint{0, 0, 0}; // model space
     D3DXVECTOR3 m_EndPoint{0, 0, 0};    // world space
     D3DXVECTOR3 m_PrevEndPoint{0, 0, 0};

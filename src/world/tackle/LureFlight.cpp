@@ -137,4 +137,3 @@ void CLure::RisingRing(CWaterEffects* effects, float startY)
         effects->SpawnRipple(p.x, p.y, p.z, 0);
     }
 }
-

@@ -44,8 +44,8 @@ CLure* CreateLure(int32_t category)
     }
 }
 
-int CLureSet::LoadLure(IDirect3DDevice8* device, CModelLibrary* models, CTextureLibrary* textures,
-                       int32_t category, int32_t slot)
+int CLureSet::LoadLure(IDirect3DDevice8* device, CModelLibrary* models, CTextureLibrary* textures, int32_t category,
+                       int32_t slot)
 {
     if (slot < 0 || slot >= LURE_CATEGORY_COUNT) {
         return 0;

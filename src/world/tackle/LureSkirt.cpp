@@ -168,8 +168,8 @@ void CLureSkirt::Draw(IDirect3DDevice8* device)
     for (int32_t s = 0; s < SKIRT_STRANDS; ++s) {
         const D3DXVECTOR3 o = D3DXVECTOR3(m._11, m._12, m._13) * 0.001f;
         m = turn * m;
-        const uint32_t colour = 0xFF000000u | (Channel(m_Colours[s][0]) << 16) | (Channel(m_Colours[s][1]) << 8) |
-                                Channel(m_Colours[s][2]);
+        const uint32_t colour =
+            0xFF000000u | (Channel(m_Colours[s][0]) << 16) | (Channel(m_Colours[s][1]) << 8) | Channel(m_Colours[s][2]);
         for (const SkirtStrand* strand : {&m_LayerA[s], &m_LayerB[s]}) {
             const D3DXVECTOR3 chain[5] = {p, RootWorld(*strand), strand->points[1], strand->points[2],
                                           strand->points[3]};

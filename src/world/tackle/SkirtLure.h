@@ -11,8 +11,8 @@ class CSkirtLure : public CLure {
 public:
     int Load(IDirect3DDevice8* device, int32_t model, CModelLibrary* models, CTextureLibrary* textures) override;
     void UpdateAttachments() override;
-    void UpdatePhysics(const D3DXVECTOR3& pull, const D3DXVECTOR3& rodTip, CWaterEffects* effects,
-                       CGameSound* sound, int32_t approaching) override;
+    void UpdatePhysics(const D3DXVECTOR3& pull, const D3DXVECTOR3& rodTip, CWaterEffects* effects, CGameSound* sound,
+                       int32_t approaching) override;
     void Draw(IDirect3DDevice8* device) override;
     void SetGroundContact(int32_t flag) override { m_GroundContact = flag; }
 

@@ -138,8 +138,8 @@ void CSoftLure::LimitBend(float halfAngle)
         CTransform frame;
         frame.m_Position = m_Segments[i - 2].position;
         frame.LookAt(m_Segments[i - 1].position, kUp);
-        D3DXVECTOR3 l = LureNormalize(IntoFrame(m_Segments[i].position - m_Segments[i - 1].position,
-                                                frame.m_Orientation));
+        D3DXVECTOR3 l =
+            LureNormalize(IntoFrame(m_Segments[i].position - m_Segments[i - 1].position, frame.m_Orientation));
         float h = 0.5f * LureAcos(std::min(l.z, 1.0f));
         if (h > halfAngle) {
             D3DXMATRIX r;
@@ -161,8 +161,8 @@ void CSoftLure::PoseFrames(float keep, bool stillVelocities)
         CTransform frame;
         frame.m_Position = m_Segments[i].position;
         frame.LookAt(m_Segments[i - 1].position, kUp);
-        D3DXVECTOR3 l = LureNormalize(IntoFrame(m_Segments[i].position - m_Segments[i + 1].position,
-                                                frame.m_Orientation));
+        D3DXVECTOR3 l =
+            LureNormalize(IntoFrame(m_Segments[i].position - m_Segments[i + 1].position, frame.m_Orientation));
         float h = 0.5f * LureAcos(std::min(l.z, 1.0f));
         m_SegmentFrames[i].Reset();
         if (h != 0.0f) {
@@ -255,8 +255,8 @@ void CSoftLure::UpdateAttachmentsInScene(const CCollisionMesh* obstacles, const 
     PoseFrames(0.8f, false);
 }
 
-void CSoftLure::UpdatePhysics(const D3DXVECTOR3& pull, const D3DXVECTOR3& rodTip, CWaterEffects* effects,
-                              CGameSound*, int32_t approaching)
+void CSoftLure::UpdatePhysics(const D3DXVECTOR3& pull, const D3DXVECTOR3& rodTip, CWaterEffects* effects, CGameSound*,
+                              int32_t approaching)
 {
     D3DXVECTOR3& p = m_Transform.m_Position;
     float dx = p.x - m_PrevPosition.x, dz = p.z - m_PrevPosition.z;

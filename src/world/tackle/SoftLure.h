@@ -29,8 +29,8 @@ public:
     void UpdateAttachments() override;
     void UpdateAttachmentsInScene(const CCollisionMesh* obstacles, const CLakeBottom* bottom,
                                   const CStructureSet* structures) override;
-    void UpdatePhysics(const D3DXVECTOR3& pull, const D3DXVECTOR3& rodTip, CWaterEffects* effects,
-                       CGameSound* sound, int32_t approaching) override;
+    void UpdatePhysics(const D3DXVECTOR3& pull, const D3DXVECTOR3& rodTip, CWaterEffects* effects, CGameSound* sound,
+                       int32_t approaching) override;
     void Draw(IDirect3DDevice8* device) override;
     void Release() override;
     void ResetAttachments() override;

@@ -24,8 +24,8 @@ public:
     ~CSurfaceLure() override { Release(); }
 
     int Load(IDirect3DDevice8* device, int32_t model, CModelLibrary* models, CTextureLibrary* textures) override;
-    void UpdatePhysics(const D3DXVECTOR3& pull, const D3DXVECTOR3& rodTip, CWaterEffects* effects,
-                       CGameSound* sound, int32_t approaching) override;
+    void UpdatePhysics(const D3DXVECTOR3& pull, const D3DXVECTOR3& rodTip, CWaterEffects* effects, CGameSound* sound,
+                       int32_t approaching) override;
     void Draw(IDirect3DDevice8* device) override;
     void DrawFaded(IDirect3DDevice8* device, float alpha) override;
     HRESULT RestoreDeviceObjects(IDirect3DDevice8* device) override;

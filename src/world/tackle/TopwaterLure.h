@@ -12,7 +12,7 @@ class CTopwaterLure : public CHookedLure {
 public:
     D3DXVECTOR3 m_PrevDir{0, 0, 1}; // unit horizontal direction to the rod tip last tick
     D3DXVECTOR3 m_Drift{0, 0, 0};
-    float m_YawAdj = 0;             // radians
+    float m_YawAdj = 0; // radians
 
 protected:
     // The level direction from the lure to the rod tip.

@@ -60,8 +60,8 @@ TEST_F(AppShellMessageTest, MessagesChangeTheShellsFlags)
         {"window switch while paused is ignored", 0, 1, 1, WM_COMMAND, APP_COMMAND_TOGGLE_WINDOWED, 1, 0, 1, 0},
         {"window switch", 0, 1, 0, WM_COMMAND, APP_COMMAND_TOGGLE_WINDOWED, 1, 1, 1, 1},
         {"window size in full screen does nothing", 0, 1, 0, WM_COMMAND, APP_COMMAND_WINDOW_SIZE, 1, 1, 1, 0},
-        {"default full-screen mode in a window does nothing", 1, 1, 0, WM_COMMAND, APP_COMMAND_DEFAULT_FULLSCREEN, 1,
-         1, 1, 1},
+        {"default full-screen mode in a window does nothing", 1, 1, 0, WM_COMMAND, APP_COMMAND_DEFAULT_FULLSCREEN, 1, 1,
+         1, 1},
     };
     for (const MessageRow& row : rows) {
         SCOPED_TRACE(row.what);

@@ -256,13 +256,12 @@ TEST_F(KeyMouseInputTest, ClickedInForOneStepPerPressInsideOnly)
         int32_t expected;
     };
     const Step steps[] = {
-        {10, 20, true, 1},  // pressed on the top-left corner
-        {10, 20, true, 0},  // held
-        {15, 25, false, 0}, // released
-        {31, 25, true, 0},  // pressed just outside
-        {20, 30, true, 0},  // dragged in while held
-        {20, 30, false, 0},
-        {30, 40, true, 1},  // pressed on the bottom-right corner
+        {10, 20, true, 1},                     // pressed on the top-left corner
+        {10, 20, true, 0},                     // held
+        {15, 25, false, 0},                    // released
+        {31, 25, true, 0},                     // pressed just outside
+        {20, 30, true, 0},                     // dragged in while held
+        {20, 30, false, 0}, {30, 40, true, 1}, // pressed on the bottom-right corner
     };
     int index = 0;
     for (const Step& s : steps) {

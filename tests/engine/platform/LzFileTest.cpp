@@ -30,10 +30,7 @@ Bytes WithHeader(uint32_t s, const Bytes& stream)
     return f;
 }
 
-Bytes Str(const char* s)
-{
-    return Bytes(s, s + std::strlen(s));
-}
+Bytes Str(const char* s) { return Bytes(s, s + std::strlen(s)); }
 
 // The engine's compressor over a buffer: header and stream, as LzCompressFile writes.
 Bytes Compress(const Bytes& src)
@@ -177,8 +174,17 @@ TEST(LzFile, DecodesHandMadeStreams)
     const Case cases[] = {
         {"literals", Stream().Literal('h').Literal('i').File(2), Str("hi")},
         // Eight literals are 72 bits: the stream ends on a byte boundary with no padding.
-        {"byte boundary", Stream().Literal('a').Literal('b').Literal('c').Literal('d').Literal('e').Literal('f')
-                              .Literal('g').Literal('h').File(8),
+        {"byte boundary",
+         Stream()
+             .Literal('a')
+             .Literal('b')
+             .Literal('c')
+             .Literal('d')
+             .Literal('e')
+             .Literal('f')
+             .Literal('g')
+             .Literal('h')
+             .File(8),
          Str("abcdefgh")},
         // A copy that overlaps the bytes it produces repeats them.
         {"overlapping copy", Stream().Literal('x').Literal('y').Match(32765, 6).File(8), Str("xyxyxyxy")},
@@ -208,8 +214,8 @@ TEST(LzFile, CopiesOfEveryDistanceEndExactlyWhereTheMatchEnds)
         uint32_t length;
     };
     const Case cases[] = {
-        {"the byte itself", 0, 7},  {"a run of one byte", 1, 20}, {"period three", 3, 31}, {"period seven", 7, 9},
-        {"eight back", 8, 19},      {"fifteen back", 15, 40},     {"sixteen back", 16, 5}, {"far back", 300, 200},
+        {"the byte itself", 0, 7}, {"a run of one byte", 1, 20}, {"period three", 3, 31}, {"period seven", 7, 9},
+        {"eight back", 8, 19},     {"fifteen back", 15, 40},     {"sixteen back", 16, 5}, {"far back", 300, 200},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -243,7 +249,7 @@ TEST(LzFile, CopiesOfEveryDistanceEndExactlyWhereTheMatchEnds)
 TEST(LzFile, DecodeStopsAtTheEndOfTheStream)
 {
     std::vector<uint8_t> block(LZ_WINDOW_SIZE + 64, 0);
-    const uint8_t stream[] = {0x3D, 0x00}; // a literal 'z', then padding
+    const uint8_t stream[] = {0x3D, 0x00};                // a literal 'z', then padding
     EXPECT_EQ(LzDecode(block.data(), 64, stream, 1), 0u); // only the first byte is given
     for (size_t i = LZ_WINDOW_SIZE; i < block.size(); ++i) {
         EXPECT_EQ(block[i], 0) << i;
@@ -275,7 +281,7 @@ TEST(LzFile, RejectsSizesTheStreamCannotProduce)
         EXPECT_EQ(Expand(c.file, back), c.ok) << c.what;
     }
     EXPECT_EQ(LzMaxExpandedSize(0), 0u);
-    EXPECT_EQ(LzMaxExpandedSize(2), 1u);  // 16 bits: one literal
+    EXPECT_EQ(LzMaxExpandedSize(2), 1u); // 16 bits: one literal
     EXPECT_EQ(LzMaxExpandedSize(3), 255u);
 }
 
@@ -295,10 +301,8 @@ TEST(LzFile, RoundTripsThroughBothEncoders)
     Bytes again(farRepeat.begin(), farRepeat.begin() + 800);
     farRepeat.insert(farRepeat.end(), again.begin(), again.end());
     const Case cases[] = {
-        {"random", RandomBytes(3000, 1)},
-        {"runs", runs},
-        {"structured", Structured(9000)},
-        {"repeat near the window's far end", farRepeat},
+        {"random", RandomBytes(3000, 1)}, {"runs", runs},
+        {"structured", Structured(9000)}, {"repeat near the window's far end", farRepeat},
         {"zeros", Bytes(1000, 0)},
     };
     for (const Case& c : cases) {
@@ -322,8 +326,7 @@ Bytes StreamBySearch(const Bytes& src)
     size_t bit = 0;
     auto put = [&](uint32_t value, int count) {
         for (int k = count - 1; k >= 0; --k, ++bit)
-            if ((value >> k) & 1u)
-                out[bit >> 3] |= static_cast<uint8_t>(0x80u >> (bit & 7));
+            if ((value >> k) & 1u) out[bit >> 3] |= static_cast<uint8_t>(0x80u >> (bit & 7));
     };
     const uint8_t* data = input.data() + LZ_WINDOW_SIZE;
     for (uint32_t i = 0; i < src.size();) {

@@ -70,7 +70,8 @@ TEST_F(MusicPlayerTest, SwitchingStopsOneTuneAndStartsTheOther)
     EXPECT_EQ(PeakOf(mix, 0, 2205, 0), 4000);
     EXPECT_EQ(PeakOf(mix, 2205 + kStopFadeFrames, 4410, 0), 0);
     EXPECT_EQ(PeakOf(mix, 4410, 6615, 0), 12000);
-    EXPECT_EQ(HostAudioNullTakePlayed(), (std::vector<std::string>{"data\\sound\\bgm00.wav", "data\\sound\\bgm13.wav"}));
+    EXPECT_EQ(HostAudioNullTakePlayed(),
+              (std::vector<std::string>{"data\\sound\\bgm00.wav", "data\\sound\\bgm13.wav"}));
 }
 
 TEST_F(MusicPlayerTest, MusicSwitchOffKeepsItSilentButLoads)

@@ -62,10 +62,7 @@ Bytes FmtPcm(uint16_t channels, uint32_t rate, uint16_t bits)
     return b;
 }
 
-HRESULT OpenBytes(CRiffWave& wave, const Bytes& bytes)
-{
-    return wave.OpenMemory(bytes.data(), bytes.size());
-}
+HRESULT OpenBytes(CRiffWave& wave, const Bytes& bytes) { return wave.OpenMemory(bytes.data(), bytes.size()); }
 
 TEST(RiffWaveTest, ReadsFormatAndSamples)
 {
@@ -107,9 +104,9 @@ TEST(RiffWaveTest, FindsChunksPastOthers)
     // A "LIST" chunk of odd size (with its pad byte) before "fmt ", and a
     // "fact" chunk between "fmt " and "data".
     Bytes list = {'a', 'b', 'c', 0};
-    const Bytes file = Riff("RIFF", "WAVE",
-                            {{"LIST", 3, list}, {"fmt ", 16, FmtPcm(1, 22050, 16)}, {"fact", 4, {1, 0, 0, 0}},
-                             {"data", 8, Samples(8)}});
+    const Bytes file = Riff(
+        "RIFF", "WAVE",
+        {{"LIST", 3, list}, {"fmt ", 16, FmtPcm(1, 22050, 16)}, {"fact", 4, {1, 0, 0, 0}}, {"data", 8, Samples(8)}});
     CRiffWave wave;
     ASSERT_EQ(OpenBytes(wave, file), S_OK);
     EXPECT_EQ(wave.GetSize(), 8u);
@@ -163,7 +160,8 @@ TEST(RiffWaveTest, BrokenFilesFail)
         {"no data", Riff("RIFF", "WAVE", {{"fmt ", 16, FmtPcm(1, 22050, 16)}})},
         {"non-PCM without its count", Riff("RIFF", "WAVE", {{"fmt ", 16, longFmt}, {"data", 2, Samples(2)}})},
         {"non-PCM extra bytes past fmt", Riff("RIFF", "WAVE", {{"fmt ", 18, lyingExtra}, {"data", 2, Samples(2)}})},
-        {"RIFF size past the end", Riff("RIFF", "WAVE", {{"fmt ", 16, FmtPcm(1, 22050, 16)}, {"data", 2, Samples(2)}}, 2)},
+        {"RIFF size past the end",
+         Riff("RIFF", "WAVE", {{"fmt ", 16, FmtPcm(1, 22050, 16)}, {"data", 2, Samples(2)}}, 2)},
         {"truncated samples", truncated},
         {"data size past the end", lyingData},
         {"chunk size past RIFF", Riff("RIFF", "WAVE", {{"fmt ", 1000, FmtPcm(1, 22050, 16)}, {"data", 2, Samples(2)}})},

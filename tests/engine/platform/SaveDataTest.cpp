@@ -536,7 +536,7 @@ TEST_F(SaveDataTest, SaveKilledAtAnyStepLeavesOldOrNew)
         const char* expected;
     };
     const Case cases[] = {
-        {SAVE_STEP_WRITE_TEMP, "OLD"}, {SAVE_STEP_COMPRESS, "OLD"},     {SAVE_STEP_FLUSH, "OLD"},
+        {SAVE_STEP_WRITE_TEMP, "OLD"}, {SAVE_STEP_COMPRESS, "OLD"},    {SAVE_STEP_FLUSH, "OLD"},
         {SAVE_STEP_REPLACE, "OLD"},    {SAVE_STEP_REMOVE_TEMP, "NEW"},
     };
     for (const Case& c : cases) {

@@ -156,7 +156,8 @@ TEST_F(SoundClipTest, CreateClipFailures)
 {
     std::vector<float> none;
     ASSERT_TRUE(ScopedWorkDir::Write("data/sound/empty.wav", wavewrite::WaveFromFloats(1, 22050, 16, none)));
-    ASSERT_TRUE(ScopedWorkDir::Write("data/sound/mono24.wav", wavewrite::WaveFile(1, 22050, 24, std::vector<uint8_t>(30))));
+    ASSERT_TRUE(
+        ScopedWorkDir::Write("data/sound/mono24.wav", wavewrite::WaveFile(1, 22050, 24, std::vector<uint8_t>(30))));
     ASSERT_TRUE(ScopedWorkDir::Write("data/sound/junk.wav", std::vector<uint8_t>(100, 'x')));
     // An ADPCM file: its format goes to the sound object as read, which refuses it.
     std::vector<uint8_t> adpcm;
@@ -218,8 +219,8 @@ TEST(SoundClipDataTest, EveryGeneratedSoundLoads)
     CSoundDevice device;
     ASSERT_EQ(device.Init(nullptr, DSSCL_PRIORITY, 2, 22050, 16), S_OK);
     std::vector<std::string> names = {"dammy"};
-    for (int i : {0, 1, 2, 3, 4, 5, 6, 7, 8, 20, 21, 22, 23, 24, 25, 26, 27, 28, 29, 30, 31, 32, 33, 34, 35, 36,
-                  37, 38, 39, 40, 41, 50, 51, 52, 53, 54, 55, 56}) {
+    for (int i : {0,  1,  2,  3,  4,  5,  6,  7,  8,  20, 21, 22, 23, 24, 25, 26, 27, 28, 29,
+                  30, 31, 32, 33, 34, 35, 36, 37, 38, 39, 40, 41, 50, 51, 52, 53, 54, 55, 56}) {
         names.push_back((i < 10 ? "se0" : "se") + std::to_string(i));
     }
     for (int i = 0; i <= 15; ++i) {

@@ -5,11 +5,11 @@
 #include <cstring>
 
 #include "../../host/video/MovieTestFiles.h"
-#include "support/NullDeviceScope.h"
-#include "support/ScopedWorkDir.h"
 #include "host/gfx/null/NullDevice.h"
 #include "host/gfx/null/NullGfxConfig.h"
 #include "host/os/HostClock.h"
+#include "support/NullDeviceScope.h"
+#include "support/ScopedWorkDir.h"
 
 using namespace movie_test;
 
@@ -33,10 +33,8 @@ uint32_t PowerOfTwo(uint32_t n)
 class AlteringDevice : public NullDevice {
 public:
     AlteringDevice(D3DFORMAT format, TextureSize size)
-        : NullDevice(NullGfxDefaultConfig().adapters[0], 0, nullptr),
-          m_Format(format), m_Size(size)
-    {
-    }
+        : NullDevice(NullGfxDefaultConfig().adapters[0], 0, nullptr), m_Format(format), m_Size(size)
+    {}
     HRESULT CreateTexture(uint32_t width, uint32_t height, uint32_t levels, uint32_t usage, D3DFORMAT format,
                           D3DPOOL pool, IDirect3DTexture8** texture) override
     {
@@ -186,16 +184,16 @@ TEST_F(TextureRendererTest, CopiesPaddedRowsIntoEitherTextureFormat)
 {
     // Three pixels a row: 9 bytes padded to 12. Rows are copied as they come.
     const uint8_t picture[24] = {
-        10, 20, 30, 0xFF, 0x80, 0x08, 0, 0, 0, 0xEE, 0xEE, 0xEE,  // first row, then padding
-        1, 2, 3, 4, 5, 6, 0xF8, 0xF8, 0xF8, 0xEE, 0xEE, 0xEE,     // second row
+        10, 20, 30, 0xFF, 0x80, 0x08, 0,    0,    0,    0xEE, 0xEE, 0xEE, // first row, then padding
+        1,  2,  3,  4,    5,    6,    0xF8, 0xF8, 0xF8, 0xEE, 0xEE, 0xEE, // second row
     };
     struct Case {
         D3DFORMAT format;
         HRESULT build;
         std::vector<uint8_t> texels;
     } cases[] = {
-        {D3DFMT_A8R8G8B8, S_OK, {10, 20, 30, 255, 0xFF, 0x80, 0x08, 255, 0, 0, 0, 255,
-                                 1, 2, 3, 255, 4, 5, 6, 255, 0xF8, 0xF8, 0xF8, 255}},
+        {D3DFMT_A8R8G8B8, S_OK, {10, 20, 30, 255, 0xFF, 0x80, 0x08, 255, 0,    0,    0,    255,
+                                 1,  2,  3,  255, 4,    5,    6,    255, 0xF8, 0xF8, 0xF8, 255}},
         // 0x8000 + (red & 0xF8) << 7 + (green & 0xF8) << 2 + blue >> 3, little-endian.
         {D3DFMT_A1R5G5B5, S_OK, {0x41, 0x8C, 0x1F, 0x86, 0x00, 0x80, 0x00, 0x80, 0x00, 0x80, 0xFF, 0xFF}},
         {D3DFMT_X8R8G8B8, VFW_E_TYPE_NOT_ACCEPTED, {}},

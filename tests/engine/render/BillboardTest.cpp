@@ -168,8 +168,8 @@ TEST_F(BillboardTest, FacingAndUprightWorldMatrices)
     quad.SetFacingMatrix(view);
     quad.DrawFacing(m_Scope.Device(), 0, 0, 0, 1);
     D3DXMATRIX world(LastDraw()->world), toView = world * view;
-    ExpectMatrix(D3DXMATRIX(toView._11, toView._12, toView._13, 0, toView._21, toView._22, toView._23, 0,
-                            toView._31, toView._32, toView._33, 0, 0, 0, 0, 1),
+    ExpectMatrix(D3DXMATRIX(toView._11, toView._12, toView._13, 0, toView._21, toView._22, toView._23, 0, toView._31,
+                            toView._32, toView._33, 0, 0, 0, 0, 1),
                  identity, 1e-5f);
 
     struct Case {

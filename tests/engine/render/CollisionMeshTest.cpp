@@ -8,9 +8,9 @@
 #include <deque>
 #include <vector>
 
-#include "support/NullDeviceScope.h"
 #include "engine/render/Model.h"
 #include "sampledata/ModelWrite.h"
+#include "support/NullDeviceScope.h"
 
 namespace {
 
@@ -24,10 +24,7 @@ struct Triangle {
 // normalising. It covers the origin; its edge p2-p0 runs along z = -2.
 const Triangle kUp = {V(-2, 0, -2), V(0, 0, 2), V(2, 0, -2)};
 
-Triangle Raised(const Triangle& t, float dy)
-{
-    return {t.a + V(0, dy, 0), t.b + V(0, dy, 0), t.c + V(0, dy, 0)};
-}
+Triangle Raised(const Triangle& t, float dy) { return {t.a + V(0, dy, 0), t.b + V(0, dy, 0), t.c + V(0, dy, 0)}; }
 
 class CollisionMeshTest : public ::testing::Test {
 protected:
@@ -227,7 +224,7 @@ TEST_F(CollisionMeshTest, FlippedMeshIsMirroredInZ)
     const Case cases[] = {
         {"from above at the origin", V(0, 5, 0), V(0, -5, 0), 1, 0},
         {"from below at the origin", V(0, -5, 0), V(0, 5, 0), 0, 1},
-        {"from below at (1, 1)", V(1, -5, 1), V(1, 5, 1), 0, 1},   // inside only the mirror image
+        {"from below at (1, 1)", V(1, -5, 1), V(1, 5, 1), 0, 1},    // inside only the mirror image
         {"from above at (1, -1)", V(1, 5, -1), V(1, -5, -1), 1, 0}, // inside only the original
     };
     for (const Case& c : cases) {
@@ -287,7 +284,7 @@ TEST_F(CollisionMeshTest, DegenerateTrianglesAreLeftOut)
 TEST_F(CollisionMeshTest, StripsFollowTheirMaterialRanges)
 {
     const std::vector<V> positions = {
-        V(-1, 0, -1), V(-1, 0, 1), V(1, 0, -1), V(1, 0, 1),  // quad A
+        V(-1, 0, -1), V(-1, 0, 1), V(1, 0, -1),  V(1, 0, 1),  // quad A
         V(9, 0, -1),  V(9, 0, 1),  V(11, 0, -1), V(11, 0, 1), // quad B
     };
     ModelBuffers* b = MakeBuffers(positions, {0, 1, 2, 3, 4, 5, 6, 7}, 0x112, 32, 5);
@@ -366,8 +363,8 @@ TEST_F(CollisionMeshTest, BuiltFromALoadedModelOfEitherKind)
         m.materials = {material};
         const Bytes image = EncodeXop(m, kind);
         CModel model;
-        ASSERT_EQ(model.LoadXopFromMemory(m_Device, image.data(), image.size(), D3DUSAGE_WRITEONLY,
-                                          D3DPOOL_MANAGED, nullptr, 1),
+        ASSERT_EQ(model.LoadXopFromMemory(m_Device, image.data(), image.size(), D3DUSAGE_WRITEONLY, D3DPOOL_MANAGED,
+                                          nullptr, 1),
                   1)
             << "kind " << kind;
         CCollisionMesh mesh;

@@ -105,8 +105,8 @@ TEST(QuadCurve, PassesThroughEndsAndBendsTowardsControlPoint)
 TEST(CubicSegment, CatmullRomTangentsAndCoefficients)
 {
     CCubicSegment seg;
-    D3DXVECTOR3* k0 = seg.SetPoints(D3DXVECTOR3(0, 0, 0), D3DXVECTOR3(1, 0, 0), D3DXVECTOR3(2, 0, 0),
-                                    D3DXVECTOR3(3, 0, 0));
+    D3DXVECTOR3* k0 =
+        seg.SetPoints(D3DXVECTOR3(0, 0, 0), D3DXVECTOR3(1, 0, 0), D3DXVECTOR3(2, 0, 0), D3DXVECTOR3(3, 0, 0));
     EXPECT_EQ(k0, &seg.m_K0);
     EXPECT_EQ(seg.m_T1, D3DXVECTOR3(1, 0, 0));
     EXPECT_EQ(seg.m_T2, D3DXVECTOR3(1, 0, 0));

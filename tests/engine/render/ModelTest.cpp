@@ -61,8 +61,7 @@ protected:
 
     int Xop(CModel& model, const Bytes& image, CTextureLibrary* lib = nullptr)
     {
-        return model.LoadXopFromMemory(Dev(), image.data(), image.size(), D3DUSAGE_WRITEONLY, D3DPOOL_MANAGED, lib,
-                                       1);
+        return model.LoadXopFromMemory(Dev(), image.data(), image.size(), D3DUSAGE_WRITEONLY, D3DPOOL_MANAGED, lib, 1);
     }
     int Xbg(CModel& model, const Bytes& file)
     {
@@ -263,7 +262,8 @@ TEST_F(ModelTest, LyingXopFilesFail)
         {"index past the vertices", EncodeXop(badIndex, 5)},
         {"material range past the indices", EncodeXop(badRange, 5)},
         {"face count not a third of the indices", patched(faces, facesAt, 3)},
-        {"mesh stride other than the vertex size", [&] {
+        {"mesh stride other than the vertex size",
+         [&] {
              SampleMesh m = Faces();
              m.stride = 36;
              m.vertices.clear();

@@ -36,7 +36,13 @@ TEST(PosList, CountIsCheckedAgainstTheBytesThere)
         {"one point", PositionsFile(1, {1, 2, 3}), 1, 1},
         {"two points with bytes to spare", PositionsFile(2, {1, 2, 3, 4, 5, 6, 7}), 1, 2},
         {"16 bytes announcing 2 points", PositionsFile(2, {1, 2, 3}), 0, 0},
-        {"one byte short", [] { auto f = PositionsFile(2, {1, 2, 3, 4, 5, 6}); f.pop_back(); return f; }(), 0, 0},
+        {"one byte short",
+         [] {
+             auto f = PositionsFile(2, {1, 2, 3, 4, 5, 6});
+             f.pop_back();
+             return f;
+         }(),
+         0, 0},
         {"count beyond any file", PositionsFile(0xFFFFFFFFu, {1, 2, 3}), 0, 0},
         {"count whose byte size wraps 32 bits", PositionsFile(0x15555556u, {1, 2, 3}), 0, 0},
     };
@@ -82,7 +88,8 @@ TEST(PosList, MissingFileFails)
 TEST(PosList, GeneratedBaitPositionsLoadForEverySpot)
 {
     for (int spot = 1; spot <= 5; ++spot) {
-        const std::string name = std::string(TARNWICK_DATA_ROOT) + "/data/Point" + std::to_string(spot) + "/bait_pos.dat";
+        const std::string name =
+            std::string(TARNWICK_DATA_ROOT) + "/data/Point" + std::to_string(spot) + "/bait_pos.dat";
         std::FILE* f = std::fopen(name.c_str(), "rb");
         ASSERT_NE(f, nullptr) << name;
         std::vector<uint8_t> bytes(4096);

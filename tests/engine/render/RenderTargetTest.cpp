@@ -2,11 +2,11 @@
 
 #include <gtest/gtest.h>
 
-#include "support/NullDeviceScope.h"
 #include "engine/render/RenderTexture.h"
 #include "host/dx/D3DXRenderToSurface.h"
 #include "host/gfx/null/NullDevice.h"
 #include "host/gfx/null/NullGfxConfig.h"
+#include "support/NullDeviceScope.h"
 
 namespace {
 

@@ -72,10 +72,8 @@ TEST_F(RenderTextureGlTest, SceneDrawnIntoTheTextureShowsWhenTheTextureIsDrawn)
         const char* what;
     };
     const Probe probes[] = {
-        {8, 8, 0x00FF00, "top left: the near green"},
-        {40, 20, 0x00FF00, "top right of the red: still green"},
-        {8, 56, 0xFF0000, "bottom left: the far red"},
-        {60, 56, 0x0000FF, "bottom right: the clear colour"},
+        {8, 8, 0x00FF00, "top left: the near green"},    {40, 20, 0x00FF00, "top right of the red: still green"},
+        {8, 56, 0xFF0000, "bottom left: the far red"},   {60, 56, 0x0000FF, "bottom right: the clear colour"},
         {60, 8, 0x00FF00, "top right: green over blue"},
     };
     for (const Probe& p : probes) {

@@ -21,8 +21,7 @@ void ExpectCorners(const SpriteVertex* v, float left, float top, float right, fl
 std::vector<SpriteVertex> Drawn(const NullDeviceScope& scope)
 {
     auto draws = scope.Null()->Draws();
-    if (draws.empty())
-        return {};
+    if (draws.empty()) return {};
     return NullDeviceScope::VerticesOf<SpriteVertex>(*draws.back());
 }
 

@@ -10,10 +10,7 @@
 
 namespace {
 
-Bytes Dds(uint32_t colour, uint32_t size = 4)
-{
-    return EncodeDds(SampleImage(size, size, colour), D3DFMT_A8R8G8B8, 1);
-}
+Bytes Dds(uint32_t colour, uint32_t size = 4) { return EncodeDds(SampleImage(size, size, colour), D3DFMT_A8R8G8B8, 1); }
 
 uint32_t FirstTexel(IDirect3DTexture8* tex)
 {
@@ -78,8 +75,10 @@ TEST_F(TextureLibraryTest, FailedNamesAreCachedAsAbsentUntilReleaseAll)
 
 TEST_F(TextureLibraryTest, PackLoadsEveryMemberOnce)
 {
-    m_Cwd.Write("data/Cmn/ui.tpk", Pack({{"a.dds", Dds(0xFF0000AA)}, {"b.dds", Dds(0xFF0000BB)},
-                                         {"bad.dds", Bytes{1, 2, 3}}, {"c.dds", Dds(0xFF0000CC)}}));
+    m_Cwd.Write("data/Cmn/ui.tpk", Pack({{"a.dds", Dds(0xFF0000AA)},
+                                         {"b.dds", Dds(0xFF0000BB)},
+                                         {"bad.dds", Bytes{1, 2, 3}},
+                                         {"c.dds", Dds(0xFF0000CC)}}));
     m_Lib.SetPackName("ui.tpk");
     IDirect3DTexture8* b = m_Lib.GetTexture(Dev(), "B.dds", 1);
     ASSERT_NE(b, nullptr);

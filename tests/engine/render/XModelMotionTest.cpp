@@ -72,13 +72,12 @@ TEST(XModelMotionTest, InterpolateKeyAtBetweenAndPastKeys)
         float value;
         int32_t lastIndex;
     } cases[] = {
-        {15, 0, 20.0f, 2}, // halfway from 10 to 30
-        {10, 0, 10.0f, 1}, // exactly the key at 10
-        {25, 0, 30.0f, 2}, // past the last key: the last key
-        {0, 0, 0.0f, 0},   // the first key
-        {5, 0, 5.0f, 1},
-        {12, 1, 14.0f, 2}, // a start index past the earlier keys
-        {12, 7, 14.0f, 2}, // a start beyond the keys starts at the last
+        {15, 0, 20.0f, 2},                    // halfway from 10 to 30
+        {10, 0, 10.0f, 1},                    // exactly the key at 10
+        {25, 0, 30.0f, 2},                    // past the last key: the last key
+        {0, 0, 0.0f, 0},                      // the first key
+        {5, 0, 5.0f, 1},   {12, 1, 14.0f, 2}, // a start index past the earlier keys
+        {12, 7, 14.0f, 2},                    // a start beyond the keys starts at the last
     };
     for (const Case& c : cases) {
         D3DXMATRIX out;

@@ -39,7 +39,8 @@ Node TwoBoneMesh(const char* secondBone = "Tip")
 {
     float offRoot[16], offTip[16];
     Node mesh = xwrite::Mesh("Limb", {0, 0.5f, 0, 0, 1.5f, 0, 1, 1.5f, 0}, {{0, 1, 2}, {0, 2, 1}});
-    mesh.Add(xwrite::MeshMaterialList({1, 0}, {xwrite::Material(0.5f, 0.25f, 0, 1), xwrite::Material(1, 1, 1, 1, "skin.dds")}));
+    mesh.Add(xwrite::MeshMaterialList({1, 0},
+                                      {xwrite::Material(0.5f, 0.25f, 0, 1), xwrite::Material(1, 1, 1, 1, "skin.dds")}));
     mesh.Add(xwrite::SkinWeights("Root", {0}, {1}, Translation(offRoot, 0, -1, 0)));
     mesh.Add(xwrite::SkinWeights(secondBone, {1, 2}, {1, 1}, Translation(offTip, 0, -2, 0)));
     return mesh;

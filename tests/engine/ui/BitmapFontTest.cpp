@@ -47,8 +47,7 @@ protected:
     }
     void TearDown() override
     {
-        if (m_Font)
-            m_Font->DeleteDeviceObjects();
+        if (m_Font) m_Font->DeleteDeviceObjects();
         m_Font.reset();
         m_Library.ReleaseAll();
         m_Scope.reset();
@@ -70,10 +69,10 @@ TEST_F(BitmapFontTest, GlyphTableFollowsTheSheetLayout)
         float x, y, width; // texels; width 0: no cell
     };
     const Case cases[] = {
-        {'A', 0, 0, 22},     {'W', 22 * 22, 0, 22}, {'X', 0, 22, 22},      {'Z', 44, 22, 22},
-        {'!', 0, 88, 18},    {'/', 14 * 18, 88, 18}, {':', 15 * 18, 88, 18}, {'@', 21 * 18, 88, 18},
-        {'0', 0, 66, 18},    {'9', 9 * 18, 66, 18}, {'a', 0, 44, 18},      {'z', 25 * 18, 44, 18},
-        {' ', 0, 0, 0},      {'[', 0, 0, 0},        {'`', 0, 0, 0},        {'~', 0, 0, 0},
+        {'A', 0, 0, 22},  {'W', 22 * 22, 0, 22},  {'X', 0, 22, 22},       {'Z', 44, 22, 22},
+        {'!', 0, 88, 18}, {'/', 14 * 18, 88, 18}, {':', 15 * 18, 88, 18}, {'@', 21 * 18, 88, 18},
+        {'0', 0, 66, 18}, {'9', 9 * 18, 66, 18},  {'a', 0, 44, 18},       {'z', 25 * 18, 44, 18},
+        {' ', 0, 0, 0},   {'[', 0, 0, 0},         {'`', 0, 0, 0},         {'~', 0, 0, 0},
     };
     for (const Case& c : cases) {
         const CBitmapFont::GlyphRect& g = m_Font->Glyph(c.code);

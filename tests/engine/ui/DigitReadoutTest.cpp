@@ -60,7 +60,8 @@ TEST(HudDigits, CreateMakesItsBuffersAndDrawsOneStrip)
     auto ibs = scope.Null()->CallsNamed("CreateIndexBuffer");
     ASSERT_EQ(vbs.size(), 1u);
     ASSERT_EQ(ibs.size(), 1u);
-    EXPECT_EQ(vbs[0]->args, (std::vector<uint32_t>{672, D3DUSAGE_WRITEONLY | D3DUSAGE_DYNAMIC, 0x144, D3DPOOL_DEFAULT}));
+    EXPECT_EQ(vbs[0]->args,
+              (std::vector<uint32_t>{672, D3DUSAGE_WRITEONLY | D3DUSAGE_DYNAMIC, 0x144, D3DPOOL_DEFAULT}));
     EXPECT_EQ(ibs[0]->args[0], 68u);
     EXPECT_EQ(ibs[0]->args[2], static_cast<uint32_t>(D3DFMT_INDEX16));
     EXPECT_EQ(ibs[0]->args[3], static_cast<uint32_t>(D3DPOOL_MANAGED));
@@ -143,12 +144,9 @@ TEST(HudDigits, FixedReadoutsShowValuesAtTheTableBoundaries)
         ExpectRange(readout, c.range);
     }
     const Case larges[] = {
-        {"0", 0, "0 . 0 0 L40", {6, 28}},
-        {"1234", 1234, "1 . 2 3 L40", {6, 28}},
-        {"9999", 9999, "9 . 9 9 L40", {6, 28}},
-        {"10000", 10000, "1 0 . 0 0 L40", {0, 34}},
-        {"12345", 12345, "1 2 . 3 4 L40", {0, 34}},
-        {"capped", 5000000, "9 9 . 9 9 L40", {0, 34}},
+        {"0", 0, "0 . 0 0 L40", {6, 28}},           {"1234", 1234, "1 . 2 3 L40", {6, 28}},
+        {"9999", 9999, "9 . 9 9 L40", {6, 28}},     {"10000", 10000, "1 0 . 0 0 L40", {0, 34}},
+        {"12345", 12345, "1 2 . 3 4 L40", {0, 34}}, {"capped", 5000000, "9 9 . 9 9 L40", {0, 34}},
     };
     for (const Case& c : larges) {
         SCOPED_TRACE(std::string("large ") + c.name);
@@ -164,8 +162,8 @@ TEST(HudDigits, FixedReadoutsShowValuesAtTheTableBoundaries)
         Range range;
     };
     const CountCase counts[] = {
-        {-5, "0 L52", {24, 10}},     {0, "0 L52", {24, 10}},       {7, "7 L52", {24, 10}},
-        {9, "9 L52", {24, 10}},      {10, "1 0 L52", {18, 16}},    {999, "9 9 9 L52", {12, 22}},
+        {-5, "0 L52", {24, 10}},          {0, "0 L52", {24, 10}},           {7, "7 L52", {24, 10}},
+        {9, "9 L52", {24, 10}},           {10, "1 0 L52", {18, 16}},        {999, "9 9 9 L52", {12, 22}},
         {1000, "1 , 0 0 0 L52", {0, 34}}, {1234, "1 , 2 3 4 L52", {0, 34}}, {12000, "9 , 9 9 9 L52", {0, 34}},
     };
     for (const CountCase& c : counts) {
@@ -294,12 +292,9 @@ TEST(ScoreReadout, ValuesDrawRangesAndRowScale)
         Range range;
     };
     const Case cases[] = {
-        {0, "0 . 0 0 0 L40", {12, 34}},
-        {500, "0 . 5 0 0 L40", {12, 34}},
-        {9999, "9 . 9 9 9 L40", {12, 34}},
-        {10000, "1 0 . 0 0 0 L40", {6, 40}},
-        {123456, "1 2 3 . 4 5 6 L40", {0, 46}},
-        {2500000, "9 9 9 . 9 9 9 L40", {0, 46}},
+        {0, "0 . 0 0 0 L40", {12, 34}},         {500, "0 . 5 0 0 L40", {12, 34}},
+        {9999, "9 . 9 9 9 L40", {12, 34}},      {10000, "1 0 . 0 0 0 L40", {6, 40}},
+        {123456, "1 2 3 . 4 5 6 L40", {0, 46}}, {2500000, "9 9 9 . 9 9 9 L40", {0, 46}},
     };
     NullDeviceScope scope;
     CScoreReadout score;

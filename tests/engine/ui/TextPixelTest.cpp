@@ -23,8 +23,7 @@ protected:
     {
         m_SavedViewport = g_ScreenViewport;
         ASSERT_NE(m_Gl.D3D(), nullptr);
-        if (!m_Gl.Create(640, 480))
-            GTEST_SKIP() << "no headless GL here";
+        if (!m_Gl.Create(640, 480)) GTEST_SKIP() << "no headless GL here";
         m_Device = m_Gl.Device();
         g_ScreenViewport = D3DVIEWPORT8{0, 0, 640, 480, 0, 1};
         m_Device->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, kBackground, 1.0f, 0);
@@ -32,8 +31,7 @@ protected:
     }
     void TearDown() override
     {
-        if (m_Device)
-            m_Device->EndScene();
+        if (m_Device) m_Device->EndScene();
         m_Library.ReleaseAll();
         g_ScreenViewport = m_SavedViewport;
     }

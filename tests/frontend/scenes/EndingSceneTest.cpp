@@ -81,7 +81,10 @@ TEST(EndingRollTest, PicturesStartRiseLeaveAndTheLastComesToRest)
         float lastDrawnY;
     };
     const Row rows[] = {
-        {0, 0, 1089, -63.5f}, {1, 400, 1089, -63.5f}, {7, 2800, 1089, -63.5f}, {13, 5200, 1089, -63.5f},
+        {0, 0, 1089, -63.5f},
+        {1, 400, 1089, -63.5f},
+        {7, 2800, 1089, -63.5f},
+        {13, 5200, 1089, -63.5f},
         // The last rises from 820, rests at 224 after 1192 updates and
         // finishes in its 2401st update, still shown.
         {14, 5600, 2401, 224.0f},
@@ -286,7 +289,8 @@ TEST_F(EndingSceneTest, ASurvivedResetClearsTheTrailAndDrawsOn)
     EXPECT_EQ(m_Scene.RestoreDeviceObjects(m_Scope.Device()), E_OUTOFMEMORY) << "the roll's sprites fail first";
     NullGfxClearFaults();
     m_Scene.InvalidateDeviceObjects();
-    NullGfxFailCall("CreateVertexBuffer", 18, E_OUTOFMEMORY, 1); // 15 pictures, the fader, the trail's shade, then the quad
+    NullGfxFailCall("CreateVertexBuffer", 18, E_OUTOFMEMORY,
+                    1); // 15 pictures, the fader, the trail's shade, then the quad
     EXPECT_EQ(m_Scene.RestoreDeviceObjects(m_Scope.Device()), 0);
     NullGfxClearFaults();
     EXPECT_EQ(m_Scene.m_ScreenQuad.m_Buffer, nullptr);

@@ -8,8 +8,8 @@
 #include "engine/platform/SoundDevice.h"
 #include "frontend/scenes/ClosingPictureScene.h"
 #include "frontend/scenes/QuitOverlay.h"
-#include "frontend/scenes/TitleScene.h"
 #include "frontend/scenes/SceneTestSupport.h"
+#include "frontend/scenes/TitleScene.h"
 #include "frontend/screens/MenuTestSupport.h"
 #include "host/audio/HostAudio.h"
 #include "support/NullDeviceScope.h"
@@ -28,15 +28,21 @@ TEST(QuitOverlayTest, AnswersByVariantChoiceAndGuard)
     };
     const std::vector<Row> rows = {
         {"Return at once cancels: no is preselected", 0, {DIK_RETURN}, QUIT_ANSWER_CANCEL},
-        {"left, then Return 150 ms later leaves", 0, {DIK_NUMPAD4, 0, 0, 0, 0, 0, 0, 0, 0, 0, DIK_RETURN}, QUIT_ANSWER_LEAVE},
-        {"yes, yes saves and leaves", 1,
+        {"left, then Return 150 ms later leaves",
+         0,
+         {DIK_NUMPAD4, 0, 0, 0, 0, 0, 0, 0, 0, 0, DIK_RETURN},
+         QUIT_ANSWER_LEAVE},
+        {"yes, yes saves and leaves",
+         1,
          {DIK_LEFT, 0, 0, 0, 0, 0, 0, 0, 0, 0, DIK_RETURN, 0, 0, 0, 0, 0, 0, 0, 0, 0, DIK_RETURN},
          QUIT_ANSWER_SAVE_AND_LEAVE},
-        {"Return held over the first yes does not answer the second", 1,
-         {DIK_LEFT, 0, 0, 0, 0, 0, 0, 0, 0, 0, DIK_RETURN, DIK_RETURN, DIK_RETURN, DIK_RETURN, DIK_RIGHT, 0, 0, 0, 0, 0,
-          0, 0, 0, 0, DIK_RETURN},
+        {"Return held over the first yes does not answer the second",
+         1,
+         {DIK_LEFT,   0,         0, 0, 0, 0, 0, 0, 0, 0, DIK_RETURN, DIK_RETURN, DIK_RETURN,
+          DIK_RETURN, DIK_RIGHT, 0, 0, 0, 0, 0, 0, 0, 0, 0,          DIK_RETURN},
          QUIT_ANSWER_LEAVE},
-        {"yes, then no leaves without saving", 1,
+        {"yes, then no leaves without saving",
+         1,
          {DIK_LEFT, 0, 0, 0, 0, 0, 0, 0, 0, 0, DIK_RETURN, DIK_RIGHT, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, DIK_RETURN},
          QUIT_ANSWER_LEAVE},
         {"no on the first question cancels", 1, {DIK_RETURN}, QUIT_ANSWER_CANCEL},
@@ -142,7 +148,8 @@ TEST(TitleSceneTest, LeftAloneForAMinuteItAnswersFour)
     // Input does not reset the idle count: the prompt taken, moves made.
     StepsUntil([&] { title.Update(in.Next()); }, [&] { return title.m_State == CTitleScene::WAITING; });
     title.Update(in.Next({DIK_RETURN}));
-    const int32_t steps = StepsUntil([&] { title.Update(in.Next()); }, [&] { return title.m_State == CTitleScene::TIMED_OUT; });
+    const int32_t steps =
+        StepsUntil([&] { title.Update(in.Next()); }, [&] { return title.m_State == CTitleScene::TIMED_OUT; });
     EXPECT_EQ(title.m_Idle, CTitleScene::kIdleLimit + 1);
     EXPECT_GT(steps, 3000);
     StepsUntil([&] { title.Update(in.Next()); }, [&] { return title.m_Done != 0; });

@@ -121,10 +121,9 @@ TEST_F(NameEntrySceneTest, TheCursorWrapsAndLeavesTheGridForTheButtons)
         int32_t row, column, gridFocus, button;
     };
     const std::vector<Move> moves = {
-        {DIK_LEFT, 0, 13, 1, 0},   {DIK_RIGHT, 0, 0, 1, 0},    {DIK_UP, 7, 0, 0, 0},
-        {DIK_RIGHT, 7, 0, 0, 1},   {DIK_RIGHT, 7, 0, 0, 0},    {DIK_LEFT, 7, 0, 0, 1},
-        {DIK_DOWN, 0, 0, 1, 1},    {DIK_UP, 7, 0, 0, 0},       {DIK_UP, 6, 0, 1, 0},
-        {DIK_DOWN, 7, 0, 0, 0},    {DIK_NUMPAD8, 6, 0, 1, 0},
+        {DIK_LEFT, 0, 13, 1, 0}, {DIK_RIGHT, 0, 0, 1, 0}, {DIK_UP, 7, 0, 0, 0},      {DIK_RIGHT, 7, 0, 0, 1},
+        {DIK_RIGHT, 7, 0, 0, 0}, {DIK_LEFT, 7, 0, 0, 1},  {DIK_DOWN, 0, 0, 1, 1},    {DIK_UP, 7, 0, 0, 0},
+        {DIK_UP, 6, 0, 1, 0},    {DIK_DOWN, 7, 0, 0, 0},  {DIK_NUMPAD8, 6, 0, 1, 0},
     };
     for (size_t i = 0; i < moves.size(); ++i) {
         SCOPED_TRACE(i);

@@ -22,10 +22,7 @@ namespace {
 
 using Scene = CSaveSlotScene;
 
-std::string DataFolder()
-{
-    return (std::filesystem::current_path() / "data").string();
-}
+std::string DataFolder() { return (std::filesystem::current_path() / "data").string(); }
 
 class SaveSlotSceneTest : public ::testing::Test {
 protected:
@@ -57,8 +54,7 @@ protected:
     {
         scene.SetSaveImage(&m_Save);
         ASSERT_EQ(scene.Init(m_Scope.Device(), &m_Sound.m_Device, &m_Sound.m_Shared, &m_Sound.m_Profile), 1);
-        ASSERT_EQ(StepsUntil([&] { scene.Update(m_In.Next()); }, [&] { return scene.m_Phase == Scene::RUNNING; }),
-                  43);
+        ASSERT_EQ(StepsUntil([&] { scene.Update(m_In.Next()); }, [&] { return scene.m_Phase == Scene::RUNNING; }), 43);
         Wait(scene);
     }
     void Wait(Scene& scene, int frames = 9)
@@ -111,8 +107,7 @@ TEST_F(SaveSlotSceneTest, TheLoadCursorSkipsSlotsNotInUse)
         std::vector<std::pair<uint8_t, int32_t>> moves; // key, cursor after it
     };
     const std::vector<Row> rows = {
-        {"101", Scene::SLOT_SELECTION,
-         {{DIK_DOWN, 2}, {DIK_DOWN, 3}, {DIK_DOWN, 0}, {DIK_UP, 3}, {DIK_UP, 2}}},
+        {"101", Scene::SLOT_SELECTION, {{DIK_DOWN, 2}, {DIK_DOWN, 3}, {DIK_DOWN, 0}, {DIK_UP, 3}, {DIK_UP, 2}}},
         // The cursor starts on slot 0 although it is empty; Down from the back row lands there too.
         {"010", Scene::SLOT_SELECTION, {{DIK_DOWN, 1}, {DIK_DOWN, 3}, {DIK_DOWN, 0}, {DIK_UP, 3}}},
         {"000", Scene::NO_SAVED_DATA, {}},

@@ -126,8 +126,11 @@ TEST(ConditionsScreen, BackspaceAndAFreshRightPressCancelTheOpenBox)
     };
     const Row rows[] = {
         {"Backspace", false, {back}, 1, {2}},
-        {"Backspace right after a move waits out the guard", false,
-         {down, back, back, back, back, back, back, back, back, back, back, back}, 11, {4, 2}},
+        {"Backspace right after a move waits out the guard",
+         false,
+         {down, back, back, back, back, back, back, back, back, back, back, back},
+         11,
+         {4, 2}},
         {"a fresh right press right after a move", false, {down, right}, 2, {4, 2}},
         {"a right button held into the box is no press", true, {right, right, right, none, right}, 5, {2}},
     };
@@ -158,8 +161,7 @@ TEST(ConditionsScreen, BackspaceAndAFreshRightPressCancelTheOpenBox)
         for (int32_t f = 1; f <= static_cast<int32_t>(row.frames.size()) && !closed; ++f) {
             const Frame& fr = row.frames[f - 1];
             scene.Update(fr.key ? in.Next({fr.key}, false, false, fr.right) : in.Next({}, false, false, fr.right));
-            if (!s.m_Choosing)
-                closed = f;
+            if (!s.m_Choosing) closed = f;
         }
         EXPECT_EQ(closed, row.closesIn);
         EXPECT_EQ(s.m_Step, OPTION_STEP_CLOSING + 1);

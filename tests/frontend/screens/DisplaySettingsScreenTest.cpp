@@ -128,8 +128,7 @@ TEST(DisplaySettingsScreen, TheMusicRowStopsAndStartsTheMenuMusic)
     auto music = [&] {
         CSoundClip* clip = shared.m_MusicPlayer.GetClip();
         uint32_t status = 0;
-        if (clip && clip->GetBuffer(0))
-            clip->GetBuffer(0)->GetStatus(&status);
+        if (clip && clip->GetBuffer(0)) clip->GetBuffer(0)->GetStatus(&status);
         return status;
     };
     EXPECT_EQ(music(), DSBSTATUS_PLAYING | DSBSTATUS_LOOPING) << "the menu music plays from the start";

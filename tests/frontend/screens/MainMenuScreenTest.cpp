@@ -47,14 +47,17 @@ TEST(MainMenuScreen, FadesInOpensTakesMovesAndLeavesWithTheItem)
         EXPECT_EQ(s.m_Cursor, m.cursor);
         scene.Update(in.Next({m.key})); // held: too soon to move again
         EXPECT_EQ(s.m_Cursor, m.cursor);
-        StepUntil(scene, in, [] { return false; }, 9);
+        StepUntil(
+            scene, in, [] { return false; }, 9);
     }
     EXPECT_EQ(s.m_Bar.m_Highlight, 1);
     scene.Update(in.Next({DIK_UP}));
-    StepUntil(scene, in, [] { return false; }, 9);
+    StepUntil(
+        scene, in, [] { return false; }, 9);
     scene.Update(in.Next({DIK_UP}));
     ASSERT_EQ(s.m_Cursor, 1);
-    StepUntil(scene, in, [] { return false; }, 9);
+    StepUntil(
+        scene, in, [] { return false; }, 9);
 
     // The event item: the list takes the close request on the next frame,
     // slides shut in 14, then the 32-frame fade; the scene sees done one
@@ -76,7 +79,8 @@ TEST(MainMenuScreen, TheSaveButtonAnswersThree)
     ASSERT_EQ(scene.Init(scope.Device(), nullptr, &shared, nullptr), 0);
     StepUntil(scene, in, [&] { return scene.m_Screen.m_List.m_State == MENU_LIST_OPEN; });
     scene.Update(in.Next({DIK_UP}));
-    StepUntil(scene, in, [] { return false; }, 10);
+    StepUntil(
+        scene, in, [] { return false; }, 10);
     scene.Update(in.Next({DIK_RETURN}));
     StepUntil(scene, in, [&] { return scene.m_Done != 0; });
     EXPECT_EQ(scene.GetResult(), MAIN_MENU_SAVE);

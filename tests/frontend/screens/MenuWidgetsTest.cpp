@@ -3,8 +3,8 @@
 #include "frontend/screens/ButtonBar.h"
 #include "frontend/screens/ConfirmDialog.h"
 #include "frontend/screens/MenuList.h"
-#include "frontend/screens/TitleStrip.h"
 #include "frontend/screens/MenuTestSupport.h"
+#include "frontend/screens/TitleStrip.h"
 #include "support/NullDeviceScope.h"
 
 TEST(MenuList, OpensAndClosesInFramesByRowCount)
@@ -92,7 +92,7 @@ TEST(ButtonBar, KeysWaitOutTheGuardAndAPressShowsForNineUpdates)
         int32_t choice;
     };
     const Step steps[] = {{1000, DIK_RIGHT, 1}, {100, DIK_RIGHT, 1}, {51, DIK_RIGHT, 2},
-                          {200, DIK_RIGHT, 0}, {200, DIK_LEFT, 2}, {140, DIK_LEFT, 2}};
+                          {200, DIK_RIGHT, 0},  {200, DIK_LEFT, 2},  {140, DIK_LEFT, 2}};
     for (const Step& s : steps) {
         HostClockAdvanceMicros(static_cast<uint64_t>(s.ms) * 1000 - 16667);
         bar.HandleKeys(in.Next({s.key}));

@@ -383,8 +383,12 @@ TEST_F(DSoundTest, VolumeAndPanRefuseValuesOutOfRange)
         int32_t volume;
         HRESULT expected;
     };
-    const Case cases[] = {{0, DS_OK}, {-10000, DS_OK}, {-2500, DS_OK}, {-10001, DSERR_INVALIDPARAM},
-                          {1, DSERR_INVALIDPARAM}, {-20000, DSERR_INVALIDPARAM}};
+    const Case cases[] = {{0, DS_OK},
+                          {-10000, DS_OK},
+                          {-2500, DS_OK},
+                          {-10001, DSERR_INVALIDPARAM},
+                          {1, DSERR_INVALIDPARAM},
+                          {-20000, DSERR_INVALIDPARAM}};
     for (const Case& c : cases) {
         ASSERT_EQ(buffer->SetVolume(-1234), DS_OK);
         EXPECT_EQ(buffer->SetVolume(c.volume), c.expected) << c.volume;

@@ -62,13 +62,17 @@ TEST(D3DXMeshTest, VertexSizeOfFormats)
         uint32_t fvf;
         uint32_t size;
     } cases[] = {
-        {0x144, 28}, {0x142, 24}, {0x112, 32}, {0x152, 36}, {0x002, 12},
+        {0x144, 28},
+        {0x142, 24},
+        {0x112, 32},
+        {0x152, 36},
+        {0x002, 12},
         {D3DFVF_XYZB2 | D3DFVF_NORMAL, 32},
         {D3DFVF_XYZ | D3DFVF_TEX2 | (1u << 16), 12 + 12 + 8}, // first set three floats
         {D3DFVF_XYZ | D3DFVF_SPECULAR | D3DFVF_PSIZE, 20},
-        {0x000, 0},          // no position
-        {0x010, 0},          // a normal alone
-        {0x002 | 0x900, 0},  // nine coordinate sets
+        {0x000, 0},         // no position
+        {0x010, 0},         // a normal alone
+        {0x002 | 0x900, 0}, // nine coordinate sets
     };
     for (const Case& c : cases) {
         EXPECT_EQ(D3DXGetFVFVertexSize(c.fvf), c.size) << std::hex << c.fvf;
@@ -90,8 +94,7 @@ TEST(D3DXMeshTest, CreateRefusesWhatSixteenBitMeshesCannotHold)
     };
     for (const Case& c : cases) {
         ID3DXMesh* mesh = reinterpret_cast<ID3DXMesh*>(1);
-        EXPECT_TRUE(FAILED(D3DXCreateMeshFVF(c.faces, c.vertices, c.options, c.fvf, scope.Device(), &mesh)))
-            << c.name;
+        EXPECT_TRUE(FAILED(D3DXCreateMeshFVF(c.faces, c.vertices, c.options, c.fvf, scope.Device(), &mesh))) << c.name;
         EXPECT_EQ(mesh, nullptr) << c.name;
     }
     NullGfxFailCall("CreateIndexBuffer");

@@ -133,11 +133,9 @@ TEST_F(D3DXRenderToSurfaceTest, PlainSurfaceReceivesTheSceneAtItsEnd)
 TEST_F(D3DXRenderToSurfaceTest, RefusesWhatItCannotDo)
 {
     ID3DXRenderToSurface* rts = reinterpret_cast<ID3DXRenderToSurface*>(1);
-    EXPECT_EQ(D3DXCreateRenderToSurface(nullptr, 16, 16, D3DFMT_X8R8G8B8, 0, D3DFMT_UNKNOWN, &rts),
-              D3DERR_INVALIDCALL);
+    EXPECT_EQ(D3DXCreateRenderToSurface(nullptr, 16, 16, D3DFMT_X8R8G8B8, 0, D3DFMT_UNKNOWN, &rts), D3DERR_INVALIDCALL);
     EXPECT_EQ(rts, nullptr);
-    EXPECT_EQ(D3DXCreateRenderToSurface(m_Device, 0, 16, D3DFMT_X8R8G8B8, 0, D3DFMT_UNKNOWN, &rts),
-              D3DERR_INVALIDCALL);
+    EXPECT_EQ(D3DXCreateRenderToSurface(m_Device, 0, 16, D3DFMT_X8R8G8B8, 0, D3DFMT_UNKNOWN, &rts), D3DERR_INVALIDCALL);
     NullGfxFailCall("CreateDepthStencilSurface", 1, E_OUTOFMEMORY);
     EXPECT_EQ(D3DXCreateRenderToSurface(m_Device, 16, 16, D3DFMT_X8R8G8B8, 1, D3DFMT_D16, &rts), E_OUTOFMEMORY);
     EXPECT_EQ(rts, nullptr);

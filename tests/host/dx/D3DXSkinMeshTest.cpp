@@ -58,8 +58,8 @@ void Load(IDirect3DDevice8* device, const std::vector<uint8_t>& bytes, Loaded& o
     ASSERT_EQ(hr, DXFILE_OK);
     IDirectXFileData* mesh = nullptr;
     ASSERT_EQ(e->GetNextDataObject(&mesh), DXFILE_OK);
-    out.hr = D3DXLoadSkinMeshFromXof(mesh, D3DXMESH_MANAGED, device, &out.adjacency, &out.materials,
-                                     &out.materialCount, &out.names, &out.offsets, &out.skin);
+    out.hr = D3DXLoadSkinMeshFromXof(mesh, D3DXMESH_MANAGED, device, &out.adjacency, &out.materials, &out.materialCount,
+                                     &out.names, &out.offsets, &out.skin);
     mesh->Release();
     e->Release();
 }

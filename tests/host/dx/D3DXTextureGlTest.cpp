@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "host/dx/D3DXTexture.h"
-#include "support/GlTestDevice.h"
 #include "sampledata/DdsWrite.h"
+#include "support/GlTestDevice.h"
 
 namespace {
 
@@ -48,8 +48,8 @@ TEST_F(D3DXTextureGlTest, EveryFormatDrawsItsColour)
     for (D3DFORMAT f : formats) {
         Bytes file = EncodeDds(SampleImage(8, 8, colour), f, 0);
         IDirect3DTexture8* tex = nullptr;
-        ASSERT_EQ(D3DXCreateTextureFromFileInMemoryEx(m_Device, file.data(), file.size(), D3DX_DEFAULT, D3DX_DEFAULT,
-                                                      0, 0, D3DFMT_UNKNOWN, D3DPOOL_MANAGED, D3DX_FILTER_LINEAR,
+        ASSERT_EQ(D3DXCreateTextureFromFileInMemoryEx(m_Device, file.data(), file.size(), D3DX_DEFAULT, D3DX_DEFAULT, 0,
+                                                      0, D3DFMT_UNKNOWN, D3DPOOL_MANAGED, D3DX_FILTER_LINEAR,
                                                       D3DX_FILTER_LINEAR, 0, nullptr, nullptr, &tex),
                   D3D_OK)
             << f;

@@ -4,10 +4,10 @@
 
 #include <cstring>
 
-#include "support/NullDeviceScope.h"
 #include "host/dx/DdsImage.h"
 #include "host/dx/DxtCodec.h"
 #include "sampledata/DdsWrite.h"
+#include "support/NullDeviceScope.h"
 
 namespace {
 
@@ -43,8 +43,8 @@ HRESULT FromMemory(IDirect3DDevice8* device, const Bytes& file, uint32_t mips, I
                    D3DCOLOR key = 0)
 {
     return D3DXCreateTextureFromFileInMemoryEx(device, file.data(), file.size(), D3DX_DEFAULT, D3DX_DEFAULT, mips, 0,
-                                               D3DFMT_UNKNOWN, D3DPOOL_MANAGED, D3DX_FILTER_LINEAR,
-                                               D3DX_FILTER_LINEAR, key, nullptr, nullptr, tex);
+                                               D3DFMT_UNKNOWN, D3DPOOL_MANAGED, D3DX_FILTER_LINEAR, D3DX_FILTER_LINEAR,
+                                               key, nullptr, nullptr, tex);
 }
 
 } // namespace
@@ -52,9 +52,9 @@ HRESULT FromMemory(IDirect3DDevice8* device, const Bytes& file, uint32_t mips, I
 TEST(D3DXTexture, LoadsEveryFormatWithItsLevels)
 {
     NullDeviceScope gfx{NullDeviceScope::DeviceOnly{}};
-    const D3DFORMAT formats[] = {D3DFMT_A8R8G8B8, D3DFMT_X8R8G8B8, D3DFMT_R5G6B5, D3DFMT_X1R5G5B5, D3DFMT_A1R5G5B5,
-                                 D3DFMT_A4R4G4B4, D3DFMT_DXT1,     D3DFMT_DXT2,   D3DFMT_DXT3,     D3DFMT_DXT4,
-                                 D3DFMT_DXT5};
+    const D3DFORMAT formats[] = {D3DFMT_A8R8G8B8, D3DFMT_X8R8G8B8, D3DFMT_R5G6B5, D3DFMT_X1R5G5B5,
+                                 D3DFMT_A1R5G5B5, D3DFMT_A4R4G4B4, D3DFMT_DXT1,   D3DFMT_DXT2,
+                                 D3DFMT_DXT3,     D3DFMT_DXT4,     D3DFMT_DXT5};
     SampleImage img = Checker(16, 8);
     for (D3DFORMAT f : formats) {
         Bytes file = EncodeDds(img, f, 3);
@@ -142,7 +142,8 @@ TEST(D3DXTexture, RefusesBrokenFiles)
         {"wider than the data", patched(16, 64)},
         {"pixel format size", patched(76, 31)},
         {"unknown masks", patched(92, 0x00FF)},
-        {"unknown four cc", [&] {
+        {"unknown four cc",
+         [&] {
              Bytes b = patched(80, 0x4);
              uint32_t cc = MakeFourCC('A', 'T', 'I', '1');
              std::memcpy(&b[84], &cc, 4);

@@ -154,12 +154,12 @@ TEST(DirectXFileTest, TextAndBinaryFormsReadTheSame)
         for (size_t i = 0; i < parts.size(); ++i) {
             ASSERT_EQ(parts[i]->QueryData(&data[i]), DXFILE_OK);
         }
-        EXPECT_EQ(SizeOf(data[0]), 4u + 12 + 4 + 20);      // normals
-        EXPECT_EQ(SizeOf(data[1]), 4u + 32);               // texture coordinates
-        EXPECT_EQ(SizeOf(data[2]), 4u + 4 * 20);           // vertex colours
+        EXPECT_EQ(SizeOf(data[0]), 4u + 12 + 4 + 20); // normals
+        EXPECT_EQ(SizeOf(data[1]), 4u + 32);          // texture coordinates
+        EXPECT_EQ(SizeOf(data[2]), 4u + 4 * 20);      // vertex colours
         EXPECT_FLOAT_EQ(At<float>(data[2], 4 + 3 * 20 + 16), 0.5f);
-        EXPECT_EQ(SizeOf(data[3]), 12u);                   // material list
-        EXPECT_EQ(SizeOf(data[4]), 6u);                    // skin header: three WORDs
+        EXPECT_EQ(SizeOf(data[3]), 12u); // material list
+        EXPECT_EQ(SizeOf(data[4]), 6u);  // skin header: three WORDs
         EXPECT_EQ(SizeOf(data[5]), sizeof(char*) + 4 + 16 + 16 + 64);
         EXPECT_STREQ(At<const char*>(data[5], 0), "Root");
 
@@ -255,16 +255,21 @@ TEST(DirectXFileTest, BrokenFilesAreRefused)
         {"text missing brace", Text("xof 0302txt 0032 Frame a { Frame b { }")},
         {"float where an integer belongs", Text("xof 0302txt 0032 Header { 1.5; 0; 0; }")},
         {"reference in a closed template", Text("xof 0302txt 0032 Vector { 1.0; 2.0; 3.0; { a } }")},
-        {"template of an undeclared type", Text("xof 0302txt 0032 template T { <11111111-2222-3333-4444-555555555555> Nope x; }")},
-        {"array sized by an unknown member", Text("xof 0302txt 0032 template T { <11111111-2222-3333-4444-555555555555> array DWORD x[n]; }")},
+        {"template of an undeclared type",
+         Text("xof 0302txt 0032 template T { <11111111-2222-3333-4444-555555555555> Nope x; }")},
+        {"array sized by an unknown member",
+         Text("xof 0302txt 0032 template T { <11111111-2222-3333-4444-555555555555> array DWORD x[n]; }")},
         {"bad guid", Text("xof 0302txt 0032 template T { <1111111-2222-3333-4444-555555555555> }")},
         {"nesting without end", Text("xof 0302txt 0032 " + std::string(2000, '{'))},
-        {"frames nested too deep", Text("xof 0302txt 0032 " + [] {
-             std::string s;
-             for (int i = 0; i < 100; ++i) s += "Frame {";
-             for (int i = 0; i < 100; ++i) s += "}";
-             return s;
-         }())},
+        {"frames nested too deep", Text("xof 0302txt 0032 " +
+                                        [] {
+                                            std::string s;
+                                            for (int i = 0; i < 100; ++i)
+                                                s += "Frame {";
+                                            for (int i = 0; i < 100; ++i)
+                                                s += "}";
+                                            return s;
+                                        }())},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -321,8 +321,8 @@ TEST(DxMathQuaternion, MatrixRoundTripsAndMatchesAxisRotation)
         float angle;
     };
     // Angles that exercise each branch of the matrix-to-quaternion conversion.
-    const Case cases[] = {{{0, 1, 0}, 0.5f}, {{1, 0, 0}, 3.0f}, {{0, 1, 0}, 3.0f}, {{0, 0, 1}, 3.0f},
-                          {{1, 2, -1}, 2.5f}, {{0, 1, 0}, 0.0f}};
+    const Case cases[] = {{{0, 1, 0}, 0.5f}, {{1, 0, 0}, 3.0f},  {{0, 1, 0}, 3.0f},
+                          {{0, 0, 1}, 3.0f}, {{1, 2, -1}, 2.5f}, {{0, 1, 0}, 0.0f}};
     for (const Case& c : cases) {
         D3DXQUATERNION q, back;
         D3DXQuaternionRotationAxis(&q, &c.axis, c.angle);
@@ -386,14 +386,13 @@ TEST(DxMathPlane, FromPointsAndLineIntersection)
     };
     const Case cases[] = {
         {{1, 5, 1}, {1, -1, 1}, true, {1, 2, 1}},
-        {{0, 0, 0}, {1, 1, 1}, true, {2, 2, 2}},   // beyond the segment: the line is infinite
-        {{0, 3, 0}, {5, 3, 5}, false, {}},         // parallel
+        {{0, 0, 0}, {1, 1, 1}, true, {2, 2, 2}}, // beyond the segment: the line is infinite
+        {{0, 3, 0}, {5, 3, 5}, false, {}},       // parallel
     };
     for (const Case& k : cases) {
         D3DXVECTOR3 out(-9, -9, -9);
         D3DXVECTOR3* r = D3DXPlaneIntersectLine(&out, &p, &k.v1, &k.v2);
         EXPECT_EQ(r != nullptr, k.hits);
-        if (k.hits)
-            ExpectNear(out, k.at);
+        if (k.hits) ExpectNear(out, k.at);
     }
 }

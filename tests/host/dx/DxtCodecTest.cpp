@@ -19,7 +19,10 @@ TEST(DxtCodec, DecodesHandMadeBlocks)
         // Explicit alpha: texel 0 has nibble F, texel 1 nibble 0; colours all index 0 (white).
         {"dxt3", D3DFMT_DXT3, {0x0F, 0, 0, 0, 0, 0, 0, 0, 0xFF, 0xFF, 0xFF, 0xFF, 0, 0, 0, 0}, 0xFFFFFFFF, 0x00FFFFFF},
         // Interpolated alpha 255 to 0: texel 0 index 1 (0), texel 1 index 2 (6/7 of 255).
-        {"dxt5", D3DFMT_DXT5, {0xFF, 0x00, 0x11, 0, 0, 0, 0, 0, 0x00, 0x00, 0x00, 0x00, 0, 0, 0, 0}, 0x00000000,
+        {"dxt5",
+         D3DFMT_DXT5,
+         {0xFF, 0x00, 0x11, 0, 0, 0, 0, 0, 0x00, 0x00, 0x00, 0x00, 0, 0, 0, 0},
+         0x00000000,
          0xDA000000},
     };
     for (const Case& c : cases) {

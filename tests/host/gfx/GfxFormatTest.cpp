@@ -13,7 +13,7 @@ TEST(GfxFormatTest, TexelsToArgbAndBack)
     } cases[] = {
         {D3DFMT_A8R8G8B8, {0x33, 0x22, 0x11, 0x80}, 0x80112233},
         {D3DFMT_X8R8G8B8, {0x33, 0x22, 0x11, 0x00}, 0xFF112233},
-        {D3DFMT_R5G6B5, {0x1F, 0xF8}, 0xFFFF00FF},    // red and blue full, green 0
+        {D3DFMT_R5G6B5, {0x1F, 0xF8}, 0xFFFF00FF}, // red and blue full, green 0
         {D3DFMT_R5G6B5, {0xE0, 0x07}, 0xFF00FF00},
         {D3DFMT_X1R5G5B5, {0x1F, 0x00}, 0xFF0000FF},
         {D3DFMT_A1R5G5B5, {0x00, 0xFC}, 0xFFFF0000},

@@ -104,7 +104,10 @@ protected:
         m_Device->SetTransform(D3DTS_WORLD, &id);
         m_Device->SetTransform(D3DTS_VIEW, &id);
         m_Device->SetTransform(D3DTS_PROJECTION, &id);
-        LitVertex v[4] = {{-1, 1, 0.5f, 0, 0, -1}, {1, 1, 0.5f, 0, 0, -1}, {-1, -1, 0.5f, 0, 0, -1}, {1, -1, 0.5f, 0, 0, -1}};
+        LitVertex v[4] = {{-1, 1, 0.5f, 0, 0, -1},
+                          {1, 1, 0.5f, 0, 0, -1},
+                          {-1, -1, 0.5f, 0, 0, -1},
+                          {1, -1, 0.5f, 0, 0, -1}};
         m_Device->SetVertexShader(D3DFVF_XYZ | D3DFVF_NORMAL);
         ASSERT_EQ(m_Device->DrawPrimitiveUP(D3DPT_TRIANGLESTRIP, 2, v, sizeof(LitVertex)), D3D_OK);
     }
@@ -114,7 +117,8 @@ protected:
         EXPECT_EQ(m_Device->CreateTexture(2, 2, 1, 0, D3DFMT_A8R8G8B8, D3DPOOL_MANAGED, &t), D3D_OK);
         D3DLOCKED_RECT lr;
         t->LockRect(0, &lr, nullptr, 0);
-        for (int y = 0; y < 2; ++y) std::memcpy(static_cast<uint8_t*>(lr.pBits) + y * lr.Pitch, texels + 2 * y, 8);
+        for (int y = 0; y < 2; ++y)
+            std::memcpy(static_cast<uint8_t*>(lr.pBits) + y * lr.Pitch, texels + 2 * y, 8);
         t->UnlockRect(0);
         return t;
     }
@@ -269,11 +273,31 @@ TEST_F(GlDevicePixelTest, TranslucentInputsStillBlend)
         std::function<void()> draw;
         uint32_t want;
     } cases[] = {
-        {"opaque buffer", [&] { fillBuffer(0xFFFFFFFF); drawBuffer(); }, kRed},
-        {"the same buffer written translucent", [&] { fillBuffer(0x80FFFFFF); drawBuffer(); }, kHalf},
+        {"opaque buffer",
+         [&] {
+             fillBuffer(0xFFFFFFFF);
+             drawBuffer();
+         },
+         kRed},
+        {"the same buffer written translucent",
+         [&] {
+             fillBuffer(0x80FFFFFF);
+             drawBuffer();
+         },
+         kHalf},
         {"opaque vertices in user memory", [&] { Quad(0, 0, 64, 64, 0xFFFFFFFF); }, kRed},
-        {"translucent texture", [&] { relock(0x80FF0000); Quad(0, 0, 64, 64, 0xFFFFFFFF); }, kHalf},
-        {"the texture written opaque again", [&] { relock(0xFFFF0000); Quad(0, 0, 64, 64, 0xFFFFFFFF); }, kRed},
+        {"translucent texture",
+         [&] {
+             relock(0x80FF0000);
+             Quad(0, 0, 64, 64, 0xFFFFFFFF);
+         },
+         kHalf},
+        {"the texture written opaque again",
+         [&] {
+             relock(0xFFFF0000);
+             Quad(0, 0, 64, 64, 0xFFFFFFFF);
+         },
+         kRed},
         {"translucent texture factor",
          [&] {
              m_Device->SetRenderState(D3DRS_TEXTUREFACTOR, 0x80FFFFFF);
@@ -564,7 +588,10 @@ TEST_F(GlDevicePixelTest, FogModes)
     m_Device->SetRenderState(D3DRS_FOGCOLOR, 0xFF0000FF);
     Fog(0.0f, 10.0f, 0.2f);
     const float z = 4.0f;
-    ColourVertex v[4] = {{-z, z, z, 0xFFFFFFFF}, {z, z, z, 0xFFFFFFFF}, {-z, -z, z, 0xFFFFFFFF}, {z, -z, z, 0xFFFFFFFF}};
+    ColourVertex v[4] = {{-z, z, z, 0xFFFFFFFF},
+                         {z, z, z, 0xFFFFFFFF},
+                         {-z, -z, z, 0xFFFFFFFF},
+                         {z, -z, z, 0xFFFFFFFF}};
     struct Case {
         uint32_t table;
         uint32_t vertex;
@@ -633,7 +660,9 @@ TEST_F(GlDevicePixelTest, TableFogUnderAnAffineProjectionReadsDepth)
     m_Device->SetRenderState(D3DRS_FOGCOLOR, 0xFF000000);
     m_Device->SetRenderState(D3DRS_FOGTABLEMODE, D3DFOG_LINEAR);
     Fog(0.0f, 1.0f, 1.0f);
-    ColourVertex v[4] = {{-1, 1, 0.25f, 0xFFFFFFFF}, {1, 1, 0.25f, 0xFFFFFFFF}, {-1, -1, 0.25f, 0xFFFFFFFF},
+    ColourVertex v[4] = {{-1, 1, 0.25f, 0xFFFFFFFF},
+                         {1, 1, 0.25f, 0xFFFFFFFF},
+                         {-1, -1, 0.25f, 0xFFFFFFFF},
                          {1, -1, 0.25f, 0xFFFFFFFF}};
     m_Device->SetVertexShader(D3DFVF_XYZ | D3DFVF_DIFFUSE);
     ASSERT_EQ(m_Device->DrawPrimitiveUP(D3DPT_TRIANGLESTRIP, 2, v, sizeof(ColourVertex)), D3D_OK);
@@ -740,13 +769,20 @@ TEST_F(GlDevicePixelTest, IndexedDrawFromBuffersWithBaseVertex)
     struct CV {
         float x, y, z;
         uint32_t c;
-    } v[8] = {{0, 0, 0, 0}, {0, 0, 0, 0}, {0, 0, 0, 0}, {0, 0, 0, 0},
-              {-1, 1, 0.5f, 0xFFFF0000}, {0, 1, 0.5f, 0xFFFF0000}, {-1, -1, 0.5f, 0xFFFF0000}, {0, -1, 0.5f, 0xFFFF0000}};
+    } v[8] = {{0, 0, 0, 0},
+              {0, 0, 0, 0},
+              {0, 0, 0, 0},
+              {0, 0, 0, 0},
+              {-1, 1, 0.5f, 0xFFFF0000},
+              {0, 1, 0.5f, 0xFFFF0000},
+              {-1, -1, 0.5f, 0xFFFF0000},
+              {0, -1, 0.5f, 0xFFFF0000}};
     const uint16_t idx[6] = {0, 1, 2, 2, 1, 3};
     IDirect3DVertexBuffer8* vb = nullptr;
     IDirect3DIndexBuffer8* ib = nullptr;
     ASSERT_EQ(m_Device->CreateVertexBuffer(sizeof v, D3DUSAGE_WRITEONLY, 0x042, D3DPOOL_MANAGED, &vb), D3D_OK);
-    ASSERT_EQ(m_Device->CreateIndexBuffer(sizeof idx, D3DUSAGE_WRITEONLY, D3DFMT_INDEX16, D3DPOOL_MANAGED, &ib), D3D_OK);
+    ASSERT_EQ(m_Device->CreateIndexBuffer(sizeof idx, D3DUSAGE_WRITEONLY, D3DFMT_INDEX16, D3DPOOL_MANAGED, &ib),
+              D3D_OK);
     uint8_t* p = nullptr;
     vb->Lock(0, 0, &p, 0);
     std::memcpy(p, v, sizeof v);
@@ -767,7 +803,8 @@ TEST_F(GlDevicePixelTest, IndexedDrawFromBuffersWithBaseVertex)
     EXPECT_EQ(Pixel(33, 5) & 0xFFFFFF, 0u);
     // A second lock changes what the next draw reads.
     vb->Lock(4 * sizeof(CV), 4 * sizeof(CV), &p, 0);
-    for (int i = 0; i < 4; ++i) reinterpret_cast<CV*>(p)[i].c = 0xFF0000FF;
+    for (int i = 0; i < 4; ++i)
+        reinterpret_cast<CV*>(p)[i].c = 0xFF0000FF;
     vb->Unlock();
     ASSERT_EQ(m_Device->DrawIndexedPrimitive(D3DPT_TRIANGLELIST, 0, 4, 0, 2), D3D_OK);
     EXPECT_EQ(Pixel(5, 5) & 0xFFFFFF, 0x0000FFu);
@@ -937,8 +974,10 @@ TEST_F(GlDevicePixelTest, VertexBlendWeighsTwoWorldMatrices)
     struct BV {
         float x, y, z, w;
         uint32_t c;
-    } v[4] = {{-0.5f, 0.5f, 0.5f, 0.5f, 0xFF00FF00}, {0.5f, 0.5f, 0.5f, 0.5f, 0xFF00FF00},
-              {-0.5f, -0.5f, 0.5f, 0.5f, 0xFF00FF00}, {0.5f, -0.5f, 0.5f, 0.5f, 0xFF00FF00}};
+    } v[4] = {{-0.5f, 0.5f, 0.5f, 0.5f, 0xFF00FF00},
+              {0.5f, 0.5f, 0.5f, 0.5f, 0xFF00FF00},
+              {-0.5f, -0.5f, 0.5f, 0.5f, 0xFF00FF00},
+              {0.5f, -0.5f, 0.5f, 0.5f, 0xFF00FF00}};
     m_Device->SetVertexShader(D3DFVF_XYZB1 | D3DFVF_DIFFUSE);
     ASSERT_EQ(m_Device->DrawPrimitiveUP(D3DPT_TRIANGLESTRIP, 2, v, sizeof(BV)), D3D_OK);
     EXPECT_EQ(Pixel(32, 32) & 0xFFFFFF, 0x00FF00u);
@@ -969,8 +1008,8 @@ TEST_F(GlDevicePixelTest, SpecularHighlightAddsAfterTheStages)
 
 TEST_F(GlDevicePixelTest, VertexShaderInstructionsCompute)
 {
-    const float constants[6][4] = {{2, 0.5f, 0.25f, 4},     {0.25f, 0.5f, 0.75f, 1}, {0.5f, 0.25f, 0.125f, 1},
-                                   {0.1f, 0.2f, 0.3f, 1},   {16, 1.75f, -2, 0.5f},   {0.5f, 0.5f, 0, 2}};
+    const float constants[6][4] = {{2, 0.5f, 0.25f, 4},   {0.25f, 0.5f, 0.75f, 1}, {0.5f, 0.25f, 0.125f, 1},
+                                   {0.1f, 0.2f, 0.3f, 1}, {16, 1.75f, -2, 0.5f},   {0.5f, 0.5f, 0, 2}};
     struct Case {
         const char* body;
         float r, g, b;
@@ -1040,8 +1079,10 @@ TEST_F(GlDevicePixelTest, IndexedVertexBlendPicksPaletteMatrices)
         uint32_t indices, colour;
     };
     const uint32_t idx = 5; // first index 5, the second 0 (weight 0)
-    SV v[4] = {{0, 0.5f, 0.5f, 1, idx, 0xFF00FFFF}, {0.5f, 0.5f, 0.5f, 1, idx, 0xFF00FFFF},
-               {0, -0.5f, 0.5f, 1, idx, 0xFF00FFFF}, {0.5f, -0.5f, 0.5f, 1, idx, 0xFF00FFFF}};
+    SV v[4] = {{0, 0.5f, 0.5f, 1, idx, 0xFF00FFFF},
+               {0.5f, 0.5f, 0.5f, 1, idx, 0xFF00FFFF},
+               {0, -0.5f, 0.5f, 1, idx, 0xFF00FFFF},
+               {0.5f, -0.5f, 0.5f, 1, idx, 0xFF00FFFF}};
     m_Device->SetVertexShader(D3DFVF_XYZB2 | D3DFVF_LASTBETA_UBYTE4 | D3DFVF_DIFFUSE);
     ASSERT_EQ(m_Device->DrawPrimitiveUP(D3DPT_TRIANGLESTRIP, 2, v, sizeof(SV)), D3D_OK);
     // Drawn over x in [-0.5, 0): pixels 16..31.

@@ -32,26 +32,56 @@ TEST(GlOpaqueAlphaTest, StagesProveAlphaOneOnlyFromOpaqueInputs)
         GlAlphaInputs in;
         bool one;
     } cases[] = {
-        {"texture times opaque diffuse", StageOf(D3DTOP_MODULATE, D3DTA_TEXTURE, D3DTA_DIFFUSE, true), off,
-         {true, {true, false}, false}, true},
-        {"translucent texture", StageOf(D3DTOP_MODULATE, D3DTA_TEXTURE, D3DTA_DIFFUSE, true), off,
-         {true, {false, false}, false}, false},
-        {"translucent diffuse", StageOf(D3DTOP_MODULATE, D3DTA_TEXTURE, D3DTA_DIFFUSE, true), off,
-         {false, {true, false}, false}, false},
-        {"no texture bound reads white", StageOf(D3DTOP_MODULATE, D3DTA_TEXTURE, D3DTA_DIFFUSE, false), off,
-         {true, {false, false}, false}, true},
-        {"a sum with one opaque side", StageOf(D3DTOP_ADD, D3DTA_TEXTURE, D3DTA_DIFFUSE, true), off,
-         {false, {true, false}, false}, true},
-        {"the specular alpha is never known", StageOf(D3DTOP_SELECTARG1, D3DTA_SPECULAR, D3DTA_DIFFUSE, true), off,
-         {true, {true, true}, true}, false},
-        {"the texture factor", StageOf(D3DTOP_SELECTARG2, D3DTA_DIFFUSE, D3DTA_TFACTOR, true), off,
-         {false, {false, false}, true}, true},
-        {"alpha carried from the diffuse", StageOf(D3DTOP_DISABLE, D3DTA_TEXTURE, D3DTA_DIFFUSE, true), off,
-         {false, {true, false}, false}, false},
-        {"stage 1 takes its translucent texture", StageOf(D3DTOP_SELECTARG2, D3DTA_TEXTURE, D3DTA_DIFFUSE, true),
-         StageOf(D3DTOP_MODULATE, D3DTA_CURRENT, D3DTA_TEXTURE, true), {true, {true, false}, false}, false},
-        {"stage 1 disabled stops the stages", StageOf(D3DTOP_SELECTARG2, D3DTA_TEXTURE, D3DTA_DIFFUSE, true),
-         disabled, {true, {true, false}, false}, true},
+        {"texture times opaque diffuse",
+         StageOf(D3DTOP_MODULATE, D3DTA_TEXTURE, D3DTA_DIFFUSE, true),
+         off,
+         {true, {true, false}, false},
+         true},
+        {"translucent texture",
+         StageOf(D3DTOP_MODULATE, D3DTA_TEXTURE, D3DTA_DIFFUSE, true),
+         off,
+         {true, {false, false}, false},
+         false},
+        {"translucent diffuse",
+         StageOf(D3DTOP_MODULATE, D3DTA_TEXTURE, D3DTA_DIFFUSE, true),
+         off,
+         {false, {true, false}, false},
+         false},
+        {"no texture bound reads white",
+         StageOf(D3DTOP_MODULATE, D3DTA_TEXTURE, D3DTA_DIFFUSE, false),
+         off,
+         {true, {false, false}, false},
+         true},
+        {"a sum with one opaque side",
+         StageOf(D3DTOP_ADD, D3DTA_TEXTURE, D3DTA_DIFFUSE, true),
+         off,
+         {false, {true, false}, false},
+         true},
+        {"the specular alpha is never known",
+         StageOf(D3DTOP_SELECTARG1, D3DTA_SPECULAR, D3DTA_DIFFUSE, true),
+         off,
+         {true, {true, true}, true},
+         false},
+        {"the texture factor",
+         StageOf(D3DTOP_SELECTARG2, D3DTA_DIFFUSE, D3DTA_TFACTOR, true),
+         off,
+         {false, {false, false}, true},
+         true},
+        {"alpha carried from the diffuse",
+         StageOf(D3DTOP_DISABLE, D3DTA_TEXTURE, D3DTA_DIFFUSE, true),
+         off,
+         {false, {true, false}, false},
+         false},
+        {"stage 1 takes its translucent texture",
+         StageOf(D3DTOP_SELECTARG2, D3DTA_TEXTURE, D3DTA_DIFFUSE, true),
+         StageOf(D3DTOP_MODULATE, D3DTA_CURRENT, D3DTA_TEXTURE, true),
+         {true, {true, false}, false},
+         false},
+        {"stage 1 disabled stops the stages",
+         StageOf(D3DTOP_SELECTARG2, D3DTA_TEXTURE, D3DTA_DIFFUSE, true),
+         disabled,
+         {true, {true, false}, false},
+         true},
     };
     for (const Case& c : cases) {
         GlFragmentKey key;
@@ -79,7 +109,8 @@ TEST(GlOpaqueAlphaTest, VertexColourScan)
 {
     // Three 8-byte vertices, the colour at byte 4 (B, G, R, A).
     uint8_t v[24] = {};
-    for (int i = 0; i < 3; ++i) v[i * 8 + 7] = 0xFF;
+    for (int i = 0; i < 3; ++i)
+        v[i * 8 + 7] = 0xFF;
     EXPECT_TRUE(GlVertexColoursOpaque(v, 24, 8, 4));
     EXPECT_FALSE(GlVertexColoursOpaque(v, 24, 8, 0)) << "the bytes at offset 0 are not a colour of alpha 255";
     v[23] = 0x80;

@@ -327,13 +327,13 @@ TEST_F(NullDeviceTest, StatesOutsideTheHandledSetAreRefused)
         HRESULT expected;
     } cases[] = {
         {D3DRS_ZENABLE, 1, D3D_OK},
-        {D3DRS_ZENABLE, 2, D3DERR_INVALIDCALL},      // w-buffer
+        {D3DRS_ZENABLE, 2, D3DERR_INVALIDCALL}, // w-buffer
         {D3DRS_SRCBLEND, D3DBLEND_SRCALPHA, D3D_OK},
         {D3DRS_SRCBLEND, 13, D3DERR_INVALIDCALL},
         {D3DRS_STENCILENABLE, 0, D3D_OK},
         {D3DRS_STENCILENABLE, 1, D3DERR_INVALIDCALL},
         {D3DRS_DITHERENABLE, 1, D3D_OK},
-        {57, 0, D3DERR_INVALIDCALL},                 // a state the device has no use for
+        {57, 0, D3DERR_INVALIDCALL}, // a state the device has no use for
     };
     for (const Case& c : cases) {
         EXPECT_EQ(m_Device->SetRenderState(static_cast<D3DRENDERSTATETYPE>(c.state), c.value), c.expected)
@@ -467,7 +467,8 @@ TEST_F(NullDeviceTest, ClearStaysInsideATargetSmallerThanAnAppliedViewport)
     ASSERT_EQ(m_Device->SetViewport(&full), D3D_OK);
     ASSERT_EQ(m_Device->EndStateBlock(&block), D3D_OK);
     IDirect3DTexture8* target = nullptr;
-    ASSERT_EQ(m_Device->CreateTexture(16, 8, 1, D3DUSAGE_RENDERTARGET, D3DFMT_X8R8G8B8, D3DPOOL_DEFAULT, &target), D3D_OK);
+    ASSERT_EQ(m_Device->CreateTexture(16, 8, 1, D3DUSAGE_RENDERTARGET, D3DFMT_X8R8G8B8, D3DPOOL_DEFAULT, &target),
+              D3D_OK);
     IDirect3DSurface8* surface = nullptr;
     ASSERT_EQ(target->GetSurfaceLevel(0, &surface), D3D_OK);
     ASSERT_EQ(m_Device->SetRenderTarget(surface, nullptr), D3D_OK);
@@ -495,7 +496,8 @@ TEST_F(NullDeviceTest, RenderTargetsAndCopies)
     ASSERT_EQ(m_Device->CreateTexture(16, 16, 1, 0, D3DFMT_R5G6B5, D3DPOOL_MANAGED, &managed), D3D_OK);
     EXPECT_EQ(m_Device->CreateTexture(16, 16, 1, D3DUSAGE_RENDERTARGET, D3DFMT_R5G6B5, D3DPOOL_MANAGED, &target),
               D3DERR_INVALIDCALL);
-    ASSERT_EQ(m_Device->CreateTexture(16, 16, 1, D3DUSAGE_RENDERTARGET, D3DFMT_R5G6B5, D3DPOOL_DEFAULT, &target), D3D_OK);
+    ASSERT_EQ(m_Device->CreateTexture(16, 16, 1, D3DUSAGE_RENDERTARGET, D3DFMT_R5G6B5, D3DPOOL_DEFAULT, &target),
+              D3D_OK);
     IDirect3DSurface8* managedSurface = nullptr;
     IDirect3DSurface8* targetSurface = nullptr;
     managed->GetSurfaceLevel(0, &managedSurface);
@@ -530,7 +532,8 @@ TEST_F(NullDeviceTest, LimitsOfStagesLightsAndCursor)
     ASSERT_EQ(Create(), D3D_OK);
     EXPECT_EQ(m_Device->SetTextureStageState(2, D3DTSS_COLOROP, D3DTOP_MODULATE), D3DERR_INVALIDCALL);
     EXPECT_EQ(m_Device->SetTextureStageState(2, D3DTSS_COLOROP, D3DTOP_DISABLE), D3D_OK);
-    for (uint32_t i = 0; i < 8; ++i) EXPECT_EQ(m_Device->LightEnable(i, 1), D3D_OK);
+    for (uint32_t i = 0; i < 8; ++i)
+        EXPECT_EQ(m_Device->LightEnable(i, 1), D3D_OK);
     EXPECT_EQ(m_Device->LightEnable(8, 1), D3DERR_INVALIDCALL) << "eight lights at most";
     EXPECT_EQ(m_Device->LightEnable(3, 0), D3D_OK);
     EXPECT_EQ(m_Device->LightEnable(8, 1), D3D_OK);

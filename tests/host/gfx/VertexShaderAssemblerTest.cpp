@@ -37,15 +37,15 @@ TEST(VertexShaderAssemblerTest, EncodesOperandsAsTheDeviceReadsThem)
 TEST(VertexShaderAssemblerTest, RefusesWhatVersionOneOneLacks)
 {
     const char* bad[] = {
-        "mov r0, v0\n",                // no version
-        "vs.2.0\nmov r0, v0\n",        // another version
+        "mov r0, v0\n",                 // no version
+        "vs.2.0\nmov r0, v0\n",         // another version
         "vs.1.1\nlrp r0, v0, v1, v2\n", // not in the set
-        "vs.1.1\nmov r12, v0\n",       // r0..r11 only
-        "vs.1.1\nmov r0, c96\n",       // c0..c95 only
-        "vs.1.1\nadd r0, v0\n",        // operand count
-        "vs.1.1\nmov r0.yx, v0\n",     // mask out of order
-        "vs.1.1\nmov v0, r0\n",        // inputs are read-only
-        "vs.1.1\nadd a0.x, v0, v0\n",  // a0 is set by mov only
+        "vs.1.1\nmov r12, v0\n",        // r0..r11 only
+        "vs.1.1\nmov r0, c96\n",        // c0..c95 only
+        "vs.1.1\nadd r0, v0\n",         // operand count
+        "vs.1.1\nmov r0.yx, v0\n",      // mask out of order
+        "vs.1.1\nmov v0, r0\n",         // inputs are read-only
+        "vs.1.1\nadd a0.x, v0, v0\n",   // a0 is set by mov only
     };
     for (const char* text : bad) {
         std::vector<uint32_t> t;
@@ -65,11 +65,11 @@ TEST(VertexShaderAssemblerTest, ParserRefusesMalformedStreams)
     } cases[] = {
         {{0xFFFE0101u, 1, mov, src, 0xFFFFu}, true},
         {{0xFFFE0101u, 0xFFFEu | (1u << 16), 0x12345678u, 0xFFFFu}, true}, // a comment is skipped
-        {{0xFFFE0101u, 1, mov, src, 0, 0}, false},                          // no end: runs into the padding
-        {{0xFFFE0101u, 0xFFFEu | (0x7000u << 16), 0x1u, 0}, false},         // a comment longer than the file
-        {{0xFFFE0101u, 1, mov & ~0x80000000u, src, 0xFFFFu}, false},        // not a parameter token
-        {{0xFFFE0101u, 1, mov, src | (2u << 24), 0xFFFFu}, false},          // a modifier vs.1.1 lacks
-        {{0xFFFE0101u, 18, mov, src, src, src, 0xFFFFu}, false},            // lrp
+        {{0xFFFE0101u, 1, mov, src, 0, 0}, false},                         // no end: runs into the padding
+        {{0xFFFE0101u, 0xFFFEu | (0x7000u << 16), 0x1u, 0}, false},        // a comment longer than the file
+        {{0xFFFE0101u, 1, mov & ~0x80000000u, src, 0xFFFFu}, false},       // not a parameter token
+        {{0xFFFE0101u, 1, mov, src | (2u << 24), 0xFFFFu}, false},         // a modifier vs.1.1 lacks
+        {{0xFFFE0101u, 18, mov, src, src, src, 0xFFFFu}, false},           // lrp
         {{0xFFFE0200u, 0xFFFFu}, false},
     };
     for (const Case& c : cases) {

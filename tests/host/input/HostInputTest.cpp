@@ -44,16 +44,16 @@ TEST_F(HostInputTest, ScancodesMapToDirectInputCodes)
         uint8_t dik;
     };
     const Case cases[] = {
-        {SDL_SCANCODE_ESCAPE, 0x01}, {SDL_SCANCODE_1, 0x02}, {SDL_SCANCODE_0, 0x0B},
-        {SDL_SCANCODE_BACKSPACE, 0x0E}, {SDL_SCANCODE_TAB, 0x0F}, {SDL_SCANCODE_Q, 0x10},
-        {SDL_SCANCODE_RETURN, 0x1C}, {SDL_SCANCODE_A, 0x1E}, {SDL_SCANCODE_Z, 0x2C},
-        {SDL_SCANCODE_M, 0x32}, {SDL_SCANCODE_SPACE, 0x39}, {SDL_SCANCODE_F1, 0x3B},
-        {SDL_SCANCODE_F12, 0x58}, {SDL_SCANCODE_KP_7, 0x47}, {SDL_SCANCODE_KP_8, 0x48},
-        {SDL_SCANCODE_KP_4, 0x4B}, {SDL_SCANCODE_KP_6, 0x4D}, {SDL_SCANCODE_KP_2, 0x50},
-        {SDL_SCANCODE_KP_0, 0x52}, {SDL_SCANCODE_KP_PERIOD, 0x53}, {SDL_SCANCODE_KP_ENTER, 0x9C},
-        {SDL_SCANCODE_KP_DIVIDE, 0xB5}, {SDL_SCANCODE_RCTRL, 0x9D}, {SDL_SCANCODE_RALT, 0xB8},
-        {SDL_SCANCODE_UP, 0xC8}, {SDL_SCANCODE_LEFT, 0xCB}, {SDL_SCANCODE_RIGHT, 0xCD},
-        {SDL_SCANCODE_DOWN, 0xD0}, {SDL_SCANCODE_DELETE, 0xD3}, {SDL_SCANCODE_UNKNOWN, 0},
+        {SDL_SCANCODE_ESCAPE, 0x01},    {SDL_SCANCODE_1, 0x02},         {SDL_SCANCODE_0, 0x0B},
+        {SDL_SCANCODE_BACKSPACE, 0x0E}, {SDL_SCANCODE_TAB, 0x0F},       {SDL_SCANCODE_Q, 0x10},
+        {SDL_SCANCODE_RETURN, 0x1C},    {SDL_SCANCODE_A, 0x1E},         {SDL_SCANCODE_Z, 0x2C},
+        {SDL_SCANCODE_M, 0x32},         {SDL_SCANCODE_SPACE, 0x39},     {SDL_SCANCODE_F1, 0x3B},
+        {SDL_SCANCODE_F12, 0x58},       {SDL_SCANCODE_KP_7, 0x47},      {SDL_SCANCODE_KP_8, 0x48},
+        {SDL_SCANCODE_KP_4, 0x4B},      {SDL_SCANCODE_KP_6, 0x4D},      {SDL_SCANCODE_KP_2, 0x50},
+        {SDL_SCANCODE_KP_0, 0x52},      {SDL_SCANCODE_KP_PERIOD, 0x53}, {SDL_SCANCODE_KP_ENTER, 0x9C},
+        {SDL_SCANCODE_KP_DIVIDE, 0xB5}, {SDL_SCANCODE_RCTRL, 0x9D},     {SDL_SCANCODE_RALT, 0xB8},
+        {SDL_SCANCODE_UP, 0xC8},        {SDL_SCANCODE_LEFT, 0xCB},      {SDL_SCANCODE_RIGHT, 0xCD},
+        {SDL_SCANCODE_DOWN, 0xD0},      {SDL_SCANCODE_DELETE, 0xD3},    {SDL_SCANCODE_UNKNOWN, 0},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(HostInputDikFromScancode(c.scancode), c.dik) << SDL_GetScancodeName(c.scancode);
@@ -205,8 +205,7 @@ TEST_F(HostInputTest, MovingTheCursorIsNoMouseMotion)
     EXPECT_EQ(HostInputGetCursor().x, 100);
     EXPECT_EQ(HostInputGetCursor().y, 50);
     SDL_Event e;
-    while (SDL_PollEvent(&e)) {
-    }
+    while (SDL_PollEvent(&e)) {}
     // The window reports the warp as motion from where the pointer was.
     e = SDL_Event{};
     e.type = SDL_MOUSEMOTION;
@@ -248,10 +247,10 @@ TEST_F(HostInputTest, CursorIsMappedFromWindowToBackBufferPixels)
         int32_t windowX, windowY, x, y;
     };
     const Case cases[] = {
-        {240, 0, 0, 0},        // the picture's top left corner
-        {960, 540, 320, 240},  // the centre
+        {240, 0, 0, 0},         // the picture's top left corner
+        {960, 540, 320, 240},   // the centre
         {1679, 1079, 639, 479}, // the last pixel
-        {100, 540, 0, 240},    // in the left bar: kept at the edge
+        {100, 540, 0, 240},     // in the left bar: kept at the edge
         {1900, 2000, 639, 479}, // beyond the right bar and the bottom
     };
     for (const Case& c : cases) {

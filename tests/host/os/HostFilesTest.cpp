@@ -52,10 +52,7 @@ TEST(HostFilesTest, ReadFileTakesOnlyWholeRegularFilesWithinTheCap)
 
 std::vector<std::pair<std::string, bool>> g_Reads;
 
-void RecordRead(const std::string& path, bool read)
-{
-    g_Reads.emplace_back(path, read);
-}
+void RecordRead(const std::string& path, bool read) { g_Reads.emplace_back(path, read); }
 
 // The read hook sees each read by its resolved path, found or not.
 TEST(HostFilesTest, ReadHookSeesResolvedPathsAndWhetherTheyWereRead)

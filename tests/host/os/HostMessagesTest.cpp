@@ -92,10 +92,7 @@ TEST(HostMessagesTest, MouseMotionCarriesTheClientPosition)
 
 std::vector<HostInputRecord> g_Records;
 
-void KeepRecord(const HostInputRecord& record)
-{
-    g_Records.push_back(record);
-}
+void KeepRecord(const HostInputRecord& record) { g_Records.push_back(record); }
 
 // What the window's events gave the game reaches a recorder in the game's own
 // terms: key codes, buttons, the cursor in back-buffer pixels, window events.
@@ -115,8 +112,7 @@ TEST(HostMessagesTest, TheWindowsInputReachesTheRecorder)
     auto push = [&](SDL_Event ev) {
         SDL_PushEvent(&ev);
         HostMessage msg;
-        while (HostPeekMessage(&msg)) {
-        }
+        while (HostPeekMessage(&msg)) {}
     };
     auto key = [&](SDL_Scancode code, bool down) {
         SDL_Event ev{};
@@ -155,31 +151,45 @@ TEST(HostMessagesTest, TheWindowsInputReachesTheRecorder)
         std::vector<HostInputRecord> records; // kind, a, b, event
     };
     const Row rows[] = {
-        {"a key", [&] { key(SDL_SCANCODE_RETURN, true); key(SDL_SCANCODE_RETURN, false); },
+        {"a key",
+         [&] {
+             key(SDL_SCANCODE_RETURN, true);
+             key(SDL_SCANCODE_RETURN, false);
+         },
          {{K::Key, DIK_RETURN, 1, 0}, {K::Key, DIK_RETURN, 0, 0}}},
         {"a key the game has no code for", [&] { key(SDL_SCANCODE_F24, true); }, {}},
         {"motion in a picture scaled by 2 below a 32-pixel bar: back-buffer pixels",
-         [&] { motion(401, 333, 7, -3); }, {{K::Cursor, 200, 150, 0}, {K::Motion, 7, -3, 0}}},
+         [&] { motion(401, 333, 7, -3); },
+         {{K::Cursor, 200, 150, 0}, {K::Motion, 7, -3, 0}}},
         {"the echo of a cursor move is no motion",
          [&] {
              HostInputMoveCursorTo(window, 100, 50);
              SDL_Event ev;
-             while (SDL_PollEvent(&ev)) {
-             }
+             while (SDL_PollEvent(&ev)) {}
              motion(200, 132, 9, 9);
          },
          {{K::Cursor, 100, 50, 0}}},
         {"buttons, an unknown one left out",
-         [&] { button(SDL_BUTTON_RIGHT, true); button(9, true); button(SDL_BUTTON_RIGHT, false); },
+         [&] {
+             button(SDL_BUTTON_RIGHT, true);
+             button(9, true);
+             button(SDL_BUTTON_RIGHT, false);
+         },
          {{K::Button, 1, 1, 0}, {K::Button, 1, 0, 0}}},
         {"the wheel", [&] { wheel(-2); }, {{K::Wheel, -2 * HOST_WHEEL_DELTA, 0, 0}}},
         {"a move", [&] { HostInjectWindowMove(window, 300, 200); }, {{K::Window, 300, 200, moved}}},
         {"Alt+F4: its keys and the command",
          [&] { HostInjectWindowEvent(window, HostWindowEvent::AltF4); },
          {{K::Key, DIK_F4, 1, 0}, {K::Command, 40006, 0, 0}, {K::Key, DIK_F4, 0, 0}}},
-        {"focus lost", [&] { HostInjectWindowEvent(window, HostWindowEvent::FocusLost); },
+        {"focus lost",
+         [&] { HostInjectWindowEvent(window, HostWindowEvent::FocusLost); },
          {{K::Window, 0, 0, static_cast<int32_t>(HostWindowEvent::FocusLost)}}},
-        {"the desktop asks to quit", [&] { SDL_Event ev{}; ev.type = SDL_QUIT; push(ev); },
+        {"the desktop asks to quit",
+         [&] {
+             SDL_Event ev{};
+             ev.type = SDL_QUIT;
+             push(ev);
+         },
          {{K::Window, 0, 0, static_cast<int32_t>(HostWindowEvent::Close)}}},
     };
     HostPresentMapping map;

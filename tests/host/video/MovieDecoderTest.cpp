@@ -151,8 +151,8 @@ TEST_F(MovieDecoderLogo, SoundIsThreeSecondsOfStereoWithTheChimeAtTheStart)
     // Nothing is left in the resampler: the sound ends with whole MPEG audio
     // frames (1152 samples at the file's 44100 Hz, 576 at 22050 Hz).
     EXPECT_EQ(frames % 576, 0u) << frames;
-    EXPECT_GT(Rms(all, 0, 2 * 11025), 1000.0);                 // the first half second rings
-    EXPECT_LT(Rms(all, 2 * 33075, 2 * 44100), 5.0);            // silence after the chime
+    EXPECT_GT(Rms(all, 0, 2 * 11025), 1000.0);      // the first half second rings
+    EXPECT_LT(Rms(all, 2 * 33075, 2 * 44100), 5.0); // silence after the chime
 }
 
 TEST(MovieDecoderBroken, BrokenAndTruncatedMoviesEndCleanly)

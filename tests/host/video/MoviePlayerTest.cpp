@@ -5,11 +5,11 @@
 #include <string>
 
 #include "MovieTestFiles.h"
-#include "support/ScopedWorkDir.h"
 #include "host/audio/DSound.h"
 #include "host/audio/HostAudio.h"
 #include "host/os/HostClock.h"
 #include "support/AudioTestClock.h"
+#include "support/ScopedWorkDir.h"
 
 using namespace movie_test;
 

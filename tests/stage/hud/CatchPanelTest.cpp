@@ -25,10 +25,14 @@ TEST(CatchPanel, EveryCounterEndsOnItsTarget)
     };
     // Weights and lengths as the fish tables draw them, points as weight / 10.
     const Catch catches[] = {
-        {437.0f * 0.3f + 383.0f, 15.5f, 51},   {4262.0f * 0.77f + 500.0f, 61.0f, 378},
-        {1234.0f, 45.2f, 123},                 {5500.0f * 0.9f + 1500.0f, 92.5f, 645},
-        {3001.0f, 70.0f, 300},                 {999.0f, 33.3f, 99},
-        {350.0f * 0.5f + 150.0f, 22.5f, 0},    {7000.0f, 99.9f, 700},
+        {437.0f * 0.3f + 383.0f, 15.5f, 51},
+        {4262.0f * 0.77f + 500.0f, 61.0f, 378},
+        {1234.0f, 45.2f, 123},
+        {5500.0f * 0.9f + 1500.0f, 92.5f, 645},
+        {3001.0f, 70.0f, 300},
+        {999.0f, 33.3f, 99},
+        {350.0f * 0.5f + 150.0f, 22.5f, 0},
+        {7000.0f, 99.9f, 700},
     };
     NullDeviceScope scope;
     CCatchPanel panel;

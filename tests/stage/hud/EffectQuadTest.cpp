@@ -34,18 +34,32 @@ TEST(EffectQuad, BannersRunThroughTheirCheckpoints)
         std::vector<Checkpoint> points;
     };
     Case cases[4];
-    cases[0] = {"lost fish", std::make_unique<CSpinGrowFastEffect>(),
-                {{0, 0, 1, 1, 255}, {95, 114, 1, 1, 255}, {97, 114, 1, 1, 255}, {98, 114, 1, 1, 248},
-                 {128, 114, 1, 1, 8}, {129, 114, 0, 1, 0}}};
-    cases[1] = {"strike", std::make_unique<CRiseEffect>(),
-                {{0, 128, 1, 1, 255}, {1, 128 - 1.1111112f, 1, 1, 128}, {89, 128 - 89 * 1.1111112f, 1, 1, 40},
+    cases[0] = {"lost fish",
+                std::make_unique<CSpinGrowFastEffect>(),
+                {{0, 0, 1, 1, 255},
+                 {95, 114, 1, 1, 255},
+                 {97, 114, 1, 1, 255},
+                 {98, 114, 1, 1, 248},
+                 {128, 114, 1, 1, 8},
+                 {129, 114, 0, 1, 0}}};
+    cases[1] = {"strike",
+                std::make_unique<CRiseEffect>(),
+                {{0, 128, 1, 1, 255},
+                 {1, 128 - 1.1111112f, 1, 1, 128},
+                 {89, 128 - 89 * 1.1111112f, 1, 1, 40},
                  {90, 28, 0, 1, 39}}};
-    cases[2] = {"start", std::make_unique<CSpinInEffect>(),
-                {{0, 96, 1, 0, 255}, {96, 96, 1, 0, 255}, {97, 96, 1, 0, 255}, {98, 96.04f, 1, 0, 248},
-                 {128, 97.24f, 1, 0, 8}, {129, 97.28f, 0, 1, 0}}};
-    cases[3] = {"time up", std::make_unique<CGrowEffect>(),
-                {{0, 0, 1, 0, 255}, {90, 108, 1, 0, 255}, {120, 108, 1, 0, 255}, {121, 108, 1, 1, 255},
-                 {300, 108, 1, 1, 255}}};
+    cases[2] = {"start",
+                std::make_unique<CSpinInEffect>(),
+                {{0, 96, 1, 0, 255},
+                 {96, 96, 1, 0, 255},
+                 {97, 96, 1, 0, 255},
+                 {98, 96.04f, 1, 0, 248},
+                 {128, 97.24f, 1, 0, 8},
+                 {129, 97.28f, 0, 1, 0}}};
+    cases[3] = {
+        "time up",
+        std::make_unique<CGrowEffect>(),
+        {{0, 0, 1, 0, 255}, {90, 108, 1, 0, 255}, {120, 108, 1, 0, 255}, {121, 108, 1, 1, 255}, {300, 108, 1, 1, 255}}};
     NullDeviceScope scope;
     for (Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -39,9 +39,8 @@ TEST_F(GameHudTest, LoadsItsMembersForEachMode)
         int oneCell, showCount;
     };
     const Case cases[] = {
-        {GAME_MODE_TOURNAMENT, 0, 0, 0, 1}, {GAME_MODE_EVENT, 0, 0, 1, 1},
-        {GAME_MODE_EVENT, 1, 3000, 0, 1},  {GAME_MODE_EVENT, 2, 3000, 0, 1},
-        {GAME_MODE_EVENT, 3, 4000, 0, 1},  {GAME_MODE_EVENT, 4, 4000, 0, 1},
+        {GAME_MODE_TOURNAMENT, 0, 0, 0, 1},   {GAME_MODE_EVENT, 0, 0, 1, 1},    {GAME_MODE_EVENT, 1, 3000, 0, 1},
+        {GAME_MODE_EVENT, 2, 3000, 0, 1},     {GAME_MODE_EVENT, 3, 4000, 0, 1}, {GAME_MODE_EVENT, 4, 4000, 0, 1},
         {GAME_MODE_FREE_FISHING, 0, 0, 0, 0}, {GAME_MODE_DEMO, 0, 0, 0, 1},
     };
     for (const Case& c : cases) {
@@ -172,8 +171,7 @@ TEST_F(GameHudTest, TheAlertTicksAtEachPeakAndTheCatchPanelAtEachFrameOfItsCount
             const int32_t countedBefore = hud.m_CatchPanel.m_Counted;
             hud.Update(input.Next(), PHASE_CATCH_SHOWN);
             const std::vector<int32_t> ids = sounds.Take();
-            if (ids.empty())
-                continue;
+            if (ids.empty()) continue;
             EXPECT_EQ(ids, std::vector<int32_t>{8}) << step;
             EXPECT_TRUE(hud.m_CatchPanel.m_Zoomed && !countedBefore) << step;
             ++ticks;

@@ -81,8 +81,7 @@ class HudGlPictureTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        if (!m_Gl.Create(m_Width, m_Height))
-            GTEST_SKIP() << "no headless GL";
+        if (!m_Gl.Create(m_Width, m_Height)) GTEST_SKIP() << "no headless GL";
         m_SavedViewport = g_ScreenViewport;
         g_ScreenViewport = D3DVIEWPORT8{0, 0, m_Width, m_Height, 0.0f, 1.0f};
         g_ScreenScaleX = LayoutScaleX(m_Width);
@@ -197,8 +196,7 @@ TEST_F(HudGlPictureTest, HudInEachMode)
         hud.m_Countdown.SetValue(c.phase == PHASE_FIGHT ? 7 : 42);
         hud.m_Distance.SetValue(12.5f);
         hud.m_Points.SetValue(1250);
-        if (c.mode == GAME_MODE_FREE_FISHING)
-            hud.m_ShowCountdown = hud.m_ShowPoints = hud.m_ShowTargetWeight = 0;
+        if (c.mode == GAME_MODE_FREE_FISHING) hud.m_ShowCountdown = hud.m_ShowPoints = hud.m_ShowTargetWeight = 0;
         hud.m_Gauge.SetValue(700);
         hud.SetAlert(c.phase == PHASE_FIGHT);
         for (int i = 0; i < 16; ++i)
@@ -451,4 +449,6 @@ TEST_P(HudGlLegibleTest, RodLeavesTheTensionGaugeWhole)
 
 INSTANTIATE_TEST_SUITE_P(Sizes, HudGlLegibleTest,
                          ::testing::Values(PictureSize{640, 480, "640"}, PictureSize{1280, 1024, "1280"}),
-                         [](const ::testing::TestParamInfo<PictureSize>& info) { return std::string(info.param.name); });
+                         [](const ::testing::TestParamInfo<PictureSize>& info) {
+                             return std::string(info.param.name);
+                         });

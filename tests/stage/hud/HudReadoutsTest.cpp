@@ -76,8 +76,11 @@ TEST(HudReadouts, DistanceClampsAndShowsTwoDecimals)
         int digits[4];
     };
     const Case cases[] = {
-        {0.0f, {0, 0, 0, 0}},    {-3.0f, {0, 0, 0, 0}}, {12.5f, {1, 2, 5, 0}},
-        {7.25f, {0, 7, 2, 5}},   {99.5f, {9, 9, 5, 0}},
+        {0.0f, {0, 0, 0, 0}},
+        {-3.0f, {0, 0, 0, 0}},
+        {12.5f, {1, 2, 5, 0}},
+        {7.25f, {0, 7, 2, 5}},
+        {99.5f, {9, 9, 5, 0}},
         // 99.99 is not a float: the clamp's 99.98999 shows its digits as they fall.
         {123.0f, {9, 9, 9, 8}},
     };

@@ -152,10 +152,8 @@ TEST(HudWidgets, WipeBarFadesInLeftToRightAndReportsDoneOnce)
     int opaqueAt = -1, doneAt = -1;
     for (int i = 1; i <= 400 && doneAt < 0; ++i) {
         bar.Update();
-        if (opaqueAt < 0 && bar.m_Alpha[CWipeBar::kColumns - 1] == 255)
-            opaqueAt = i;
-        if (bar.m_Done)
-            doneAt = i;
+        if (opaqueAt < 0 && bar.m_Alpha[CWipeBar::kColumns - 1] == 255) opaqueAt = i;
+        if (bar.m_Done) doneAt = i;
         EXPECT_GE(bar.m_Alpha[0], bar.m_Alpha[CWipeBar::kColumns - 1]);
     }
     EXPECT_EQ(opaqueAt, 82);

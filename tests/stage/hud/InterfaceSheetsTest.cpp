@@ -48,7 +48,8 @@ Sheet Read(IDirect3DTexture8* tex)
     D3DLOCKED_RECT locked;
     EXPECT_EQ(tex->LockRect(0, &locked, nullptr, D3DLOCK_READONLY), D3D_OK);
     for (uint32_t y = 0; y < s.height; ++y) {
-        const auto* row = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(locked.pBits) + y * locked.Pitch);
+        const auto* row =
+            reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(locked.pBits) + y * locked.Pitch);
         s.argb.insert(s.argb.end(), row, row + s.width);
     }
     tex->UnlockRect(0);
@@ -124,34 +125,34 @@ TEST_F(InterfaceSheetsTest, EveryCellTheInterfaceSamplesHasArt)
         int left, top, right, bottom;
     };
     const Cell cells[] = {
-        {"pt.tpk", "pt00.dds", 0, 0, 296, 48},      // strike banner
-        {"pt.tpk", "pt00.dds", 0, 48, 296, 96},     // lost-fish banner
-        {"pt.tpk", "pt00.dds", 0, 192, 296, 240},   // start banner
-        {"pt.tpk", "pt00.dds", 0, 240, 296, 288},   // top-ten and success message
-        {"pt.tpk", "pt00.dds", 0, 288, 296, 336},   // out of the top ten
-        {"pt.tpk", "pt00.dds", 0, 444, 332, 492},   // event failure
-        {"pt.tpk", "pt00.dds", 296, 0, 479, 143},   // kind banners
-        {"pt.tpk", "pt00.dds", 296, 168, 336, 192}, // point and separator
-        {"pt.tpk", "pt00.dds", 296, 196, 380, 224}, // L40, L44
-        {"pt.tpk", "pt00.dds", 332, 436, 384, 464}, // L52
-        {"pt.tpk", "pt00.dds", 296, 252, 508, 316}, // grade banners 0, 1
-        {"pt.tpk", "pt00.dds", 120, 388, 380, 436}, // catch letters
-        {"pt.tpk", "pt00.dds", 384, 388, 467, 499}, // wind label and dial
-        {"pt.tpk", "pt01.dds", 0, 0, 200, 248},     // pause panel
-        {"pt.tpk", "pt01.dds", 201, 32, 345, 152},  // pause items
-        {"pt.tpk", "pt01.dds", 370, 0, 490, 240},   // menu and resume buttons
-        {"pt.tpk", "pt01.dds", 200, 176, 344, 224}, // overlay buttons and OK mark
-        {"pt.tpk", "pt01.dds", 272, 224, 320, 272}, // cancel mark
-        {"pt.tpk", "pt01.dds", 0, 296, 504, 352},   // results title, overlay bands
-        {"pt.tpk", "pt01.dds", 0, 352, 256, 512},   // rank banners 0 to 3
-        {"pt.tpk", "pt01.dds", 256, 352, 512, 392}, // rank banner 4
-        {"pt.tpk", "pt01.dds", 256, 456, 488, 504}, // time-up banner
-        {"pt.tpk", "pt02.dds", 0, 0, 215, 48},      // results heading
-        {"pt.tpk", "pt02.dds", 312, 0, 504, 32},    // places 1 to 3
-        {"pt.tpk", "pt02.dds", 168, 120, 368, 200}, // name bar and highlight
-        {"pt.tpk", "pt02.dds", 0, 200, 376, 416},   // notice window
-        {"pt.tpk", "pt02.dds", 376, 280, 488, 360}, // alert sign
-        {"pt.tpk", "pt02.dds", 0, 416, 296, 512},   // gauge frame and fill
+        {"pt.tpk", "pt00.dds", 0, 0, 296, 48},       // strike banner
+        {"pt.tpk", "pt00.dds", 0, 48, 296, 96},      // lost-fish banner
+        {"pt.tpk", "pt00.dds", 0, 192, 296, 240},    // start banner
+        {"pt.tpk", "pt00.dds", 0, 240, 296, 288},    // top-ten and success message
+        {"pt.tpk", "pt00.dds", 0, 288, 296, 336},    // out of the top ten
+        {"pt.tpk", "pt00.dds", 0, 444, 332, 492},    // event failure
+        {"pt.tpk", "pt00.dds", 296, 0, 479, 143},    // kind banners
+        {"pt.tpk", "pt00.dds", 296, 168, 336, 192},  // point and separator
+        {"pt.tpk", "pt00.dds", 296, 196, 380, 224},  // L40, L44
+        {"pt.tpk", "pt00.dds", 332, 436, 384, 464},  // L52
+        {"pt.tpk", "pt00.dds", 296, 252, 508, 316},  // grade banners 0, 1
+        {"pt.tpk", "pt00.dds", 120, 388, 380, 436},  // catch letters
+        {"pt.tpk", "pt00.dds", 384, 388, 467, 499},  // wind label and dial
+        {"pt.tpk", "pt01.dds", 0, 0, 200, 248},      // pause panel
+        {"pt.tpk", "pt01.dds", 201, 32, 345, 152},   // pause items
+        {"pt.tpk", "pt01.dds", 370, 0, 490, 240},    // menu and resume buttons
+        {"pt.tpk", "pt01.dds", 200, 176, 344, 224},  // overlay buttons and OK mark
+        {"pt.tpk", "pt01.dds", 272, 224, 320, 272},  // cancel mark
+        {"pt.tpk", "pt01.dds", 0, 296, 504, 352},    // results title, overlay bands
+        {"pt.tpk", "pt01.dds", 0, 352, 256, 512},    // rank banners 0 to 3
+        {"pt.tpk", "pt01.dds", 256, 352, 512, 392},  // rank banner 4
+        {"pt.tpk", "pt01.dds", 256, 456, 488, 504},  // time-up banner
+        {"pt.tpk", "pt02.dds", 0, 0, 215, 48},       // results heading
+        {"pt.tpk", "pt02.dds", 312, 0, 504, 32},     // places 1 to 3
+        {"pt.tpk", "pt02.dds", 168, 120, 368, 200},  // name bar and highlight
+        {"pt.tpk", "pt02.dds", 0, 200, 376, 416},    // notice window
+        {"pt.tpk", "pt02.dds", 376, 280, 488, 360},  // alert sign
+        {"pt.tpk", "pt02.dds", 0, 416, 296, 512},    // gauge frame and fill
         {"pbm.tpk", "pb00.dds", 384, 216, 480, 248}, // confirm cursor
         {"pbm.tpk", "pb02.dds", 288, 296, 408, 320}, // question
         {"pbm.tpk", "pb02.dds", 224, 376, 440, 408}, // answers

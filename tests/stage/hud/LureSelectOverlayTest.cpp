@@ -58,8 +58,7 @@ protected:
         for (int32_t i = 0; i < overlay.m_Carousel.m_LureCount; ++i) {
             CLure* lure = overlay.m_Carousel.m_Lures[i];
             const D3DXVECTOR3 eye = lure->m_Transform.m_Position + lure->m_LineEye;
-            if (std::fabs(eye.x) < 1e-3f && std::fabs(eye.z + 0.45f) < 1e-3f)
-                return i;
+            if (std::fabs(eye.x) < 1e-3f && std::fabs(eye.z + 0.45f) < 1e-3f) return i;
         }
         return -1;
     }

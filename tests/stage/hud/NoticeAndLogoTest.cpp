@@ -27,8 +27,8 @@ TEST(NoticePopup, FadesInHoldsAndFadesOutThenFinishes)
         int32_t alpha;
         int finished;
     };
-    const Checkpoint points[] = {{1, 4, 0}, {63, 252, 0}, {64, 255, 0}, {91, 255, 0}, {212, 255, 0},
-                                 {213, 247, 0}, {243, 7, 0}, {244, 0, 1}, {300, 0, 1}};
+    const Checkpoint points[] = {{1, 4, 0},     {63, 252, 0}, {64, 255, 0}, {91, 255, 0}, {212, 255, 0},
+                                 {213, 247, 0}, {243, 7, 0},  {244, 0, 1},  {300, 0, 1}};
     int done = 0;
     for (const Checkpoint& p : points) {
         while (done < p.updates) {

@@ -66,10 +66,14 @@ CKeyMouseInput* ActInput(MenuTestInput& in, const MenuAct& a, const CIntRect* re
         in.CursorAt((r.m_Left + r.m_Right) / 2, (r.m_Top + r.m_Bottom) / 2);
     }
     switch (a.kind) {
-    case MenuAct::KEY: return in.Next({static_cast<uint8_t>(a.arg)});
-    case MenuAct::CLICK: return in.Next({}, true);
-    case MenuAct::HOVER: return in.Next({}, false, true);
-    default: return in.Next({}, false, false, true);
+    case MenuAct::KEY:
+        return in.Next({static_cast<uint8_t>(a.arg)});
+    case MenuAct::CLICK:
+        return in.Next({}, true);
+    case MenuAct::HOVER:
+        return in.Next({}, false, true);
+    default:
+        return in.Next({}, false, false, true);
     }
 }
 
@@ -97,7 +101,8 @@ TEST_F(PauseMenuTest, ItemsEnabledByPhaseAndMode)
         Open(menu, c.mode, c.lure);
         EXPECT_EQ(menu.Cursor(), c.firstCursor);
         for (int i = 0; i < CPauseMenu::kItems; ++i) {
-            const bool on = i == PAUSE_ITEM_LURE ? c.lure : (i == PAUSE_ITEM_SPOT ? c.mode == GAME_MODE_FREE_FISHING : true);
+            const bool on =
+                i == PAUSE_ITEM_LURE ? c.lure : (i == PAUSE_ITEM_SPOT ? c.mode == GAME_MODE_FREE_FISHING : true);
             EXPECT_EQ(menu.IsEnabled(i), on) << i;
             EXPECT_EQ(menu.m_Items[i].Vertices()[0].colour, on ? 0xFFFFFFFFu : 0x557F7F7Fu) << i;
         }
@@ -120,8 +125,8 @@ TEST_F(PauseMenuTest, ChoicesEndTheMenuAsTheStageExpects)
     };
     // Lure and quit end with the lake dimmed; records, spot and display go
     // to black; resume lifts the dim.
-    const Case cases[] = {{PAUSE_ITEM_LURE, 127}, {PAUSE_ITEM_RECORDS, 255}, {PAUSE_ITEM_SPOT, 255},
-                          {PAUSE_ITEM_DISPLAY, 255}, {PAUSE_ITEM_QUIT, 127}, {PAUSE_ITEM_RESUME, 0}};
+    const Case cases[] = {{PAUSE_ITEM_LURE, 127},    {PAUSE_ITEM_RECORDS, 255}, {PAUSE_ITEM_SPOT, 255},
+                          {PAUSE_ITEM_DISPLAY, 255}, {PAUSE_ITEM_QUIT, 127},    {PAUSE_ITEM_RESUME, 0}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.item);
         CPauseMenu menu;
@@ -150,8 +155,11 @@ TEST_F(PauseMenuTest, TheChosenItemsFlashStretchesWithinThePanel)
         int item;
         uint16_t width, height;
     };
-    const Case cases[] = {{PAUSE_ITEM_LURE, 640, 480}, {PAUSE_ITEM_RECORDS, 640, 480}, {PAUSE_ITEM_QUIT, 640, 480},
-                          {PAUSE_ITEM_RECORDS, 1280, 1024}, {PAUSE_ITEM_DISPLAY, 800, 600}};
+    const Case cases[] = {{PAUSE_ITEM_LURE, 640, 480},
+                          {PAUSE_ITEM_RECORDS, 640, 480},
+                          {PAUSE_ITEM_QUIT, 640, 480},
+                          {PAUSE_ITEM_RECORDS, 1280, 1024},
+                          {PAUSE_ITEM_DISPLAY, 800, 600}};
     const D3DVIEWPORT8 saved = g_ScreenViewport;
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.item) + " at " + std::to_string(c.width));
@@ -331,22 +339,51 @@ TEST_F(PauseMenuTest, EveryMoveAndChoiceSoundsAndADisabledItemStaysSilent)
         int cursor;                  // where the menu ends
     };
     const Row rows[] = {
-        {"moves, then a choice and the panel closing", GAME_MODE_FREE_FISHING, 1, PAUSE_FROM_PLAY, {down, up, z},
-         {4, 4, 2, 6}, PAUSE_ITEM_LURE},
-        {"each move over a disabled item sounds once", GAME_MODE_TOURNAMENT, 0, PAUSE_FROM_PLAY,
-         {down, down, down, escape}, {4, 4, 4, 6}, PAUSE_ITEM_RESUME},
-        {"a disabled item under the cursor is not chosen", GAME_MODE_TOURNAMENT, 0, PAUSE_FROM_LURES, {z, backspace},
-         {6}, PAUSE_ITEM_RESUME},
-        {"a disabled item is neither hovered nor clicked", GAME_MODE_EVENT, 0, PAUSE_FROM_PLAY,
+        {"moves, then a choice and the panel closing",
+         GAME_MODE_FREE_FISHING,
+         1,
+         PAUSE_FROM_PLAY,
+         {down, up, z},
+         {4, 4, 2, 6},
+         PAUSE_ITEM_LURE},
+        {"each move over a disabled item sounds once",
+         GAME_MODE_TOURNAMENT,
+         0,
+         PAUSE_FROM_PLAY,
+         {down, down, down, escape},
+         {4, 4, 4, 6},
+         PAUSE_ITEM_RESUME},
+        {"a disabled item under the cursor is not chosen",
+         GAME_MODE_TOURNAMENT,
+         0,
+         PAUSE_FROM_LURES,
+         {z, backspace},
+         {6},
+         PAUSE_ITEM_RESUME},
+        {"a disabled item is neither hovered nor clicked",
+         GAME_MODE_EVENT,
+         0,
+         PAUSE_FROM_PLAY,
          {{MenuAct::HOVER, PAUSE_ITEM_SPOT},
           {MenuAct::CLICK, PAUSE_ITEM_SPOT},
           {MenuAct::CLICK, PAUSE_ITEM_LURE},
           {MenuAct::HOVER, PAUSE_ITEM_DISPLAY},
           {MenuAct::CLICK, PAUSE_ITEM_DISPLAY}},
-         {4, 2, 6}, PAUSE_ITEM_DISPLAY},
-        {"the right button resumes", GAME_MODE_FREE_FISHING, 1, PAUSE_FROM_PLAY, {{MenuAct::RIGHT, 0}}, {6},
+         {4, 2, 6},
+         PAUSE_ITEM_DISPLAY},
+        {"the right button resumes",
+         GAME_MODE_FREE_FISHING,
+         1,
+         PAUSE_FROM_PLAY,
+         {{MenuAct::RIGHT, 0}},
+         {6},
          PAUSE_ITEM_RESUME},
-        {"the resume button resumes", GAME_MODE_FREE_FISHING, 1, PAUSE_FROM_RECORDS, {{MenuAct::CLICK, PAUSE_ITEM_RESUME}}, {6},
+        {"the resume button resumes",
+         GAME_MODE_FREE_FISHING,
+         1,
+         PAUSE_FROM_RECORDS,
+         {{MenuAct::CLICK, PAUSE_ITEM_RESUME}},
+         {6},
          PAUSE_ITEM_RESUME},
     };
     for (const Row& row : rows) {
@@ -384,10 +421,14 @@ TEST_F(PauseMenuTest, EveryMoveAndChoiceSoundsAndADisabledItemStaysSilent)
         {"Return continues", {{MenuAct::KEY, DIK_RETURN}}, {2}, 1},
         {"left, left again, right, then Z", {left, left, right, z}, {4, 4, 2}, 1},
         {"left then Z quits", {left, z}, {4, 3}, 0},
-        {"hovering quit, then clicking it", {{MenuAct::HOVER, PAUSE_CONFIRM_QUIT}, {MenuAct::CLICK, PAUSE_CONFIRM_QUIT}},
-         {4, 3}, 0},
+        {"hovering quit, then clicking it",
+         {{MenuAct::HOVER, PAUSE_CONFIRM_QUIT}, {MenuAct::CLICK, PAUSE_CONFIRM_QUIT}},
+         {4, 3},
+         0},
         {"hovering the choice already made is silent",
-         {{MenuAct::HOVER, PAUSE_CONFIRM_CONTINUE}, {MenuAct::CLICK, PAUSE_CONFIRM_CONTINUE}}, {2}, 1},
+         {{MenuAct::HOVER, PAUSE_CONFIRM_CONTINUE}, {MenuAct::CLICK, PAUSE_CONFIRM_CONTINUE}},
+         {2},
+         1},
     };
     for (const Answer& a : answers) {
         SCOPED_TRACE(a.name);

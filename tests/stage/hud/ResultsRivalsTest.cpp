@@ -17,11 +17,9 @@ TEST(ResultsRivals, EveryRankNamesItsRivalsByTheirNameNumbers)
         const char* name;
     };
     const Case cases[] = {
-        {0, 0, "OLA"},   {0, 7, "HAL"}, {0, 12, "CAL"}, {0, 14, "AMOS"},
-        {1, 0, "KAY"},  {1, 1, "OLA"},  {1, 9, "CAL"},  {1, 13, "NED"},
-        {2, 0, "CAL"}, {2, 8, "AMOS"},  {2, 9, "LEN"},   {2, 14, "GUS"},
-        {3, 0, "CAL"}, {3, 1, "GUS"}, {3, 3, "AMOS"},    {3, 14, "NED"},
-        {4, 0, "CAL"}, {4, 5, "DORA"}, {4, 7, "BETH"},  {4, 14, "NED"},
+        {0, 0, "OLA"},  {0, 7, "HAL"},  {0, 12, "CAL"}, {0, 14, "AMOS"}, {1, 0, "KAY"},  {1, 1, "OLA"},  {1, 9, "CAL"},
+        {1, 13, "NED"}, {2, 0, "CAL"},  {2, 8, "AMOS"}, {2, 9, "LEN"},   {2, 14, "GUS"}, {3, 0, "CAL"},  {3, 1, "GUS"},
+        {3, 3, "AMOS"}, {3, 14, "NED"}, {4, 0, "CAL"},  {4, 5, "DORA"},  {4, 7, "BETH"}, {4, 14, "NED"},
     };
     for (const Case& c : cases)
         EXPECT_STREQ(CResultsBoard::RivalName(c.rank, c.row), c.name) << "rank " << c.rank << " row " << c.row;

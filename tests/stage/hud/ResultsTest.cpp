@@ -30,7 +30,7 @@ protected:
         int steps = 0;
         while (!board.IsDone() && steps < 2000) {
             board.Update(m_Input.Next(steps % 12 == 11 ? std::initializer_list<uint8_t>{DIK_Z}
-                                                      : std::initializer_list<uint8_t>{}));
+                                                       : std::initializer_list<uint8_t>{}));
             ++steps;
         }
         return steps;
@@ -108,8 +108,8 @@ TEST_F(ResultsTest, BoardPaysThePrizeAndEndsWithItsResult)
         int32_t rank;
         float weight;
         uint16_t maskBefore;
-        int32_t place;     // expected, or 15
-        int32_t points;    // paid
+        int32_t place;  // expected, or 15
+        int32_t points; // paid
         uint16_t maskAfter;
         int32_t result;
     };
@@ -199,8 +199,10 @@ TEST_F(ResultsTest, ResultPanelSucceedsOrFails)
         int32_t goalMet, goal;
         int32_t paid, result;
     };
-    const Case cases[] = {{1, 0, 1000, RESULT_PANEL_SUCCESS}, {1, 2, 1500, RESULT_PANEL_SUCCESS},
-                          {1, 4, 2000, RESULT_PANEL_SUCCESS}, {0, 3, 0, RESULT_PANEL_FAILURE}};
+    const Case cases[] = {{1, 0, 1000, RESULT_PANEL_SUCCESS},
+                          {1, 2, 1500, RESULT_PANEL_SUCCESS},
+                          {1, 4, 2000, RESULT_PANEL_SUCCESS},
+                          {0, 3, 0, RESULT_PANEL_FAILURE}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.goal);
         m_Profile.m_EventGoalMet = c.goalMet;
@@ -278,15 +280,14 @@ TEST_F(ResultsSoundTest, TheBoardSlidesInUnfoldsRowByRowPulsesAndFadesInItsMessa
         int frame, row;
         float scale;
     };
-    const RowCheck rows[] = {{0, 0, 0.05f}, {9, 0, 0.5f},  {19, 0, 1.0f}, {7, 1, 0.0f},   {8, 1, 0.05f},
-                             {17, 1, 0.5f}, {27, 1, 1.0f}, {71, 9, 0.0f}, {72, 9, 0.05f}, {81, 9, 0.5f},
+    const RowCheck rows[] = {{0, 0, 0.05f}, {9, 0, 0.5f},   {19, 0, 1.0f}, {7, 1, 0.0f},   {8, 1, 0.05f},
+                             {17, 1, 0.5f}, {27, 1, 1.0f},  {71, 9, 0.0f}, {72, 9, 0.05f}, {81, 9, 0.5f},
                              {91, 9, 1.0f}, {100, 9, 1.0f}, {100, 0, 1.0f}};
     for (int frame = 0; frame <= 100; ++frame) {
         EXPECT_EQ(board.m_State, CResultsBoard::UNFOLD) << frame;
         board.Update(m_Input.Next());
         for (const RowCheck& c : rows) {
-            if (c.frame != frame)
-                continue;
+            if (c.frame != frame) continue;
             SCOPED_TRACE(std::to_string(frame) + " row " + std::to_string(c.row));
             const float y = 40.0f * static_cast<float>(c.row);
             EXPECT_NEAR(Height(board.m_NameBars[c.row]), 40.0f * c.scale, 1e-3f);
@@ -456,8 +457,7 @@ TEST_F(ResultsSoundTest, EachEndOfTheBoardAndThePanelPlaysItsSounds)
                 panel.m_State == CResultPanel::FAILURE_WAIT || panel.m_State == CResultPanel::FINAL_WAIT;
             const int32_t state = panel.m_State;
             panel.Update(waiting && steps % 12 == 0 ? m_Input.Next({DIK_Z}) : m_Input.Next());
-            if (panel.m_State != state)
-                began[panel.m_State] = steps;
+            if (panel.m_State != state) began[panel.m_State] = steps;
             if (panel.m_State == CResultPanel::MESSAGE && steps == 60 + 16) {
                 EXPECT_EQ(Alpha(panel.m_Message), 128u);
                 EXPECT_EQ(Alpha(panel.m_Frame.m_Shade), 64u);

@@ -11,7 +11,7 @@ TEST(FishingRules, BiteConditions)
         int32_t holds;
     };
     const Case cases[] = {
-        {5.2f, 900, -1.0f, 0}, {5.3f, 900, -1.0f, 1}, {10.0f, 500, -1.0f, 0},
+        {5.2f, 900, -1.0f, 0},  {5.3f, 900, -1.0f, 1},  {10.0f, 500, -1.0f, 0},
         {10.0f, 501, -1.0f, 1}, {10.0f, 900, 0.01f, 0}, {10.0f, 900, 0.0099f, 1},
     };
     for (const Case& c : cases) {

@@ -120,7 +120,7 @@ TEST(StageAim, TargetRangeAndBlockedBounds)
 
     struct Case {
         const char* what;
-        float x, z;   // the target, in the boat's frame
+        float x, z; // the target, in the boat's frame
         uint8_t key;
         float wantX, wantZ;
         int32_t blocked;

@@ -24,12 +24,21 @@ TEST(StageCamera, HeightBandsKeepTheCameraOffTheSurface)
         float freeY; // where the step alone would put the camera
         float y;     // where it ends
     } cases[] = {
-        {0, 0.31f, 0.31f},   {0, 0.2f, 0.3f},     {0, 0.001f, 0.3f},  {0, -0.001f, -0.1f},
-        {0, -0.09f, -0.1f},  {0, -0.11f, -0.11f},
+        {0, 0.31f, 0.31f},
+        {0, 0.2f, 0.3f},
+        {0, 0.001f, 0.3f},
+        {0, -0.001f, -0.1f},
+        {0, -0.09f, -0.1f},
+        {0, -0.11f, -0.11f},
         // The aiming camera's band edge is lower.
-        {1, 0.2f, 0.3f},     {1, -0.049f, 0.3f},  {1, -0.051f, -0.1f}, {1, -0.09f, -0.1f},
+        {1, 0.2f, 0.3f},
+        {1, -0.049f, 0.3f},
+        {1, -0.051f, -0.1f},
+        {1, -0.09f, -0.1f},
         {1, -0.11f, -0.11f},
-        {2, 0.1f, 0.3f},     {2, -0.001f, -0.1f}, {2, -0.2f, -0.2f},
+        {2, 0.1f, 0.3f},
+        {2, -0.001f, -0.1f},
+        {2, -0.2f, -0.2f},
     };
     AimingOuting outing;
     ASSERT_TRUE(outing.StartAiming());
@@ -38,7 +47,8 @@ TEST(StageCamera, HeightBandsKeepTheCameraOffTheSurface)
         const Op& op = ops[c.op];
         SCOPED_TRACE(testing::Message() << op.name << " " << c.freeY);
         // At the goal first, then put at the height from which one step ends at freeY.
-        for (int i = 0; i < 3000; ++i) op.step(s);
+        for (int i = 0; i < 3000; ++i)
+            op.step(s);
         const D3DXVECTOR3 goal = s.m_Camera.m_Position;
         ASSERT_GT(goal.y, 1.0f);
         s.m_Camera.m_Position.y = (c.freeY - op.rate * goal.y) / (1.0f - op.rate);
@@ -74,7 +84,7 @@ TEST(StageCamera, FollowingTheLureKeepsBetweenTheDepthBands)
     ASSERT_LT(depth, -4.0f);
     struct Case {
         const char* what;
-        float lureY; // as a share of the depth
+        float lureY;  // as a share of the depth
         float lo, hi; // the camera's height, as shares of the depth under it
     } cases[] = {
         {"near the surface: down to 0.05", 0.01f, 0.05f, 0.05f},
@@ -89,7 +99,8 @@ TEST(StageCamera, FollowingTheLureKeepsBetweenTheDepthBands)
         const D3DXVECTOR3 toBoat = s.BoatPosition() - spot;
         s.m_Camera.m_Position = spot + toBoat * (1.2f / D3DXVec3Length(&toBoat));
         s.m_Camera.m_Position.y = depth * 0.4f;
-        for (int i = 0; i < 600; ++i) s.FollowLureCamera();
+        for (int i = 0; i < 600; ++i)
+            s.FollowLureCamera();
         const D3DXVECTOR3 camera = s.m_Camera.m_Position;
         const float h = outing.BottomY(camera.x, camera.z);
         ASSERT_LT(h, -2.0f);

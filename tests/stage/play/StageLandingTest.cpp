@@ -27,9 +27,12 @@ D3DXVECTOR3 ExpectedHang(CStageProbe& s, int32_t weightClass, bool lifting)
     const D3DXVECTOR3 hold = s.HoldPoint();
     const D3DXVECTOR3 up(0, 0.01f, 0);
     switch (weightClass) {
-    case 0: return hold + F * 0.05f - R * 0.01f - (lifting ? U * 0.01f : D3DXVECTOR3(0, 0, 0));
-    case 1: return hold + up + F * 0.05f - R * 0.02f - (lifting ? U * 0.01f : D3DXVECTOR3(0, 0, 0));
-    default: return hold + up + F * 0.05f - R * 0.025f;
+    case 0:
+        return hold + F * 0.05f - R * 0.01f - (lifting ? U * 0.01f : D3DXVECTOR3(0, 0, 0));
+    case 1:
+        return hold + up + F * 0.05f - R * 0.02f - (lifting ? U * 0.01f : D3DXVECTOR3(0, 0, 0));
+    default:
+        return hold + up + F * 0.05f - R * 0.025f;
     }
 }
 
@@ -206,7 +209,8 @@ TEST(StageLanding, LostFishLooseLineDriftsHome)
     };
     ASSERT_LT(s.m_LooseLineEnd.y, 0.0f);
     float below = 0;
-    for (int i = 0; i < 10; ++i) below = drift();
+    for (int i = 0; i < 10; ++i)
+        below = drift();
     s.m_LooseLineEnd.y = 0.5f;
     const float above = drift();
     EXPECT_NEAR(above / below, 0.07f / 0.015f, 0.01f);

@@ -102,8 +102,8 @@ TEST(StageModeSetup, EventGoalsAndDemo)
         int32_t gaugeOff;
     };
     const Goal goals[] = {
-        {0, 0.0f, 0, -1, 0}, {1, 3000.0f, 1, -1, 0}, {2, 3000.0f, 0, 6, 0}, {3, 4000.0f, 0, -1, 1},
-        {4, 4000.0f, 0, -1, 0},
+        {0, 0.0f, 0, -1, 0},    {1, 3000.0f, 1, -1, 0}, {2, 3000.0f, 0, 6, 0},
+        {3, 4000.0f, 0, -1, 1}, {4, 4000.0f, 0, -1, 0},
     };
     for (const Goal& g : goals) {
         CPlayerProfile p;
@@ -145,7 +145,7 @@ TEST(StageModeSetup, FishShareAndPlayParameters)
         int32_t percent;
     };
     const Case cases[] = {
-        {GAME_MODE_TOURNAMENT, 0, 50}, {GAME_MODE_EVENT, 2, 50},        {GAME_MODE_FREE_FISHING, 0, 70},
+        {GAME_MODE_TOURNAMENT, 0, 50},   {GAME_MODE_EVENT, 2, 50},        {GAME_MODE_FREE_FISHING, 0, 70},
         {GAME_MODE_FREE_FISHING, 1, 50}, {GAME_MODE_FREE_FISHING, 2, 30}, {GAME_MODE_DEMO, 0, 100},
     };
     for (const Case& c : cases) {

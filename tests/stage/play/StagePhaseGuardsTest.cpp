@@ -61,17 +61,31 @@ TEST(StagePhaseGuards, KeysWaitForTheGuardAndTheFrameGate)
         s.m_FrameCounter = c.frameCounter;
         outing.PhaseStartedAgo(c.startedAgo);
         switch (c.press) {
-        case ESCAPE: outing.Key(DIK_ESCAPE, true); break;
-        case SPACE: outing.Key(DIK_SPACE, true); break;
-        case X: outing.Key(DIK_X, true); break;
-        case RIGHT: HostInputSetButton(1, true); break;
+        case ESCAPE:
+            outing.Key(DIK_ESCAPE, true);
+            break;
+        case SPACE:
+            outing.Key(DIK_SPACE, true);
+            break;
+        case X:
+            outing.Key(DIK_X, true);
+            break;
+        case RIGHT:
+            HostInputSetButton(1, true);
+            break;
         }
         outing.Step();
         HostInputReset();
         switch (c.outcome) {
-        case PAUSE: EXPECT_EQ(s.m_PauseRequest, c.expected); break;
-        case LURE_SELECT: EXPECT_EQ(s.m_LureSelectRequest, c.expected); break;
-        case PHASE: EXPECT_EQ(s.m_PlayPhase, c.expected); break;
+        case PAUSE:
+            EXPECT_EQ(s.m_PauseRequest, c.expected);
+            break;
+        case LURE_SELECT:
+            EXPECT_EQ(s.m_LureSelectRequest, c.expected);
+            break;
+        case PHASE:
+            EXPECT_EQ(s.m_PlayPhase, c.expected);
+            break;
         }
     }
 }

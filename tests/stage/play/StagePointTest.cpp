@@ -46,10 +46,16 @@ const Fog kFogFine[5][3] = {
     {{115, 117, 129, 0.006f}, {111, 115, 125, 0.0045f}, {128, 45, 23, 0.005f}},
 };
 // Cloudy and rain share their colours at every spot; the densities differ.
-const float kCloudyDensity[5][3] = {{0.018f, 0.015f, 0.017f}, {0.018f, 0.015f, 0.017f}, {0.016f, 0.014f, 0.017f},
-                                    {0.006f, 0.005f, 0.007f}, {0.012f, 0.011f, 0.013f}};
-const float kRainDensity[5][3] = {{0.02f, 0.018f, 0.019f}, {0.02f, 0.018f, 0.019f}, {0.02f, 0.018f, 0.019f},
-                                  {0.008f, 0.007f, 0.009f}, {0.016f, 0.015f, 0.017f}};
+const float kCloudyDensity[5][3] = {{0.018f, 0.015f, 0.017f},
+                                    {0.018f, 0.015f, 0.017f},
+                                    {0.016f, 0.014f, 0.017f},
+                                    {0.006f, 0.005f, 0.007f},
+                                    {0.012f, 0.011f, 0.013f}};
+const float kRainDensity[5][3] = {{0.02f, 0.018f, 0.019f},
+                                  {0.02f, 0.018f, 0.019f},
+                                  {0.02f, 0.018f, 0.019f},
+                                  {0.008f, 0.007f, 0.009f},
+                                  {0.016f, 0.015f, 0.017f}};
 const float kCloudyGrey[3] = {70, 90, 60};
 const float kRainGrey[3] = {60, 70, 50};
 const Fog kFogNight[3] = {{32, 32, 32, 0.012f}, {32, 32, 32, 0.015f}, {32, 32, 32, 0.012f}};
@@ -106,10 +112,7 @@ void ExpectLight(const CLight& light, float diffuse, float dx, float dy, float d
     EXPECT_FLOAT_EQ(light.Direction.z, dz);
 }
 
-NullDevice& Null(StageOuting& outing)
-{
-    return *static_cast<NullDevice*>(outing.App().m_Device);
-}
+NullDevice& Null(StageOuting& outing) { return *static_cast<NullDevice*>(outing.App().m_Device); }
 
 uint32_t State(IDirect3DDevice8* device, D3DRENDERSTATETYPE state)
 {
@@ -133,7 +136,8 @@ TEST(StagePoint, SetupFillsTheSpotsPresetsByWeatherTimeOfDayAndNightEvent)
         for (const int32_t weather : {LIGHT_PRESET_FINE, LIGHT_PRESET_CLOUDY, LIGHT_PRESET_RAIN}) {
             for (const int32_t phase : {0, 1, 2}) {
                 for (const int32_t goal : {0, 4}) {
-                    SCOPED_TRACE(::testing::Message() << "weather " << weather << " phase " << phase << " goal " << goal);
+                    SCOPED_TRACE(::testing::Message()
+                                 << "weather " << weather << " phase " << phase << " goal " << goal);
                     s.m_LightPreset = weather;
                     s.m_SkyPhase = phase;
                     s.m_Goal.m_Active = goal != 0;

@@ -65,8 +65,8 @@ TEST(StageCondition, GoalsAreMetWhenNothingIsLeftToCatch)
         int32_t met;
     };
     const Case cases[] = {
-        {0, 0, 0.0f, 0},    {0, 1, 0.0f, 1},      {1, 0, 250.5f, 0}, {1, 0, 0.0f, 1},
-        {1, 0, -0.5f, 1},   {3, 0, -1200.0f, 1},  {4, 0, 0.25f, 0},  {5, 3, -1.0f, 0},
+        {0, 0, 0.0f, 0},  {0, 1, 0.0f, 1},     {1, 0, 250.5f, 0}, {1, 0, 0.0f, 1},
+        {1, 0, -0.5f, 1}, {3, 0, -1200.0f, 1}, {4, 0, 0.25f, 0},  {5, 3, -1.0f, 0},
     };
     for (const Case& c : cases) {
         CStageCondition goal;

@@ -24,7 +24,7 @@ TEST(StageStates, PauseMenuChoicesLeadToTheirStates)
         int32_t state;
     };
     const Case cases[] = {
-        {0, STAGE_LURE_SELECT},     {1, STAGE_CATCH_RECORDS}, {2, STAGE_SPOT_SELECT},
+        {0, STAGE_LURE_SELECT},      {1, STAGE_CATCH_RECORDS}, {2, STAGE_SPOT_SELECT},
         {3, STAGE_DISPLAY_SETTINGS}, {4, STAGE_PAUSE_CONFIRM}, {5, STAGE_FREE_PLAY},
     };
     for (const Case& c : cases) {
@@ -233,8 +233,8 @@ TEST(StageStates, DayCycleStepsAtFiftyFiveAndTwentyFiveOnce)
         int32_t preset, value;
         bool steps;
     };
-    const Tick ticks[] = {{0, 55, true},  {1, 54, false}, {1, 40, false}, {1, 26, false},
-                          {1, 25, true},  {2, 24, false}, {2, 15, false}, {0, 1, false}};
+    const Tick ticks[] = {{0, 55, true}, {1, 54, false}, {1, 40, false}, {1, 26, false},
+                          {1, 25, true}, {2, 24, false}, {2, 15, false}, {0, 1, false}};
     for (const Tick& t : ticks) {
         SCOPED_TRACE(t.value);
         restOn(t.preset);

@@ -135,8 +135,7 @@ TEST(CameraPathTest, ReadsTheFileAndRefusesShortOnes)
         uint16_t count = 99;
         file.GetTrack(0, &points, &count);
         EXPECT_EQ(count, c.eyeCount);
-        if (c.eyeCount > 0)
-            ExpectPoint(points[1], eye[1]);
+        if (c.eyeCount > 0) ExpectPoint(points[1], eye[1]);
         file.GetTrack(1, &points, &count);
         EXPECT_EQ(count, c.targetCount);
         count = 77;

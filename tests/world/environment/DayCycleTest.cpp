@@ -276,8 +276,7 @@ TEST_F(SkyTest, SoftwareVertexProcessingWithoutHardwareProcessing)
     sky.Draw(device);
     int on = 0, off = 0;
     for (const NullGfxCall* c : null->CallsNamed("SetRenderState")) {
-        if (c->args[0] == D3DRS_SOFTWAREVERTEXPROCESSING)
-            (c->args[1] ? on : off)++;
+        if (c->args[0] == D3DRS_SOFTWAREVERTEXPROCESSING) (c->args[1] ? on : off)++;
     }
     EXPECT_EQ(on, 1);
     EXPECT_EQ(off, 1);
@@ -303,8 +302,7 @@ TEST_F(SkyTest, DayCycleStepsFadeFromStateToState)
         EXPECT_EQ(m_Sky.State(), c.fades ? PRESET_FADING : c.state) << c.state;
         EXPECT_EQ(m_Sky.CurrentTexture(), c.state);
         EXPECT_EQ(m_Sky.TargetTexture(), c.target);
-        if (!c.fades)
-            continue;
+        if (!c.fades) continue;
         m_Sky.Update();
         m_Sky.StepDayCycle(); // ignored while fading
         EXPECT_NEAR(m_Sky.Fade(), 1.0f - DAY_FADE_STEP, 1e-6f);

@@ -30,15 +30,12 @@ public:
         NullGfxSetConfig(config);
         m_D3D = Direct3DCreate8(D3D_SDK_VERSION);
         D3DPRESENT_PARAMETERS params = TestPresentParams(64, 64);
-        if (m_D3D)
-            m_D3D->CreateDevice(0, D3DDEVTYPE_HAL, nullptr, behavior, &params, &m_Device);
-        if (m_Device)
-            m_Device->BeginScene();
+        if (m_D3D) m_D3D->CreateDevice(0, D3DDEVTYPE_HAL, nullptr, behavior, &params, &m_Device);
+        if (m_Device) m_Device->BeginScene();
     }
     ~CustomNullDevice()
     {
-        if (m_Device)
-            m_Device->EndScene();
+        if (m_Device) m_Device->EndScene();
         SafeRelease(m_Device);
         SafeRelease(m_D3D);
     }
@@ -54,10 +51,7 @@ private:
 };
 
 // A 4 by 4 texture of one colour.
-inline Bytes SolidDds(uint32_t argb)
-{
-    return EncodeDds(SampleImage(4, 4, argb), D3DFMT_A8R8G8B8, 1);
-}
+inline Bytes SolidDds(uint32_t argb) { return EncodeDds(SampleImage(4, 4, argb), D3DFMT_A8R8G8B8, 1); }
 
 // A dome stand-in: one quad as a four-index strip (two triangles), in the
 // sky's vertex format.
@@ -102,8 +96,7 @@ inline bool WriteSkyPack(const std::string& path, int skip = -1)
 {
     std::vector<PackMember> members;
     for (int i = 0; i < 5; ++i) {
-        if (i != skip)
-            members.push_back({kSkyNames[i], SolidDds(kSkyColours[i])});
+        if (i != skip) members.push_back({kSkyNames[i], SolidDds(kSkyColours[i])});
     }
     Bytes file;
     return BuildPackFile(members, file) && ScopedWorkDir::Write(path, file);
@@ -116,7 +109,8 @@ inline bool WriteSkyShader(const std::string& path = "data/shader/SkyBlend.xvu")
     if (!VertexShaderAssemble("vs.1.1\nm4x4 oPos, v0, c4\nmov oD0, c2\nmov oT0.xy, v2\n", &tokens, &error))
         return false;
     Bytes bytes;
-    for (uint32_t t : tokens) PutU32(bytes, t);
+    for (uint32_t t : tokens)
+        PutU32(bytes, t);
     return ScopedWorkDir::Write(path, bytes);
 }
 
@@ -134,8 +128,7 @@ inline bool WriteFlarePack(const std::string& path = "data/Cmn/lnz.tpk", int ski
     std::vector<PackMember> members;
     const uint32_t colours[4] = {0xFFFFFF80, 0xFF4080FF, 0xFF80FF40, 0xFFFF4080};
     for (int i = 0; i < 4; ++i) {
-        if (i == skip)
-            continue;
+        if (i == skip) continue;
         char name[16];
         std::snprintf(name, sizeof name, "lnz_%02d.dds", i);
         members.push_back({name, SolidDds(colours[i])});

@@ -81,7 +81,8 @@ inline bool WriteFramePack(const std::string& path, const char* format, int coun
     for (int i = 0; i < count; ++i) {
         char name[16];
         std::snprintf(name, sizeof name, format, i);
-        members.push_back({name, EncodeDds(SampleImage(4, 4, 0xFF808080u + static_cast<uint32_t>(i)), D3DFMT_A8R8G8B8)});
+        members.push_back(
+            {name, EncodeDds(SampleImage(4, 4, 0xFF808080u + static_cast<uint32_t>(i)), D3DFMT_A8R8G8B8)});
     }
     return WritePack(path, members);
 }

@@ -338,8 +338,8 @@ TEST_F(LakeLifeTest, BaitPositionsFilesGiveOneSchoolPerPointOrNone)
     };
     Bytes truncated = PositionsFile(two, 2);
     truncated.resize(truncated.size() - 5);
-    Bytes tooMany = PositionsFile(std::vector<D3DXVECTOR3>(BAIT_MAX_SCHOOLS + 1, D3DXVECTOR3(0, -1, 0)),
-                                  BAIT_MAX_SCHOOLS + 1);
+    Bytes tooMany =
+        PositionsFile(std::vector<D3DXVECTOR3>(BAIT_MAX_SCHOOLS + 1, D3DXVECTOR3(0, -1, 0)), BAIT_MAX_SCHOOLS + 1);
     const Case cases[] = {
         {"two points", true, PositionsFile(two, 2), 1, 2},
         {"no points", true, PositionsFile({}, 0), 1, 0},
@@ -402,9 +402,12 @@ TEST_F(LakeLifeTest, OnlySchoolsInSightMoveAndDraw)
         int32_t active;
     };
     const Case cases[] = {
-        {"2 behind", {0, 0, -2}, 1},          {"5 behind", {0, 0, -5}, 0},
-        {"10 away at 64 degrees", at(10, 64), 1}, {"10 away at 66 degrees", at(10, 66), 0},
-        {"10 away at -64 degrees", at(10, -64), 1}, {"straight ahead", at(30, 0), 1},
+        {"2 behind", {0, 0, -2}, 1},
+        {"5 behind", {0, 0, -5}, 0},
+        {"10 away at 64 degrees", at(10, 64), 1},
+        {"10 away at 66 degrees", at(10, 66), 0},
+        {"10 away at -64 degrees", at(10, -64), 1},
+        {"straight ahead", at(30, 0), 1},
     };
     CPosList points;
     Bytes file;

@@ -8,10 +8,10 @@
 #include <cstdio>
 #include <vector>
 
-#include "sampledata/LakeSpots.h"
 #include "engine/platform/GameRandom.h"
 #include "engine/render/ModelLibrary.h"
 #include "engine/render/TextureLibrary.h"
+#include "sampledata/LakeSpots.h"
 #include "support/NullDeviceScope.h"
 #include "support/ScopedWorkDir.h"
 #include "world/environment/LakeBottom.h"

@@ -7,11 +7,11 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <filesystem>
-#include <system_error>
-#include <cstring>
 #include <cstdio>
+#include <cstring>
+#include <filesystem>
 #include <string>
+#include <system_error>
 #include <vector>
 
 #include "engine/render/Billboard.h"
@@ -24,8 +24,8 @@
 #include "host/gfx/GfxCapture.h"
 #include "sampledata/LakeSpots.h"
 #include "support/GlTestDevice.h"
-#include "support/ScopedWorkDir.h"
 #include "support/PngWrite.h"
+#include "support/ScopedWorkDir.h"
 #include "world/environment/CameraPath.h"
 #include "world/environment/LakeBottom.h"
 #include "world/environment/StageFxMeshes.h"
@@ -100,9 +100,8 @@ public:
         m_Shared.SetFolder("Data\\Cmn\\");
         m_SharedModels.SetFolder("Data\\Cmn\\");
         const bool large = m_Spot == 2 || m_Spot == 4;
-        ok = m_Effects.Load(m_Device, &m_Shared) &&
-             m_Structures.LoadKinds(m_Device, &m_SharedModels, &m_Shared) && m_Structures.PlaceInstances(folder) &&
-             m_Path.Load(folder) &&
+        ok = m_Effects.Load(m_Device, &m_Shared) && m_Structures.LoadKinds(m_Device, &m_SharedModels, &m_Shared) &&
+             m_Structures.PlaceInstances(folder) && m_Path.Load(folder) &&
              m_Water.Create(m_Device, large ? 7 : 3, large ? 7 : 3, large ? 30.0f : 45.0f, large ? 30.0f : 45.0f,
                             &m_Shared) &&
              m_Reflection.Create(m_Device) == 0;
@@ -468,7 +467,8 @@ TEST_P(LakeSpotGlTest, DrawsTheSpotFromThePathTheBoatAndUnderWater)
         // The river's falls, seen across the water from out along the
         // river's line: their white water stands in the middle.
         const float a = lakespots::kRiverAngle, r = 30;
-        scene.Look(D3DXVECTOR3(r * std::sin(a), 2.5f, r * std::cos(a)), D3DXVECTOR3(52 * std::sin(a), 3, 52 * std::cos(a)));
+        scene.Look(D3DXVECTOR3(r * std::sin(a), 2.5f, r * std::cos(a)),
+                   D3DXVECTOR3(52 * std::sin(a), 3, 52 * std::cos(a)));
         scene.DrawAbove();
         std::vector<uint32_t> falls = Capture("falls");
         int white = 0;

@@ -237,8 +237,8 @@ TEST_F(LensFlareTest, ProbeReadsTheTexelNearestTheSun)
         uint32_t column, row;
     };
     const Case cases[] = {
-        {320, 240, 8, 8}, {630, 240, 15, 8}, {639, 479, 15, 15}, {10, 10, 0, 0},
-        {19.9f, 14.9f, 0, 0}, {20, 15, 1, 1}, {-300, -200, 0, 0},
+        {320, 240, 8, 8},     {630, 240, 15, 8}, {639, 479, 15, 15}, {10, 10, 0, 0},
+        {19.9f, 14.9f, 0, 0}, {20, 15, 1, 1},    {-300, -200, 0, 0},
     };
     for (const Case& c : cases) {
         uint32_t column = 99, row = 99;
@@ -323,8 +323,7 @@ TEST_F(LensFlareTest, WithoutColourWriteMaskingTheMarkGoesToASpareTarget)
     flare.DrawSun(custom.Device());
     std::vector<std::string> names;
     for (const NullGfxCall& c : custom.Null()->Calls()) {
-        if (c.name == "SetRenderTarget" || c.IsDraw())
-            names.push_back(c.name);
+        if (c.name == "SetRenderTarget" || c.IsDraw()) names.push_back(c.name);
     }
     const std::vector<std::string> expected = {"SetRenderTarget", "DrawPrimitiveUP", "SetRenderTarget",
                                                "DrawPrimitive"};

@@ -168,8 +168,7 @@ TEST(SkyGl, CrossFadeBlendsTheTargetOverTheCurrentTexture)
     ASSERT_TRUE(envfixture::WriteSkyData(wall));
 
     GameGlDevice gl;
-    if (!gl.Open(64, 64))
-        GTEST_SKIP() << "no headless GL here";
+    if (!gl.Open(64, 64)) GTEST_SKIP() << "no headless GL here";
     IDirect3DDevice8* dev = gl.Device();
     dev->SetRenderState(D3DRS_LIGHTING, 0);
     dev->SetRenderState(D3DRS_ZWRITEENABLE, 0);
@@ -216,8 +215,7 @@ TEST(SkyGl, SunGlowShowsOnlyWhereDepthIsStillAtTheFarPlane)
     FlareScene scene;
     const int open = scene.Open();
     ASSERT_GE(open, 0) << "the flare pack or the flare";
-    if (!open)
-        GTEST_SKIP() << "no headless GL here";
+    if (!open) GTEST_SKIP() << "no headless GL here";
     GameGlDevice& gl = scene.gl;
     IDirect3DDevice8* dev = gl.Device();
     CLensFlare& flare = scene.flare;
@@ -280,8 +278,7 @@ TEST(SkyGl, RainStreaksShowOverTheWater)
 {
     GameGlDevice gl;
     constexpr uint32_t kW = 160, kH = 120;
-    if (!gl.Open(kW, kH))
-        GTEST_SKIP() << "no headless GL here";
+    if (!gl.Open(kW, kH)) GTEST_SKIP() << "no headless GL here";
     IDirect3DDevice8* dev = gl.Device();
     D3DXMATRIX view = LookFrom(D3DXVECTOR3(0, 1.7f, 0), D3DXVECTOR3(0, 1.7f, 10));
     dev->SetTransform(D3DTS_VIEW, &view);
@@ -314,8 +311,7 @@ TEST(SkyGl, RainStreaksShowOverTheWater)
     for (uint32_t y = 0; y < kH; ++y) {
         for (uint32_t x = 0; x < kW; ++x) {
             uint32_t c = argb[y * kW + x];
-            if (c == water)
-                continue;
+            if (c == water) continue;
             EXPECT_GT(Red(c), Red(water)) << "the streaks lighten the water";
             ++(x < kW / 2 ? lit : litRight);
         }
@@ -337,8 +333,7 @@ TEST(SkyGl, ProbeFindsTheSunCoveredOnlyBehindTheShore)
     FlareScene scene;
     const int open = scene.Open();
     ASSERT_GE(open, 0) << "the flare pack or the flare";
-    if (!open)
-        GTEST_SKIP() << "no headless GL here";
+    if (!open) GTEST_SKIP() << "no headless GL here";
     GameGlDevice& gl = scene.gl;
     IDirect3DDevice8* dev = gl.Device();
     CLensFlare& flare = scene.flare;
@@ -375,8 +370,7 @@ struct WaterVertex {
 void DrawWater(IDirect3DDevice8* dev)
 {
     const float r = 390.0f;
-    const WaterVertex quad[4] = {
-        {-r, 0, r, 0, 1, 0}, {r, 0, r, 0, 1, 0}, {-r, 0, -r, 0, 1, 0}, {r, 0, -r, 0, 1, 0}};
+    const WaterVertex quad[4] = {{-r, 0, r, 0, 1, 0}, {r, 0, r, 0, 1, 0}, {-r, 0, -r, 0, 1, 0}, {r, 0, -r, 0, 1, 0}};
     D3DMATERIAL8 water{};
     water.Diffuse = {0.20f, 0.32f, 0.36f, 1.0f};
     water.Ambient = {0.16f, 0.26f, 0.30f, 1.0f};
@@ -406,8 +400,7 @@ TEST(SkyGl, EveryTimeOfDayAndWeatherOverTheWater)
     ASSERT_TRUE(cwd.Ok());
     GameGlDevice gl;
     constexpr uint32_t kW = 640, kH = 480;
-    if (!gl.Open(kW, kH))
-        GTEST_SKIP() << "no headless GL here";
+    if (!gl.Open(kW, kH)) GTEST_SKIP() << "no headless GL here";
     IDirect3DDevice8* dev = gl.Device();
 
     CommonLibraries libs;
@@ -580,8 +573,7 @@ TEST(SkyGl, BirdsAndBaitFishUpClose)
     ASSERT_TRUE(cwd.Ok());
     GameGlDevice gl;
     constexpr uint32_t kW = 480, kH = 240;
-    if (!gl.Open(kW, kH))
-        GTEST_SKIP() << "no headless GL here";
+    if (!gl.Open(kW, kH)) GTEST_SKIP() << "no headless GL here";
     IDirect3DDevice8* dev = gl.Device();
     CommonLibraries libs;
     CModelLibrary& models = libs.models;
@@ -640,8 +632,7 @@ TEST(SkyGl, BirdsAndBaitFishUpClose)
     int left = 0, right = 0;
     for (uint32_t y = 0; y < kH; ++y)
         for (uint32_t x = 0; x < kW; ++x)
-            if ((side[y * kW + x] & 0xFFFFFF) != (clear & 0xFFFFFF))
-                ++(x < kW / 2 ? left : right);
+            if ((side[y * kW + x] & 0xFFFFFF) != (clear & 0xFFFFFF)) ++(x < kW / 2 ? left : right);
     EXPECT_GT(left, 1500) << "the duck";
     EXPECT_GT(right, 1500) << "the heron";
     drawBirds(D3DXVECTOR3(-1.6f, 1.4f, -1.6f), D3DXVECTOR3(0, 0.3f, 0), "birds_above.png");

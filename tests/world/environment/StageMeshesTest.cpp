@@ -125,7 +125,8 @@ TEST_F(StageMeshesTest, CollisionBuildsTheShoreTheBoatAreaAndTheGround)
     // above meets its top.
     D3DXVECTOR3 p, n;
     float d;
-    ASSERT_TRUE(collision.GroundMesh().HitSegment(D3DXVECTOR3(0.2f, 0, 0.3f), D3DXVECTOR3(0.2f, -10, 0.3f), &p, &n, &d));
+    ASSERT_TRUE(
+        collision.GroundMesh().HitSegment(D3DXVECTOR3(0.2f, 0, 0.3f), D3DXVECTOR3(0.2f, -10, 0.3f), &p, &n, &d));
     EXPECT_NEAR(p.y, -4, 1e-4f);
     EXPECT_NEAR(n.y, 1, 1e-4f);
     collision.Free();

@@ -41,8 +41,8 @@ TEST(StructurePosFileTest, ReadsBothFormsIntoOneRecord)
 {
     const float half = 0.7853982f; // a yaw of pi / 2
     Bytes magic = MagicStructureFile({{3, {1, -2, 3, 1, 0, std::sin(half), 0, std::cos(half)}},
-                             {2, {4, -5, 6, 2, 0, 0, 0, 1}},
-                             {3, {7, -8, 9, 1, 0, 0, 0, 1}}});
+                                      {2, {4, -5, 6, 2, 0, 0, 0, 1}},
+                                      {3, {7, -8, 9, 1, 0, 0, 0, 1}}});
     Bytes yaw = YawFile({{3, 1, -2, 3, 1, 1.5707964f}, {2, 4, -5, 6, 2, 0}, {3, 7, -8, 9, 1, 0}});
     for (const Bytes* file : {&magic, &yaw}) {
         SCOPED_TRACE(file == &magic ? "magic form" : "yaw form");

@@ -116,8 +116,12 @@ TEST_F(StructureSetTest, OnlyStructuresNearOrAheadAreVisible)
 // Contacts: one, two averaged, two that cancel; segments by their end.
 TEST_F(StructureSetTest, QueriesAnswerForTheVisibleCollidingInstances)
 {
-    Place({{3, -1.2f, 0, 5, 1, 0}, {3, 1.2f, 0, 5, 1, 0}, {3, -1.2f, 0, 8, 1, 0}, {3, 0, -1.2f, 8, 1, 0},
-           {2, 0, 0, 10, 1, 0}, {1, 0, 0, 14, 1, 0}});
+    Place({{3, -1.2f, 0, 5, 1, 0},
+           {3, 1.2f, 0, 5, 1, 0},
+           {3, -1.2f, 0, 8, 1, 0},
+           {3, 0, -1.2f, 8, 1, 0},
+           {2, 0, 0, 10, 1, 0},
+           {1, 0, 0, 14, 1, 0}});
     m_Set.UpdateVisibility(Camera(0, 0, 0));
     D3DXVECTOR3 c(9, 9, 9), n(9, 9, 9);
     float d = 9;

@@ -30,8 +30,7 @@ std::vector<size_t> Live(const Records& records)
 {
     std::vector<size_t> live;
     for (size_t i = 0; i < records.size(); ++i)
-        if (records[i].live)
-            live.push_back(i);
+        if (records[i].live) live.push_back(i);
     return live;
 }
 
@@ -73,16 +72,22 @@ TEST_F(WaterEffectsTest, SpawnsPlaceTheirEffects)
                                         {0, x, y + s3 / 2, z + 0.1f * r[5], s3}};
          }},
         {"ripple", [&](CWaterEffects& e) { e.SpawnRipple(x, y, z, 0); },
-         [&](const std::vector<float>& r) { return std::vector<Expect>{{1, x, y, z, (r[0] + 1) * 0.05f}}; }},
+         [&](const std::vector<float>& r) {
+             return std::vector<Expect>{{1, x, y, z, (r[0] + 1) * 0.05f}};
+         }},
         {"ripple with splash", [&](CWaterEffects& e) { e.SpawnTurnedRipple(x, y, z, 0.4f, 1); },
          [&](const std::vector<float>& r) {
              float s = r[1] * 0.05f + 0.1f;
              return std::vector<Expect>{{1, x, y, z, (r[0] + 1) * 0.05f}, {0, x, y + s / 2, z, s}};
          }},
         {"small sand puff", [&](CWaterEffects& e) { e.SpawnSmallSandPuff(x, -4, z); },
-         [&](const std::vector<float>& r) { return std::vector<Expect>{{3, x, -4, z, r[0] * 0.04f + 0.01f}}; }},
+         [&](const std::vector<float>& r) {
+             return std::vector<Expect>{{3, x, -4, z, r[0] * 0.04f + 0.01f}};
+         }},
         {"sand puff", [&](CWaterEffects& e) { e.SpawnSandPuff(x, -4, z); },
-         [&](const std::vector<float>& r) { return std::vector<Expect>{{3, x, -4, z, (r[0] + 1) * 0.05f}}; }},
+         [&](const std::vector<float>& r) {
+             return std::vector<Expect>{{3, x, -4, z, (r[0] + 1) * 0.05f}};
+         }},
         {"thrash", [&](CWaterEffects& e) { e.SpawnThrashSplash(x, y, z); },
          [&](const std::vector<float>& r) {
              float dx = r[0] * 0.1f - 0.05f, dz = r[1] * 0.1f - 0.05f;
@@ -97,9 +102,13 @@ TEST_F(WaterEffectsTest, SpawnsPlaceTheirEffects)
              return std::vector<Expect>{{1, x + dx, y, z + dz, r[2] * 0.2f + 0.1f}, {0, x, y + s / 2, z, s}};
          }},
         {"bubble", [&](CWaterEffects& e) { e.SpawnBubble(x, -2, z, 0.02f); },
-         [&](const std::vector<float>& r) { return std::vector<Expect>{{4, x, -2, z, 0.02f + r[0] * 0.02f}}; }},
+         [&](const std::vector<float>& r) {
+             return std::vector<Expect>{{4, x, -2, z, 0.02f + r[0] * 0.02f}};
+         }},
         {"rain ripple", [&](CWaterEffects& e) { e.SpawnRainRipple(x, y, z); },
-         [&](const std::vector<float>& r) { return std::vector<Expect>{{2, x, y, z, r[0] * 0.2f + 0.035f}}; }},
+         [&](const std::vector<float>& r) {
+             return std::vector<Expect>{{2, x, y, z, r[0] * 0.2f + 0.035f}};
+         }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -112,11 +121,34 @@ TEST_F(WaterEffectsTest, SpawnsPlaceTheirEffects)
             float ex = 0, ey = 0, ez = 0, es = 0;
             size_t i = next[e.pool]++;
             switch (e.pool) {
-            case 0: { auto& s = m_Effects.Splashes().Records()[i]; ex = s.x, ey = s.y, ez = s.z, es = s.size; break; }
-            case 1: { auto& s = m_Effects.Rings().Records()[i]; ex = s.position.x, ey = s.position.y, ez = s.position.z, es = s.size; EXPECT_EQ(s.life, 63); break; }
-            case 2: { auto& s = m_Effects.RainRings().Records()[i]; ex = s.position.x, ey = s.position.y, ez = s.position.z, es = s.size; EXPECT_EQ(s.life, 40); break; }
-            case 3: { auto& s = m_Effects.SandPuffs().Records()[i]; ex = s.x, ey = s.y, ez = s.z, es = s.size; break; }
-            default: { auto& s = m_Effects.Bubbles().Records()[i]; ex = s.x, ey = s.y, ez = s.z, es = s.size; EXPECT_NEAR(s.rise, r[1] * 0.0015f, kEps); break; }
+            case 0: {
+                auto& s = m_Effects.Splashes().Records()[i];
+                ex = s.x, ey = s.y, ez = s.z, es = s.size;
+                break;
+            }
+            case 1: {
+                auto& s = m_Effects.Rings().Records()[i];
+                ex = s.position.x, ey = s.position.y, ez = s.position.z, es = s.size;
+                EXPECT_EQ(s.life, 63);
+                break;
+            }
+            case 2: {
+                auto& s = m_Effects.RainRings().Records()[i];
+                ex = s.position.x, ey = s.position.y, ez = s.position.z, es = s.size;
+                EXPECT_EQ(s.life, 40);
+                break;
+            }
+            case 3: {
+                auto& s = m_Effects.SandPuffs().Records()[i];
+                ex = s.x, ey = s.y, ez = s.z, es = s.size;
+                break;
+            }
+            default: {
+                auto& s = m_Effects.Bubbles().Records()[i];
+                ex = s.x, ey = s.y, ez = s.z, es = s.size;
+                EXPECT_NEAR(s.rise, r[1] * 0.0015f, kEps);
+                break;
+            }
             }
             EXPECT_NEAR(ex, e.x, kEps);
             EXPECT_NEAR(ey, e.y, kEps);

@@ -81,8 +81,7 @@ TEST_F(WaterSurfaceTest, TheGridTurnsClockwiseOnTheScreen)
     for (int t = 0; t + 2 < m_Water.GridIndexCount(); ++t) {
         const WaterGridVertex &a = g[idx[t]], &b = g[idx[t + 1]], &c = g[idx[t + 2]];
         float cross = (b.x - a.x) * (c.y - a.y) - (b.y - a.y) * (c.x - a.x);
-        if (t % 2)
-            cross = -cross;
+        if (t % 2) cross = -cross;
         if (cross > 0)
             ++clockwise;
         else if (cross < 0)

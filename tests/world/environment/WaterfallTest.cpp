@@ -58,7 +58,7 @@ TEST(WaterfallVolumeTest, TheRoarFallsOffWithDistance)
         float distance;
         int32_t volume;
     } cases[] = {// In floats, truncated: 20 x 0.005 x -10000 comes out just above -1000.
-        {0, -350}, {20, -350}, {27, -350}, {40, -999}, {50, -1499}, {69.9f, -2495}};
+                 {0, -350}, {20, -350}, {27, -350}, {40, -999}, {50, -1499}, {69.9f, -2495}};
     for (const auto& c : cases) {
         EXPECT_EQ(CWaterfall::VolumeAt(c.distance), c.volume) << c.distance;
     }

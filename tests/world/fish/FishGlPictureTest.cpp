@@ -179,6 +179,7 @@ TEST(FishGlPictureTest, SchoolGathersRoundTheFirstSpotsStructure)
     ASSERT_TRUE(GfxCaptureRenderTarget(d, &argb, &w, &h));
     WritePng("fish_school_point1.png", argb, w, h);
     size_t drawn = 0;
-    for (uint32_t c : argb) drawn += (c & 0xFFFFFF) != (kWater & 0xFFFFFF) ? 1 : 0;
+    for (uint32_t c : argb)
+        drawn += (c & 0xFFFFFF) != (kWater & 0xFFFFFF) ? 1 : 0;
     EXPECT_GT(drawn, argb.size() / 4);
 }

@@ -24,7 +24,8 @@ protected:
     void Spawn(const std::vector<D3DXVECTOR3>& at)
     {
         std::vector<FishPosRecord> g;
-        for (const D3DXVECTOR3& p : at) g.push_back({p.x, p.y, p.z, 0, 0, 0});
+        for (const D3DXVECTOR3& p : at)
+            g.push_back({p.x, p.y, p.z, 0, 0, 0});
         WritePositions({g});
         ASSERT_EQ(Load(100), 0);
         GameSrand(99);
@@ -44,12 +45,14 @@ TEST_F(FishLureInterplayTest, NoticeRadiusByWeatherAndLure)
         int32_t weather, slot;
         float distance;
         bool notices;
-    } cases[] = {
-        {0, 0, 1.7f, true},  {0, 5, 1.5f, false}, {0, 5, 1.2f, true},  {0, 9, 1.5f, false},
-        {1, 1, 1.7f, true},  {1, 0, 1.5f, false}, {1, 0, 1.2f, true},  {2, 0, 0.01f, false},
-        {2, 2, 0.01f, false}, {2, 3, 0.7f, true}, {2, 3, 0.9f, false}, {2, 7, 1.2f, true},
-        {7, 3, 0.1f, false}, {0, 10, 0.1f, false}, // outside the table: never
-    };
+    } cases
+        [] =
+            {
+                {0, 0, 1.7f, true},   {0, 5, 1.5f, false},  {0, 5, 1.2f, true},  {0, 9, 1.5f, false},
+                {1, 1, 1.7f, true},   {1, 0, 1.5f, false},  {1, 0, 1.2f, true},  {2, 0, 0.01f, false},
+                {2, 2, 0.01f, false}, {2, 3, 0.7f, true},   {2, 3, 0.9f, false}, {2, 7, 1.2f, true},
+                {7, 3, 0.1f, false},  {0, 10, 0.1f, false}, // outside the table: never
+            };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "weather " << c.weather << " slot " << c.slot << " at " << c.distance);
         Spawn({{0, -2, 0}});
@@ -109,7 +112,8 @@ TEST_F(FishLureInterplayTest, ApproachingFishGivesUpOnAShortLine)
 TEST_F(FishLureInterplayTest, StrikeRollPicksTheNearestFacingFish)
 {
     Spawn({{0, -2, 0}, {0.3f, -2, 0.5f}, {-0.3f, -2, 2.5f}});
-    for (uint32_t i = 0; i < 3; ++i) Fish(i).m_LureState = FISH_APPROACHING;
+    for (uint32_t i = 0; i < 3; ++i)
+        Fish(i).m_LureState = FISH_APPROACHING;
     // The lure ahead of fish 0 and 1, behind fish 2: fish 1 is nearest.
     const D3DXVECTOR3 lure(0.2f, -2, 1.4f);
     m_School.RollStrike(lure);
@@ -125,7 +129,8 @@ TEST_F(FishLureInterplayTest, StrikeRollPicksTheNearestFacingFish)
     GameSrand(5);
     Fish(0).m_LureState = FISH_APPROACHING;
     int strikes = 0;
-    for (int k = 0; k < 12800; ++k) strikes += m_School.RollStrike(D3DXVECTOR3(0, -2, 1));
+    for (int k = 0; k < 12800; ++k)
+        strikes += m_School.RollStrike(D3DXVECTOR3(0, -2, 1));
     EXPECT_GT(strikes, 60);
     EXPECT_LT(strikes, 140);
 }
@@ -309,5 +314,6 @@ TEST_F(FishLureInterplayTest, LandRespawnAndReset)
     EXPECT_EQ(m_School.IsEngagedFishBiting(), 0);
     EXPECT_EQ(m_School.IsEngagedFishHolding(), 0);
     EXPECT_EQ(m_School.BeginNibble(D3DXVECTOR3(0, 0, 0), 0), 0);
-    for (uint32_t i = 0; i < 3; ++i) EXPECT_EQ(Fish(i).m_LureState, FISH_UNAWARE);
+    for (uint32_t i = 0; i < 3; ++i)
+        EXPECT_EQ(Fish(i).m_LureState, FISH_UNAWARE);
 }

@@ -18,9 +18,9 @@ TEST(FishBodyTest, ActionCodeConfiguresTheSwim)
         int32_t storedCode;
         bool restarts;
     } cases[] = {
-        {0, 2.5f, 5, 1.5f, 80, 0, false},     {3, 10, 15, 2, 20, 3, true},        {4, 10, 15, 2, 20, 3, true},
-        {6, 10, 15, 2, 20, 3, true},          {10, 5, 15, 1.5f, 40, 10, false},   {11, 2.5f, 5, 1.5f, 80, 11, false},
-        {16, 2.5f, 5, 1.5f, 80, 16, false},   {12, 2.0f, 20, 3, 0, 12, true},     {13, 2.0f, 20, 3, 0, 13, true},
+        {0, 2.5f, 5, 1.5f, 80, 0, false},   {3, 10, 15, 2, 20, 3, true},      {4, 10, 15, 2, 20, 3, true},
+        {6, 10, 15, 2, 20, 3, true},        {10, 5, 15, 1.5f, 40, 10, false}, {11, 2.5f, 5, 1.5f, 80, 11, false},
+        {16, 2.5f, 5, 1.5f, 80, 16, false}, {12, 2.0f, 20, 3, 0, 12, true},   {13, 2.0f, 20, 3, 0, 13, true},
         {1, 1.0f, 3, 0.25f, 40, 7, false}, // outside the table: nothing changes
     };
     for (const Case& c : cases) {
@@ -59,7 +59,8 @@ TEST(FishBodyTest, TurnReachesItsSecondQuarterAfterThirtyTicks)
     EXPECT_EQ(frames, 30);
     // Gliding arches the front bones toward 20 degrees, a degree per step.
     body.SetAction(10, 0);
-    for (int i = 0; i < 30; ++i) body.Update(1);
+    for (int i = 0; i < 30; ++i)
+        body.Update(1);
     EXPECT_NEAR(body.m_Animator.m_TurnFront, 0.34906587f, 1e-5f);
 }
 
@@ -77,7 +78,8 @@ TEST(FishHeadTest, MouthOpensAndClosesAtItsRate)
     EXPECT_EQ(head.m_MouthState, MOUTH_OPEN);
     EXPECT_EQ(head.m_MouthMoving, 0u);
     head.CloseMouth(0.3f);
-    for (int i = 0; i < 3; ++i) head.Update(parent);
+    for (int i = 0; i < 3; ++i)
+        head.Update(parent);
     EXPECT_EQ(head.m_MouthState, MOUTH_CLOSING);
     head.Update(parent);
     EXPECT_EQ(head.m_MouthState, MOUTH_CLOSED);
@@ -132,7 +134,8 @@ TEST(FishFinsTest, FlapFoldAndFreeze)
     EXPECT_GT(fins.m_YawRight, 0.0f);
     // Folded: the yaws snap to +-5 degrees, the rolls die away.
     fins.m_Code = 10;
-    for (int i = 0; i < 20; ++i) fins.Update(parent);
+    for (int i = 0; i < 20; ++i)
+        fins.Update(parent);
     EXPECT_NEAR(fins.m_YawLeft, 0.08726647f, 1e-6f);
     EXPECT_NEAR(fins.m_YawRight, -0.08726647f, 1e-6f);
     // An unknown code keeps every angle.

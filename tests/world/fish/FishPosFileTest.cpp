@@ -30,11 +30,11 @@ TEST(FishPosFileTest, GroupsRecordsAndBrokenSizes)
         std::vector<uint8_t> bytes;
         int want;
     } cases[] = {
-        {{0, 0}, 1},                           // no groups
-        {{}, 0},                               // nothing
-        {{2, 0, 1, 0}, 0},                     // counts cut short
-        {{1, 0, 0xFF, 0xFF}, 0},               // 65535 records promised, none there
-        {{1, 0, 0, 0, 0}, 0},                  // a byte too many
+        {{0, 0}, 1},             // no groups
+        {{}, 0},                 // nothing
+        {{2, 0, 1, 0}, 0},       // counts cut short
+        {{1, 0, 0xFF, 0xFF}, 0}, // 65535 records promised, none there
+        {{1, 0, 0, 0, 0}, 0},    // a byte too many
     };
     for (const Case& c : cases) {
         EXPECT_EQ(file.ReadFromMemory(c.bytes.data(), c.bytes.size()), c.want) << c.bytes.size();

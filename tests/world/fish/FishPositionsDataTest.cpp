@@ -89,7 +89,8 @@ TEST(FishPositionsDataTest, EverySpotPlacesItsFishWhereTheyBelong)
         EXPECT_GE(fewest, kFewestWithinACast) << "fewest largemouth within a cast of the boat";
         for (size_t a = 0; a < all.size(); ++a) {
             for (size_t b = a + 1; b < all.size(); ++b) {
-                float d = std::sqrt((all[a].x - all[b].x) * (all[a].x - all[b].x) + (all[a].y - all[b].y) * (all[a].y - all[b].y) +
+                float d = std::sqrt((all[a].x - all[b].x) * (all[a].x - all[b].x) +
+                                    (all[a].y - all[b].y) * (all[a].y - all[b].y) +
                                     (all[a].z - all[b].z) * (all[a].z - all[b].z));
                 ASSERT_GE(d, 0.3f) << a << " " << b;
             }

@@ -28,7 +28,8 @@ inline std::vector<uint8_t> FishPosBytes(const FishGroups& groups)
         b.push_back(static_cast<uint8_t>(v >> 8));
     };
     u16(static_cast<uint32_t>(groups.size()));
-    for (const auto& g : groups) u16(static_cast<uint32_t>(g.size()));
+    for (const auto& g : groups)
+        u16(static_cast<uint32_t>(g.size()));
     for (const auto& g : groups) {
         for (const FishPosRecord& r : g) {
             const uint8_t* p = reinterpret_cast<const uint8_t*>(&r);
@@ -42,7 +43,8 @@ inline std::vector<uint8_t> FishPosBytes(const FishGroups& groups)
 inline std::vector<FishPosRecord> FishRow(size_t n, float y, float x0 = 0, float z = 0)
 {
     std::vector<FishPosRecord> out;
-    for (size_t i = 0; i < n; ++i) out.push_back({x0 + static_cast<float>(i), y, z, 0, 0, 0});
+    for (size_t i = 0; i < n; ++i)
+        out.push_back({x0 + static_cast<float>(i), y, z, 0, 0, 0});
     return out;
 }
 

@@ -22,7 +22,8 @@ struct PlaneBottom {
         *distance = d;
         return 1;
     }
-    int SegmentQuery(const D3DXVECTOR3& a, const D3DXVECTOR3& b, D3DXVECTOR3* point, D3DXVECTOR3* normal, float* distance)
+    int SegmentQuery(const D3DXVECTOR3& a, const D3DXVECTOR3& b, D3DXVECTOR3* point, D3DXVECTOR3* normal,
+                     float* distance)
     {
         if (a.y < y || b.y >= y) return 0;
         float t = (a.y - y) / (a.y - b.y);
@@ -106,15 +107,19 @@ TEST_F(FishSchoolTest, SpawnsSpeciesValuesAndActiveShare)
     }
     // The same local time spawns the same school.
     std::vector<float> weights;
-    for (uint32_t i = 0; i < m_School.m_Count; ++i) weights.push_back(m_School.FishAt(i)->m_Weight);
+    for (uint32_t i = 0; i < m_School.m_Count; ++i)
+        weights.push_back(m_School.FishAt(i)->m_Weight);
     ASSERT_EQ(Load(100), 0);
-    for (uint32_t i = 0; i < m_School.m_Count; ++i) EXPECT_EQ(m_School.FishAt(i)->m_Weight, weights[i]);
+    for (uint32_t i = 0; i < m_School.m_Count; ++i)
+        EXPECT_EQ(m_School.FishAt(i)->m_Weight, weights[i]);
     // None active at 0 percent; at 50 about half.
     ASSERT_EQ(Load(0), 0);
-    for (uint32_t i = 0; i < m_School.m_Count; ++i) EXPECT_EQ(m_School.FishAt(i)->m_Active, 0u);
+    for (uint32_t i = 0; i < m_School.m_Count; ++i)
+        EXPECT_EQ(m_School.FishAt(i)->m_Active, 0u);
     ASSERT_EQ(Load(50), 0);
     uint32_t active = 0;
-    for (uint32_t i = 0; i < m_School.m_Count; ++i) active += m_School.FishAt(i)->m_Active;
+    for (uint32_t i = 0; i < m_School.m_Count; ++i)
+        active += m_School.FishAt(i)->m_Active;
     EXPECT_GT(active, 30u);
     EXPECT_LT(active, 80u);
 }
@@ -144,7 +149,8 @@ TEST_F(FishSchoolTest, TroutFromTheThirdSpotAndTheSpecialBass)
     m_Profile.m_SpecialBass = 1;
     WritePositions({FishRow(100, -2.0f), FishRow(50, -2.0f, 0, 3), FishRow(10, -3.0f, 0, 6)}, "data/Point5/fs_pos.dat");
     ASSERT_EQ(Load(0, "Data\\Point5\\"), 0);
-    for (uint32_t i = 0; i < m_School.m_Count; ++i) EXPECT_EQ(m_School.FishAt(i)->m_Special, 0u);
+    for (uint32_t i = 0; i < m_School.m_Count; ++i)
+        EXPECT_EQ(m_School.FishAt(i)->m_Special, 0u);
 }
 
 TEST_F(FishSchoolTest, EventChoiceZeroReadsItsOwnFileWithEveryLargemouth)
@@ -155,7 +161,8 @@ TEST_F(FishSchoolTest, EventChoiceZeroReadsItsOwnFileWithEveryLargemouth)
     m_Profile.m_EventChoice = 0;
     ASSERT_EQ(Load(0), 0);
     ASSERT_EQ(m_School.m_Count, 12u);
-    for (uint32_t i = 0; i < 12; ++i) EXPECT_EQ(m_School.FishAt(i)->m_Active, i < 8 ? 1u : 0u);
+    for (uint32_t i = 0; i < 12; ++i)
+        EXPECT_EQ(m_School.FishAt(i)->m_Active, i < 8 ? 1u : 0u);
     m_Profile.m_EventChoice = 1;
     ASSERT_EQ(Load(0), 0);
     EXPECT_EQ(m_School.m_Count, 5u);
@@ -198,7 +205,8 @@ TEST_F(FishSchoolTest, BrokenPositionsFilesFailCleanly)
 
 TEST_F(FishSchoolTest, DepthConditionsBringDeepFishUp)
 {
-    WritePositions({{{0, -0.5f, 0, 0, 0, 0}, {2, -3.0f, 0, 0, 0, 0}, {4, -6.0f, 0, 0, 0, 0}}, {}, FishRow(1, -6.0f, 0, 5)});
+    WritePositions(
+        {{{0, -0.5f, 0, 0, 0, 0}, {2, -3.0f, 0, 0, 0, 0}, {4, -6.0f, 0, 0, 0, 0}}, {}, FishRow(1, -6.0f, 0, 5)});
     ASSERT_EQ(Load(100), 0);
     struct Case {
         int32_t condition;
@@ -228,18 +236,21 @@ TEST_F(FishSchoolTest, OnlyFiveVisibleFishSwimAndCloseFishPushApart)
 {
     // Seven fish ahead of the camera, 0.1 apart at first.
     std::vector<FishPosRecord> row;
-    for (int i = 0; i < 7; ++i) row.push_back({0.1f * static_cast<float>(i), -2.0f, 5, 0, 0, 0});
+    for (int i = 0; i < 7; ++i)
+        row.push_back({0.1f * static_cast<float>(i), -2.0f, 5, 0, 0, 0});
     WritePositions({row});
     ASSERT_EQ(Load(100), 0);
     std::vector<D3DXVECTOR3> before;
-    for (uint32_t i = 0; i < 7; ++i) before.push_back(m_School.FishAt(i)->m_Transform.m_Position);
+    for (uint32_t i = 0; i < 7; ++i)
+        before.push_back(m_School.FishAt(i)->m_Transform.m_Position);
     m_School.UpdateFreeSwim(LookAlongZ(), 0);
     for (uint32_t i = 0; i < 7; ++i) {
         bool moved = m_School.FishAt(i)->m_Transform.m_Position != before[i];
         EXPECT_EQ(moved, i < 5) << i;
     }
     // Pushed until no visible pair is closer than 0.3 (a few passes).
-    for (int k = 0; k < 40; ++k) m_School.UpdateFreeSwim(LookAlongZ(), 0);
+    for (int k = 0; k < 40; ++k)
+        m_School.UpdateFreeSwim(LookAlongZ(), 0);
     for (uint32_t i = 0; i < 5; ++i) {
         for (uint32_t j = i + 1; j < 5; ++j) {
             D3DXVECTOR3 d = m_School.FishAt(i)->m_Transform.m_Position - m_School.FishAt(j)->m_Transform.m_Position;
@@ -259,7 +270,8 @@ TEST_F(FishSchoolTest, GroundAndStructurePasses)
     WritePositions({{{0, -2.95f, 5, 0, 0, 0}, {0.95f, -2.0f, 8, 0, 0, 0}, {-3, -2.5f, 8, 0, 0, 0}}});
     CWaterEffects effects;
     ASSERT_EQ(m_School.Load(Dev(), &m_Profile, "Data\\Point1\\", &m_Models, &effects, &m_Textures, 100), 0);
-    for (uint32_t i = 0; i < 3; ++i) m_School.FishAt(i)->m_VisibleFull = 1;
+    for (uint32_t i = 0; i < 3; ++i)
+        m_School.FishAt(i)->m_VisibleFull = 1;
     PlaneBottom bottom;
     Wall wall;
     // A fish swept through the bed lands on it, 0.03 above.
@@ -276,7 +288,8 @@ TEST_F(FishSchoolTest, GroundAndStructurePasses)
         m_School.CollideGround(bottom);
     }
     int puffs = 0;
-    for (const SplashRecord& r : effects.SandPuffs().Records()) puffs += r.live ? 1 : 0;
+    for (const SplashRecord& r : effects.SandPuffs().Records())
+        puffs += r.live ? 1 : 0;
     EXPECT_GT(puffs, 0);
     EXPECT_LT(puffs, 20);
     // The wall pushes the fish beside it off by the overlap.

@@ -171,7 +171,8 @@ TEST(FishSimulationTest, FishTouchingARockIsPushedOutOfIt)
     fish.m_Transform.m_Position = at;
     fish.m_PreviousPosition = at;
     fish.m_VisibleFull = 1;
-    for (uint32_t i = 1; i < school.m_Count; ++i) school.FishAt(i)->m_VisibleFull = 0;
+    for (uint32_t i = 1; i < school.m_Count; ++i)
+        school.FishAt(i)->m_VisibleFull = 0;
     structures.HitSphere(at, 0.1f, &point, &normal, &depth);
     school.CollideStructures(structures);
     D3DXVECTOR3 moved = fish.m_Transform.m_Position - at;

@@ -34,7 +34,8 @@ public:
             f->m_Name = "Bone" + std::to_string(b);
             int parent = b < 13 ? FishFixtureParent(b) : b - 1;
             f->m_Parent = parent < 0 ? root : frames[static_cast<size_t>(parent)];
-            D3DXVECTOR3 p = FishFixtureBonePosition(b), q = parent < 0 ? D3DXVECTOR3(0, 0, 0) : FishFixtureBonePosition(parent);
+            D3DXVECTOR3 p = FishFixtureBonePosition(b),
+                        q = parent < 0 ? D3DXVECTOR3(0, 0, 0) : FishFixtureBonePosition(parent);
             D3DXMatrixTranslation(&f->m_Local, p.x - q.x, p.y - q.y, p.z - q.z);
             D3DXMatrixTranslation(&m_Offsets[static_cast<size_t>(b)], -p.x, -p.y, -p.z);
             frames[static_cast<size_t>(b)] = f;

@@ -8,10 +8,10 @@
 #include <vector>
 
 #include "engine/platform/GameRandom.h"
-#include "world/fish/Fish.h"
-#include "world/environment/WaterEffects.h"
-#include "world/fish/FishSkeletonFixture.h"
 #include "support/ScriptedRandom.h"
+#include "world/environment/WaterEffects.h"
+#include "world/fish/Fish.h"
+#include "world/fish/FishSkeletonFixture.h"
 
 namespace {
 
@@ -45,7 +45,8 @@ template <typename Records>
 int Live(const Records& records)
 {
     int n = 0;
-    for (const auto& r : records) n += r.live ? 1 : 0;
+    for (const auto& r : records)
+        n += r.live ? 1 : 0;
     return n;
 }
 
@@ -63,12 +64,23 @@ TEST(FishTest, SetActionCodesCountdownsAndNoOps)
         int32_t code;
         int32_t lo, hi; // default countdown range
     } cases[] = {
-        {SWIM_RISE, 0, 10, 39},          {SWIM_SINK, 0, 10, 39},    {SWIM_DART, 3, 2, 4},
-        {SWIM_STRIKE, 3, 2, 4},          {SWIM_BITE, 3, 2, 4},      {SWIM_HOLD, 3, 2, 4},
-        {SWIM_CARRY_TURN_B, 13, 150, 150}, {SWIM_CARRY_TURN_A, 12, 150, 150}, {SWIM_SPIT, 11, 45, 104},
-        {SWIM_GLIDE, 10, 60, 179},       {SWIM_BACK, 11, 45, 104},  {SWIM_TURN_A, 12, 150, 150},
-        {SWIM_TURN_B, 13, 150, 150},     {SWIM_FLEE_TURN_A, 12, 150, 150}, {SWIM_FLEE_TURN_B, 13, 150, 150},
-        {SWIM_RECOIL, 16, 45, 104},      {SWIM_JUMP, 3, 40, 40},
+        {SWIM_RISE, 0, 10, 39},
+        {SWIM_SINK, 0, 10, 39},
+        {SWIM_DART, 3, 2, 4},
+        {SWIM_STRIKE, 3, 2, 4},
+        {SWIM_BITE, 3, 2, 4},
+        {SWIM_HOLD, 3, 2, 4},
+        {SWIM_CARRY_TURN_B, 13, 150, 150},
+        {SWIM_CARRY_TURN_A, 12, 150, 150},
+        {SWIM_SPIT, 11, 45, 104},
+        {SWIM_GLIDE, 10, 60, 179},
+        {SWIM_BACK, 11, 45, 104},
+        {SWIM_TURN_A, 12, 150, 150},
+        {SWIM_TURN_B, 13, 150, 150},
+        {SWIM_FLEE_TURN_A, 12, 150, 150},
+        {SWIM_FLEE_TURN_B, 13, 150, 150},
+        {SWIM_RECOIL, 16, 45, 104},
+        {SWIM_JUMP, 3, 40, 40},
     };
     GameSrand(7);
     for (const Case& c : cases) {
@@ -125,11 +137,11 @@ TEST(FishTest, FreeTurnTakesThirtyFramesAndTheConeFreezes)
         int32_t viewMode;
         uint32_t full, low;
     } cones[] = {
-        {{0, -2, 5}, 0, 1, 1},     {{0, -2, -5}, 0, 0, 0},    {{0, -2, 25}, 0, 0, 0},  // behind, too far
-        {{12, -2, 5}, 0, 0, 0},    {{6, -2, 5}, 0, 1, 0},      // 67 degrees off; 50 to 55: full only
-        {{0, -4, 5}, 0, 0, 0},     {{0, -2.2f, 5}, 0, 1, 1},   // 38 and 24 degrees down in mode 0
-        {{0, 2.5f, 3}, 1, 0, 1},   {{0, -1, 5}, 1, 1, 1},      // 40 degrees up in mode 1
-        {{0, -2, -5}, 2, 1, 0},                                // other modes swim unseen
+        {{0, -2, 5}, 0, 1, 1},   {{0, -2, -5}, 0, 0, 0},   {{0, -2, 25}, 0, 0, 0}, // behind, too far
+        {{12, -2, 5}, 0, 0, 0},  {{6, -2, 5}, 0, 1, 0},    // 67 degrees off; 50 to 55: full only
+        {{0, -4, 5}, 0, 0, 0},   {{0, -2.2f, 5}, 0, 1, 1}, // 38 and 24 degrees down in mode 0
+        {{0, 2.5f, 3}, 1, 0, 1}, {{0, -1, 5}, 1, 1, 1},    // 40 degrees up in mode 1
+        {{0, -2, -5}, 2, 1, 0},                            // other modes swim unseen
     };
     for (const Cone& c : cones) {
         SCOPED_TRACE(testing::Message() << c.at.x << "," << c.at.y << "," << c.at.z << " mode " << c.viewMode);
@@ -155,7 +167,8 @@ TEST(FishTest, FreeSwimDepthAndActionEnds)
     // Rising ends at its countdown with a dart when nothing is touched, else a cruise.
     TestFish r;
     r.fish.SetAction(SWIM_RISE, 0, 3);
-    for (int i = 0; i < 4; ++i) r.fish.SwimFree(ViewFromOrigin(), 2);
+    for (int i = 0; i < 4; ++i)
+        r.fish.SwimFree(ViewFromOrigin(), 2);
     EXPECT_EQ(r.fish.m_Action, SWIM_DART);
     EXPECT_EQ(r.fish.m_WanderCountdown, 500);
     EXPECT_NEAR(r.fish.m_Pitch, -0.06f, 1e-5f);
@@ -195,7 +208,8 @@ TEST(FishTest, ChaseStrikeBiteAndCarry)
     EXPECT_EQ(s.fish.m_Action, SWIM_CARRY_TURN_A);
     EXPECT_GE(s.fish.m_TurnAngle, 70.0f);
     EXPECT_LE(s.fish.m_TurnAngle, 90.0f);
-    for (int i = 0; i < 31 && s.fish.m_Action != SWIM_HOLD; ++i) s.fish.ChaseLure(near, rodTip);
+    for (int i = 0; i < 31 && s.fish.m_Action != SWIM_HOLD; ++i)
+        s.fish.ChaseLure(near, rodTip);
     EXPECT_EQ(s.fish.m_Action, SWIM_HOLD);
 }
 
@@ -205,10 +219,10 @@ TEST(FishTest, ChaseDepthRuleAndSurfaceSplash)
         int32_t action;
         float y, want;
     } cases[] = {
-        {SWIM_GLIDE, -0.05f, -0.1f},      // above -0.1: put back to -0.1
-        {SWIM_GLIDE, -0.15f, -0.1575f},   // between: sinks by 0.0075
-        {SWIM_STRIKE, 0.02f, 0.0175f},    // striking: may break the surface
-        {SWIM_STRIKE, 0.06f, 0.06f},      // above 0.05 it stays
+        {SWIM_GLIDE, -0.05f, -0.1f},    // above -0.1: put back to -0.1
+        {SWIM_GLIDE, -0.15f, -0.1575f}, // between: sinks by 0.0075
+        {SWIM_STRIKE, 0.02f, 0.0175f},  // striking: may break the surface
+        {SWIM_STRIKE, 0.06f, 0.06f},    // above 0.05 it stays
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.y);
@@ -259,7 +273,7 @@ TEST(FishTest, FightTurnsAwayFromTheBoatAndSplashes)
     top.fish.SetAction(SWIM_GLIDE, 0, -1);
     top.fish.Fight(D3DXVECTOR3(40, -2, 0), D3DXVECTOR3(0, 0, 0), 1.0f, 0);
     EXPECT_EQ(Live(surface.Splashes().Records()), 2); // a thrash: two splashes and a ring
-    EXPECT_EQ(top.fish.m_BubbleCounter, 59); // it stayed down: bubbles for 60 frames, one spent
+    EXPECT_EQ(top.fish.m_BubbleCounter, 59);          // it stayed down: bubbles for 60 frames, one spent
     EXPECT_LT(top.fish.m_Transform.m_Position.y, -0.01f);
     // A leap is exempt from the sinking and ends above 5 x scale.
     TestFish jump(D3DXVECTOR3(0, 0.3f, 0));
@@ -297,11 +311,11 @@ TEST(FishTest, ObstacleResponses)
         uint32_t keep;
         bool recoils;
     } cases[] = {
-        {{0, -2, 1}, 0.5f, 0, true},     // straight ahead
-        {{1, -2, 0}, 0.5f, 0, false},    // beside
-        {{1, -2, 0}, 0.1f, 0, true},     // beside but close
-        {{0, -2, 0}, 0.5f, 0, false},    // at the centre: no direction, far enough
-        {{0, -2, 1}, 0.05f, 1, false},   // kept
+        {{0, -2, 1}, 0.5f, 0, true},   // straight ahead
+        {{1, -2, 0}, 0.5f, 0, false},  // beside
+        {{1, -2, 0}, 0.1f, 0, true},   // beside but close
+        {{0, -2, 0}, 0.5f, 0, false},  // at the centre: no direction, far enough
+        {{0, -2, 1}, 0.05f, 1, false}, // kept
     };
     for (const Case& c : cases) {
         TestFish t;
@@ -552,7 +566,8 @@ TEST(FishTest, LandedFishSplashesAndTurnsByTheDraw)
         t.fish.PoseLanded(pose);
         t.fish.m_Transform.Scale(t.fish.m_ModelScale);
         ScriptedRandom draws({c.draw});
-        for (int i = 0; i < 5; ++i) t.fish.HoldLanded(D3DXVECTOR3(0, c.pointY, 0));
+        for (int i = 0; i < 5; ++i)
+            t.fish.HoldLanded(D3DXVECTOR3(0, c.pointY, 0));
         EXPECT_EQ(t.fish.m_SplashCount, c.splashes);
         EXPECT_EQ(Live(effects.Splashes().Records()) > 0, c.splashes > 0);
     }
@@ -588,6 +603,7 @@ TEST(FishTest, LandedFishSplashesAndTurnsByTheDraw)
             }
         }
         ASSERT_EQ(seen.size(), 4u);
-        for (size_t k = 0; k < 4; ++k) EXPECT_EQ(seen[k], c.sequence[k]) << k;
+        for (size_t k = 0; k < 4; ++k)
+            EXPECT_EQ(seen[k], c.sequence[k]) << k;
     }
 }

@@ -40,7 +40,8 @@ Bytes Shader(const char* text)
     std::string error;
     EXPECT_TRUE(VertexShaderAssemble(text, &tokens, &error)) << error;
     Bytes b;
-    for (uint32_t t : tokens) PutU32(b, t);
+    for (uint32_t t : tokens)
+        PutU32(b, t);
     return b;
 }
 

@@ -53,10 +53,10 @@ TEST(SwimAnimatorTest, WaveRunsDownTheTail)
         float speed, amplitude, maxStep, phaseStep;
         uint32_t ticks;
     } cases[] = {
-        {1.0f, 10.0f, 90.0f, 40.0f, 30},   // free: the sine itself
-        {2.5f, 5.0f, 1.5f, 80.0f, 17},     // cruise: the step limit bites
-        {10.0f, 50.0f, 90.0f, 20.0f, 7},   // beyond 35 degrees: clamped
-        {2.0f, 20.0f, 3.0f, 0.0f, 45},     // a turn: every bone alike
+        {1.0f, 10.0f, 90.0f, 40.0f, 30}, // free: the sine itself
+        {2.5f, 5.0f, 1.5f, 80.0f, 17},   // cruise: the step limit bites
+        {10.0f, 50.0f, 90.0f, 20.0f, 7}, // beyond 35 degrees: clamped
+        {2.0f, 20.0f, 3.0f, 0.0f, 45},   // a turn: every bone alike
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.ticks);
@@ -74,7 +74,8 @@ TEST(SwimAnimatorTest, WaveRunsDownTheTail)
             EXPECT_NEAR(a.m_Angles[i], want, 1e-5f) << i;
             D3DXMATRIX rot, rest, pose;
             D3DXMatrixRotationY(&rot, want);
-            D3DXVECTOR3 p = FishFixtureBonePosition(static_cast<int>(i)) - FishFixtureBonePosition(FishFixtureParent(static_cast<int>(i)));
+            D3DXVECTOR3 p = FishFixtureBonePosition(static_cast<int>(i)) -
+                            FishFixtureBonePosition(FishFixtureParent(static_cast<int>(i)));
             D3DXMatrixTranslation(&rest, p.x, p.y, p.z);
             pose = rot * rest;
             ExpectMatrixNear(a.Pose(i), pose);

@@ -136,10 +136,10 @@ TEST_F(CastDialTest, DraggingSetsTheSteeringAngle)
         {"up and right", 342, 390, std::atan2(22.0f, 22.0f * 72.0f / 22.0f)},
     };
     for (const auto& c : cases) {
-        Step(c.x, c.y, true);          // a fresh press inside the drag area
+        Step(c.x, c.y, true); // a fresh press inside the drag area
         EXPECT_EQ(m_Dial.m_Dragging, 1) << c.what;
         EXPECT_NEAR(m_Dial.m_SteerAngle, c.angle, 1e-4f) << c.what;
-        Step(c.x, c.y, false, true);   // let go
+        Step(c.x, c.y, false, true); // let go
         EXPECT_EQ(m_Dial.m_Dragging, 0) << c.what;
     }
     // Held down, the drag follows the cursor out of the area too.
@@ -175,7 +175,7 @@ TEST_F(CastDialTest, DrawSetsAndResetsTheReflectionStage)
     m_Dial.Draw(m_Gfx.Device());
     auto draws = null->Draws();
     ASSERT_GE(draws.size(), 3u);
-    EXPECT_NE(draws[0]->textures[1], nullptr); // the ring and spin models add the reflection
+    EXPECT_NE(draws[0]->textures[1], nullptr);     // the ring and spin models add the reflection
     EXPECT_EQ(draws.back()->textures[1], nullptr); // the ball does not
     EXPECT_EQ(draws.back()->renderStates[D3DRS_ZENABLE], 0u);
     // The ball sits 0.4 ahead of the dial's centre at the steering angle.

@@ -70,7 +70,9 @@ TEST_F(CastTargetTest, RangeStripReachesTheTarget)
     const struct {
         D3DXVECTOR3 target;
         float scale, yaw;
-    } cases[] = {{{0, 0, 25}, 1.0f, 0.0f}, {{0, 0, 10}, 0.4f, 0.0f}, {{10, 0, 0}, 0.4f, 1.5707964f},
+    } cases[] = {{{0, 0, 25}, 1.0f, 0.0f},
+                 {{0, 0, 10}, 0.4f, 0.0f},
+                 {{10, 0, 0}, 0.4f, 1.5707964f},
                  {{-3, 0, -4}, 0.2f, std::atan2(-3.0f, -4.0f)}};
     for (const auto& c : cases) {
         m_Target.m_Placement.m_Position = c.target;

@@ -29,11 +29,20 @@ TEST(FishingLineTest, LengthAndStrainRules)
         {"reel in past the end stops at 0", 3, 0, [](CFishingLine& l) { l.ReelIn(5); }, 0, 0},
         {"reel in part", 3, 0, [](CFishingLine& l) { l.ReelIn(1); }, 2, 0},
         {"stretch keeps a longer line", 5, 0,
-         [](CFishingLine& l) { l.SetEndsAndStretch({0, 0, 0}, {0, 0, 2}); }, 5, 0},
-        {"stretch grows to the ends", 5, 0, [](CFishingLine& l) { l.SetEndsAndStretch({0, 0, 0}, {0, 0, 7}); }, 7,
-         0},
-        {"set ends sets a shorter line", 5, 0, [](CFishingLine& l) { l.SetEnds({0, 0, 0}, {0, 0, 7}, 1.5f); }, 1.5f,
-         0},
+         [](CFishingLine& l) {
+             l.SetEndsAndStretch({0, 0, 0}, {0, 0, 2});
+         },
+         5, 0},
+        {"stretch grows to the ends", 5, 0,
+         [](CFishingLine& l) {
+             l.SetEndsAndStretch({0, 0, 0}, {0, 0, 7});
+         },
+         7, 0},
+        {"set ends sets a shorter line", 5, 0,
+         [](CFishingLine& l) {
+             l.SetEnds({0, 0, 0}, {0, 0, 7}, 1.5f);
+         },
+         1.5f, 0},
         {"strain decays by 0.01", 0, 0.5f, [](CFishingLine& l) { l.AddStrain(0); }, 0, 0.49f},
         {"strain stops at 0", 0, 0.005f, [](CFishingLine& l) { l.AddStrain(0); }, 0, 0},
         {"strain adds", 0, 1, [](CFishingLine& l) { l.AddStrain(2); }, 0, 2.99f},
@@ -53,8 +62,8 @@ TEST(FishingLineTest, ColourOfEachLineType)
     const struct {
         int32_t type;
         D3DCOLOR colour;
-    } cases[] = {{0, 0x577F7F7F}, {1, 0x57852D89}, {2, 0x574AC858}, {3, 0x57267EC2}, {4, 0x57C52C63},
-                 {5, 0x577F7F7F}, {-1, 0x577F7F7F}};
+    } cases[] = {{0, 0x577F7F7F}, {1, 0x57852D89}, {2, 0x574AC858}, {3, 0x57267EC2},
+                 {4, 0x57C52C63}, {5, 0x577F7F7F}, {-1, 0x577F7F7F}};
     for (const auto& c : cases) {
         CFishingLine line;
         line.m_LineType = c.type;

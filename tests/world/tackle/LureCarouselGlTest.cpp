@@ -33,9 +33,9 @@ void WritePng(const std::string& path, const std::vector<uint32_t>& argb, uint32
         rgb[i * 3 + 1] = static_cast<uint8_t>(argb[i] >> 8);
         rgb[i * 3 + 2] = static_cast<uint8_t>(argb[i]);
     }
-    EXPECT_NE(stbi_write_png(path.c_str(), static_cast<int>(w), static_cast<int>(h), 3, rgb.data(),
-                             static_cast<int>(w * 3)),
-              0);
+    EXPECT_NE(
+        stbi_write_png(path.c_str(), static_cast<int>(w), static_cast<int>(h), 3, rgb.data(), static_cast<int>(w * 3)),
+        0);
 }
 
 void SetDefaults(IDirect3DDevice8* device)

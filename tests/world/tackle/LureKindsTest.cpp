@@ -266,11 +266,35 @@ TEST_F(LureKindsTest, AppealGrowsWithWorkAndFallsAfterTheStillLimit)
         int32_t stillLimit;
     };
     const Case cases[] = {
-        {"vibration", [] { auto l = Make<CVibrationLure>(20, -1); l->m_AppealStep = 2; return std::unique_ptr<CLure>(std::move(l)); }, 90},
+        {"vibration",
+         [] {
+             auto l = Make<CVibrationLure>(20, -1);
+             l->m_AppealStep = 2;
+             return std::unique_ptr<CLure>(std::move(l));
+         },
+         90},
         {"jig", [] { return std::unique_ptr<CLure>(Make<CSkirtLure>(9, -1)); }, 300},
-        {"spinner", [] { auto l = Make<CSpinnerLure>(8, -1); l->m_AppealStep = 1; return std::unique_ptr<CLure>(std::move(l)); }, 180},
-        {"soft", [] { auto l = Make<CSoftLure>(24, -1); l->m_AppealStep = 3; return std::unique_ptr<CLure>(std::move(l)); }, 240},
-        {"diver", [] { auto l = Make<CDivingLure>(18, -1); l->m_AppealStep = 2; return std::unique_ptr<CLure>(std::move(l)); }, 180},
+        {"spinner",
+         [] {
+             auto l = Make<CSpinnerLure>(8, -1);
+             l->m_AppealStep = 1;
+             return std::unique_ptr<CLure>(std::move(l));
+         },
+         180},
+        {"soft",
+         [] {
+             auto l = Make<CSoftLure>(24, -1);
+             l->m_AppealStep = 3;
+             return std::unique_ptr<CLure>(std::move(l));
+         },
+         240},
+        {"diver",
+         [] {
+             auto l = Make<CDivingLure>(18, -1);
+             l->m_AppealStep = 2;
+             return std::unique_ptr<CLure>(std::move(l));
+         },
+         180},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

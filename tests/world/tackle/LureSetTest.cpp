@@ -25,9 +25,9 @@ namespace {
 TEST(LureFactoryTest, EachCategoryMakesItsClass)
 {
     const std::type_info* want[LURE_CATEGORY_COUNT] = {
-        &typeid(CSurfaceLure),  &typeid(CFloatingLure),  &typeid(CShallowDivingLure), &typeid(CDivingLure),
-        &typeid(CDivingLure),   &typeid(CVibrationLure), &typeid(CSpinnerLure),       &typeid(CSkirtLure),
-        &typeid(CSoftLure),     &typeid(CSoftLure),
+        &typeid(CSurfaceLure), &typeid(CFloatingLure),  &typeid(CShallowDivingLure), &typeid(CDivingLure),
+        &typeid(CDivingLure),  &typeid(CVibrationLure), &typeid(CSpinnerLure),       &typeid(CSkirtLure),
+        &typeid(CSoftLure),    &typeid(CSoftLure),
     };
     for (int32_t c = 0; c < LURE_CATEGORY_COUNT; ++c) {
         CLure* lure = CreateLure(c);

@@ -15,10 +15,7 @@ namespace {
 
 using V = D3DXVECTOR3;
 
-float AngleBetween(const V& a, const V& b)
-{
-    return LureAcos(Vec3Dot(a, b) / (Vec3Length(a) * Vec3Length(b)));
-}
+float AngleBetween(const V& a, const V& b) { return LureAcos(Vec3Dot(a, b) / (Vec3Length(a) * Vec3Length(b))); }
 
 // Every segment is 0.014 long and bends at most 40 degrees against the one
 // before it (the first against the line from the attach point to the root).

@@ -258,9 +258,12 @@ TEST_F(TacklePictureGlTest, AnglerCastsAndReels)
         int32_t motion, clock;
         bool frameB;
     } poses[] = {
-        {"tackle_ready.png", 0, 0, false},        {"tackle_cast_back.png", 16, 1500, false},
-        {"tackle_cast_release.png", 16, 2850, false}, {"tackle_after_cast.png", 16, 6900, true},
-        {"tackle_reel.png", 12, 670, true},        {"tackle_pull_left.png", 10, 1500, true},
+        {"tackle_ready.png", 0, 0, false},
+        {"tackle_cast_back.png", 16, 1500, false},
+        {"tackle_cast_release.png", 16, 2850, false},
+        {"tackle_after_cast.png", 16, 6900, true},
+        {"tackle_reel.png", 12, 670, true},
+        {"tackle_pull_left.png", 10, 1500, true},
         {"tackle_steer.png", 4, 1500, false},
     };
     LookFrom(D3DXVECTOR3(4.5f, 2.2f, -1.0f), D3DXVECTOR3(0, 1.2f, 2.0f));
@@ -274,10 +277,11 @@ TEST_F(TacklePictureGlTest, AnglerCastsAndReels)
         }
         std::vector<uint32_t> picture = Draw(p.picture);
         // The rod is drawn at its middle and the line leaves its tip.
-        D3DXVECTOR3 mid = Vec3Add(m_Rod.m_Placement.m_Position, Vec3Scale(D3DXVECTOR3(m_Rod.m_Placement.m_Orientation._21,
-                                                                                      m_Rod.m_Placement.m_Orientation._22,
-                                                                                      m_Rod.m_Placement.m_Orientation._23),
-                                                                          0.7f));
+        D3DXVECTOR3 mid =
+            Vec3Add(m_Rod.m_Placement.m_Position,
+                    Vec3Scale(D3DXVECTOR3(m_Rod.m_Placement.m_Orientation._21, m_Rod.m_Placement.m_Orientation._22,
+                                          m_Rod.m_Placement.m_Orientation._23),
+                              0.7f));
         EXPECT_TRUE(ShowsAround(picture, mid, kSky)) << p.picture;
         EXPECT_EQ(m_Line.m_Points[0].x, m_Rod.m_Tip.x) << p.picture;
     }
@@ -339,7 +343,8 @@ TEST_F(TacklePictureGlTest, AimingWithTheDialAndTheTarget)
     // Night: the lamp's beam and flare ahead of the boat.
     D3DXMATRIX* boat = m_Boat.m_Placement.GetWorldMatrix();
     m_Lamp.m_Placement.m_Orientation = *boat;
-    m_Lamp.m_Placement.m_Orientation._41 = m_Lamp.m_Placement.m_Orientation._42 = m_Lamp.m_Placement.m_Orientation._43 = 0;
+    m_Lamp.m_Placement.m_Orientation._41 = m_Lamp.m_Placement.m_Orientation._42 = m_Lamp.m_Placement.m_Orientation._43 =
+        0;
     m_Lamp.m_Placement.m_Position = m_Boat.m_Placement.m_Position;
     // As the night pass: the beam before the angler and the boat, the flare after.
     std::vector<uint32_t> night = Draw(

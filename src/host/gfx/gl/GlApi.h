@@ -4,6 +4,7 @@
 
 #include <GL/glcorearb.h>
 
+// clang-format off
 #define TARNWICK_GL_FUNCTIONS(X)                                                                                     \
     X(PFNGLGETSTRINGPROC, GetString) X(PFNGLGETINTEGERVPROC, GetIntegerv) X(PFNGLGETERRORPROC, GetError)             \
     X(PFNGLENABLEPROC, Enable) X(PFNGLDISABLEPROC, Disable) X(PFNGLVIEWPORTPROC, Viewport)                           \
@@ -45,6 +46,7 @@
     X(PFNGLDRAWBUFFERPROC, DrawBuffer) X(PFNGLREADBUFFERPROC, ReadBuffer)                                            \
     X(PFNGLFENCESYNCPROC, FenceSync) X(PFNGLCLIENTWAITSYNCPROC, ClientWaitSync) X(PFNGLDELETESYNCPROC, DeleteSync)   \
     X(PFNGLFLUSHPROC, Flush)
+// clang-format on
 
 struct GlApi {
 #define TARNWICK_GL_DECLARE(type, name) type name = nullptr;

@@ -37,35 +37,53 @@ void ColorOf(D3DCOLOR c, float out[4])
 GLenum BlendFactor(uint32_t b)
 {
     switch (b) {
-    case D3DBLEND_ZERO: return GL_ZERO;
-    case D3DBLEND_ONE: return GL_ONE;
-    case D3DBLEND_SRCCOLOR: return GL_SRC_COLOR;
-    case D3DBLEND_INVSRCCOLOR: return GL_ONE_MINUS_SRC_COLOR;
-    case D3DBLEND_SRCALPHA: return GL_SRC_ALPHA;
-    case D3DBLEND_INVSRCALPHA: return GL_ONE_MINUS_SRC_ALPHA;
-    case D3DBLEND_DESTALPHA: return GL_DST_ALPHA;
-    case D3DBLEND_INVDESTALPHA: return GL_ONE_MINUS_DST_ALPHA;
-    case D3DBLEND_DESTCOLOR: return GL_DST_COLOR;
-    case D3DBLEND_INVDESTCOLOR: return GL_ONE_MINUS_DST_COLOR;
-    default: return GL_ONE;
+    case D3DBLEND_ZERO:
+        return GL_ZERO;
+    case D3DBLEND_ONE:
+        return GL_ONE;
+    case D3DBLEND_SRCCOLOR:
+        return GL_SRC_COLOR;
+    case D3DBLEND_INVSRCCOLOR:
+        return GL_ONE_MINUS_SRC_COLOR;
+    case D3DBLEND_SRCALPHA:
+        return GL_SRC_ALPHA;
+    case D3DBLEND_INVSRCALPHA:
+        return GL_ONE_MINUS_SRC_ALPHA;
+    case D3DBLEND_DESTALPHA:
+        return GL_DST_ALPHA;
+    case D3DBLEND_INVDESTALPHA:
+        return GL_ONE_MINUS_DST_ALPHA;
+    case D3DBLEND_DESTCOLOR:
+        return GL_DST_COLOR;
+    case D3DBLEND_INVDESTCOLOR:
+        return GL_ONE_MINUS_DST_COLOR;
+    default:
+        return GL_ONE;
     }
 }
 
 GLenum CompareFunc(uint32_t f)
 {
-    static const GLenum kFuncs[] = {GL_ALWAYS, GL_NEVER, GL_LESS, GL_EQUAL, GL_LEQUAL, GL_GREATER, GL_NOTEQUAL, GL_GEQUAL, GL_ALWAYS};
+    static const GLenum kFuncs[] = {GL_ALWAYS,  GL_NEVER,    GL_LESS,   GL_EQUAL, GL_LEQUAL,
+                                    GL_GREATER, GL_NOTEQUAL, GL_GEQUAL, GL_ALWAYS};
     return f <= 8 ? kFuncs[f] : GL_ALWAYS;
 }
 
 GLenum PrimitiveMode(D3DPRIMITIVETYPE type)
 {
     switch (type) {
-    case D3DPT_POINTLIST: return GL_POINTS;
-    case D3DPT_LINELIST: return GL_LINES;
-    case D3DPT_LINESTRIP: return GL_LINE_STRIP;
-    case D3DPT_TRIANGLELIST: return GL_TRIANGLES;
-    case D3DPT_TRIANGLESTRIP: return GL_TRIANGLE_STRIP;
-    default: return GL_TRIANGLE_FAN;
+    case D3DPT_POINTLIST:
+        return GL_POINTS;
+    case D3DPT_LINELIST:
+        return GL_LINES;
+    case D3DPT_LINESTRIP:
+        return GL_LINE_STRIP;
+    case D3DPT_TRIANGLELIST:
+        return GL_TRIANGLES;
+    case D3DPT_TRIANGLESTRIP:
+        return GL_TRIANGLE_STRIP;
+    default:
+        return GL_TRIANGLE_FAN;
     }
 }
 
@@ -89,9 +107,10 @@ void main() { fragColor = texture(uTex, vUv); }
 
 // The names of GlDevice::Uniform, in its order.
 const char* const kUniformNames[] = {
-    "uViewport", "uClipPlanes", "uTFactor", "uAlphaRef", "uFogColor", "uFogParams", "c", "uWorld",
-    "uView", "uProj", "uTexMatrix", "uNormalMatrix", "uMatDiffuse", "uMatAmbient", "uMatSpecular", "uMatEmissive",
-    "uMatPower", "uAmbient", "uLightCount", "uLightDir", "uLightDiffuse", "uLightSpecular", "uLightAmbient",
+    "uViewport",   "uClipPlanes", "uTFactor",      "uAlphaRef",      "uFogColor",     "uFogParams",
+    "c",           "uWorld",      "uView",         "uProj",          "uTexMatrix",    "uNormalMatrix",
+    "uMatDiffuse", "uMatAmbient", "uMatSpecular",  "uMatEmissive",   "uMatPower",     "uAmbient",
+    "uLightCount", "uLightDir",   "uLightDiffuse", "uLightSpecular", "uLightAmbient",
 };
 
 // The GLSL type of each, as floats per element (9 a mat3, 16 a mat4; 0 the
@@ -102,10 +121,7 @@ const uint8_t kUniformFloats[] = {4, 4, 4, 1, 3, 3, 4, 16, 16, 16, 16, 9, 4, 4, 
 
 GlDevice::GlDevice(std::shared_ptr<GlContext> context, const GfxAdapterDesc& adapter, uint32_t ordinal,
                    HostWindow* focusWindow)
-    : GfxDevice(adapter, ordinal, focusWindow),
-      m_Context(std::move(context)),
-      gl(m_Context->Api()),
-      m_Cache(gl)
+    : GfxDevice(adapter, ordinal, focusWindow), m_Context(std::move(context)), gl(m_Context->Api()), m_Cache(gl)
 {
     static_assert(sizeof kUniformNames / sizeof kUniformNames[0] == UNI_COUNT);
     static_assert(sizeof kUniformFloats == UNI_COUNT);
@@ -128,9 +144,12 @@ GlDevice::~GlDevice()
 {
     m_Context->MakeCurrent();
     if (m_FrameDone) gl.DeleteSync(m_FrameDone);
-    for (auto& [key, program] : m_Programs) gl.DeleteProgram(program.id);
-    for (auto& [key, shader] : m_VertexShaders) gl.DeleteShader(shader);
-    for (auto& [key, shader] : m_FragmentShaders) gl.DeleteShader(shader);
+    for (auto& [key, program] : m_Programs)
+        gl.DeleteProgram(program.id);
+    for (auto& [key, shader] : m_VertexShaders)
+        gl.DeleteShader(shader);
+    for (auto& [key, shader] : m_FragmentShaders)
+        gl.DeleteShader(shader);
     if (m_CursorProgram) gl.DeleteProgram(m_CursorProgram);
     if (m_CursorTexture) gl.DeleteTextures(1, &m_CursorTexture);
     gl.DeleteSamplers(2, m_Samplers);
@@ -204,7 +223,8 @@ HRESULT GlDevice::DoClear(uint32_t count, const D3DRECT* rects, uint32_t flags, 
     ColorOf(color, c);
     gl.ClearColor(c[0], c[1], c[2], c[3]);
     gl.ClearDepth(z);
-    GLbitfield mask = ((flags & D3DCLEAR_TARGET) ? GL_COLOR_BUFFER_BIT : 0) | ((flags & D3DCLEAR_ZBUFFER) ? GL_DEPTH_BUFFER_BIT : 0);
+    GLbitfield mask =
+        ((flags & D3DCLEAR_TARGET) ? GL_COLOR_BUFFER_BIT : 0) | ((flags & D3DCLEAR_ZBUFFER) ? GL_DEPTH_BUFFER_BIT : 0);
     int32_t vx1 = static_cast<int32_t>(vp.X), vy1 = static_cast<int32_t>(vp.Y);
     int32_t vx2 = vx1 + static_cast<int32_t>(vp.Width), vy2 = vy1 + static_cast<int32_t>(vp.Height);
     for (uint32_t i = 0; i < (count ? count : 1); ++i) {
@@ -250,8 +270,8 @@ GlDevice::Program* GlDevice::FindProgram(const ProgramKey& key, const GfxDrawCal
     if (it != m_Programs.end()) return it->second.id ? &it->second : nullptr;
     auto vit = m_VertexShaders.find(key.vertex);
     if (vit == m_VertexShaders.end()) {
-        std::string source = draw.shader ? VsTranslateToGlsl(*draw.shader, key.vertex.clipMask)
-                                         : GlFixedVertexSource(key.vertex.fixed);
+        std::string source =
+            draw.shader ? VsTranslateToGlsl(*draw.shader, key.vertex.clipMask) : GlFixedVertexSource(key.vertex.fixed);
         vit = m_VertexShaders.emplace(key.vertex, CompileShader(GL_VERTEX_SHADER, source.c_str())).first;
     }
     auto fit = m_FragmentShaders.find(key.fragment);
@@ -277,7 +297,8 @@ GlDevice::Program* GlDevice::FindProgram(const ProgramKey& key, const GfxDrawCal
     }
     Program& stored = m_Programs.emplace(key, program).first->second;
     if (!stored.id) return nullptr;
-    for (uint32_t i = 0; i < UNI_COUNT; ++i) stored.uniforms[i] = gl.GetUniformLocation(stored.id, kUniformNames[i]);
+    for (uint32_t i = 0; i < UNI_COUNT; ++i)
+        stored.uniforms[i] = gl.GetUniformLocation(stored.id, kUniformNames[i]);
     m_Cache.UseProgram(stored.id);
     gl.Uniform1i(gl.GetUniformLocation(stored.id, "uTex0"), 0);
     gl.Uniform1i(gl.GetUniformLocation(stored.id, "uTex1"), 1);
@@ -371,7 +392,8 @@ GlVertexKey GlDevice::MakeVertexKey(const GfxDrawCall& draw) const
         k.texGen[stage] = f.transformed ? 0 : static_cast<uint8_t>(tci >> 16);
         k.texIndex[stage] = static_cast<uint8_t>(tci & 7);
         k.texSize[stage] = k.texIndex[stage] < f.texCount ? static_cast<uint8_t>(f.texSize[k.texIndex[stage]]) : 0;
-        k.texTransform[stage] = f.transformed ? 0 : static_cast<uint8_t>(s.stageStates[stage][D3DTSS_TEXTURETRANSFORMFLAGS]);
+        k.texTransform[stage] =
+            f.transformed ? 0 : static_cast<uint8_t>(s.stageStates[stage][D3DTSS_TEXTURETRANSFORMFLAGS]);
     }
     k.clipMask = f.transformed ? 0 : static_cast<uint8_t>(rs[D3DRS_CLIPPLANEENABLE]);
     k.fogFromZ = !f.transformed && s.projection._34 == 0.0f && s.projection._44 == 1.0f;
@@ -427,7 +449,7 @@ bool GlDevice::AlphaIsOne(const GfxDrawCall& draw, const ProgramKey& key)
             const auto& st = draw.streams[0];
             if (st.buffer) {
                 return static_cast<GlVertexBuffer*>(st.buffer)->ColoursOpaque(st.bufferOffset, st.stride,
-                                                                                static_cast<uint32_t>(offset));
+                                                                              static_cast<uint32_t>(offset));
             }
             return GlVertexColoursOpaque(st.data, st.size, st.stride, static_cast<uint32_t>(offset));
         };
@@ -488,7 +510,7 @@ void GlDevice::ApplyTextures(const GlFragmentKey& key)
     for (uint32_t stage = 0; stage < kGfxBlendStages; ++stage) {
         auto* texture = static_cast<GlTexture*>(s.textures[stage]);
         if (!texture || !key.stages[stage].hasTexture) continue; // the stage reads white, not a texture
-        GLuint object = texture->Ensure(); // uploads through another unit
+        GLuint object = texture->Ensure();                       // uploads through another unit
         gl.ActiveTexture(GL_TEXTURE0 + stage);
         gl.BindTexture(GL_TEXTURE_2D, object);
         const auto& ts = s.stageStates[stage];
@@ -529,12 +551,24 @@ void GlDevice::Send(Program& p, Uniform u, const float* values, uint32_t floats)
     GLint at = p.uniforms[u];
     uint32_t size = kUniformFloats[u];
     switch (size) {
-    case 0: gl.Uniform1i(at, static_cast<GLint>(values[0])); break;
-    case 1: gl.Uniform1f(at, values[0]); break;
-    case 3: gl.Uniform3fv(at, static_cast<GLsizei>(floats / 3), values); break;
-    case 4: gl.Uniform4fv(at, static_cast<GLsizei>(floats / 4), values); break;
-    case 9: gl.UniformMatrix3fv(at, static_cast<GLsizei>(floats / 9), GL_FALSE, values); break;
-    default: gl.UniformMatrix4fv(at, static_cast<GLsizei>(floats / 16), GL_FALSE, values); break;
+    case 0:
+        gl.Uniform1i(at, static_cast<GLint>(values[0]));
+        break;
+    case 1:
+        gl.Uniform1f(at, values[0]);
+        break;
+    case 3:
+        gl.Uniform3fv(at, static_cast<GLsizei>(floats / 3), values);
+        break;
+    case 4:
+        gl.Uniform4fv(at, static_cast<GLsizei>(floats / 4), values);
+        break;
+    case 9:
+        gl.UniformMatrix3fv(at, static_cast<GLsizei>(floats / 9), GL_FALSE, values);
+        break;
+    default:
+        gl.UniformMatrix4fv(at, static_cast<GLsizei>(floats / 16), GL_FALSE, values);
+        break;
     }
 }
 
@@ -570,7 +604,8 @@ void GlDevice::SetUniforms(Program& p, const GfxDrawCall& draw, const GlVertexKe
     Multiply(s.world[0], s.view, &wv);
     float a[3][3];
     for (int i = 0; i < 3; ++i)
-        for (int j = 0; j < 3; ++j) a[i][j] = wv.m[i][j];
+        for (int j = 0; j < 3; ++j)
+            a[i][j] = wv.m[i][j];
     float det = a[0][0] * (a[1][1] * a[2][2] - a[1][2] * a[2][1]) - a[0][1] * (a[1][0] * a[2][2] - a[1][2] * a[2][0]) +
                 a[0][2] * (a[1][0] * a[2][1] - a[1][1] * a[2][0]);
     float inv = det != 0.0f ? 1.0f / det : 0.0f;
@@ -600,9 +635,11 @@ void GlDevice::SetUniforms(Program& p, const GfxDrawCall& draw, const GlVertexKe
         const D3DLIGHT8& l = slot.light;
         // The direction in camera space, normalised, pointing at the light.
         float d[3];
-        for (int j = 0; j < 3; ++j) d[j] = l.Direction.x * s.view.m[0][j] + l.Direction.y * s.view.m[1][j] + l.Direction.z * s.view.m[2][j];
+        for (int j = 0; j < 3; ++j)
+            d[j] = l.Direction.x * s.view.m[0][j] + l.Direction.y * s.view.m[1][j] + l.Direction.z * s.view.m[2][j];
         float len = std::sqrt(d[0] * d[0] + d[1] * d[1] + d[2] * d[2]);
-        for (int j = 0; j < 3; ++j) dirs[count][j] = len > 0.0f ? -d[j] / len : 0.0f;
+        for (int j = 0; j < 3; ++j)
+            dirs[count][j] = len > 0.0f ? -d[j] / len : 0.0f;
         std::memcpy(diffuse[count], &l.Diffuse, 16);
         std::memcpy(specular[count], &l.Specular, 16);
         std::memcpy(ambient[count], &l.Ambient, 16);
@@ -648,14 +685,30 @@ void GlDevice::SetAttributes(const GfxDrawCall& draw)
             if (e.stream != i) continue;
             uintptr_t at = base[i] + e.offset;
             switch (e.type) {
-            case D3DVSDT_FLOAT1: Attribute(gl, e.reg, 1, GL_FLOAT, GL_FALSE, st.stride, at, &mask); break;
-            case D3DVSDT_FLOAT2: Attribute(gl, e.reg, 2, GL_FLOAT, GL_FALSE, st.stride, at, &mask); break;
-            case D3DVSDT_FLOAT3: Attribute(gl, e.reg, 3, GL_FLOAT, GL_FALSE, st.stride, at, &mask); break;
-            case D3DVSDT_FLOAT4: Attribute(gl, e.reg, 4, GL_FLOAT, GL_FALSE, st.stride, at, &mask); break;
-            case D3DVSDT_D3DCOLOR: Attribute(gl, e.reg, GL_BGRA, GL_UNSIGNED_BYTE, GL_TRUE, st.stride, at, &mask); break;
-            case D3DVSDT_UBYTE4: Attribute(gl, e.reg, 4, GL_UNSIGNED_BYTE, GL_FALSE, st.stride, at, &mask); break;
-            case D3DVSDT_SHORT2: Attribute(gl, e.reg, 2, GL_SHORT, GL_FALSE, st.stride, at, &mask); break;
-            default: Attribute(gl, e.reg, 4, GL_SHORT, GL_FALSE, st.stride, at, &mask); break;
+            case D3DVSDT_FLOAT1:
+                Attribute(gl, e.reg, 1, GL_FLOAT, GL_FALSE, st.stride, at, &mask);
+                break;
+            case D3DVSDT_FLOAT2:
+                Attribute(gl, e.reg, 2, GL_FLOAT, GL_FALSE, st.stride, at, &mask);
+                break;
+            case D3DVSDT_FLOAT3:
+                Attribute(gl, e.reg, 3, GL_FLOAT, GL_FALSE, st.stride, at, &mask);
+                break;
+            case D3DVSDT_FLOAT4:
+                Attribute(gl, e.reg, 4, GL_FLOAT, GL_FALSE, st.stride, at, &mask);
+                break;
+            case D3DVSDT_D3DCOLOR:
+                Attribute(gl, e.reg, GL_BGRA, GL_UNSIGNED_BYTE, GL_TRUE, st.stride, at, &mask);
+                break;
+            case D3DVSDT_UBYTE4:
+                Attribute(gl, e.reg, 4, GL_UNSIGNED_BYTE, GL_FALSE, st.stride, at, &mask);
+                break;
+            case D3DVSDT_SHORT2:
+                Attribute(gl, e.reg, 2, GL_SHORT, GL_FALSE, st.stride, at, &mask);
+                break;
+            default:
+                Attribute(gl, e.reg, 4, GL_SHORT, GL_FALSE, st.stride, at, &mask);
+                break;
             }
         }
     }
@@ -678,7 +731,8 @@ void GlDevice::SetAttributes(const GfxDrawCall& draw)
                       &mask);
         }
     }
-    if (f.normalOffset >= 0) Attribute(gl, GLATTR_NORMAL, 3, GL_FLOAT, GL_FALSE, stride, base[0] + f.normalOffset, &mask);
+    if (f.normalOffset >= 0)
+        Attribute(gl, GLATTR_NORMAL, 3, GL_FLOAT, GL_FALSE, stride, base[0] + f.normalOffset, &mask);
     if (f.diffuseOffset >= 0) {
         Attribute(gl, GLATTR_DIFFUSE, GL_BGRA, GL_UNSIGNED_BYTE, GL_TRUE, stride, base[0] + f.diffuseOffset, &mask);
     }
@@ -809,8 +863,8 @@ void GlDevice::DrawCursor(int x, int y, float scale)
     gl.BindTexture(GL_TEXTURE_2D, m_CursorTexture);
     if (m_CursorGeneration != cursor.generation) {
         m_CursorGeneration = cursor.generation;
-        gl.TexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, static_cast<GLsizei>(cursor.width), static_cast<GLsizei>(cursor.height),
-                      0, GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV, cursor.argb.data());
+        gl.TexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, static_cast<GLsizei>(cursor.width),
+                      static_cast<GLsizei>(cursor.height), 0, GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV, cursor.argb.data());
         gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
         gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
         gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0);
@@ -833,7 +887,8 @@ void GlDevice::DrawCursor(int x, int y, float scale)
     m_Cache.BlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     m_Cache.Enable(GL_DEPTH_TEST, false);
     m_Cache.Enable(GL_CULL_FACE, false);
-    for (uint32_t i = 0; i < kGfxClipPlaneCount; ++i) m_Cache.Enable(GL_CLIP_DISTANCE0 + i, false);
+    for (uint32_t i = 0; i < kGfxClipPlaneCount; ++i)
+        m_Cache.Enable(GL_CLIP_DISTANCE0 + i, false);
     m_Cache.PolygonMode(GL_FILL);
     m_Cache.AttribArrays(0);
     gl.DrawArrays(GL_TRIANGLE_STRIP, 0, 4);

@@ -10,12 +10,18 @@ namespace {
 bool ArgIsOne(uint32_t arg, int stage, bool current, const GlFragmentKey::Stage& st, const GlAlphaInputs& in)
 {
     switch (arg) {
-    case D3DTA_DIFFUSE: return in.diffuse;
-    case D3DTA_CURRENT: return current;
-    case D3DTA_TEXTURE: return !st.hasTexture || in.texture[stage]; // a stage without a texture reads white
-    case D3DTA_TFACTOR: return in.textureFactor;
-    case D3DTA_SPECULAR: return false;
-    default: return current; // the source reads "cur" for any other argument
+    case D3DTA_DIFFUSE:
+        return in.diffuse;
+    case D3DTA_CURRENT:
+        return current;
+    case D3DTA_TEXTURE:
+        return !st.hasTexture || in.texture[stage]; // a stage without a texture reads white
+    case D3DTA_TFACTOR:
+        return in.textureFactor;
+    case D3DTA_SPECULAR:
+        return false;
+    default:
+        return current; // the source reads "cur" for any other argument
     }
 }
 
@@ -31,14 +37,22 @@ bool GlFragmentAlphaIsOne(const GlFragmentKey& key, const GlAlphaInputs& inputs)
         const bool a = ArgIsOne(st.alphaArg1, stage, current, st, inputs);
         const bool b = ArgIsOne(st.alphaArg2, stage, current, st, inputs);
         switch (st.alphaOp) {
-        case D3DTOP_SELECTARG2: current = b; break;
+        case D3DTOP_SELECTARG2:
+            current = b;
+            break;
         // The products of ones, clamped, are one; so is a sum with a one in it
         // (every input lies in 0 ... 1).
         case D3DTOP_MODULATE:
         case D3DTOP_MODULATE2X:
-        case D3DTOP_MODULATE4X: current = a && b; break;
-        case D3DTOP_ADD: current = a || b; break;
-        default: current = a; break; // SELECTARG1, and the source's fallback
+        case D3DTOP_MODULATE4X:
+            current = a && b;
+            break;
+        case D3DTOP_ADD:
+            current = a || b;
+            break;
+        default:
+            current = a;
+            break; // SELECTARG1, and the source's fallback
         }
     }
     return current;
@@ -48,15 +62,24 @@ bool GlAlphaTestKeepsOpaque(uint32_t func, uint32_t ref)
 {
     const float a = 255.0f, r = static_cast<float>(ref);
     switch (func) {
-    case D3DCMP_NEVER: return false;
-    case D3DCMP_LESS: return a < r;
-    case D3DCMP_EQUAL: return a == r;
-    case D3DCMP_LESSEQUAL: return a <= r;
-    case D3DCMP_GREATER: return a > r;
-    case D3DCMP_NOTEQUAL: return a != r;
-    case D3DCMP_GREATEREQUAL: return a >= r;
-    case D3DCMP_ALWAYS: return true;
-    default: return false;
+    case D3DCMP_NEVER:
+        return false;
+    case D3DCMP_LESS:
+        return a < r;
+    case D3DCMP_EQUAL:
+        return a == r;
+    case D3DCMP_LESSEQUAL:
+        return a <= r;
+    case D3DCMP_GREATER:
+        return a > r;
+    case D3DCMP_NOTEQUAL:
+        return a != r;
+    case D3DCMP_GREATEREQUAL:
+        return a >= r;
+    case D3DCMP_ALWAYS:
+        return true;
+    default:
+        return false;
     }
 }
 

@@ -14,9 +14,9 @@
 
 // The alpha inputs of a draw known to be exactly 1.
 struct GlAlphaInputs {
-    bool diffuse = false;                 // the interpolated diffuse colour's alpha
-    bool texture[2] = {false, false};     // the texture bound at each stage
-    bool textureFactor = false;           // D3DRS_TEXTUREFACTOR's alpha
+    bool diffuse = false;             // the interpolated diffuse colour's alpha
+    bool texture[2] = {false, false}; // the texture bound at each stage
+    bool textureFactor = false;       // D3DRS_TEXTUREFACTOR's alpha
 };
 
 // Whether the fragment stage that `key` writes ends with alpha exactly 1.

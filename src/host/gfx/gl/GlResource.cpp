@@ -39,8 +39,7 @@ static bool KeptExactlyByGl(D3DFORMAT format, uint32_t usage, D3DPOOL pool)
 GlTexture::GlTexture(std::shared_ptr<GlContext> context, std::shared_ptr<GfxResourceTracker> tracker, uint32_t width,
                      uint32_t height, uint32_t levels, uint32_t usage, D3DFORMAT format, D3DPOOL pool)
     : GfxTexture(std::move(tracker), width, height, levels, usage, format, pool), m_Context(std::move(context))
-{
-}
+{}
 
 GlTexture::~GlTexture()
 {
@@ -120,11 +119,9 @@ void GlTexture::ReadBack(uint32_t level)
 
 GlSurface::GlSurface(std::shared_ptr<GlContext> context, std::shared_ptr<GfxResourceTracker> tracker, uint32_t width,
                      uint32_t height, D3DFORMAT format, uint32_t usage, D3DPOOL pool)
-    : GfxSurface(std::move(tracker), width, height, format, usage, pool),
-      m_Context(std::move(context)),
+    : GfxSurface(std::move(tracker), width, height, format, usage, pool), m_Context(std::move(context)),
       m_Depth(GfxIsDepthFormat(format))
-{
-}
+{}
 
 GlSurface::~GlSurface()
 {
@@ -145,7 +142,8 @@ GLuint GlSurface::Ensure()
         if (!m_Object) {
             gl.GenRenderbuffers(1, &m_Object);
             gl.BindRenderbuffer(GL_RENDERBUFFER, m_Object);
-            gl.RenderbufferStorage(GL_RENDERBUFFER, Format() == D3DFMT_D16 ? GL_DEPTH_COMPONENT16 : GL_DEPTH_COMPONENT24,
+            gl.RenderbufferStorage(GL_RENDERBUFFER,
+                                   Format() == D3DFMT_D16 ? GL_DEPTH_COMPONENT16 : GL_DEPTH_COMPONENT24,
                                    static_cast<GLsizei>(Width()), static_cast<GLsizei>(Height()));
             gl.BindRenderbuffer(GL_RENDERBUFFER, 0);
         }
@@ -202,8 +200,7 @@ static GLuint EnsureBuffer(const GlContext& context, GLuint* buffer, uint64_t* u
 GlVertexBuffer::GlVertexBuffer(std::shared_ptr<GlContext> context, std::shared_ptr<GfxResourceTracker> tracker,
                                uint32_t length, uint32_t usage, uint32_t fvf, D3DPOOL pool)
     : GfxVertexBuffer(std::move(tracker), length, usage, fvf, pool), m_Context(std::move(context))
-{
-}
+{}
 
 GlVertexBuffer::~GlVertexBuffer()
 {
@@ -264,8 +261,7 @@ bool GlVertexBuffer::RhwAllOne(uint32_t base, uint32_t stride, uint32_t first, u
 GlIndexBuffer::GlIndexBuffer(std::shared_ptr<GlContext> context, std::shared_ptr<GfxResourceTracker> tracker,
                              uint32_t length, uint32_t usage, D3DFORMAT format, D3DPOOL pool)
     : GfxIndexBuffer(std::move(tracker), length, usage, format, pool), m_Context(std::move(context))
-{
-}
+{}
 
 GlIndexBuffer::~GlIndexBuffer()
 {

@@ -169,9 +169,11 @@ uniform vec3 uFogParams; // start, end, density
             s += k.hasSpecular ? "    vFog = aSpecular.a;\n" : "    vFog = 1.0;\n";
         } else {
             s += k.rangeFog ? "    float d = length(camPos);\n" : "    float d = abs(camPos.z);\n";
-            if (k.fogVertexMode == D3DFOG_LINEAR) s += "    vFog = clamp((uFogParams.y - d) / (uFogParams.y - uFogParams.x), 0.0, 1.0);\n";
+            if (k.fogVertexMode == D3DFOG_LINEAR)
+                s += "    vFog = clamp((uFogParams.y - d) / (uFogParams.y - uFogParams.x), 0.0, 1.0);\n";
             if (k.fogVertexMode == D3DFOG_EXP) s += "    vFog = clamp(exp(-uFogParams.z * d), 0.0, 1.0);\n";
-            if (k.fogVertexMode == D3DFOG_EXP2) s += "    vFog = clamp(exp(-(uFogParams.z * d) * (uFogParams.z * d)), 0.0, 1.0);\n";
+            if (k.fogVertexMode == D3DFOG_EXP2)
+                s += "    vFog = clamp(exp(-(uFogParams.z * d) * (uFogParams.z * d)), 0.0, 1.0);\n";
         }
     } else {
         s += "    vFog = 1.0;\n";
@@ -184,9 +186,15 @@ uniform vec3 uFogParams; // start, end, density
         std::string out = stage == 0 ? "vTex0" : "vTex1";
         std::string tc;
         switch (k.texGen[stage]) {
-        case 1: tc = "vec4(camNormal, 1.0)"; break;
-        case 2: tc = "vec4(camPos, 1.0)"; break;
-        case 3: tc = "vec4(reflect(normalize(camPos), normalize(camNormal)), 1.0)"; break;
+        case 1:
+            tc = "vec4(camNormal, 1.0)";
+            break;
+        case 2:
+            tc = "vec4(camPos, 1.0)";
+            break;
+        case 3:
+            tc = "vec4(reflect(normalize(camPos), normalize(camNormal)), 1.0)";
+            break;
         default:
             if (k.texSize[stage] == 0) {
                 tc = "vec4(0.0, 0.0, 0.0, 1.0)";
@@ -215,25 +223,38 @@ uniform vec3 uFogParams; // start, end, density
 static std::string Arg(int arg, int stage)
 {
     switch (arg) {
-    case D3DTA_DIFFUSE: return "diffuse";
-    case D3DTA_CURRENT: return "cur";
-    case D3DTA_TEXTURE: return stage == 0 ? "tex0" : "tex1";
-    case D3DTA_TFACTOR: return "uTFactor";
-    case D3DTA_SPECULAR: return "vSpecular";
-    default: return "cur";
+    case D3DTA_DIFFUSE:
+        return "diffuse";
+    case D3DTA_CURRENT:
+        return "cur";
+    case D3DTA_TEXTURE:
+        return stage == 0 ? "tex0" : "tex1";
+    case D3DTA_TFACTOR:
+        return "uTFactor";
+    case D3DTA_SPECULAR:
+        return "vSpecular";
+    default:
+        return "cur";
     }
 }
 
 static std::string Op(int op, const std::string& a, const std::string& b)
 {
     switch (op) {
-    case D3DTOP_SELECTARG1: return a;
-    case D3DTOP_SELECTARG2: return b;
-    case D3DTOP_MODULATE: return "(" + a + " * " + b + ")";
-    case D3DTOP_MODULATE2X: return "(2.0 * " + a + " * " + b + ")";
-    case D3DTOP_MODULATE4X: return "(4.0 * " + a + " * " + b + ")";
-    case D3DTOP_ADD: return "(" + a + " + " + b + ")";
-    default: return a;
+    case D3DTOP_SELECTARG1:
+        return a;
+    case D3DTOP_SELECTARG2:
+        return b;
+    case D3DTOP_MODULATE:
+        return "(" + a + " * " + b + ")";
+    case D3DTOP_MODULATE2X:
+        return "(2.0 * " + a + " * " + b + ")";
+    case D3DTOP_MODULATE4X:
+        return "(4.0 * " + a + " * " + b + ")";
+    case D3DTOP_ADD:
+        return "(" + a + " + " + b + ")";
+    default:
+        return a;
     }
 }
 
@@ -266,7 +287,8 @@ out vec4 fragColor;
         std::string tex = stage == 0 ? "tex0" : "tex1";
         s += "    {\n";
         if (st.hasTexture) {
-            s += "    vec4 " + tex + " = texture(uTex" + std::to_string(stage) + ", vTex" + std::to_string(stage) + ".xy);\n";
+            s += "    vec4 " + tex + " = texture(uTex" + std::to_string(stage) + ", vTex" + std::to_string(stage) +
+                 ".xy);\n";
         } else {
             s += "    vec4 " + tex + " = vec4(1.0);\n";
         }

@@ -14,11 +14,16 @@ void GlStateCache::Invalidate()
 uint32_t GlStateCache::CapBit(GLenum cap)
 {
     switch (cap) {
-    case GL_DEPTH_TEST: return 1u << 0;
-    case GL_BLEND: return 1u << 1;
-    case GL_CULL_FACE: return 1u << 2;
-    case GL_SCISSOR_TEST: return 1u << 3;
-    default: return 1u << (4 + (cap - GL_CLIP_DISTANCE0)); // the six clip distances
+    case GL_DEPTH_TEST:
+        return 1u << 0;
+    case GL_BLEND:
+        return 1u << 1;
+    case GL_CULL_FACE:
+        return 1u << 2;
+    case GL_SCISSOR_TEST:
+        return 1u << 3;
+    default:
+        return 1u << (4 + (cap - GL_CLIP_DISTANCE0)); // the six clip distances
     }
 }
 

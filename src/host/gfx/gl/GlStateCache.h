@@ -30,8 +30,7 @@ public:
     void AttribArrays(uint32_t mask);
     // The value an attribute without an array reads.
     void AttribConstant(GLuint location, float x, float y, float z, float w);
-    void SamplerParameters(GLuint sampler, uint32_t stage, GLint minFilter, GLint magFilter, GLint wrapS,
-                           GLint wrapT);
+    void SamplerParameters(GLuint sampler, uint32_t stage, GLint minFilter, GLint magFilter, GLint wrapS, GLint wrapT);
 
 private:
     static constexpr uint32_t kAttribs = 16;

@@ -14,16 +14,23 @@ const char* kComponents = "xyzw";
 std::string Register(uint32_t type, uint32_t index, bool relative)
 {
     switch (type) {
-    case VSREG_TEMP: return "r" + std::to_string(index);
-    case VSREG_INPUT: return "v" + std::to_string(index);
+    case VSREG_TEMP:
+        return "r" + std::to_string(index);
+    case VSREG_INPUT:
+        return "v" + std::to_string(index);
     case VSREG_CONST:
         if (relative) return "c[clamp(a0 + " + std::to_string(index) + ", 0, 95)]";
         return "c[" + std::to_string(index) + "]";
-    case VSREG_ADDR: return "a0";
-    case VSREG_RASTOUT: return index == 0 ? "oPos" : index == 1 ? "oFog" : "oPts";
-    case VSREG_ATTROUT: return "oD" + std::to_string(index);
-    case VSREG_TEXCRDOUT: return "oT" + std::to_string(index);
-    default: return "r0";
+    case VSREG_ADDR:
+        return "a0";
+    case VSREG_RASTOUT:
+        return index == 0 ? "oPos" : index == 1 ? "oFog" : "oPts";
+    case VSREG_ATTROUT:
+        return "oD" + std::to_string(index);
+    case VSREG_TEXCRDOUT:
+        return "oT" + std::to_string(index);
+    default:
+        return "r0";
     }
 }
 
@@ -38,7 +45,8 @@ std::string Negated(const std::string& value)
 std::string Source(const VsSource& s, uint32_t offset = 0)
 {
     std::string out = Register(s.type, s.index + offset, s.relative) + ".";
-    for (int i = 0; i < 4; ++i) out += kComponents[s.swizzle[i]];
+    for (int i = 0; i < 4; ++i)
+        out += kComponents[s.swizzle[i]];
     return s.negate ? Negated(out) : out;
 }
 
@@ -54,27 +62,68 @@ std::string Instruction(const VsInstruction& ins)
     const VsSource* src = ins.src;
     std::string value;
     switch (ins.opcode) {
-    case VSOP_NOP: return "";
-    case VSOP_MOV: value = Source(src[0]); break;
-    case VSOP_ADD: value = Source(src[0]) + " + " + Source(src[1]); break;
-    case VSOP_SUB: value = Source(src[0]) + " - " + Source(src[1]); break;
-    case VSOP_MUL: value = Source(src[0]) + " * " + Source(src[1]); break;
-    case VSOP_MAD: value = Source(src[0]) + " * " + Source(src[1]) + " + " + Source(src[2]); break;
-    case VSOP_MIN: value = "min(" + Source(src[0]) + ", " + Source(src[1]) + ")"; break;
-    case VSOP_MAX: value = "max(" + Source(src[0]) + ", " + Source(src[1]) + ")"; break;
-    case VSOP_SLT: value = "vec4(lessThan(" + Source(src[0]) + ", " + Source(src[1]) + "))"; break;
-    case VSOP_SGE: value = "vec4(greaterThanEqual(" + Source(src[0]) + ", " + Source(src[1]) + "))"; break;
-    case VSOP_RCP: value = "vec4(Rcp(" + Scalar(src[0]) + "))"; break;
-    case VSOP_RSQ: value = "vec4(Rcp(sqrt(abs(" + Scalar(src[0]) + "))))"; break;
-    case VSOP_DP3: value = "vec4(dot(" + Source(src[0]) + ".xyz, " + Source(src[1]) + ".xyz))"; break;
-    case VSOP_DP4: value = "vec4(dot(" + Source(src[0]) + ", " + Source(src[1]) + "))"; break;
-    case VSOP_EXP: value = "vec4(exp2(" + Scalar(src[0]) + "))"; break;
-    case VSOP_LOG: value = "vec4(Log2(" + Scalar(src[0]) + "))"; break;
-    case VSOP_EXPP: value = "ExpP(" + Scalar(src[0]) + ")"; break;
-    case VSOP_LOGP: value = "vec4(Log2(" + Scalar(src[0]) + "))"; break;
-    case VSOP_FRC: value = "fract(" + Source(src[0]) + ")"; break;
-    case VSOP_LIT: value = "Lit(" + Source(src[0]) + ")"; break;
-    case VSOP_DST: value = "Dst(" + Source(src[0]) + ", " + Source(src[1]) + ")"; break;
+    case VSOP_NOP:
+        return "";
+    case VSOP_MOV:
+        value = Source(src[0]);
+        break;
+    case VSOP_ADD:
+        value = Source(src[0]) + " + " + Source(src[1]);
+        break;
+    case VSOP_SUB:
+        value = Source(src[0]) + " - " + Source(src[1]);
+        break;
+    case VSOP_MUL:
+        value = Source(src[0]) + " * " + Source(src[1]);
+        break;
+    case VSOP_MAD:
+        value = Source(src[0]) + " * " + Source(src[1]) + " + " + Source(src[2]);
+        break;
+    case VSOP_MIN:
+        value = "min(" + Source(src[0]) + ", " + Source(src[1]) + ")";
+        break;
+    case VSOP_MAX:
+        value = "max(" + Source(src[0]) + ", " + Source(src[1]) + ")";
+        break;
+    case VSOP_SLT:
+        value = "vec4(lessThan(" + Source(src[0]) + ", " + Source(src[1]) + "))";
+        break;
+    case VSOP_SGE:
+        value = "vec4(greaterThanEqual(" + Source(src[0]) + ", " + Source(src[1]) + "))";
+        break;
+    case VSOP_RCP:
+        value = "vec4(Rcp(" + Scalar(src[0]) + "))";
+        break;
+    case VSOP_RSQ:
+        value = "vec4(Rcp(sqrt(abs(" + Scalar(src[0]) + "))))";
+        break;
+    case VSOP_DP3:
+        value = "vec4(dot(" + Source(src[0]) + ".xyz, " + Source(src[1]) + ".xyz))";
+        break;
+    case VSOP_DP4:
+        value = "vec4(dot(" + Source(src[0]) + ", " + Source(src[1]) + "))";
+        break;
+    case VSOP_EXP:
+        value = "vec4(exp2(" + Scalar(src[0]) + "))";
+        break;
+    case VSOP_LOG:
+        value = "vec4(Log2(" + Scalar(src[0]) + "))";
+        break;
+    case VSOP_EXPP:
+        value = "ExpP(" + Scalar(src[0]) + ")";
+        break;
+    case VSOP_LOGP:
+        value = "vec4(Log2(" + Scalar(src[0]) + "))";
+        break;
+    case VSOP_FRC:
+        value = "fract(" + Source(src[0]) + ")";
+        break;
+    case VSOP_LIT:
+        value = "Lit(" + Source(src[0]) + ")";
+        break;
+    case VSOP_DST:
+        value = "Dst(" + Source(src[0]) + ", " + Source(src[1]) + ")";
+        break;
     case VSOP_M4x4:
     case VSOP_M4x3:
     case VSOP_M3x4:
@@ -98,7 +147,8 @@ std::string Instruction(const VsInstruction& ins)
         value += ")";
         break;
     }
-    default: return "";
+    default:
+        return "";
     }
     if (ins.dst.type == VSREG_ADDR) {
         return "    a0 = int(floor((" + value + ").x));\n";
@@ -151,12 +201,15 @@ void main()
     vec4 oD0 = vec4(1.0);
     vec4 oD1 = vec4(0.0);
 )";
-    for (int i = 0; i < 8; ++i) s += "    vec4 oT" + std::to_string(i) + " = vec4(0.0, 0.0, 0.0, 1.0);\n";
-    for (uint32_t i = 0; i < kVsTempCount; ++i) s += "    vec4 r" + std::to_string(i) + " = vec4(0.0);\n";
+    for (int i = 0; i < 8; ++i)
+        s += "    vec4 oT" + std::to_string(i) + " = vec4(0.0, 0.0, 0.0, 1.0);\n";
+    for (uint32_t i = 0; i < kVsTempCount; ++i)
+        s += "    vec4 r" + std::to_string(i) + " = vec4(0.0);\n";
     for (uint32_t i = 0; i < kVsInputCount; ++i) {
         if (!(declared & (1u << i))) s += "    vec4 v" + std::to_string(i) + " = vec4(0.0, 0.0, 0.0, 1.0);\n";
     }
-    for (const auto& ins : shader.code) s += Instruction(ins);
+    for (const auto& ins : shader.code)
+        s += Instruction(ins);
     s += R"(
     vDiffuse = clamp(oD0, 0.0, 1.0);
     vSpecular = clamp(oD1, 0.0, 1.0);
@@ -167,7 +220,8 @@ void main()
 )";
     for (int i = 0; i < 6; ++i) {
         if (clipMask & (1u << i)) {
-            s += "    gl_ClipDistance[" + std::to_string(i) + "] = dot(uClipPlanes[" + std::to_string(i) + "], oPos);\n";
+            s +=
+                "    gl_ClipDistance[" + std::to_string(i) + "] = dot(uClipPlanes[" + std::to_string(i) + "], oPos);\n";
         }
     }
     s += "    gl_Position = ToGl(oPos);\n}\n";
