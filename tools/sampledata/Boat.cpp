@@ -9,6 +9,7 @@
 // mirror. The engine is built about its own origin, which the game places
 // at (0, -0.137, -2.723) in the boat's frame: its waterline is y = 0.137.
 #include "MeshBuild.h"
+#include "PaintHelpers.h"
 #include "TackleArt.h"
 
 namespace {
@@ -152,7 +153,7 @@ SampleImage HullTexture()
             float flake =
                 (tackleart::Hash(static_cast<int32_t>(x), static_cast<int32_t>(y), 3) & 63) == 0 ? 0.35f : 0.0f;
             float k = 0.78f + 0.2f * sheen;
-            img.At(x, y) = tackleart::Argb(0.78f * k + flake, 0.1f * k + flake * 0.8f, 0.08f * k + flake * 0.6f);
+            img.At(x, y) = paint::Argb<float>(1, 0.78f * k + flake, 0.1f * k + flake * 0.8f, 0.08f * k + flake * 0.6f);
         }
     }
     return img;
@@ -168,7 +169,7 @@ SampleImage DeckTexture()
             float fibre =
                 static_cast<float>(tackleart::Hash(static_cast<int32_t>(x), static_cast<int32_t>(y), 9) & 15) / 60.0f;
             float k = 0.28f + 0.12f * n + fibre;
-            img.At(x, y) = tackleart::Argb(k, k * 1.02f, k * 1.08f);
+            img.At(x, y) = paint::Argb<float>(1, k, k * 1.02f, k * 1.08f);
         }
     }
     return img;
@@ -183,7 +184,7 @@ SampleImage EngineTexture()
             float n = tackleart::Fbm(x, y, size, 4, 2, 31);
             float band = (y > 40 && y < 46) ? 0.5f : 0.0f; // a red line round the cowl
             float k = 0.85f + 0.15f * n;
-            img.At(x, y) = tackleart::Argb(k + band, k, k);
+            img.At(x, y) = paint::Argb<float>(1, k + band, k, k);
         }
     }
     return img;

@@ -8,6 +8,7 @@
 #include <cmath>
 
 #include "MeshBuild.h"
+#include "PaintHelpers.h"
 #include "TackleArt.h"
 
 namespace {
@@ -65,7 +66,7 @@ SampleImage BeamTexture()
             float fall = std::pow(1.0f - v, 1.6f) * 0.32f + 0.03f * (1.0f - v);
             float shimmer = 0.85f + 0.15f * tackleart::Fbm(x, y, size, 4, 2, 41);
             float k = fall * shimmer;
-            img.At(x, y) = tackleart::Argb(k, k * 0.93f, k * 0.72f);
+            img.At(x, y) = paint::Argb<float>(1, k, k * 0.93f, k * 0.72f);
         }
     }
     return img;
@@ -79,7 +80,7 @@ SampleImage PoolTexture()
         for (uint32_t x = 0; x < size; ++x) {
             float v = float(y) / float(size - 1); // 0 at the centre, 1 at the rim
             float k = 0.3f * (1.0f - v * v) * (0.8f + 0.2f * tackleart::Fbm(x, y, size, 8, 2, 43));
-            img.At(x, y) = tackleart::Argb(k, k * 0.92f, k * 0.7f);
+            img.At(x, y) = paint::Argb<float>(1, k, k * 0.92f, k * 0.7f);
         }
     }
     return img;
@@ -98,7 +99,7 @@ SampleImage FlareTexture()
             float rays = std::exp(-std::fabs(dx) * 30.0f) + std::exp(-std::fabs(dy) * 30.0f);
             float k = glow + 0.5f * rays * std::max(0.0f, 1.0f - r);
             k *= std::max(0.0f, 1.0f - r * r); // nothing at the rim
-            img.At(x, y) = tackleart::Argb(k, k * 0.9f, k * 0.7f);
+            img.At(x, y) = paint::Argb<float>(1, k, k * 0.9f, k * 0.7f);
         }
     }
     return img;

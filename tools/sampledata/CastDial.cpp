@@ -9,6 +9,7 @@
 #include <cmath>
 
 #include "MeshBuild.h"
+#include "PaintHelpers.h"
 #include "TackleArt.h"
 #include "TextRaster.h"
 
@@ -84,12 +85,12 @@ SampleImage RingTexture()
             bool mark = (x % 32) < 2 && v > 0.25f && v < 0.75f; // marks every 45 degrees
             bool ahead = (x < 3 || x > w - 4) && v > 0.15f;
             float k = band;
-            uint32_t c = tackleart::Argb(0.25f * k + 0.1f, 0.55f * k + 0.1f, 0.75f * k + 0.15f);
+            uint32_t c = paint::Argb<float>(1, 0.25f * k + 0.1f, 0.55f * k + 0.1f, 0.75f * k + 0.15f);
             if (mark) {
-                c = tackleart::Argb(0.95f, 0.95f, 0.9f);
+                c = paint::Argb<float>(1, 0.95f, 0.95f, 0.9f);
             }
             if (ahead) {
-                c = tackleart::Argb(1.0f, 0.8f, 0.2f);
+                c = paint::Argb<float>(1, 1.0f, 0.8f, 0.2f);
             }
             img.At(x, y) = c;
         }
@@ -109,7 +110,7 @@ SampleImage BadgeTexture()
             float dx = (float(x) + 0.5f) / size * 2 - 1, dy = (float(y) + 0.5f) / size * 2 - 1;
             float r = std::sqrt(dx * dx + dy * dy);
             float k = 0.55f + 0.2f * (1 - r) - (r > 0.9f ? 0.25f : 0.0f);
-            img.At(x, y) = tackleart::Argb(0.62f * k, 0.08f * k, 0.05f * k);
+            img.At(x, y) = paint::Argb<float>(1, 0.62f * k, 0.08f * k, 0.05f * k);
         }
     }
     SampleImage word(size, size / 2, 0);
@@ -137,7 +138,8 @@ SampleImage SpinTexture()
         for (uint32_t x = 0; x < w; ++x) {
             const float v = float(y) / float(h - 1);
             const bool mark = ((x + y) % 32) < 8 && v > 0.2f && v < 0.8f;
-            img.At(x, y) = mark ? tackleart::Argb(0.95f, 0.85f, 0.6f) : tackleart::Argb(0.45f, 0.06f, 0.04f);
+            img.At(x, y) =
+                mark ? paint::Argb<float>(1, 0.95f, 0.85f, 0.6f) : paint::Argb<float>(1, 0.45f, 0.06f, 0.04f);
         }
     return img;
 }
@@ -155,7 +157,8 @@ SampleImage BallTexture()
             float shade = 0.55f + 0.45f * std::max(0.0f, 1.0f - r);
             float hx = dx + 0.35f, hy = dy + 0.35f;
             float highlight = std::exp(-(hx * hx + hy * hy) * 18.0f);
-            img.At(x, y) = tackleart::Argb(shade + highlight, 0.5f * shade + highlight, 0.08f * shade + highlight, a);
+            img.At(x, y) =
+                paint::Argb<float>(a, shade + highlight, 0.5f * shade + highlight, 0.08f * shade + highlight);
         }
     }
     return img;
@@ -180,7 +183,8 @@ SampleImage ReflectionTexture()
             float hx = dx + 0.4f, hy = dy + 0.45f;
             float highlight = 0.6f * std::exp(-(hx * hx + hy * hy) * 30.0f);
             // Added to the lit colour, so kept dim: a sheen, not a wash.
-            img.At(x, y) = tackleart::Argb(0.55f * (r + highlight), 0.55f * (g + highlight), 0.55f * (b + highlight));
+            img.At(x, y) =
+                paint::Argb<float>(1, 0.55f * (r + highlight), 0.55f * (g + highlight), 0.55f * (b + highlight));
         }
     }
     return img;

@@ -9,6 +9,7 @@
 #include <cmath>
 
 #include "MeshBuild.h"
+#include "PaintHelpers.h"
 #include "TackleArt.h"
 
 namespace {
@@ -66,7 +67,7 @@ SampleImage MarkTexture()
             float v = float(y) / float(size - 1);
             float stripe = (x / 8) % 2 ? 1.0f : 0.85f;
             float k = (0.8f + 0.2f * std::sin(v * D3DX_PI)) * stripe;
-            img.At(x, y) = tackleart::Argb(1.0f * k, 0.72f * k, 0.1f * k);
+            img.At(x, y) = paint::Argb<float>(1, 1.0f * k, 0.72f * k, 0.1f * k);
         }
     }
     return img;
@@ -84,8 +85,8 @@ SampleImage RangeTexture()
             float chevron = std::fmod(v + 1.0f - u * 0.35f, 1.0f);
             bool on = chevron > 0.55f && chevron < 0.85f;
             float edge = u > 0.85f ? 0.6f : 1.0f;
-            img.At(x, y) =
-                on ? tackleart::Argb(1.0f, 0.95f, 0.55f) : tackleart::Argb(0.15f * edge, 0.55f * edge, 0.75f * edge);
+            img.At(x, y) = on ? paint::Argb<float>(1, 1.0f, 0.95f, 0.55f)
+                              : paint::Argb<float>(1, 0.15f * edge, 0.55f * edge, 0.75f * edge);
         }
     }
     return img;
@@ -99,7 +100,7 @@ SampleImage PointTexture()
         for (uint32_t x = 0; x < size; ++x) {
             float v = float(y) / float(size - 1);
             float k = 0.7f + 0.3f * v;
-            img.At(x, y) = tackleart::Argb(1.0f * k, 0.3f * k, 0.15f * k);
+            img.At(x, y) = paint::Argb<float>(1, 1.0f * k, 0.3f * k, 0.15f * k);
         }
     }
     return img;

@@ -51,11 +51,7 @@ Rgb Mix(Rgb a, Rgb b, float t)
     return {a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t};
 }
 
-uint32_t Argb(Rgb c, float alpha = 1.0f)
-{
-    auto q = [](float v) { return static_cast<uint32_t>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f); };
-    return (q(alpha) << 24) | (q(c.r) << 16) | (q(c.g) << 8) | q(c.b);
-}
+uint32_t Argb(Rgb c, float alpha = 1.0f) { return paint::Argb<float>(alpha, c.r, c.g, c.b); }
 
 using paint::Smooth;
 

@@ -131,12 +131,12 @@ void BannerText(SampleImage& img, const char* text, uint32_t top, uint32_t botto
 
 } // namespace
 
-void WarmBanner(SampleImage& cell, const InterfaceCell& row)
+void WarmBanner(SampleImage& cell, const HudCell& row)
 {
     BannerText(cell, row.text, 0xFFFFF27Au, row.colour ? row.colour : 0xFFFF7A1Au, 0xFF3A1600u);
 }
 
-void ShadedBanner(SampleImage& cell, const InterfaceCell& row)
+void ShadedBanner(SampleImage& cell, const HudCell& row)
 {
     const float w = W(cell), h = H(cell);
     // Behind its words a near-black band, soft only at its very ends, so that
@@ -150,12 +150,12 @@ void ShadedBanner(SampleImage& cell, const InterfaceCell& row)
     BannerText(cell, row.text, 0xFFFFF880u, row.colour ? row.colour : 0xFFFFE870u, 0xFF000000u);
 }
 
-void CoolBanner(SampleImage& cell, const InterfaceCell& row)
+void CoolBanner(SampleImage& cell, const HudCell& row)
 {
     BannerText(cell, row.text, 0xFFF0FAFFu, row.colour ? row.colour : 0xFF64AAF0u, 0xFF06142Cu);
 }
 
-void Message(SampleImage& cell, const InterfaceCell& row)
+void Message(SampleImage& cell, const HudCell& row)
 {
     const float w = W(cell), h = H(cell);
     // A dark band, soft only at its very ends: the results' messages stand
@@ -172,7 +172,7 @@ void Message(SampleImage& cell, const InterfaceCell& row)
     Words(cell, TextFace::SansBold, h * 0.62f, row.text, s, TextAlign::Centre, 10);
 }
 
-void Label(SampleImage& cell, const InterfaceCell& row)
+void Label(SampleImage& cell, const HudCell& row)
 {
     Words(cell, TextFace::SansCondensedBold, H(cell) * 0.82f, row.text, LabelStyle(row.colour));
 }
@@ -196,13 +196,13 @@ void HudPlate(SampleImage& cell, float round, uint32_t plate = kHudPlate)
 
 } // namespace
 
-void HudLabel(SampleImage& cell, const InterfaceCell& row)
+void HudLabel(SampleImage& cell, const HudCell& row)
 {
     HudPlate(cell, 6.0f);
     Label(cell, row);
 }
 
-void HudUnitLabel(SampleImage& cell, const InterfaceCell& row)
+void HudUnitLabel(SampleImage& cell, const HudCell& row)
 {
     // The unit's quad lies 4 right of its place after its digits: its plate
     // ends as far short of the quad's right end, so that it keeps the same
@@ -215,19 +215,19 @@ void HudUnitLabel(SampleImage& cell, const InterfaceCell& row)
             cell.At(x, y) = plate.At(x, y);
 }
 
-void PlateLabel(SampleImage& cell, const InterfaceCell& row)
+void PlateLabel(SampleImage& cell, const HudCell& row)
 {
     HudPlate(cell, 6.0f, kSolidPlate);
     Label(cell, row);
 }
 
-void HudGlyphs(SampleImage& cell, const InterfaceCell& row)
+void HudGlyphs(SampleImage& cell, const HudCell& row)
 {
     HudPlate(cell, 0.0f);
     Glyphs(cell, row);
 }
 
-void HudNarrowGlyphs(SampleImage& cell, const InterfaceCell& row)
+void HudNarrowGlyphs(SampleImage& cell, const HudCell& row)
 {
     HudPlate(cell, 0.0f);
     NarrowGlyphs(cell, row);
@@ -236,7 +236,7 @@ void HudNarrowGlyphs(SampleImage& cell, const InterfaceCell& row)
 // The wind label lies over the top of the compass dial (the label at
 // (24, 72), 75 by 27; the dial at (20, 76), 83 across): a tab on the dial's
 // rim, dark, with a light edge, that holds the word.
-void WindTab(SampleImage& cell, const InterfaceCell& row)
+void WindTab(SampleImage& cell, const HudCell& row)
 {
     const float w = W(cell), h = H(cell);
     Fill(
@@ -252,14 +252,14 @@ void WindTab(SampleImage& cell, const InterfaceCell& row)
 
 // The pause menu's items: their dark outline is wide enough to be all that
 // lies next to the letters, which is what sets off an item drawn dimmed.
-void MenuItem(SampleImage& cell, const InterfaceCell& row)
+void MenuItem(SampleImage& cell, const HudCell& row)
 {
     TextStyle s = LabelStyle(0xFFFFFFFFu);
     s.outlineWidth = 3.0f;
     Words(cell, TextFace::SansCondensedBold, H(cell) * 0.8f, row.text, s, TextAlign::Centre, 2);
 }
 
-void LabelLeft(SampleImage& cell, const InterfaceCell& row)
+void LabelLeft(SampleImage& cell, const HudCell& row)
 {
     Words(cell, TextFace::SansCondensedBold, H(cell) * 0.82f, row.text, LabelStyle(row.colour), TextAlign::Left, 2);
 }
@@ -268,7 +268,7 @@ namespace {
 
 // Each character in an equal share of the width, centred at a fraction of
 // its share, all at the height at which the widest digit fits its share.
-void SetGlyphs(SampleImage& cell, const InterfaceCell& row, float centre)
+void SetGlyphs(SampleImage& cell, const HudCell& row, float centre)
 {
     if (!row.text || !*row.text) return;
     const int n = int(std::strlen(row.text));
@@ -291,11 +291,11 @@ void SetGlyphs(SampleImage& cell, const InterfaceCell& row, float centre)
 
 } // namespace
 
-void Glyphs(SampleImage& cell, const InterfaceCell& row) { SetGlyphs(cell, row, 0.5f); }
+void Glyphs(SampleImage& cell, const HudCell& row) { SetGlyphs(cell, row, 0.5f); }
 
-void NarrowGlyphs(SampleImage& cell, const InterfaceCell& row) { SetGlyphs(cell, row, 0.3f); }
+void NarrowGlyphs(SampleImage& cell, const HudCell& row) { SetGlyphs(cell, row, 0.3f); }
 
-void TitleText(SampleImage& cell, const InterfaceCell& row)
+void TitleText(SampleImage& cell, const HudCell& row)
 {
     PanelShape(cell, 1.0f, std::min(10.0f, H(cell) * 0.3f), 0xE0245A62u, 0xE00E2A30u, kRim, 2.0f);
     TextStyle s = LabelStyle(row.colour ? row.colour : 0xFFFFF6C8u);
@@ -307,7 +307,7 @@ void TitleText(SampleImage& cell, const InterfaceCell& row)
 // its RESUME button after it at (512, 344), 120 across, whose round face
 // (centred at 572, 404) the panel's corner would cover: the panel gives way
 // round the button in a notch with its rim, so that the whole face shows.
-void PausePanel(SampleImage& cell, const InterfaceCell& row)
+void PausePanel(SampleImage& cell, const HudCell& row)
 {
     (void)row;
     const float w = W(cell), h = H(cell);
@@ -324,7 +324,7 @@ void PausePanel(SampleImage& cell, const InterfaceCell& row)
         [](float, float) { return kRim; });
 }
 
-void Panel(SampleImage& cell, const InterfaceCell& row)
+void Panel(SampleImage& cell, const HudCell& row)
 {
     const uint32_t top = row.colour ? row.colour : 0xD8245058u;
     PanelShape(cell, 1.0f, std::min(14.0f, H(cell) * 0.25f), top, Mix(top, 0xFF000000u, 0.55f) | 0xD0000000u, kRim,
@@ -337,7 +337,7 @@ void Panel(SampleImage& cell, const InterfaceCell& row)
     }
 }
 
-void RoundButton(SampleImage& cell, const InterfaceCell& row)
+void RoundButton(SampleImage& cell, const HudCell& row)
 {
     const float w = W(cell), h = H(cell), cx = w * 0.5f, cy = h * 0.5f, r = std::min(w, h) * 0.44f;
     const uint32_t face = row.colour ? row.colour : 0xFF2C7A84u;
@@ -361,7 +361,7 @@ void RoundButton(SampleImage& cell, const InterfaceCell& row)
     if (row.text) DrawTextInBox(cell, TextFace::SansBold, 26.0f, box, row.text, s);
 }
 
-void SquareButton(SampleImage& cell, const InterfaceCell& row)
+void SquareButton(SampleImage& cell, const HudCell& row)
 {
     const bool pressed = row.text && std::strcmp(row.text, "pressed") == 0;
     const float w = W(cell), h = H(cell), d = pressed ? 2.0f : 0.0f;
@@ -378,7 +378,7 @@ void SquareButton(SampleImage& cell, const InterfaceCell& row)
         [](float, float) { return kRim; });
 }
 
-void Cursor(SampleImage& cell, const InterfaceCell& row)
+void Cursor(SampleImage& cell, const HudCell& row)
 {
     const float w = W(cell), h = H(cell), r = std::min(10.0f, h * 0.4f);
     const uint32_t rim = row.colour ? row.colour : 0xFFFFF0A0u;
@@ -390,7 +390,7 @@ void Cursor(SampleImage& cell, const InterfaceCell& row)
         [&](float, float) { return rim; });
 }
 
-void Bar(SampleImage& cell, const InterfaceCell& row)
+void Bar(SampleImage& cell, const HudCell& row)
 {
     const float w = W(cell), h = H(cell);
     const uint32_t base = row.colour ? row.colour : 0xE0245058u;
@@ -408,7 +408,7 @@ void Bar(SampleImage& cell, const InterfaceCell& row)
         [&](float, float) { return WithAlpha(kRim, 0xC0); });
 }
 
-void RowGlow(SampleImage& cell, const InterfaceCell& row)
+void RowGlow(SampleImage& cell, const HudCell& row)
 {
     const float w = W(cell), h = H(cell);
     const bool flat = row.text && std::strcmp(row.text, "flat") == 0;
@@ -419,7 +419,7 @@ void RowGlow(SampleImage& cell, const InterfaceCell& row)
         [&](float, float) { return colour; });
 }
 
-void Ribbon(SampleImage& cell, const InterfaceCell& row)
+void Ribbon(SampleImage& cell, const HudCell& row)
 {
     const float w = W(cell), h = H(cell);
     const uint32_t body = row.colour ? row.colour : 0xFF1C4A6Eu;
@@ -439,7 +439,7 @@ void Ribbon(SampleImage& cell, const InterfaceCell& row)
         }
 }
 
-void PlaqueEnd(SampleImage& cell, const InterfaceCell& row)
+void PlaqueEnd(SampleImage& cell, const HudCell& row)
 {
     // The plaque is 240 wide; this end holds one rounded side of it.
     const bool right = row.text && std::strcmp(row.text, "R") == 0;
@@ -456,7 +456,7 @@ void PlaqueEnd(SampleImage& cell, const InterfaceCell& row)
         [](float, float) { return 0xFFF2D27Au; });
 }
 
-void PlaqueMiddle(SampleImage& cell, const InterfaceCell& row)
+void PlaqueMiddle(SampleImage& cell, const HudCell& row)
 {
     const float h = H(cell);
     const uint32_t base = row.colour ? row.colour : 0xFF3E7A36u;
@@ -478,7 +478,7 @@ constexpr float kGaugeBarTop = 27.0f, kGaugeBarBottom = 45.0f;
 // height): its label tab keeps to the frame's left 114 units, clear of them.
 constexpr float kGaugeTabRight = 114.0f;
 
-void GaugeFrame(SampleImage& cell, const InterfaceCell& row)
+void GaugeFrame(SampleImage& cell, const HudCell& row)
 {
     const float w = W(cell);
     const uint32_t rim = row.colour ? row.colour : 0xFFE8F0F0u;
@@ -508,7 +508,7 @@ void GaugeFrame(SampleImage& cell, const InterfaceCell& row)
     }
 }
 
-void GaugeFill(SampleImage& cell, const InterfaceCell& row)
+void GaugeFill(SampleImage& cell, const HudCell& row)
 {
     (void)row;
     const float w = W(cell);
@@ -523,7 +523,7 @@ void GaugeFill(SampleImage& cell, const InterfaceCell& row)
         });
 }
 
-void Glow(SampleImage& cell, const InterfaceCell& row)
+void Glow(SampleImage& cell, const HudCell& row)
 {
     const float w = W(cell), h = H(cell);
     const uint32_t c = row.colour ? row.colour : 0xFFFF5030u;
@@ -535,7 +535,7 @@ void Glow(SampleImage& cell, const InterfaceCell& row)
         }
 }
 
-void AlertSign(SampleImage& cell, const InterfaceCell& row)
+void AlertSign(SampleImage& cell, const HudCell& row)
 {
     const float w = W(cell), h = H(cell);
     const float cx = w * 0.5f, top = 8.0f, bottom = h - 8.0f, half = (bottom - top) * 0.62f;
@@ -561,7 +561,7 @@ void AlertSign(SampleImage& cell, const InterfaceCell& row)
     DrawTextInBox(cell, TextFace::SansBold, (bottom - top) * 0.72f, box, "!", s);
 }
 
-void WindDial(SampleImage& cell, const InterfaceCell& row)
+void WindDial(SampleImage& cell, const HudCell& row)
 {
     const float w = W(cell), h = H(cell), cx = w * 0.5f, cy = h * 0.5f, r = std::min(w, h) * 0.5f - 3.0f;
     const uint32_t rim = row.colour ? row.colour : kRim;
@@ -584,7 +584,7 @@ void WindDial(SampleImage& cell, const InterfaceCell& row)
     DrawTextInBox(cell, TextFace::SansBold, 15.0f, box, "N", s);
 }
 
-void Arrow(SampleImage& cell, const InterfaceCell& row)
+void Arrow(SampleImage& cell, const HudCell& row)
 {
     (void)row;
     const float w = W(cell), h = H(cell);
@@ -602,7 +602,7 @@ void Arrow(SampleImage& cell, const InterfaceCell& row)
     Fill(cell, head, [&](float, float y) { return Mix(0xFFFFFFFFu, 0xFFB8C4E8u, y / h); });
 }
 
-void OkMark(SampleImage& cell, const InterfaceCell& row)
+void OkMark(SampleImage& cell, const HudCell& row)
 {
     (void)row;
     const float w = W(cell), h = H(cell);
@@ -616,7 +616,7 @@ void OkMark(SampleImage& cell, const InterfaceCell& row)
     Fill(cell, tick, [](float, float) { return 0xFFFFFFFFu; });
 }
 
-void CancelMark(SampleImage& cell, const InterfaceCell& row)
+void CancelMark(SampleImage& cell, const HudCell& row)
 {
     (void)row;
     const float w = W(cell), h = H(cell);
@@ -630,7 +630,7 @@ void CancelMark(SampleImage& cell, const InterfaceCell& row)
     Fill(cell, cross, [](float, float) { return 0xFFFFFFFFu; });
 }
 
-void Logo(SampleImage& cell, const InterfaceCell& row)
+void Logo(SampleImage& cell, const HudCell& row)
 {
     const float w = W(cell), h = H(cell);
     Fill(

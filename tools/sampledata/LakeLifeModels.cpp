@@ -16,6 +16,7 @@
 #include "MeshBuild.h"
 #include "ModelWrite.h"
 #include "PackWrite.h"
+#include "PaintHelpers.h"
 #include "SampleData.h"
 #include "TackleArt.h"
 
@@ -149,16 +150,16 @@ SampleImage DuckTexture()
                     r = 0.15f, g = 0.25f, b = 0.65f; // speculum on the near wing
                 if (vv > 0.42f && vv < 0.52f && (side > 0.65f && side < 0.85f)) r = 0.15f, g = 0.25f, b = 0.65f;
                 float k = 0.85f + 0.3f * grain;
-                c = tackleart::Argb(r * k, g * k, b * k);
+                c = paint::Argb<float>(1, r * k, g * k, b * k);
             } else if (v < 0.5f && u < 0.75f) {
-                c = tackleart::Argb(0.05f + 0.1f * grain, 0.32f + 0.15f * grain, 0.12f); // green head
+                c = paint::Argb<float>(1, 0.05f + 0.1f * grain, 0.32f + 0.15f * grain, 0.12f); // green head
             } else if (v < 0.5f) {
-                c = tackleart::Argb(0.90f, 0.76f, 0.15f); // yellow bill
+                c = paint::Argb<float>(1, 0.90f, 0.76f, 0.15f); // yellow bill
             } else if (u < 0.75f) {
                 // The neck: green above a white collar.
-                c = v < 0.62f ? tackleart::Argb(0.95f, 0.95f, 0.92f) : tackleart::Argb(0.08f, 0.34f, 0.14f);
+                c = v < 0.62f ? paint::Argb<float>(1, 0.95f, 0.95f, 0.92f) : paint::Argb<float>(1, 0.08f, 0.34f, 0.14f);
             } else {
-                c = tackleart::Argb(0.15f + 0.2f * grain, 0.15f + 0.2f * grain, 0.16f); // tail
+                c = paint::Argb<float>(1, 0.15f + 0.2f * grain, 0.15f + 0.2f * grain, 0.16f); // tail
             }
             img.At(x, y) = c;
         }
@@ -204,19 +205,19 @@ SampleImage HeronTexture()
                     std::fabs(u * 2 - 0.5f) < 0.18f ? 1.0f : 0.0f; // the lathe's -x side faces down after the pitch
                 float r = 0.50f + 0.25f * under, g = 0.54f + 0.22f * under, b = 0.60f + 0.18f * under;
                 if (v < 0.2f) r = 0.18f, g = 0.19f, b = 0.22f;
-                c = tackleart::Argb(r * k, g * k, b * k);
+                c = paint::Argb<float>(1, r * k, g * k, b * k);
             } else if (u < 0.75f) {
                 // The neck: white with a dotted black line down the front.
                 bool line = std::fabs(u - 0.625f) < 0.02f && (y % 6) < 3;
-                c = line ? tackleart::Argb(0.1f, 0.1f, 0.12f) : tackleart::Argb(0.92f, 0.92f, 0.9f);
+                c = line ? paint::Argb<float>(1, 0.1f, 0.1f, 0.12f) : paint::Argb<float>(1, 0.92f, 0.92f, 0.9f);
             } else if (v < 0.5f) {
                 // The head: white with the black crest stripe over the eye.
                 bool crest = std::fabs(v - 0.3f) < 0.07f;
-                c = crest ? tackleart::Argb(0.08f, 0.08f, 0.1f) : tackleart::Argb(0.94f, 0.94f, 0.92f);
+                c = crest ? paint::Argb<float>(1, 0.08f, 0.08f, 0.1f) : paint::Argb<float>(1, 0.94f, 0.94f, 0.92f);
             } else if (u < 0.875f) {
-                c = tackleart::Argb(0.88f, 0.70f, 0.20f); // yellow bill
+                c = paint::Argb<float>(1, 0.88f, 0.70f, 0.20f); // yellow bill
             } else {
-                c = tackleart::Argb(0.45f, 0.38f, 0.25f); // legs
+                c = paint::Argb<float>(1, 0.45f, 0.38f, 0.25f); // legs
             }
             img.At(x, y) = c;
         }
@@ -256,9 +257,9 @@ SampleImage BaitTexture()
                 float k = up * 0.5f + 0.5f; // 0 belly, 1 back... roughly
                 float r = 0.90f - 0.55f * k, g = 0.92f - 0.45f * k, b = 0.94f - 0.55f * k;
                 if (std::fabs(up) < 0.12f) r *= 0.55f, g *= 0.6f, b *= 0.7f;
-                c = tackleart::Argb(r, g, b);
+                c = paint::Argb<float>(1, r, g, b);
             } else {
-                c = tackleart::Argb(0.62f, 0.66f, 0.62f);
+                c = paint::Argb<float>(1, 0.62f, 0.66f, 0.62f);
             }
             img.At(x, y) = c;
         }
@@ -276,7 +277,7 @@ SampleImage DustSpeck(float r, float g, float b, uint32_t seed)
             float dx = (float(x) + 0.5f) / 8 - 1, dy = (float(y) + 0.5f) / 8 - 1;
             float d = std::sqrt(dx * dx + dy * dy) * (0.85f + 0.3f * tackleart::Noise(float(x), float(y), 16, seed));
             float a = d < 1 ? (1 - d) * (1 - d) * 1.6f : 0.0f;
-            img.At(x, y) = tackleart::Argb(r, g, b, a > 1 ? 1.0f : a);
+            img.At(x, y) = paint::Argb<float>(a > 1 ? 1.0f : a, r, g, b);
         }
     }
     return img;

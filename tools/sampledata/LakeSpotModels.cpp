@@ -14,10 +14,10 @@
 #include "LakeSpots.h"
 #include "MeshBuild.h"
 #include "PackWrite.h"
+#include "PaintHelpers.h"
 #include "SampleData.h"
 
 using namespace lakespots;
-using meshbuild::Argb;
 using meshbuild::Material;
 
 namespace {
@@ -55,7 +55,7 @@ uint32_t BedColour(int spot, float y, float slope)
     r = r * (1 - rock) + p.rock[0] * rock;
     g = g * (1 - rock) + p.rock[1] * rock;
     b = b * (1 - rock) + p.rock[2] * rock;
-    return Argb(1, r, g, b);
+    return paint::Argb<float>(1, r, g, b);
 }
 
 // One quadrant of the bed: the grid cells of the quadrant that lie under
@@ -193,7 +193,8 @@ MeshBuilder Land(int spot, int segments, const float* rings, int ringCount, bool
             for (int i = 0; i < 3; ++i) {
                 c[i] += (water[i] - c[i]) * creek;
             }
-            grid.push_back(mesh.Add(x, y, z, nrm[0], nrm[1], nrm[2], x / 6.0f, z / 6.0f, Argb(1, c[0], c[1], c[2])));
+            grid.push_back(
+                mesh.Add(x, y, z, nrm[0], nrm[1], nrm[2], x / 6.0f, z / 6.0f, paint::Argb<float>(1, c[0], c[1], c[2])));
         }
     }
     for (int k = 0; k < segments; ++k) {
@@ -272,8 +273,10 @@ void AddLandmark(int spot, MeshBuilder& mesh)
         const int segments = 24;
         const float half = kDamHalfAngle;
         const float crest = kDamCrest, foot = -4.0f;
-        const uint32_t face = Argb(1, 0.6f, 0.58f, 0.54f), top = Argb(1, 0.74f, 0.72f, 0.68f),
-                       wet = Argb(1, 0.34f, 0.36f, 0.33f), spill = Argb(1, 0.86f, 0.93f, 0.96f);
+        const uint32_t face = paint::Argb<float>(1, 0.6f, 0.58f, 0.54f),
+                       top = paint::Argb<float>(1, 0.74f, 0.72f, 0.68f),
+                       wet = paint::Argb<float>(1, 0.34f, 0.36f, 0.33f),
+                       spill = paint::Argb<float>(1, 0.86f, 0.93f, 0.96f);
         // The lake face follows the shoreline just behind the collision wall.
         auto faceRadius = [&](float a) { return ShoreRadius(spot, a) * 0.99f; };
         auto at = [&](float a, float back, float y, uint32_t c) {
@@ -325,8 +328,9 @@ void AddLandmark(int spot, MeshBuilder& mesh)
         // Along the shore, across the creek.
         const float tx = std::cos(a), tz = -std::sin(a);
         const float half = kBridgeHalfLength, deck = kBridgeDeck;
-        const uint32_t wood = Argb(1, 0.52f, 0.4f, 0.3f), dark = Argb(1, 0.34f, 0.26f, 0.2f),
-                       plank = Argb(1, 0.62f, 0.5f, 0.36f);
+        const uint32_t wood = paint::Argb<float>(1, 0.52f, 0.4f, 0.3f),
+                       dark = paint::Argb<float>(1, 0.34f, 0.26f, 0.2f),
+                       plank = paint::Argb<float>(1, 0.62f, 0.5f, 0.36f);
         Block(mesh, cx - tx * half, cz - tz * half, cx + tx * half, cz + tz * half, 3.2f, deck - 0.5f, deck, plank);
         for (float side : {-1.6f, 1.6f}) {
             const float ox = std::sin(a) * side, oz = std::cos(a) * side;

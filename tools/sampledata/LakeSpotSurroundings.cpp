@@ -12,10 +12,10 @@
 #include "LakeSpots.h"
 #include "MeshBuild.h"
 #include "PackWrite.h"
+#include "PaintHelpers.h"
 #include "SampleData.h"
 
 using namespace lakespots;
-using meshbuild::Argb;
 using meshbuild::Material;
 
 namespace {
@@ -76,7 +76,7 @@ MeshBuilder Trees(int spot)
         float h = (pine ? 9.0f : 7.0f) + 6.0f * static_cast<float>(h3);
         float w = pine ? h * 0.5f : h * 0.8f;
         float tint = 0.8f + 0.2f * static_cast<float>(h1);
-        uint32_t colour = Argb(1, tint, tint, tint * 0.95f);
+        uint32_t colour = paint::Argb<float>(1, tint, tint, tint * 0.95f);
         CrossQuads(mesh, x, y, z, w, h, a + static_cast<float>(h2) * 3, pine ? 0.5f : 0.0f, pine ? 1.0f : 0.5f, colour,
                    0.4f);
     }

@@ -221,13 +221,6 @@ inline void HeightNormal(const std::function<float(float, float)>& height, float
     Normalise(n[0], n[1], n[2]);
 }
 
-// One ARGB colour from channels 0 to 1.
-inline uint32_t Argb(float a, float r, float g, float b)
-{
-    auto c = [](float v) { return static_cast<uint32_t>(std::lround(std::fmin(std::fmax(v, 0.0f), 1.0f) * 255.0f)); };
-    return c(a) << 24 | c(r) << 16 | c(g) << 8 | c(b);
-}
-
 // A material of diffuse colour (r, g, b, alpha), ambient a fraction of it.
 inline SampleMaterial Material(float r, float g, float b, const char* texture, float alpha = 1.0f, float ambient = 0.6f)
 {

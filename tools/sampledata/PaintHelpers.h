@@ -4,14 +4,21 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <type_traits>
 
 namespace paint {
 
-// One ARGB colour from channels 0 to 1, each rounded to the nearest of its
-// 256 levels.
-inline uint32_t Argb(double a, double r, double g, double b)
+// One ARGB colour from channels 0 to 1, each clamped and rounded to the
+// nearest of its 256 levels. The channels are scaled in double unless the
+// painter asks for float (Argb<float>), as the painters that work in float
+// do: the two round a few channel values either side of a level apart.
+template <typename Real = double>
+inline uint32_t Argb(std::type_identity_t<Real> a, std::type_identity_t<Real> r, std::type_identity_t<Real> g,
+                     std::type_identity_t<Real> b)
 {
-    auto c = [](double v) { return static_cast<uint32_t>(std::lround(std::fmin(std::fmax(v, 0.0), 1.0) * 255.0)); };
+    auto c = [](Real v) {
+        return static_cast<uint32_t>(std::lround(std::fmin(std::fmax(v, Real(0)), Real(1)) * Real(255)));
+    };
     return c(a) << 24 | c(r) << 16 | c(g) << 8 | c(b);
 }
 

@@ -6,6 +6,7 @@
 // Both are drawn through the z mirror, so they are built in the rod's own
 // frame (reel side +z) and mirrored.
 #include "MeshBuild.h"
+#include "PaintHelpers.h"
 #include "TackleArt.h"
 
 namespace {
@@ -73,7 +74,7 @@ SampleImage CorkTexture()
             float pit = tackleart::Noise(float(x) * 0.5f, float(y) * 0.5f, 32, 5) > 0.82f ? 0.55f : 1.0f;
             float ring = (y % 16 == 0) ? 0.8f : 1.0f; // the joins of the cork rings
             float k = (0.62f + 0.38f * n) * pit * ring;
-            img.At(x, y) = tackleart::Argb(0.78f * k, 0.6f * k, 0.4f * k);
+            img.At(x, y) = paint::Argb<float>(1, 0.78f * k, 0.6f * k, 0.4f * k);
         }
     }
     return img;

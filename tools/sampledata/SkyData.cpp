@@ -151,7 +151,7 @@ SampleImage ClearSkyImage(const ClearSky& s)
                 c = Mix(c, Add(lit, s.glow, 0.35f * halo), cloud * 0.9f);
             }
             if (e < 0) c = Mix(c, s.haze, Smooth(0.0f, -6.0f, e));
-            img.At(x, y) = tackleart::Argb(c.r, c.g, c.b);
+            img.At(x, y) = paint::Argb<float>(1, c.r, c.g, c.b);
         }
     }
     return img;
@@ -173,7 +173,7 @@ SampleImage OvercastImage()
             float k = 0.82f + 0.16f * n + 0.05f * fine;
             c = {c.r * k, c.g * k, c.b * k};
             if (e < 0) c = Mix(c, haze, Smooth(0.0f, -6.0f, e));
-            img.At(x, y) = tackleart::Argb(c.r, c.g, c.b);
+            img.At(x, y) = paint::Argb<float>(1, c.r, c.g, c.b);
         }
     }
     return img;
@@ -205,7 +205,7 @@ SampleImage NightImage()
             c = Add(c, Rgb{0.35f, 0.37f, 0.45f}, std::exp(-r / 9.0f) * 0.5f);
             if (r < 2.6f) c = Mix(c, Rgb{0.93f, 0.93f, 0.85f}, Smooth(2.6f, 2.1f, r));
             if (e < 0) c = Mix(c, haze, Smooth(0.0f, -6.0f, e));
-            img.At(x, y) = tackleart::Argb(c.r, c.g, c.b);
+            img.At(x, y) = paint::Argb<float>(1, c.r, c.g, c.b);
         }
     }
     return img;
@@ -260,7 +260,7 @@ SampleImage Radial(uint32_t size, float (*profile)(float r), float tintR, float 
             float k = r >= 1.0f ? 0.0f : profile(r);
             // Drawn adding, so black is nothing; full alpha, the sprite's
             // colour fades it.
-            img.At(x, y) = tackleart::Argb(k * tintR, k * tintG, k * tintB);
+            img.At(x, y) = paint::Argb<float>(1, k * tintR, k * tintG, k * tintB);
         }
     }
     return img;

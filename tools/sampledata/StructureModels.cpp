@@ -12,9 +12,9 @@
 #include "LakeSpotScenery.h"
 #include "MeshBuild.h"
 #include "PackWrite.h"
+#include "PaintHelpers.h"
 #include "SampleData.h"
 
-using meshbuild::Argb;
 using meshbuild::Material;
 
 namespace {
@@ -34,7 +34,7 @@ std::function<uint32_t(const float*, const float*)> Tint(float r, float g, float
 {
     return [=](const float*, const float* n) {
         float s = Shade(n);
-        return Argb(1, r * s, g * s, b * s);
+        return paint::Argb<float>(1, r * s, g * s, b * s);
     };
 }
 
@@ -58,7 +58,8 @@ MeshBuilder Boulder()
             // Grey stone, greener low down where algae grow on it.
             float algae = 1.0f - std::fmin(1.0f, std::fmax(0.0f, (y + 0.2f) / 1.2f));
             mesh.Add(x, y, z, n[0], n[1], n[2], 2.0f * j / segments, 1.0f * i / rings,
-                     Argb(1, (0.46f - 0.12f * algae) * s, (0.46f + 0.02f * algae) * s, (0.42f - 0.14f * algae) * s));
+                     paint::Argb<float>(1, (0.46f - 0.12f * algae) * s, (0.46f + 0.02f * algae) * s,
+                                        (0.42f - 0.14f * algae) * s));
         }
     }
     for (int i = 0; i < rings; ++i) {
@@ -140,7 +141,7 @@ MeshBuilder WeedBed()
             float turn = a + k * 1.5707963f;
             float sx = 0.35f * std::cos(turn), sz = -0.35f * std::sin(turn);
             float lean = 0.25f * std::sin(a * 3);
-            uint32_t low = Argb(1, 0.16f, 0.3f, 0.12f), high = Argb(1, 0.38f, 0.6f, 0.24f);
+            uint32_t low = paint::Argb<float>(1, 0.16f, 0.3f, 0.12f), high = paint::Argb<float>(1, 0.38f, 0.6f, 0.24f);
             uint16_t v0 = mesh.Add(cx - sx, 0, cz - sz, 0, 1, 0, 0, 1, low);
             uint16_t v1 = mesh.Add(cx + sx, 0, cz + sz, 0, 1, 0, 1, 1, low);
             uint16_t v2 = mesh.Add(cx + sx + lean, h, cz + sz, 0, 1, 0, 1, 0, high);
@@ -158,14 +159,14 @@ MeshBuilder WeedBed()
         const int segments = 7;
         const float grey = 0.5f + 0.2f * static_cast<float>(spotscenery::Hash(t, 4, 5));
         const size_t first = mesh.TriangleCount();
-        const uint16_t top =
-            mesh.Add(cx, r * 0.7f, cz, 0, 1, 0, kWeedSolidU, kWeedSolidV, Argb(1, grey * 1.05f, grey, grey * 0.9f));
+        const uint16_t top = mesh.Add(cx, r * 0.7f, cz, 0, 1, 0, kWeedSolidU, kWeedSolidV,
+                                      paint::Argb<float>(1, grey * 1.05f, grey, grey * 0.9f));
         for (int k = 0; k <= segments; ++k) {
             float b = kTau * k / segments, w = r * (1.0f + 0.25f * std::sin(3 * b + t));
             float nx = std::sin(b), nz = std::cos(b);
             const float dark = grey * 0.62f;
             mesh.Add(cx + w * nx, -0.05f, cz + w * nz, nx, 0, nz, kWeedSolidU, kWeedSolidV,
-                     Argb(1, dark * 1.05f, dark, dark * 0.85f));
+                     paint::Argb<float>(1, dark * 1.05f, dark, dark * 0.85f));
             if (k > 0) {
                 mesh.Triangle(top, static_cast<uint16_t>(top + k), static_cast<uint16_t>(top + k + 1));
             }
@@ -188,7 +189,7 @@ SampleImage BarkTexture(uint32_t seed, bool planks)
             if (planks && y % 16 == 0) {
                 v *= 0.6;
             }
-            img.At(x, y) = Argb(1, v, v, v);
+            img.At(x, y) = paint::Argb<float>(1, v, v, v);
         }
     }
     return img;
@@ -203,7 +204,7 @@ SampleImage RockTexture()
             double n = Fractal(x, y, 64, 4, 71);
             double speck = Hash(x, y, 72) > 0.92 ? 0.15 : 0.0;
             double v = 0.7 + 0.35 * n - speck;
-            img.At(x, y) = Argb(1, v, v * 0.98, v * 0.95);
+            img.At(x, y) = paint::Argb<float>(1, v, v * 0.98, v * 0.95);
         }
     }
     return img;

@@ -72,15 +72,6 @@ inline float Fbm(uint32_t x, uint32_t y, uint32_t size, int32_t cells, int octav
     return sum / weight;
 }
 
-inline uint32_t Argb(float r, float g, float b, float a = 1)
-{
-    auto c = [](float v) {
-        v = v < 0 ? 0 : v > 1 ? 1 : v;
-        return static_cast<uint32_t>(v * 255.0f + 0.5f);
-    };
-    return c(a) << 24 | c(r) << 16 | c(g) << 8 | c(b);
-}
-
 // Writes folder + name loose and adds it to the pack (a path under data/).
 inline bool WriteBoth(DataFolder& folder, const std::string& dir, const std::string& pack, const std::string& name,
                       const Bytes& bytes)

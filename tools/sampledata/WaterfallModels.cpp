@@ -12,10 +12,10 @@
 #include "LakeSpots.h"
 #include "MeshBuild.h"
 #include "PackWrite.h"
+#include "PaintHelpers.h"
 #include "SampleData.h"
 
 using namespace lakespots;
-using meshbuild::Argb;
 using meshbuild::Material;
 
 namespace {
@@ -53,7 +53,7 @@ MeshBuilder Strip(const std::vector<std::pair<float, float>>& line, float alphaT
             v += std::sqrt(ds * ds + dy * dy) / 6.0f;
         }
         float t = static_cast<float>(i) / static_cast<float>(line.size() - 1);
-        uint32_t colour = Argb(alphaTop + (alphaFoot - alphaTop) * t, 0.8f, 0.9f, 0.95f);
+        uint32_t colour = paint::Argb<float>(alphaTop + (alphaFoot - alphaTop) * t, 0.8f, 0.9f, 0.95f);
         for (int side = -1; side <= 1; side += 2) {
             float x = f.lip[0] + f.out[0] * line[i].first + f.side[0] * kHalfWidth * side;
             float z = f.lip[1] + f.out[1] * line[i].first + f.side[1] * kHalfWidth * side;
@@ -119,7 +119,7 @@ SampleImage RiverTexture()
             double streak = TiledNoise(x / 4.0, y / 24.0, 16, 201);
             double fine = TiledNoise(x / 2.0, y / 6.0, 32, 202);
             double v = 0.45 + 0.45 * std::pow(streak, 2.0) + 0.15 * fine;
-            img.At(x, y) = Argb(0.5 + 0.5 * streak, v * 0.9, v * 0.97, v);
+            img.At(x, y) = paint::Argb<float>(0.5 + 0.5 * streak, v * 0.9, v * 0.97, v);
         }
     }
     return img;

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "engine/render/Sprite2D.h"
+#include "engine/ui/HudCells.h"
 #include "engine/ui/MenuCells.h"
 
 // Creates a sprite showing a cell at the cell's size (not placed, coloured or uploaded).
@@ -17,3 +18,13 @@ inline void SetCellUV(CSprite2D& s, const MenuCell& c)
     const MenuCellUV uv = CellUV(c);
     s.SetUV(uv.u0, uv.v0, uv.u1, uv.v1);
 }
+
+// Creates a sprite w by h showing a rectangle of a pt sheet (not placed,
+// coloured or uploaded); 0 when it could not be made.
+inline int CreateCellSprite(CSprite2D& s, IDirect3DDevice8* device, float w, float h, const HudUV& uv)
+{
+    return s.Create(device, w, h, uv.u0, uv.v0, uv.u1, uv.v1);
+}
+
+// Shows a rectangle of a pt sheet in a sprite already made (not uploaded).
+inline void SetCellUV(CSprite2D& s, const HudUV& uv) { s.SetUV(uv.u0, uv.v0, uv.u1, uv.v1); }

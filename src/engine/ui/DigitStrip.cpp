@@ -11,18 +11,27 @@ struct LabelShape {
     DigitUV uv;
 };
 
+// A unit label's cell whole, or a texel short of its bottom edge.
+LabelShape LabelIn(HudCellId id, bool shortLabel)
+{
+    const HudCell& c = HudCellOf(id);
+    return {static_cast<float>(c.w), HudCellPartUV(id, 0, 0, c.w, shortLabel ? c.h - 1 : c.h)};
+}
+
 LabelShape LabelOf(DigitGlyph glyph, bool shortLabel)
 {
-    const float v1 = shortLabel ? 0.435546875f : 0.4375f;
     switch (glyph) {
     case DIGIT_GLYPH_L44:
-        return {44, {0.65625f, 0.3828125f, 0.7421875f, v1}};
+        return LabelIn(HUD_CELL_M, shortLabel);
     case DIGIT_GLYPH_L40:
-        return {40, {0.578125f, 0.3828125f, 0.65625f, v1}};
+        return LabelIn(HUD_CELL_KG, shortLabel);
     default:
-        return {52, {0.6484375f, 0.8515625f, 0.75f, 0.90625f}};
+        return LabelIn(HUD_CELL_PTS, false);
     }
 }
+
+// The point and the thousands' separator.
+constexpr const HudCell& kMarks = HudCellOf(HUD_CELL_POINT_AND_SEPARATOR);
 
 bool IsLabel(DigitGlyph glyph)
 {
@@ -33,9 +42,11 @@ bool IsLabel(DigitGlyph glyph)
 
 DigitUV InterfaceDigitUV(int d, bool narrow)
 {
-    const float u0 = 0.578125f + 0.0390625f * static_cast<float>(d);
-    if (narrow) return {u0, 0.28125f, u0 + 0.037109375f, 0.326171875f};
-    return {u0, 0.28125f, u0 + 0.0390625f, 0.328125f};
+    // The d-th of the digit row's ten, or its 19 by 23 texels from its top-left.
+    const HudCell& digits = HudCellOf(HUD_CELL_DIGITS);
+    const int32_t w = digits.w / 10;
+    if (narrow) return HudCellPartUV(digits.id, w * d, 0, w - 1, digits.h - 1);
+    return HudCellPartUV(digits.id, w * d, 0, w, digits.h);
 }
 
 DigitUV InterfaceGlyphUV(DigitGlyph glyph, bool shortLabel)
@@ -43,10 +54,10 @@ DigitUV InterfaceGlyphUV(DigitGlyph glyph, bool shortLabel)
     switch (glyph) {
     case DIGIT_GLYPH_DIGIT:
         return InterfaceDigitUV(0);
-    case DIGIT_GLYPH_POINT:
-        return {0.578125f, 0.328125f, 0.6171875f, 0.375f};
-    case DIGIT_GLYPH_SEPARATOR:
-        return {0.6171875f, 0.328125f, 0.65625f, 0.375f};
+    case DIGIT_GLYPH_POINT: // the left half of their cell
+        return HudCellPartUV(kMarks.id, 0, 0, kMarks.w / 2, kMarks.h);
+    case DIGIT_GLYPH_SEPARATOR: // the right half
+        return HudCellPartUV(kMarks.id, kMarks.w / 2, 0, kMarks.w / 2, kMarks.h);
     default:
         return LabelOf(glyph, shortLabel).uv;
     }

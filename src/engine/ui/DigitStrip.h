@@ -12,6 +12,7 @@
 #include <cstdint>
 
 #include "engine/render/Sprite2D.h"
+#include "engine/ui/HudCells.h"
 #include "host/gfx/D3D8.h"
 
 // The glyphs of the interface sheet ("pt00.dds") a read-out cell can show.
@@ -25,9 +26,7 @@ enum DigitGlyph {
 };
 
 // Texture rectangle of a glyph, as fractions of its sheet.
-struct DigitUV {
-    float u0, v0, u1, v1;
-};
+using DigitUV = HudUV;
 
 // The glyph rectangles of "pt00.dds". shortLabel gives the labels that end
 // at row 223 (the distance and target-weight read-outs).

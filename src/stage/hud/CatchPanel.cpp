@@ -2,30 +2,24 @@
 
 #include "engine/app/SharedResources.h"
 #include "engine/platform/SoundBank.h"
+#include "engine/ui/CellSprite.h"
 
 namespace {
 
 D3DCOLOR FadedBy(float alpha) { return (static_cast<uint32_t>(alpha * 255.0f) << 24) | 0xFFFFFFu; }
 
-struct Cell {
-    float u0, v0, u1, v1;
-};
-
-constexpr Cell kKindCells[4] = {{0.578125f, 0.0f, 0.935546875f, 0.091796875f},
-                                {0.578125f, 0.09375f, 0.935546875f, 0.185546875f},
-                                {0.578125f, 0.1875f, 0.935546875f, 0.279296875f},
-                                {0.578125f, 0.1875f, 0.935546875f, 0.279296875f}};
-constexpr Cell kGradeCells[4] = {{0.578125f, 0.4921875f, 0.9921875f, 0.5546875f},
-                                 {0.578125f, 0.5546875f, 0.9921875f, 0.6171875f},
-                                 {0.5f, 0.765625f, 0.9140625f, 0.828125f},
-                                 {0.5f, 0.828125f, 0.9140625f, 0.890625f}};
+// The kind banners, a texel short of their cells' right and bottom edges;
+// kind 3 shows the third.
+constexpr HudCellId kKindCells[4] = {HUD_CELL_NICE_CATCH, HUD_CELL_BIG_BASS, HUD_CELL_MONSTER, HUD_CELL_MONSTER};
+constexpr int32_t kKindWidth = 183, kKindHeight = 47;
+constexpr HudCellId kGradeCells[4] = {HUD_CELL_LARGEMOUTH_BASS, HUD_CELL_SMALLMOUTH_BASS, HUD_CELL_BLUEGILL,
+                                      HUD_CELL_TROUT};
 
 // The plaque's pieces by grade row: its left end, its middle, its right end.
-constexpr float kLetterU[2][3][2] = {
-    {{0.234375f, 0.30859375f}, {0.3359375f, 0.375f}, {0.41015625f, 0.484375f}},
-    {{0.4921875f, 0.56640625f}, {0.59375f, 0.6328125f}, {0.66796875f, 0.7421875f}},
+constexpr HudCellId kLetterCells[2][3] = {
+    {HUD_CELL_BASS_PLAQUE_LEFT, HUD_CELL_BASS_PLAQUE_MIDDLE, HUD_CELL_BASS_PLAQUE_RIGHT},
+    {HUD_CELL_PANFISH_PLAQUE_LEFT, HUD_CELL_PANFISH_PLAQUE_MIDDLE, HUD_CELL_PANFISH_PLAQUE_RIGHT},
 };
-constexpr float kLetterV0 = 0.7578125f, kLetterV1 = 0.8515625f;
 
 int PieceOf(int letter) { return letter == 0 ? 0 : (letter == 5 ? 2 : 1); }
 
@@ -34,20 +28,20 @@ int PieceOf(int letter) { return letter == 0 ? 0 : (letter == 5 ? 2 : 1); }
 int CCatchPanel::Load(IDirect3DDevice8* device, CSharedResources* shared)
 {
     m_Sounds = shared ? &shared->m_SoundBank : nullptr;
-    m_WeightLabel.Create(device, 100, 30, 0.0f, 0.7578125f, 0.1953125f, 0.8125f);
-    m_SecondLabel.Create(device, 100, 30, 0.0f, 0.8125f, 0.1953125f, 0.8671875f);
+    CreateCellSprite(m_WeightLabel, device, 100, 30, HudCellUV(HUD_CELL_WEIGHT));
+    CreateCellSprite(m_SecondLabel, device, 100, 30, HudCellUV(HUD_CELL_LENGTH));
     for (int k = 0; k < 4; ++k)
-        m_KindBanners[k].Create(device, 183, 47, kKindCells[k].u0, kKindCells[k].v0, kKindCells[k].u1,
-                                kKindCells[k].v1);
-    m_Flash.Create(device, 183, 47, kKindCells[0].u0, kKindCells[0].v0, kKindCells[0].u1, kKindCells[0].v1);
+        CreateCellSprite(m_KindBanners[k], device, kKindWidth, kKindHeight,
+                         HudCellPartUV(kKindCells[k], 0, 0, kKindWidth, kKindHeight));
+    CreateCellSprite(m_Flash, device, kKindWidth, kKindHeight,
+                     HudCellPartUV(kKindCells[0], 0, 0, kKindWidth, kKindHeight));
     for (int g = 0; g < 4; ++g)
-        m_GradeBanners[g].Create(device, 212, 32, kGradeCells[g].u0, kGradeCells[g].v0, kGradeCells[g].u1,
-                                 kGradeCells[g].v1);
+        CreateCellSprite(m_GradeBanners[g], device, 212, 32, HudCellUV(kGradeCells[g]));
     for (int i = 0; i < 6; ++i) {
-        const int piece = PieceOf(i);
+        const HudCell& piece = HudCellOf(kLetterCells[0][PieceOf(i)]);
         // Until the first Show the middle pieces sample one texel more.
-        const float u1 = piece == 1 ? 0.376953125f : kLetterU[0][piece][1];
-        m_Letters[i].Create(device, 40, 48, kLetterU[0][piece][0], kLetterV0, u1, kLetterV1);
+        const int32_t w = piece.id == HUD_CELL_BASS_PLAQUE_MIDDLE ? piece.w + 1 : piece.w;
+        CreateCellSprite(m_Letters[i], device, 40, 48, HudCellPartUV(piece.id, 0, 0, w, piece.h));
     }
     m_Weight.Create(device);
     m_Second.Create(device);
@@ -79,7 +73,7 @@ void CCatchPanel::SetLetterRow(int32_t grade)
     const int row = grade >= 2 ? 1 : 0;
     for (int i = 0; i < 6; ++i) {
         const int piece = PieceOf(i);
-        m_Letters[i].SetUV(kLetterU[row][piece][0], kLetterV0, kLetterU[row][piece][1], kLetterV1);
+        SetCellUV(m_Letters[i], HudCellUV(kLetterCells[row][piece]));
         m_Letters[i].SetColour(0);
         m_Letters[i].Upload();
     }
@@ -107,8 +101,9 @@ void CCatchPanel::Show(int32_t kind, int32_t grade, float weight, float second, 
         s.Upload();
     }
     m_Flash.SetScale(0, 0, 0.5f, 0.5f, 1);
-    m_Flash.SetUV(0.578125f, static_cast<float>(kind * 48) / 512.0f, 0.9375f,
-                  static_cast<float>(kind * 48 + 48) / 512.0f);
+    // The flash samples kind's banner cell whole (kind 3: the row below the third).
+    const HudCell& flash = HudCellOf(HUD_CELL_NICE_CATCH);
+    SetCellUV(m_Flash, HudCellPartUV(flash.id, 0, kind * flash.h, flash.w, flash.h));
     m_Flash.Upload();
     m_GradeBanners[grade].SetColour(0);
     m_GradeBanners[grade].Upload();

@@ -35,10 +35,11 @@ int CEffectQuad::CreateQuad(IDirect3DDevice8* device, bool dynamic)
 
 void CEffectQuad::Init() { m_Transform.Reset(); }
 
-void CEffectQuad::SetQuadCell(float u0, float v0, float u1, float v1)
+void CEffectQuad::SetQuadCell(HudCellId cell)
 {
     if (!m_Vertices) return;
-    const float us[4] = {u0, u1, u0, u1}, vs[4] = {v0, v0, v1, v1};
+    const HudUV uv = HudCellUV(cell);
+    const float us[4] = {uv.u0, uv.u1, uv.u0, uv.u1}, vs[4] = {uv.v0, uv.v0, uv.v1, uv.v1};
     for (int i = 0; i < 4; ++i) {
         m_Vertices[i].u = us[i];
         m_Vertices[i].v = vs[i];
@@ -117,7 +118,7 @@ void CEffectQuad::Release()
 
 // The lost-fish banner.
 
-void CSpinGrowFastEffect::SetCell() { SetQuadCell(0.0f, 0.09375f, 0.578125f, 0.1875f); }
+void CSpinGrowFastEffect::SetCell() { SetQuadCell(HUD_CELL_GOT_AWAY); }
 
 int CSpinGrowFastEffect::Create(IDirect3DDevice8* device) { return CreateQuad(device, true); }
 
@@ -157,7 +158,7 @@ void CSpinGrowFastEffect::Update()
 
 CRiseEffect::~CRiseEffect() { CRiseEffect::Release(); }
 
-void CRiseEffect::SetCell() { SetQuadCell(0.0f, 0.0f, 0.578125f, 0.09375f); }
+void CRiseEffect::SetCell() { SetQuadCell(HUD_CELL_STRIKE); }
 
 int CRiseEffect::Create(IDirect3DDevice8* device)
 {
@@ -250,7 +251,7 @@ void CRiseEffect::Release()
 
 // The start-of-day banner.
 
-void CSpinInEffect::SetCell() { SetQuadCell(0.0f, 0.375f, 0.578125f, 0.46875f); }
+void CSpinInEffect::SetCell() { SetQuadCell(HUD_CELL_START); }
 
 void CSpinInEffect::Init()
 {
@@ -299,7 +300,7 @@ void CSpinInEffect::Render(IDirect3DDevice8* device)
 
 // The time-up banner.
 
-void CGrowEffect::SetCell() { SetQuadCell(0.5f, 0.890625f, 0.953125f, 0.984375f); }
+void CGrowEffect::SetCell() { SetQuadCell(HUD_CELL_TIME_UP); }
 
 void CGrowEffect::Init()
 {

@@ -12,6 +12,7 @@
 #include <cstdint>
 
 #include "engine/render/Transform.h"
+#include "engine/ui/HudCells.h"
 #include "host/gfx/D3D8.h"
 
 // The banner vertex: a position in the banner's frame, a colour and a
@@ -60,7 +61,7 @@ public:
     int32_t m_Done = 0;
 
 protected:
-    void SetQuadCell(float u0, float v0, float u1, float v1);
+    void SetQuadCell(HudCellId cell);
     void SetColour(D3DCOLOR argb);
     // Makes a buffer for four vertices: managed, or dynamic in the default pool.
     static IDirect3DVertexBuffer8* MakeBuffer(IDirect3DDevice8* device, bool dynamic);

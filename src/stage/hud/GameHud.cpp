@@ -17,6 +17,42 @@ bool RodPhase(PlayPhase phase)
            phase == PHASE_STRIKE_WINDOW || phase == PHASE_FIGHT;
 }
 
+// What the HUD draws in a phase besides the wipe bar and the rod: the banners
+// and the read-outs until the fish is landed, nothing while it is landed and
+// weighed, then the catch panel.
+enum HudPanels { HUD_PANELS_READOUTS, HUD_PANELS_NONE, HUD_PANELS_CATCH };
+
+HudPanels PanelsOf(PlayPhase phase)
+{
+    switch (phase) {
+    case PHASE_FLY_THROUGH:
+    case PHASE_FLY_THROUGH_FADE:
+    case PHASE_FADE_IN_AT_BOAT:
+    case PHASE_GLIDE_TO_BOAT:
+    case PHASE_BOAT_AND_AIM:
+    case PHASE_CAST_READY:
+    case PHASE_RELEASE:
+    case PHASE_LURE_FLIGHT:
+    case PHASE_LANDED_OFF_WATER:
+    case PHASE_RETRIEVE:
+    case PHASE_LURE_HOME:
+    case PHASE_NIBBLE:
+    case PHASE_STRIKE_WINDOW:
+    case PHASE_FIGHT:
+    case PHASE_FISH_LOST:
+        return HUD_PANELS_READOUTS;
+    case PHASE_LANDING:
+        return HUD_PANELS_NONE;
+    case PHASE_CATCH_SHOWN:
+    case PHASE_RESET:
+        return HUD_PANELS_CATCH;
+    }
+    return HUD_PANELS_NONE;
+}
+
+bool ReadoutPhase(PlayPhase phase) { return PanelsOf(phase) == HUD_PANELS_READOUTS; }
+bool CatchPanelPhase(PlayPhase phase) { return PanelsOf(phase) == HUD_PANELS_CATCH; }
+
 } // namespace
 
 CGameHud::CGameHud()
@@ -142,7 +178,7 @@ void CGameHud::Render(IDirect3DDevice8* device, PlayPhase playPhase)
     device->SetRenderState(D3DRS_FOGENABLE, 0);
     device->SetRenderState(D3DRS_CULLMODE, D3DCULL_CCW);
     device->SetRenderState(D3DRS_ALPHABLENDENABLE, 1);
-    if (playPhase < PHASE_LANDING) {
+    if (ReadoutPhase(playPhase)) {
         SetFieldOfView(device, kBannerFov);
         device->SetTransform(D3DTS_VIEW, &m_Camera.m_View);
         device->SetTexture(0, Sheet(HUD_SHEET_PT01));
@@ -166,7 +202,7 @@ void CGameHud::Render(IDirect3DDevice8* device, PlayPhase playPhase)
             if (m_AlertOn) m_Alert.Render(device);
             if (m_ShowGauge) m_Gauge.Render(device);
         }
-    } else if (playPhase >= PHASE_CATCH_SHOWN) {
+    } else if (CatchPanelPhase(playPhase)) {
         m_CatchPanel.Render(device, m_Textures);
     }
     device->SetTexture(0, Sheet(HUD_SHEET_PT00));

@@ -2,6 +2,7 @@
 
 #include "engine/app/ScreenMetrics.h"
 #include "engine/platform/GameRandom.h"
+#include "engine/ui/CellSprite.h"
 
 namespace {
 
@@ -9,11 +10,19 @@ constexpr DigitGlyph D = DIGIT_GLYPH_DIGIT;
 constexpr DigitGlyph kDistanceRow[6] = {D, D, DIGIT_GLYPH_POINT, D, D, DIGIT_GLYPH_L44};
 constexpr DigitGlyph kWeightRow[6] = {D, D, DIGIT_GLYPH_POINT, D, D, DIGIT_GLYPH_L40};
 
-// The countdown's big digit d: 44 by 51 texels from the sheet's left edge.
+// The countdown's big digit d: the d-th of its cell's ten.
 DigitUV CountdownDigitUV(int d)
 {
-    const float u0 = 0.0859375f * static_cast<float>(d);
-    return {u0, 0.65625f, u0 + 0.0859375f, 0.755859375f};
+    const HudCell& digits = HudCellOf(HUD_CELL_COUNTDOWN_DIGITS);
+    const int32_t w = digits.w / 10;
+    return HudCellPartUV(digits.id, w * d, 0, w, digits.h);
+}
+
+// A label's cell a texel short of its right and bottom edges.
+HudUV InsetLabelUV(HudCellId id)
+{
+    const HudCell& c = HudCellOf(id);
+    return HudCellPartUV(id, 0, 0, c.w - 1, c.h - 1);
 }
 
 } // namespace
@@ -101,7 +110,8 @@ void CCountdownReadout::Release() { m_Strip.Release(); }
 
 int CDistanceReadout::Load(IDirect3DDevice8* device)
 {
-    if (!m_Label.Create(device, 64, 30, 0.8046875f, 0.328125f, 0.9296875f, 0.380859375f)) return 0;
+    const HudCell& line = HudCellOf(HUD_CELL_LINE);
+    if (!CreateCellSprite(m_Label, device, 64, 30, HudCellPartUV(line.id, 0, 0, line.w, line.h - 1))) return 0;
     LayOut();
     m_Strip.CreateBuffers(device);
     m_Strip.SetDrawRange(0, 34);
@@ -152,8 +162,8 @@ HRESULT CDistanceReadout::Restore(IDirect3DDevice8* device)
 
 int CTargetWeightReadout::Load(IDirect3DDevice8* device, int goalLabel)
 {
-    const int made = goalLabel ? m_Label.Create(device, 60, 30, 0.7109375f, 0.4375f, 0.828125f, 0.4921875f)
-                               : m_Label.Create(device, 67, 30, 0.578125f, 0.4375f, 0.708984375f, 0.490234375f);
+    const int made = goalLabel ? CreateCellSprite(m_Label, device, 60, 30, HudCellUV(HUD_CELL_GOAL))
+                               : CreateCellSprite(m_Label, device, 67, 30, InsetLabelUV(HUD_CELL_BEST));
     if (!made) return 0;
     m_OneCell = 0;
     LayOut();
@@ -198,7 +208,8 @@ HRESULT CTargetWeightReadout::Restore(IDirect3DDevice8* device)
 
 int CPointsReadout::Load(IDirect3DDevice8* device)
 {
-    if (!m_Label.Create(device, 76, 28, 0.65625f, 0.328125f, 0.8046875f, 0.380859375f)) return 0;
+    const HudCell& points = HudCellOf(HUD_CELL_POINTS);
+    if (!CreateCellSprite(m_Label, device, 76, 28, HudCellPartUV(points.id, 0, 0, points.w, points.h - 1))) return 0;
     m_Strip.CreateSeparated(device);
     return 1;
 }
@@ -234,7 +245,7 @@ void CTemperatureReadout::RangeOf(int32_t lakeSpot, int32_t* minimum, int32_t* m
 
 int CTemperatureReadout::Load(IDirect3DDevice8* device)
 {
-    if (!m_Label.Create(device, 83, 27, 0.828125f, 0.4375f, 0.990234375f, 0.490234375f)) return 0;
+    if (!CreateCellSprite(m_Label, device, 83, 27, InsetLabelUV(HUD_CELL_WATER))) return 0;
     LayOut();
     m_Strip.CreateBuffers(device);
     m_Strip.SetDrawRange(0, 16);
@@ -251,7 +262,9 @@ void CTemperatureReadout::LayOut()
         m_Strip.SetCellRect(c, left * sx, 39.5f * sy, (left + 20.0f) * sx, 62.0f * sy);
     }
     m_Strip.SetCellRect(2, 171.5f * sx, 39.5f * sy, 203.5f * sx, 67.5f * sy);
-    m_Strip.SetCellUV(2, {0.890625f, 0.375f, 0.953125f, 0.4375f});
+    // The degree sign's cell and the four rows of the LINE label's plate above it.
+    const HudCell& celsius = HudCellOf(HUD_CELL_CELSIUS);
+    m_Strip.SetCellUV(2, HudCellPartUV(celsius.id, 0, -4, celsius.w, celsius.h + 4));
 }
 
 void CTemperatureReadout::Show()
@@ -298,7 +311,7 @@ HRESULT CTemperatureReadout::Restore(IDirect3DDevice8* device)
 
 int CTensionGauge::Load(IDirect3DDevice8* device)
 {
-    if (!m_Frame.Create(device, 296, 48, 0.0f, 0.8125f, 0.578125f, 0.90625f)) return 0;
+    if (!CreateCellSprite(m_Frame, device, 296, 48, HudCellUV(HUD_CELL_GAUGE_FRAME))) return 0;
     m_Frame.SetPosition(176, 424, 0, 1);
     m_Frame.Upload();
     ReadScale(device);
@@ -333,9 +346,11 @@ void CTensionGauge::LayOutFill()
 {
     const float left = 176.0f * m_ScaleX - 0.5f, right = (176.0f + m_FillWidth) * m_ScaleX - 0.5f;
     const float top = 424.0f * m_ScaleY - 0.5f, bottom = 472.0f * m_ScaleY - 0.5f;
-    const float u1 = m_FillWidth / 512.0f;
+    // The fill's cell from its left edge, as wide as the fill.
+    const HudUV fill = HudCellUV(HUD_CELL_GAUGE_FILL);
+    const float u1 = fill.u0 + m_FillWidth * kHudTexel;
     const float xs[4] = {left, right, left, right}, ys[4] = {top, top, bottom, bottom};
-    const float us[4] = {0, u1, 0, u1}, vs[4] = {0.90625f, 0.90625f, 1.0f, 1.0f};
+    const float us[4] = {fill.u0, u1, fill.u0, u1}, vs[4] = {fill.v0, fill.v0, fill.v1, fill.v1};
     for (int i = 0; i < 4; ++i) {
         m_Fill[i].x = xs[i];
         m_Fill[i].y = ys[i];

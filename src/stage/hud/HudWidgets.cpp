@@ -12,6 +12,7 @@
 #include "engine/render/MathHelpers.h"
 #include "engine/render/Model.h"
 #include "engine/render/ModelLibrary.h"
+#include "engine/ui/CellSprite.h"
 #include "stage/hud/SpriteGroup.h"
 
 namespace {
@@ -49,8 +50,8 @@ CWindArrow::Gusts CWindArrow::GustsOf(int32_t lakeSpot)
 
 int CWindArrow::Load(IDirect3DDevice8* device, CSharedResources* shared)
 {
-    m_Label.Create(device, 75, 27, 0.75f, 0.7578125f, 0.896484375f, 0.810546875f);
-    m_Dial.Create(device, 83, 83, 0.75f, 0.8125f, 0.912109375f, 0.974609375f);
+    CreateCellSprite(m_Label, device, 75, 27, HudCellUV(HUD_CELL_WIND_TAB));
+    CreateCellSprite(m_Dial, device, 83, 83, HudCellUV(HUD_CELL_WIND_DIAL));
     if (!shared) return 0;
     shared->m_ModelLibrary.SetFolder("data\\cmn\\");
     m_Model = HudModel(device, &shared->m_ModelLibrary, &shared->m_TextureLibrary, "arrow.xop");
@@ -141,7 +142,7 @@ void CWindArrow::Release() { ReleaseSprites({&m_Label, &m_Dial}); }
 
 int CHudButton::Load(IDirect3DDevice8* device)
 {
-    m_Sprite.Create(device, 120, 120, 0.72265625f, 0.0f, 0.95703125f, 0.234375f);
+    CreateCellSprite(m_Sprite, device, 120, 120, HudCellUV(HUD_CELL_MENU_BUTTON));
     m_Sprite.SetColour(0x7FFFFFFFu);
     m_Sprite.SetPosition(512, 344, 0, 1);
     m_Sprite.Upload();
@@ -275,8 +276,8 @@ void CRodReelWidget::Release() { m_RodModel = m_ReelingModel = m_HandleModel = n
 int CHudAlert::Load(IDirect3DDevice8* device, CSoundBank* sounds)
 {
     m_Sounds = sounds;
-    m_Sign.Create(device, 112, 80, 0.734375f, 0.546875f, 0.953125f, 0.703125f);
-    m_Glow.Create(device, 112, 80, 0.734375f, 0.390625f, 0.953125f, 0.546875f);
+    CreateCellSprite(m_Sign, device, 112, 80, HudCellUV(HUD_CELL_ALERT_SIGN));
+    CreateCellSprite(m_Glow, device, 112, 80, HudCellUV(HUD_CELL_ALERT_GLOW));
     for (CSprite2D* s : {&m_Sign, &m_Glow}) {
         s->SetPosition(472, 400, 0, 1);
         s->Upload();
@@ -331,11 +332,15 @@ void CHudAlert::Release() { ReleaseSprites({&m_Sign, &m_Glow}); }
 
 int CWipeBar::Load(IDirect3DDevice8* device)
 {
+    // The message's left half, to half a texel short of its middle, and its top 39 rows.
+    const HudCell& message = HudCellOf(HUD_CELL_CONGRATULATIONS);
+    const HudUV rows = HudCellPartUV(message.id, 0, 0, message.w, 39);
+    const float halfWidth = (static_cast<float>(message.w) / 2.0f - 0.5f) * kHudTexel;
     for (int i = 0; i < kColumns; ++i) {
         const float x = 171.5f + 5.9f * static_cast<float>(i);
-        const float u = 0.2880859375f * static_cast<float>(i) / 50.0f;
-        m_Vertices[2 * i] = SpriteVertex{x, 254.5f, 0, 1.0f, 0x00FFFFFFu, u, 0.544921875f};
-        m_Vertices[2 * i + 1] = SpriteVertex{x, 215.5f, 0, 1.0f, 0x00FFFFFFu, u, 0.46875f};
+        const float u = rows.u0 + halfWidth * static_cast<float>(i) / 50.0f;
+        m_Vertices[2 * i] = SpriteVertex{x, 254.5f, 0, 1.0f, 0x00FFFFFFu, u, rows.v1};
+        m_Vertices[2 * i + 1] = SpriteVertex{x, 215.5f, 0, 1.0f, 0x00FFFFFFu, u, rows.v0};
         m_Alpha[i] = 0;
     }
     CreateBuffer(device);

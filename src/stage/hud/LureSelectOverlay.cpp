@@ -7,6 +7,7 @@
 #include "engine/platform/KeyMouseInput.h"
 #include "engine/platform/SoundBank.h"
 #include "engine/render/MathHelpers.h"
+#include "engine/ui/HudCells.h"
 #include "engine/ui/MenuCells.h"
 #include "host/input/DInputKeys.h"
 #include "host/os/HostClock.h"
@@ -253,19 +254,26 @@ HRESULT CLureSelectOverlay::Init(IDirect3DDevice8* device, CSoundDevice*, CShare
     };
     const MenuCell& L = kFirstLabel;
     const MenuCell& A = kArrowCell;
+    // On "pt01.dds": the bands (the upper one mirrored), the title a texel
+    // short of its cell's bottom, the buttons and their marks.
+    const HudCell& R = HudCellOf(HUD_CELL_RIBBON);
+    const HudCell& title = HudCellOf(HUD_CELL_SELECT_A_LURE);
+    const HudCell& button = HudCellOf(HUD_CELL_SQUARE_BUTTON);
+    const HudCell& cancel = HudCellOf(HUD_CELL_CANCEL_MARK);
+    const HudCell& ok = HudCellOf(HUD_CELL_OK_MARK);
     const Shape shapes[SPRITE_COUNT] = {
-        {504, 56, 504, 296, 0, 352, 0xFFFFFFFFu},
-        {504, 56, 0, 296, 504, 352, 0xFFFFFFFFu},
-        {272, 40, 0, 256, 272, 295, 0xFFFFFFFFu},
+        {504, 56, R.x + R.w, R.y, R.x, R.y + R.h, 0xFFFFFFFFu},
+        {504, 56, R.x, R.y, R.x + R.w, R.y + R.h, 0xFFFFFFFFu},
+        {272, 40, title.x, title.y, title.x + title.w, title.y + title.h - 1, 0xFFFFFFFFu},
         {168, 24, L.x, L.y, L.x + L.w, L.y + kLabelRows, 0xFFFFFFFFu},
         {168, 24, L.x, L.y, L.x + L.w, L.y + kLabelRows, 0},
         {40, 32, kArrowLeftU, A.y, kArrowRightU, A.y + A.h, kArrow},
         {40, 32, kArrowRightU, A.y, kArrowLeftU, A.y + A.h, kArrow},
         {40, 32, kArrowRightU, A.y, kArrowLeftU, A.y + A.h, 0},
-        {48, 48, 200, 176, 248, 224, 0xFFFFFFFFu},
-        {48, 48, 272, 224, 320, 272, 0xFFFFFFFFu},
-        {48, 48, 200, 176, 248, 224, 0xFFFFFFFFu},
-        {48, 48, 296, 176, 344, 224, 0xFFFFFFFFu},
+        {48, 48, button.x, button.y, button.x + button.w, button.y + button.h, 0xFFFFFFFFu},
+        {48, 48, cancel.x, cancel.y, cancel.x + cancel.w, cancel.y + cancel.h, 0xFFFFFFFFu},
+        {48, 48, button.x, button.y, button.x + button.w, button.y + button.h, 0xFFFFFFFFu},
+        {48, 48, ok.x, ok.y, ok.x + ok.w, ok.y + ok.h, 0xFFFFFFFFu},
         {640, 480, 0, 0, 0, 0, 0x7F000000u},
     };
     for (int i = 0; i < SPRITE_COUNT; ++i) {
@@ -391,7 +399,8 @@ void CLureSelectOverlay::Close(bool ok)
     }
     m_Carousel.TurnToNext();
     const Sprite button = ok ? OK_BUTTON : CANCEL_BUTTON, mark = ok ? OK_MARK : CANCEL_MARK;
-    m_Sprites[button].SetUV(T(248), T(176), T(296), T(224));
+    const HudUV pressed = HudCellUV(HUD_CELL_SQUARE_BUTTON_PRESSED);
+    m_Sprites[button].SetUV(pressed.u0, pressed.v0, pressed.u1, pressed.v1);
     m_Sprites[button].Upload();
     m_Sprites[mark].SetColour(0xFF000000u);
     m_Sprites[mark].Upload();

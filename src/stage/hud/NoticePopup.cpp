@@ -1,5 +1,7 @@
 #include "stage/hud/NoticePopup.h"
 
+#include "engine/ui/CellSprite.h"
+
 int CNotice::Load(IDirect3DDevice8*, int32_t) { return 1; }
 
 void CNotice::Render(IDirect3DDevice8*) {}
@@ -8,12 +10,16 @@ HRESULT CNotice::Restore(IDirect3DDevice8*) { return 0; }
 
 CNoticePopup::~CNoticePopup() { CNoticePopup::Release(); }
 
+HudCellId CNoticePopup::MessageCellOf(int32_t index)
+{
+    return HudCellOf(HUD_CELL_RANK_1, index < 0 ? 0 : (index > 4 ? 4 : index)).id;
+}
+
 void CNoticePopup::MessageCell(int32_t index, int* left, int* top)
 {
-    static const int kCells[5][2] = {{0, 352}, {0, 392}, {0, 432}, {0, 472}, {256, 352}};
-    const int i = index < 0 ? 0 : (index > 4 ? 4 : index);
-    *left = kCells[i][0];
-    *top = kCells[i][1];
+    const HudCell& c = HudCellOf(MessageCellOf(index));
+    *left = c.x;
+    *top = c.y;
 }
 
 int CNoticePopup::Load(IDirect3DDevice8* device, int32_t index)
@@ -24,13 +30,11 @@ int CNoticePopup::Load(IDirect3DDevice8* device, int32_t index)
     m_WindowTexture = m_Library.GetTexture(device, "pt02.dds", 1);
     m_Library.SetPackName("");
 
-    m_Window.Create(device, 376, 216, 0.0f, 0.390625f, 0.734375f, 0.8125f);
+    CreateCellSprite(m_Window, device, 376, 216, HudCellUV(HUD_CELL_NOTICE_PANEL));
     m_Window.SetColour(0);
     m_Window.SetPosition(136, 136, 0, 1);
     m_Window.Upload();
-    int left, top;
-    MessageCell(index, &left, &top);
-    m_Message.Create(device, 256, 40, left / 512.0f, top / 512.0f, (left + 256) / 512.0f, (top + 40) / 512.0f);
+    CreateCellSprite(m_Message, device, 256, 40, HudCellUV(MessageCellOf(index)));
     m_Message.SetColour(0);
     m_Message.SetPosition(168, 224, 0, 1);
     m_Message.Upload();

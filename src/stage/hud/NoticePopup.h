@@ -9,6 +9,7 @@
 
 #include "engine/render/Sprite2D.h"
 #include "engine/render/TextureLibrary.h"
+#include "engine/ui/HudCells.h"
 #include "host/gfx/D3D8.h"
 
 class CNotice {
@@ -43,8 +44,10 @@ public:
     HRESULT Invalidate() override;
     int IsFinished() override { return m_Finished; }
 
-    // The message cell of an index (0 to 4), in texels of "pt01.dds"; the
-    // same cells are the results board's rank banners.
+    // The message cell of an index (0 to 4) on "pt01.dds"; the same cells
+    // are the results board's rank banners.
+    static HudCellId MessageCellOf(int32_t index);
+    // Its top-left corner in texels.
     static void MessageCell(int32_t index, int* left, int* top);
 
     CSprite2D m_Window;

@@ -7,6 +7,7 @@
 #include "engine/platform/KeyMouseInput.h"
 #include "engine/platform/PlayerProfile.h"
 #include "engine/platform/SoundBank.h"
+#include "engine/ui/CellSprite.h"
 #include "host/input/DInputKeys.h"
 #include "host/os/HostClock.h"
 
@@ -17,15 +18,16 @@ constexpr D3DCOLOR kDisabled = 0x557F7F7Fu;
 
 D3DCOLOR Faded(int32_t alpha) { return (static_cast<uint32_t>(alpha) << 24) | 0xFFFFFFu; }
 
-constexpr float kItemU0 = 0.392578125f;
-constexpr float kItemU1 = 0.673828125f;
+// The items' cells, one under another from the first.
+constexpr float kItemU0 = HudCellUV(HUD_CELL_CHANGE_LURE).u0;
+constexpr float kItemU1 = HudCellUV(HUD_CELL_CHANGE_LURE).u1;
 // The inside of the panel's rim, in the layout frame: the chosen item's
 // flash is cut off there.
 constexpr float kPanelInsideLeft = 364.0f;
 constexpr float kPanelInsideRight = 556.0f;
 
-float ItemV0(int i) { return static_cast<float>(32 + 24 * i) / 512.0f; }
-float ItemV1(int i) { return static_cast<float>(56 + 24 * i) / 512.0f; }
+float ItemV0(int i) { return HudCellUV(HudCellOf(HUD_CELL_CHANGE_LURE, i)).v0; }
+float ItemV1(int i) { return HudCellUV(HudCellOf(HUD_CELL_CHANGE_LURE, i)).v1; }
 
 void Place(CSprite2D& s, float x, float y)
 {
@@ -65,12 +67,12 @@ HRESULT CPauseMenu::Load(IDirect3DDevice8* device, CSharedResources* shared, CPl
     m_Sheet = m_Library.GetTexture(device, "pt01.dds", 1);
     m_Library.SetPackName("");
 
-    m_Resume.Create(device, 120, 120, 0.72265625f, 0.234375f, 0.95703125f, 0.46875f);
-    m_Panel.Create(device, 200, 248, 0.0f, 0.0f, 0.390625f, 0.484375f);
+    CreateCellSprite(m_Resume, device, 120, 120, HudCellUV(HUD_CELL_RESUME_BUTTON));
+    CreateCellSprite(m_Panel, device, 200, 248, HudCellUV(HUD_CELL_PAUSE_PANEL));
     for (int i = 0; i < kItems; ++i)
         m_Items[i].Create(device, 144, 24, kItemU0, ItemV0(i), kItemU1, ItemV1(i));
     m_Highlight.Create(device, 144, 24, kItemU0, ItemV0(0), kItemU1, ItemV1(0));
-    m_CursorSprite.Create(device, 160, 32, 0.392578125f, 0.0f, 0.720703125f, 0.0625f);
+    CreateCellSprite(m_CursorSprite, device, 160, 32, HudCellUV(HUD_CELL_PAUSE_CURSOR));
     m_Dimmer.Create(device, 640, 480, 0, 0, 0, 0);
     for (CSprite2D* s : {&m_Resume, &m_Panel, &m_Highlight, &m_CursorSprite, &m_Dimmer})
         s->SetColour(0);

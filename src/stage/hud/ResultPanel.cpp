@@ -4,6 +4,7 @@
 #include "engine/platform/KeyMouseInput.h"
 #include "engine/platform/PlayerProfile.h"
 #include "engine/platform/SoundBank.h"
+#include "engine/ui/CellSprite.h"
 #include "host/os/HostClock.h"
 #include "stage/hud/SpriteGroup.h"
 
@@ -27,18 +28,18 @@ int CResultPanel::Init(IDirect3DDevice8* device, CSharedResources* shared, CPlay
 {
     Release();
     m_Sounds = shared ? &shared->m_SoundBank : nullptr;
-    m_Frame.Create(device, 168, 40, 0.578125f, 0.8125f, 0.90625f, 0.890625f);
-    m_PrizeLabel.Create(device, 160, 24, 0.0f, 0.90625f, 0.3125f, 0.953125f);
+    m_Frame.Create(device, 168, 40, HudCellUV(HUD_CELL_EVENT));
+    CreateCellSprite(m_PrizeLabel, device, 160, 24, HudCellUV(HUD_CELL_PRIZE));
     m_PrizeLabel.SetPosition(232, 300, 0, 1);
     m_Prize.Create(device, 264, 332);
     m_Success = profile && profile->m_EventGoalMet ? 1 : 0;
     m_GoalType = profile ? profile->m_EventChoice : 0;
     if (m_Success) {
         profile->m_Points += PrizeOf(m_GoalType);
-        m_Message.Create(device, 296, 48, 0.0f, 0.46875f, 0.578125f, 0.5625f);
+        CreateCellSprite(m_Message, device, 296, 48, HudCellUV(HUD_CELL_CONGRATULATIONS));
         m_Message.SetPosition(176, 184, 0, 1);
     } else {
-        m_Message.Create(device, 332, 48, 0.0f, 0.8671875f, 0.6484375f, 0.9609375f);
+        CreateCellSprite(m_Message, device, 332, 48, HudCellUV(HUD_CELL_GOAL_NOT_REACHED));
         m_Message.SetPosition(154, 216, 0, 1);
     }
     for (CSprite2D* s : {&m_Message, &m_PrizeLabel}) {

@@ -9,6 +9,7 @@
 #include "engine/platform/PlayerProfile.h"
 #include "engine/platform/SoundBank.h"
 #include "engine/platform/TournamentRanks.h"
+#include "engine/ui/CellSprite.h"
 #include "host/os/HostClock.h"
 #include "stage/hud/NoticePopup.h"
 #include "stage/hud/SpriteGroup.h"
@@ -106,8 +107,6 @@ const char* const kRivalNames[RESULTS_RIVALS] = {
 };
 
 // The place numbers' cells on "pt02.dds".
-const int kPlaceCells[RESULTS_ROWS][2] = {{312, 0},  {376, 0},  {440, 0},  {216, 32}, {280, 32},
-                                          {344, 32}, {408, 32}, {216, 64}, {280, 64}, {344, 64}};
 
 // One draw of a weight band, in grams.
 float BandWeight(int band)
@@ -201,18 +200,17 @@ int CResultsBoard::Init(IDirect3DDevice8* device, CSharedResources* shared, CPla
     m_Profile = profile;
     m_Rank = profile ? profile->m_RankIndex : 0;
     if (profile) std::snprintf(m_PlayerName, sizeof m_PlayerName, "%s", profile->m_Name);
-    m_Frame.Create(device, 216, 48, 0.0f, 0.0f, 0.419921875f, 0.09375f);
-    int left, top;
-    CNoticePopup::MessageCell(m_Rank, &left, &top);
-    m_RankBanner.Create(device, 256, 40, left / 512.0f, top / 512.0f, (left + 256) / 512.0f, (top + 40) / 512.0f);
+    // The heading a texel short of its cell's right edge.
+    const HudCell& heading = HudCellOf(HUD_CELL_RESULTS);
+    m_Frame.Create(device, 216, 48, HudCellPartUV(heading.id, 0, 0, heading.w - 1, heading.h));
+    CreateCellSprite(m_RankBanner, device, 256, 40, HudCellUV(CNoticePopup::MessageCellOf(m_Rank)));
     PlaceSlide(-512);
 
     for (int i = 0; i < RESULTS_ROWS; ++i) {
         const float y = 40.0f * static_cast<float>(i);
-        const int* p = kPlaceCells[i];
-        m_Places[i].Create(device, 64, 32, p[0] / 512.0f, p[1] / 512.0f, (p[0] + 64) / 512.0f, (p[1] + 32) / 512.0f);
-        m_NameBars[i].Create(device, 200, 40, 0.328125f, 0.234375f, 0.71875f, 0.3125f);
-        m_ScoreBars[i].Create(device, 392, 40, 0.78125f, 0.234375f, 0.84375f, 0.3125f);
+        CreateCellSprite(m_Places[i], device, 64, 32, HudCellUV(HudCellOf(HUD_CELL_PLACE_1ST, i)));
+        CreateCellSprite(m_NameBars[i], device, 200, 40, HudCellUV(HUD_CELL_ROW_BAR));
+        CreateCellSprite(m_ScoreBars[i], device, 392, 40, HudCellUV(HUD_CELL_ROW_BAR_FLAT));
         m_Places[i].SetPosition(76, 76 + y, 0, 1);
         m_NameBars[i].SetPosition(56, 72 + y, 0, 1);
         m_ScoreBars[i].SetPosition(248, 72 + y, 0, 1);
@@ -232,24 +230,24 @@ int CResultsBoard::Init(IDirect3DDevice8* device, CSharedResources* shared, CPla
         m_Scores[j].SetValue(m_Standings[j].weight);
         m_Scores[j].Upload();
     }
-    m_HighlightName.Create(device, 200, 40, 0.328125f, 0.3125f, 0.71875f, 0.390625f);
-    m_HighlightScore.Create(device, 392, 40, 0.78125f, 0.3125f, 0.84375f, 0.390625f);
+    CreateCellSprite(m_HighlightName, device, 200, 40, HudCellUV(HUD_CELL_ROW_GLOW));
+    CreateCellSprite(m_HighlightScore, device, 392, 40, HudCellUV(HUD_CELL_ROW_GLOW_FLAT));
     if (m_PlayerPlace == RESULTS_OUT_OF_TOP_TEN) {
-        m_Message.Create(device, 296, 48, 0.0f, 0.5625f, 0.578125f, 0.65625f);
+        CreateCellSprite(m_Message, device, 296, 48, HudCellUV(HUD_CELL_OUT_OF_THE_TOP_TEN));
         m_Message.SetPosition(176, 152, 0, 1);
-        m_SubMessage.Create(device, 216, 64, 0.0f, 0.09375f, 0.421875f, 0.21875f);
+        CreateCellSprite(m_SubMessage, device, 216, 64, HudCellUV(HUD_CELL_BETTER_LUCK));
         m_SubMessage.SetPosition(200, 232, 0, 1);
         m_MessageKind = 2;
     } else {
         const float y = 40.0f * static_cast<float>(m_PlayerPlace);
         m_HighlightName.SetPosition(56, 72 + y, 0, 1);
         m_HighlightScore.SetPosition(248, 72 + y, 0, 1);
-        m_Message.Create(device, 296, 48, 0.0f, 0.46875f, 0.578125f, 0.5625f);
+        CreateCellSprite(m_Message, device, 296, 48, HudCellUV(HUD_CELL_CONGRATULATIONS));
         m_Message.SetPosition(176, 184, 0, 1);
         if (m_PlayerPlace == 0)
-            m_SubMessage.Create(device, 168, 32, 0.0f, 0.28125f, 0.328125f, 0.34375f);
+            CreateCellSprite(m_SubMessage, device, 168, 32, HudCellUV(HUD_CELL_CHAMPION));
         else
-            m_SubMessage.Create(device, 168, 32, 0.0f, 0.21875f, 0.328125f, 0.28125f);
+            CreateCellSprite(m_SubMessage, device, 168, 32, HudCellUV(HUD_CELL_IN_THE_TOP_TEN));
         m_SubMessage.SetPosition(232, 248, 0, 1);
         m_MessageKind = m_PlayerPlace == 0 ? 0 : 1;
         if (profile) {
@@ -257,7 +255,7 @@ int CResultsBoard::Init(IDirect3DDevice8* device, CSharedResources* shared, CPla
             profile->m_PrizeMask = static_cast<uint16_t>(profile->m_PrizeMask | (1u << m_Rank));
         }
     }
-    m_PrizeLabel.Create(device, 160, 24, 0.578125f, 0.890625f, 0.890625f, 0.9375f);
+    CreateCellSprite(m_PrizeLabel, device, 160, 24, HudCellUV(HUD_CELL_PRIZE_PLATE));
     m_PrizeLabel.SetPosition(232, 300, 0, 1);
     m_Prize.Create(device, 264, 332);
     for (CSprite2D* s : {&m_Message, &m_SubMessage, &m_PrizeLabel, &m_HighlightName, &m_HighlightScore}) {

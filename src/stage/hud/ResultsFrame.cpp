@@ -1,5 +1,6 @@
 #include "stage/hud/ResultsFrame.h"
 
+#include "engine/ui/CellSprite.h"
 #include "stage/hud/SpriteGroup.h"
 
 void ResultsSheets::Load(IDirect3DDevice8* device)
@@ -17,12 +18,11 @@ void ResultsSheets::Release()
     pt00 = pt01 = pt02 = nullptr;
 }
 
-void CResultsFrame::Create(IDirect3DDevice8* device, float headingWidth, float headingHeight, float u0, float v0,
-                           float u1, float v1)
+void CResultsFrame::Create(IDirect3DDevice8* device, float headingWidth, float headingHeight, const HudUV& heading)
 {
     m_Sheets.Load(device);
-    m_Title.Create(device, 504, 56, 0.0f, 0.578125f, 0.984375f, 0.6875f);
-    m_Heading.Create(device, headingWidth, headingHeight, u0, v0, u1, v1);
+    CreateCellSprite(m_Title, device, 504, 56, HudCellUV(HUD_CELL_RIBBON));
+    CreateCellSprite(m_Heading, device, headingWidth, headingHeight, heading);
     PlaceSlide(-512);
     m_Shade.Create(device, 640, 480, 0, 0, 0, 0);
     m_Shade.SetPosition(0, 0, 0, 1);

@@ -9,6 +9,7 @@
 
 #include "engine/render/Sprite2D.h"
 #include "engine/render/TextureLibrary.h"
+#include "engine/ui/HudCells.h"
 
 // The sheets of "data\shuhen\" the results read loose, from a library of their own.
 struct ResultsSheets {
@@ -29,8 +30,7 @@ struct CResultsFrame {
 
     // The sheets, the band, a heading of the given size and cell of
     // "pt02.dds", and the shade, clear; the band and heading off to the left.
-    void Create(IDirect3DDevice8* device, float headingWidth, float headingHeight, float u0, float v0, float u1,
-                float v1);
+    void Create(IDirect3DDevice8* device, float headingWidth, float headingHeight, const HudUV& heading);
     // The band and heading with their left edge slid to x (0 in place).
     void PlaceSlide(float x);
     // Half the alpha as black.

@@ -3,11 +3,14 @@
 // banners and panels sample.
 #include <gtest/gtest.h>
 
+#include <map>
 #include <set>
 #include <string>
 #include <vector>
 
 #include "engine/render/TextureLibrary.h"
+#include "engine/ui/HudCells.h"
+#include "engine/ui/MenuCells.h"
 #include "support/NullDeviceScope.h"
 #include "support/ScopedWorkDir.h"
 
@@ -96,23 +99,29 @@ TEST_F(InterfaceSheetsTest, DigitCellsHoldTenDifferentGlyphs)
     ASSERT_EQ(pt00.width, 512u);
     struct Row {
         const char* name;
-        int x, y, width, height;
+        HudCellId cell;
+        int width, height; // of a glyph
     };
-    const Row rows[] = {{"read-out digits", 296, 144, 20, 24}, {"countdown digits", 0, 336, 44, 51}};
+    const Row rows[] = {{"read-out digits", HUD_CELL_DIGITS, 20, 24},
+                        {"countdown digits", HUD_CELL_COUNTDOWN_DIGITS, 44, 51}};
     for (const Row& r : rows) {
         SCOPED_TRACE(r.name);
+        const HudCell& c = HudCellOf(r.cell);
+        EXPECT_EQ(c.w, 10 * r.width);
+        EXPECT_EQ(c.h, r.height);
         std::set<std::vector<uint32_t>> glyphs;
         for (int d = 0; d < 10; ++d) {
-            const int left = r.x + r.width * d;
-            EXPECT_GT(pt00.Inked(left, r.y, left + r.width, r.y + r.height), r.width * r.height / 12) << d;
-            glyphs.insert(pt00.Cell(left, r.y, left + r.width, r.y + r.height));
+            const int left = c.x + r.width * d;
+            EXPECT_GT(pt00.Inked(left, c.y, left + r.width, c.y + r.height), r.width * r.height / 12) << d;
+            glyphs.insert(pt00.Cell(left, c.y, left + r.width, c.y + r.height));
         }
         EXPECT_EQ(glyphs.size(), 10u);
     }
     // The countdown tints its digits by vertex colour: their letters are white.
+    const HudCell& countdown = HudCellOf(HUD_CELL_COUNTDOWN_DIGITS);
     int white = 0;
-    for (int y = 336; y < 387; ++y)
-        for (int x = 0; x < 440; ++x)
+    for (int y = countdown.y; y < countdown.y + countdown.h; ++y)
+        for (int x = countdown.x; x < countdown.x + countdown.w; ++x)
             white += pt00.At(x, y) == 0xFFFFFFFFu;
     EXPECT_GT(white, 500);
 }
@@ -123,44 +132,22 @@ TEST_F(InterfaceSheetsTest, EveryCellTheInterfaceSamplesHasArt)
         const char* pack;
         const char* sheet;
         int left, top, right, bottom;
+        std::string name;
     };
-    const Cell cells[] = {
-        {"pt.tpk", "pt00.dds", 0, 0, 296, 48},       // strike banner
-        {"pt.tpk", "pt00.dds", 0, 48, 296, 96},      // lost-fish banner
-        {"pt.tpk", "pt00.dds", 0, 192, 296, 240},    // start banner
-        {"pt.tpk", "pt00.dds", 0, 240, 296, 288},    // top-ten and success message
-        {"pt.tpk", "pt00.dds", 0, 288, 296, 336},    // out of the top ten
-        {"pt.tpk", "pt00.dds", 0, 444, 332, 492},    // event failure
-        {"pt.tpk", "pt00.dds", 296, 0, 479, 143},    // kind banners
-        {"pt.tpk", "pt00.dds", 296, 168, 336, 192},  // point and separator
-        {"pt.tpk", "pt00.dds", 296, 196, 380, 224},  // L40, L44
-        {"pt.tpk", "pt00.dds", 332, 436, 384, 464},  // L52
-        {"pt.tpk", "pt00.dds", 296, 252, 508, 316},  // grade banners 0, 1
-        {"pt.tpk", "pt00.dds", 120, 388, 380, 436},  // catch letters
-        {"pt.tpk", "pt00.dds", 384, 388, 467, 499},  // wind label and dial
-        {"pt.tpk", "pt01.dds", 0, 0, 200, 248},      // pause panel
-        {"pt.tpk", "pt01.dds", 201, 32, 345, 152},   // pause items
-        {"pt.tpk", "pt01.dds", 370, 0, 490, 240},    // menu and resume buttons
-        {"pt.tpk", "pt01.dds", 200, 176, 344, 224},  // overlay buttons and OK mark
-        {"pt.tpk", "pt01.dds", 272, 224, 320, 272},  // cancel mark
-        {"pt.tpk", "pt01.dds", 0, 296, 504, 352},    // results title, overlay bands
-        {"pt.tpk", "pt01.dds", 0, 352, 256, 512},    // rank banners 0 to 3
-        {"pt.tpk", "pt01.dds", 256, 352, 512, 392},  // rank banner 4
-        {"pt.tpk", "pt01.dds", 256, 456, 488, 504},  // time-up banner
-        {"pt.tpk", "pt02.dds", 0, 0, 215, 48},       // results heading
-        {"pt.tpk", "pt02.dds", 312, 0, 504, 32},     // places 1 to 3
-        {"pt.tpk", "pt02.dds", 168, 120, 368, 200},  // name bar and highlight
-        {"pt.tpk", "pt02.dds", 0, 200, 376, 416},    // notice window
-        {"pt.tpk", "pt02.dds", 376, 280, 488, 360},  // alert sign
-        {"pt.tpk", "pt02.dds", 0, 416, 296, 512},    // gauge frame and fill
-        {"pbm.tpk", "pb00.dds", 384, 216, 480, 248}, // confirm cursor
-        {"pbm.tpk", "pb02.dds", 288, 296, 408, 320}, // question
-        {"pbm.tpk", "pb02.dds", 224, 376, 440, 408}, // answers
-        {"pbm.tpk", "pb04.dds", 336, 0, 376, 32},    // arrow
-    };
+    std::vector<Cell> cells;
+    for (const HudCell& c : kHudCells)
+        if (c.id != HUD_CELL_LOGO) // in the common folder, below
+            cells.push_back({"pt.tpk", c.sheet, c.x, c.y, c.x + c.w, c.y + c.h, c.text ? c.text : ""});
+    // The menu sheets' cells the pause confirm dialog and the lure overlay draw.
+    for (const MenuCell& c : {MenuCellOf(CELL_ANSWER_HIGHLIGHT), MenuCellOf(CELL_QUESTION_HEAD_QUIT),
+                              AnswerStripOf(MenuCellOf(CELL_QUESTION_ARE_YOU_SURE)), MenuCellOf(CELL_ARROW)})
+        cells.push_back({"pbm.tpk", c.sheet, c.x, c.y, c.x + c.w, c.y + c.h, c.text});
+    std::map<std::string, Sheet> sheets;
     for (const Cell& c : cells) {
-        SCOPED_TRACE(std::string(c.sheet) + " " + std::to_string(c.left) + "," + std::to_string(c.top));
-        Sheet s = Packed(c.pack, c.sheet);
+        SCOPED_TRACE(std::string(c.sheet) + " " + std::to_string(c.left) + "," + std::to_string(c.top) + " " + c.name);
+        auto sheet = sheets.find(c.sheet);
+        if (sheet == sheets.end()) sheet = sheets.emplace(c.sheet, Packed(c.pack, c.sheet)).first;
+        const Sheet& s = sheet->second;
         ASSERT_EQ(s.width, 512u);
         EXPECT_GT(s.Inked(c.left, c.top, c.right, c.bottom), (c.right - c.left) * (c.bottom - c.top) / 40);
     }
