@@ -463,9 +463,12 @@ void CStage::UpdateFight(CKeyMouseInput* input)
     } else {
         FarFightCamera();
     }
-    if (CheckLineBreak()) {
+    const PlayPhase next =
+        m_Fight.Decide(m_Line.m_Strain, m_Line.m_LineLength, m_Params.lineStrainLimit, m_Params.lineBreakFrames);
+    if (next == PHASE_FISH_LOST) {
         StartLostFish();
-    } else if (m_Line.m_LineLength < 1.2f) {
+        EnterPhase(PHASE_FISH_LOST, PHASE_GUARD_KEEP);
+    } else if (next == PHASE_LANDING) {
         LandFish();
     }
     m_OneShotSound = 1;

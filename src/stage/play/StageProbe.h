@@ -30,7 +30,6 @@ public:
     void FollowLureCamera() { m_Stage.FollowLureCamera(); }
     void NearFightCamera() { m_Stage.NearFightCamera(); }
     void UpdateSunFlare() { m_Stage.UpdateSunFlare(); }
-    void SetHook() { m_Stage.SetHook(); }
 
     // The states and the phase.
     const int32_t& m_Done;
@@ -100,9 +99,7 @@ public:
     const int32_t& m_AimCameraSettled;
     const int32_t& m_StrikeRearm;
     int32_t& m_NoAppealCounter;
-    int32_t& m_BreakCounter;
-    const FightTension& m_Tension;
-    D3DXVECTOR3& m_LooseLineEnd;
+    const CFishFight& m_Fight;
     const int32_t& m_LandingSide;
     const int32_t& m_WeightClass;
     const float& m_DisplayProgress;
