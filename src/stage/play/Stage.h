@@ -38,6 +38,7 @@
 #include "stage/hud/PauseMenu.h"
 #include "stage/hud/ResultPanel.h"
 #include "stage/hud/ResultsBoard.h"
+#include "stage/play/CatchDisplay.h"
 #include "stage/play/FishFight.h"
 #include "stage/play/FishingRules.h"
 #include "stage/play/StageModeSetup.h"
@@ -394,18 +395,6 @@ private:
     int32_t m_StrikeRearm = 0;
     int32_t m_NoAppealCounter = 0;
     StagePlayParams m_Params;
-    // The landing and the catch display.
-    int32_t m_LandingSide = 0;
-    int32_t m_WeightClass = 0;
-    float m_DisplayProgress = 0;
-    int32_t m_CatchDisplayCounter = 0;
-    int32_t m_CatchKind = 0;
-    int32_t m_CatchSpecies = 0;
-    float m_CatchSize = 0;
-    D3DXVECTOR3 m_SwingStart{0, 0, 0};
-    D3DXVECTOR3 m_SwingStartTangent{0, 0, 0};
-    D3DXVECTOR3 m_SwingEnd{0, 0, 0};
-    D3DXVECTOR3 m_SwingEndTangent{0, 0, 0};
     uint32_t m_DemoFrames = 0;
     CLureSelectOverlay* m_LureOverlay = nullptr;
 
@@ -422,4 +411,5 @@ private:
 
     // ---- the parts (the fight, the landing, the day) ----
     CFishFight m_Fight;
+    CCatchDisplay m_Catch;
 };

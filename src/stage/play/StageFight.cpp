@@ -28,8 +28,8 @@ void CStage::SetHook()
     m_GameSound.PlayEffect(GAME_SOUND_HOOK, 0);
     m_GameSound.StopBgm(1);
     const CFish* fish = m_FishSchool.EngagedFish();
-    m_CatchSpecies = fish ? fish->m_Species : 0;
-    m_GameSound.PlayJingle(FightJingleOf(m_CatchSpecies));
+    m_Catch.Hook(fish ? fish->m_Species : 0);
+    m_GameSound.PlayJingle(FightJingleOf(m_Catch.Species()));
     m_FrameCounter = 0;
     m_Fight.Start(fish ? fish->m_Weight : 0.0f);
 }

@@ -100,9 +100,7 @@ public:
     const int32_t& m_StrikeRearm;
     int32_t& m_NoAppealCounter;
     const CFishFight& m_Fight;
-    const int32_t& m_LandingSide;
-    const int32_t& m_WeightClass;
-    const float& m_DisplayProgress;
+    const CCatchDisplay& m_Catch;
 };
 
 // What the driver and the benchmarks read of a running outing.

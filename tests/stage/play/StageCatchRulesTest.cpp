@@ -120,7 +120,7 @@ TEST(StageCatchShown, ADecideWhileThePanelCountsOnlyStartsTheGuardAgain)
         };
         if (row.press == Z_IN_THE_SWING) {
             outing.Steps(20);
-            ASSERT_LT(s.m_DisplayProgress, 1.0f);
+            ASSERT_LT(s.m_Catch.DisplayProgress(), 1.0f);
             outing.Tap(DIK_Z);
         }
         ASSERT_TRUE(outing.StepUntil([](CStageProbe& st) { return st.m_Hud.m_CatchPanel.m_Active != 0; }, 2000));

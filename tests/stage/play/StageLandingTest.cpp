@@ -71,8 +71,8 @@ TEST(StageLanding, SideHangPointsAndLiftSound)
         CFish* fish = outing.IntoTheFight(c.weight, c.size);
         ASSERT_NE(fish, nullptr);
         ASSERT_TRUE(LandOnSide(outing, fish, c.side));
-        EXPECT_EQ(s.m_LandingSide, c.landingSide);
-        EXPECT_EQ(s.m_WeightClass, c.weightClass);
+        EXPECT_EQ(s.m_Catch.LandingSide(), c.landingSide);
+        EXPECT_EQ(s.m_Catch.WeightClass(), c.weightClass);
         // The angler sits on that side of the boat.
         const D3DXVECTOR3 seat = outing.BoatLocal(s.m_Angler.m_Transform.m_Position);
         EXPECT_GT(seat.x * c.side, 0.3f);
@@ -127,12 +127,12 @@ TEST(StageLanding, CatchShownSwingAndVoices)
         ASSERT_NE(fish, nullptr);
         ASSERT_TRUE(LandOnSide(outing, fish, c.side));
         ASSERT_TRUE(outing.UntilPhase(PHASE_CATCH_SHOWN, 600));
-        ASSERT_EQ(s.m_DisplayProgress, 0.0f);
+        ASSERT_EQ(s.m_Catch.DisplayProgress(), 0.0f);
 
         // The swing, from where the camera was to in front of the angler.
         const D3DXVECTOR3 from = s.m_Camera.m_Position;
         std::vector<D3DXVECTOR3> path;
-        while (s.m_DisplayProgress < 1.0f && path.size() < 200) {
+        while (s.m_Catch.DisplayProgress() < 1.0f && path.size() < 200) {
             outing.Step();
             path.push_back(s.m_Camera.m_Position);
             for (int32_t v = GAME_SOUND_VOICE_BASS; v <= GAME_SOUND_VOICE_OTHER_FISH; ++v)
