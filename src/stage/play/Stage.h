@@ -409,7 +409,7 @@ private:
     uint32_t m_PhaseStartTime = 0;
     uint32_t m_FrameCounter = 0;
 
-    // ---- the parts (the fight, the landing, the day) ----
+    // ---- the parts (the fight, the landing and the catch on show) ----
     CFishFight m_Fight;
     CCatchDisplay m_Catch;
 };
