@@ -38,6 +38,8 @@
 #include "stage/hud/PauseMenu.h"
 #include "stage/hud/ResultPanel.h"
 #include "stage/hud/ResultsBoard.h"
+#include "stage/play/CatchDisplay.h"
+#include "stage/play/FishFight.h"
 #include "stage/play/FishingRules.h"
 #include "stage/play/StageModeSetup.h"
 #include "stage/play/StageRecords.h"
@@ -329,12 +331,11 @@ private:
     // ---- fight and line break (StageFight.cpp) ----
     void SetHook();
     void AdvanceFight(CKeyMouseInput* input);
-    int32_t CheckLineBreak();
     void StartLostFish();
     void AdvanceLostFish();
     // The day is up: the fish's jingle stops, and a fight is cut with the
-    // fish let go.
-    void CutFightAtTimeUp();
+    // fish let go (true: the fish is lost).
+    bool CutFightAtTimeUp();
 
     // ---- landing and weighing (StageLanding.cpp) ----
     void LandFish();
@@ -394,22 +395,6 @@ private:
     int32_t m_StrikeRearm = 0;
     int32_t m_NoAppealCounter = 0;
     StagePlayParams m_Params;
-    // The fight.
-    FightTension m_Tension;
-    int32_t m_BreakCounter = 0;
-    D3DXVECTOR3 m_LooseLineEnd{0, 0, 0};
-    // The landing and the catch display.
-    int32_t m_LandingSide = 0;
-    int32_t m_WeightClass = 0;
-    float m_DisplayProgress = 0;
-    int32_t m_CatchDisplayCounter = 0;
-    int32_t m_CatchKind = 0;
-    int32_t m_CatchSpecies = 0;
-    float m_CatchSize = 0;
-    D3DXVECTOR3 m_SwingStart{0, 0, 0};
-    D3DXVECTOR3 m_SwingStartTangent{0, 0, 0};
-    D3DXVECTOR3 m_SwingEnd{0, 0, 0};
-    D3DXVECTOR3 m_SwingEndTangent{0, 0, 0};
     uint32_t m_DemoFrames = 0;
     CLureSelectOverlay* m_LureOverlay = nullptr;
 
@@ -423,4 +408,8 @@ private:
 
     uint32_t m_PhaseStartTime = 0;
     uint32_t m_FrameCounter = 0;
+
+    // ---- the parts (the fight, the landing and the catch on show) ----
+    CFishFight m_Fight;
+    CCatchDisplay m_Catch;
 };

@@ -395,29 +395,25 @@ void CStage::ShowFishCamera()
     end.CopyFrom(m_Angler.m_Transform);
     end.MoveUp(0.24f);
     end.MoveForward(2.0f);
-    if (m_DisplayProgress == 0.0f) {
-        m_SwingStart = m_Camera.m_Position;
-        m_SwingEnd = end.m_Position;
-        const float side = m_LandingSide == 1 ? 1.0f : -1.0f;
+    if (m_Catch.SwingStarting()) {
+        const float side = m_Catch.LandingSide() == 1 ? 1.0f : -1.0f;
         CTransform a;
         a.CopyFrom(m_Angler.m_Transform);
         CTransform b;
         b.CopyFrom(end);
         a.MoveRight(5.0f * side);
         b.MoveRight(-20.0f * side);
-        if (m_LandingSide == 1) {
+        if (m_Catch.LandingSide() == 1) {
             a.MoveForward(5.0f);
             b.MoveForward(-20.0f);
         } else {
             a.MoveForwardLevel(5.0f);
             b.MoveForwardLevel(-20.0f);
         }
-        m_SwingStartTangent = a.m_Position - m_Angler.m_Transform.m_Position;
-        m_SwingEndTangent = b.m_Position - end.m_Position;
+        m_Catch.StartSwing(m_Camera.m_Position, a.m_Position - m_Angler.m_Transform.m_Position, end.m_Position,
+                           b.m_Position - end.m_Position);
     }
-    m_DisplayProgress = std::min(m_DisplayProgress + 0.01f, 1.0f);
-    D3DXVec3Hermite(&m_Camera.m_Position, &m_SwingStart, &m_SwingStartTangent, &m_SwingEnd, &m_SwingEndTangent,
-                    m_DisplayProgress);
+    m_Camera.m_Position = m_Catch.StepSwing();
     m_CameraTarget += (HoldPoint() - D3DXVECTOR3(0, 0.2f, 0) - m_CameraTarget) * 0.05f;
     CameraLookAtTarget();
 }

@@ -28,12 +28,10 @@ void CStage::SetHook()
     m_GameSound.PlayEffect(GAME_SOUND_HOOK, 0);
     m_GameSound.StopBgm(1);
     const CFish* fish = m_FishSchool.EngagedFish();
-    m_CatchSpecies = fish ? fish->m_Species : 0;
-    m_GameSound.PlayJingle(FightJingleOf(m_CatchSpecies));
+    m_Catch.Hook(fish ? fish->m_Species : 0);
+    m_GameSound.PlayJingle(FightJingleOf(m_Catch.Species()));
     m_FrameCounter = 0;
-    m_BreakCounter = 0;
-    m_Tension.Start(fish ? fish->m_Weight : 0.0f);
-    EnterPhase(PHASE_FIGHT, PHASE_GUARD_RESTART);
+    m_Fight.Start(fish ? fish->m_Weight : 0.0f);
 }
 
 void CStage::AdvanceFight(CKeyMouseInput* input)
@@ -100,16 +98,11 @@ void CStage::AdvanceFight(CKeyMouseInput* input)
     frame.idle = idle;
     frame.fishPull = fishPull;
     frame.tautReel = taut;
-    const float J = StepFightTension(&m_Tension, frame);
+    const float J = m_Fight.StepTension(frame);
     m_Line.AddStrain((J - m_Line.m_Strain) * 0.05f);
 
     m_LureSet->UpdateAttachments();
     m_Line.Simulate();
-}
-
-int32_t CStage::CheckLineBreak()
-{
-    return StepLineBreak(&m_BreakCounter, m_Line.m_Strain, m_Params.lineStrainLimit, m_Params.lineBreakFrames);
 }
 
 void CStage::StartLostFish()
@@ -120,12 +113,11 @@ void CStage::StartLostFish()
         m_Hud.LostFishBanner()->Start();
     }
     if (CLure* lure = CurrentLure()) {
-        m_LooseLineEnd = lure->m_Transform.m_Position;
+        m_Fight.LooseLineFrom(lure->m_Transform.m_Position);
     }
-    EnterPhase(PHASE_FISH_LOST, PHASE_GUARD_KEEP);
 }
 
-void CStage::CutFightAtTimeUp()
+bool CStage::CutFightAtTimeUp()
 {
     // The fish's jingle plays from the hook set until the catch is shown or
     // the lost banner is over; the day's end stops it before the results.
@@ -133,14 +125,14 @@ void CStage::CutFightAtTimeUp()
         m_GameSound.StopJingle(jingle, 1);
     }
     if (m_PlayPhase != PHASE_FIGHT) {
-        return;
+        return false;
     }
     // A fish still on the line goes free, and nothing of the fight runs on
     // under the time-up banner and the results.
     m_FishSchool.ResetAll();
     m_Line.m_Strain = 0.0f;
-    m_BreakCounter = 0;
-    EnterPhase(PHASE_FISH_LOST, PHASE_GUARD_KEEP);
+    m_Fight.Cut();
+    return true;
 }
 
 void CStage::AdvanceLostFish()
@@ -159,11 +151,9 @@ void CStage::AdvanceLostFish()
     m_LureSet->UpdateAttachments();
 
     const D3DXVECTOR3 tip = m_Rod.m_Tip;
-    D3DXVECTOR3 drift(tip.x - m_LooseLineEnd.x, m_LooseLineEnd.y > 0.0f ? -0.07f : -0.015f, tip.z - m_LooseLineEnd.z);
-    D3DXVec3Normalize(&drift, &drift);
-    m_LooseLineEnd += drift * 0.003f;
-    m_Line.SetEnds(tip, m_LooseLineEnd, m_Line.m_LineLength);
+    const D3DXVECTOR3 looseEnd = m_Fight.DriftLooseLine(tip);
+    m_Line.SetEnds(tip, looseEnd, m_Line.m_LineLength);
     m_Line.Simulate();
-    m_CameraTarget = m_LooseLineEnd;
+    m_CameraTarget = looseEnd;
     CameraLookAtTarget();
 }

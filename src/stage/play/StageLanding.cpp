@@ -54,14 +54,11 @@ void CStage::LandFish()
     m_FishSchool.GetEngagedFishTransform(&fish);
     D3DXVECTOR3 local;
     TransformToLocal(&local, fish.m_Position, *m_Boat.m_Placement.GetWorldMatrix());
-    m_LandingSide = local.x > 0.0f ? 0 : 1;
-    SetTransformFromMatrix(&m_Angler.m_Transform, m_Boat.GetSeatMatrix(m_LandingSide));
-    m_DisplayProgress = 0.0f;
     const CFish* engaged = m_FishSchool.EngagedFish();
-    m_CatchSpecies = engaged ? engaged->m_Species : 0;
-    m_CatchSize = engaged ? engaged->m_Size : 0.0f;
-    m_GameSound.StopJingle(FightJingleOf(m_CatchSpecies), 1);
-    m_WeightClass = WeightClassOf(engaged ? engaged->m_Weight : 0.0f);
+    m_Catch.Land(local.x, engaged ? engaged->m_Species : 0, engaged ? engaged->m_Size : 0.0f,
+                 engaged ? engaged->m_Weight : 0.0f);
+    SetTransformFromMatrix(&m_Angler.m_Transform, m_Boat.GetSeatMatrix(m_Catch.LandingSide()));
+    m_GameSound.StopJingle(FightJingleOf(m_Catch.Species()), 1);
     m_Angler.StartMotion(ANGLER_MOTION_LIFT);
     m_FrameCounter = 0;
     m_FishSchool.Land(*m_Angler.m_Transform.GetWorldMatrix());
@@ -72,7 +69,6 @@ void CStage::LandFish()
     AdvanceLiftFish();
     LandingCamera();
     m_ReflectionToggle = 1;
-    EnterPhase(PHASE_LANDING, PHASE_GUARD_KEEP);
 }
 
 void CStage::AdvanceLiftFish()
@@ -83,9 +79,10 @@ void CStage::AdvanceLiftFish()
         RodInHand(1, ROD_STRAIGHT);
     }
     if (m_Angler.m_Event2) {
-        m_FishSchool.UpdateLanded(HangPoint(HoldPoint(), *m_Angler.m_Transform.GetWorldMatrix(), m_WeightClass, true));
+        m_FishSchool.UpdateLanded(
+            HangPoint(HoldPoint(), *m_Angler.m_Transform.GetWorldMatrix(), m_Catch.WeightClass(), true));
         if (m_OneShotSound) {
-            m_GameSound.PlayEffect(m_CatchSize * 1000.0f < 60.0f ? GAME_SOUND_LIFT_SMALL : GAME_SOUND_LIFT_LARGE, 0);
+            m_GameSound.PlayEffect(m_Catch.Size() * 1000.0f < 60.0f ? GAME_SOUND_LIFT_SMALL : GAME_SOUND_LIFT_LARGE, 0);
             m_OneShotSound = 0;
         }
     }
@@ -116,7 +113,6 @@ void CStage::WeighFish()
     }
     const CatchBooking booking = BookCatch(landed, m_Profile, m_Goal.m_Active ? m_Goal.m_Type : 0,
                                            m_Params.pointsFactor, &m_CatchStats, &m_Goal);
-    m_CatchKind = booking.kind;
     const GameMode mode = m_Profile->m_GameMode;
     if ((mode == GAME_MODE_TOURNAMENT || mode == GAME_MODE_EVENT) && m_Hud.m_ShowPoints) {
         m_Hud.m_Points.SetValue(m_Profile->m_Points);
@@ -124,15 +120,15 @@ void CStage::WeighFish()
     m_Hud.m_CatchPanel.Show(booking.kind, booking.category, landed.weight, booking.sizeValue, booking.pointsGained);
     m_Hud.m_TargetWeight.SetWeight(m_CatchStats.m_Total);
     m_OneShotSound = 0;
-    m_CatchDisplayCounter = 0;
-    EnterPhase(PHASE_CATCH_SHOWN, PHASE_GUARD_KEEP);
+    m_Catch.Weighed(booking.kind);
 }
 
 void CStage::AdvanceShowFish()
 {
     m_Angler.AdvanceMotion(ANGLER_TICK);
     m_Angler.ApplyMotion();
-    m_FishSchool.UpdateLanded(HangPoint(HoldPoint(), *m_Angler.m_Transform.GetWorldMatrix(), m_WeightClass, false));
+    m_FishSchool.UpdateLanded(
+        HangPoint(HoldPoint(), *m_Angler.m_Transform.GetWorldMatrix(), m_Catch.WeightClass(), false));
 }
 
 // The catch on show: the fish comes into view; then the voice for its species
@@ -142,11 +138,11 @@ void CStage::AdvanceCatchDisplay()
 {
     CCatchPanel& panel = m_Hud.m_CatchPanel;
     AdvanceShowFish();
-    if (m_DisplayProgress < 1.0f) {
+    if (!m_Catch.InView()) {
         ShowFishCamera();
     } else {
-        if (!m_OneShotSound && m_CatchDisplayCounter > 30) {
-            m_GameSound.PlayEffect(ShowVoiceOf(m_CatchSpecies, m_CatchSize), 0);
+        if (!m_OneShotSound && m_Catch.SpeciesVoiceDue()) {
+            m_GameSound.PlayEffect(ShowVoiceOf(m_Catch.Species(), m_Catch.Size()), 0);
             m_OneShotSound = 1;
         }
         if (m_OneShotSound) {
@@ -158,25 +154,26 @@ void CStage::AdvanceCatchDisplay()
             if (!voicePlaying) {
                 if (!panel.m_Active) {
                     panel.m_Active = 1;
-                    m_GameSound.PlayEffect(KindVoiceOf(m_CatchKind), 0);
-                    m_CatchDisplayCounter = 0;
+                    m_GameSound.PlayEffect(KindVoiceOf(m_Catch.Kind()), 0);
+                    m_Catch.RestartCount();
                 }
                 ShowFishZoom();
             }
         }
-        ++m_CatchDisplayCounter;
+        m_Catch.Count();
     }
 }
 
 void CStage::UpdateCatchShown(CKeyMouseInput* input)
 {
     CCatchPanel& panel = m_Hud.m_CatchPanel;
-    if ((Held(input->PadButtonZ(0)) || input->LeftDown()) && m_DisplayProgress >= 1.0f && !panel.m_Counted) {
+    if ((Held(input->PadButtonZ(0)) || input->LeftDown()) && m_Catch.InView() && !panel.m_Counted) {
         RestartGuard();
     }
     AdvanceCatchDisplay();
     const bool decide = DecideOrClick(input);
-    if (((decide && Guard()) || m_CatchDisplayCounter > 300) && panel.m_Counted && m_CatchDisplayCounter > 30) {
+    const bool decided = decide && Guard();
+    if (m_Catch.Decide(decided, panel.m_Counted) == PHASE_RESET) {
         m_Fader.SetColor(0);
         EnterPhase(PHASE_RESET, PHASE_GUARD_RESTART);
     }

@@ -463,10 +463,14 @@ void CStage::UpdateFight(CKeyMouseInput* input)
     } else {
         FarFightCamera();
     }
-    if (CheckLineBreak()) {
+    const PlayPhase next =
+        m_Fight.Decide(m_Line.m_Strain, m_Line.m_LineLength, m_Params.lineStrainLimit, m_Params.lineBreakFrames);
+    if (next == PHASE_FISH_LOST) {
         StartLostFish();
-    } else if (m_Line.m_LineLength < 1.2f) {
+        EnterPhase(PHASE_FISH_LOST, PHASE_GUARD_KEEP);
+    } else if (next == PHASE_LANDING) {
         LandFish();
+        EnterPhase(PHASE_LANDING, PHASE_GUARD_KEEP);
     }
     m_OneShotSound = 1;
 }
@@ -476,7 +480,7 @@ void CStage::UpdateFishLost(CKeyMouseInput* input)
     AdvanceLostFish();
     if (!m_Hud.LostFishBanner() || !m_Hud.LostFishBanner()->IsActive()) {
         ReadyNextCast(input);
-        m_GameSound.StopJingle(FightJingleOf(m_CatchSpecies), 1);
+        m_GameSound.StopJingle(FightJingleOf(m_Catch.Species()), 1);
         m_GameSound.PlayBgm();
         m_FrameCounter = 0;
         EnterPhase(PHASE_CAST_READY, PHASE_GUARD_RESTART);
@@ -490,6 +494,7 @@ void CStage::UpdateLanding()
     if (m_Angler.m_Finished) {
         m_Angler.NextMotion();
         WeighFish();
+        EnterPhase(PHASE_CATCH_SHOWN, PHASE_GUARD_KEEP);
     }
 }
 

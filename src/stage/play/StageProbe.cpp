@@ -20,9 +20,7 @@ CStageProbe::CStageProbe(CStage& stage)
       m_Line(stage.m_Line), m_LureSet(stage.m_LureSet), m_CastDial(stage.m_CastDial), m_CastTarget(stage.m_CastTarget),
       m_FishSchool(stage.m_FishSchool), m_Params(stage.m_Params), m_AimBlocked(stage.m_AimBlocked),
       m_AimCameraSettled(stage.m_AimCameraSettled), m_StrikeRearm(stage.m_StrikeRearm),
-      m_NoAppealCounter(stage.m_NoAppealCounter), m_BreakCounter(stage.m_BreakCounter), m_Tension(stage.m_Tension),
-      m_LooseLineEnd(stage.m_LooseLineEnd), m_LandingSide(stage.m_LandingSide), m_WeightClass(stage.m_WeightClass),
-      m_DisplayProgress(stage.m_DisplayProgress)
+      m_NoAppealCounter(stage.m_NoAppealCounter), m_Fight(stage.m_Fight), m_Catch(stage.m_Catch)
 {}
 
 CStageView::CStageView(const CStage& stage)

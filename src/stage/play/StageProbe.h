@@ -30,13 +30,16 @@ public:
     void FollowLureCamera() { m_Stage.FollowLureCamera(); }
     void NearFightCamera() { m_Stage.NearFightCamera(); }
     void UpdateSunFlare() { m_Stage.UpdateSunFlare(); }
-    void SetHook() { m_Stage.SetHook(); }
+    // A phase entered through the stage's own door, the guard running on: for
+    // the situations no part's interface and no scripted step reaches (a lure
+    // put into the water, a fish put at it, a pass drawn in a given phase).
+    void EnterPhaseForTest(PlayPhase phase) { m_Stage.EnterPhase(phase, CStage::PHASE_GUARD_KEEP); }
 
     // The states and the phase.
     const int32_t& m_Done;
-    StageState& m_StageState;
+    const StageState& m_StageState;
     const StageState& m_SavedState;
-    PlayPhase& m_PlayPhase;
+    const PlayPhase& m_PlayPhase;
     uint32_t& m_PhaseStartTime;
     uint32_t& m_FrameCounter;
     int32_t& m_PauseRequest;
@@ -100,12 +103,8 @@ public:
     const int32_t& m_AimCameraSettled;
     const int32_t& m_StrikeRearm;
     int32_t& m_NoAppealCounter;
-    int32_t& m_BreakCounter;
-    const FightTension& m_Tension;
-    D3DXVECTOR3& m_LooseLineEnd;
-    const int32_t& m_LandingSide;
-    const int32_t& m_WeightClass;
-    const float& m_DisplayProgress;
+    const CFishFight& m_Fight;
+    const CCatchDisplay& m_Catch;
 };
 
 // What the driver and the benchmarks read of a running outing.

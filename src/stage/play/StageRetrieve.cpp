@@ -229,6 +229,7 @@ void CStage::StrikeWindowRules(CKeyMouseInput* input)
     if (m_FishSchool.m_LetGo) {
         if (GameRand() & 1) {
             StartLostFish();
+            EnterPhase(PHASE_FISH_LOST, PHASE_GUARD_KEEP);
         } else {
             m_FishSchool.ResetAll();
             if (CLure* lure = CurrentLure()) {
@@ -245,6 +246,7 @@ void CStage::StrikeWindowRules(CKeyMouseInput* input)
         // The re-arm stays set: a C held on counts as a strike every frame.
         if (m_FishSchool.IsEngagedFishHolding()) {
             SetHook();
+            EnterPhase(PHASE_FIGHT, PHASE_GUARD_RESTART);
         }
     } else if (!m_StrikeRearm && !strikeHeld) {
         m_StrikeRearm = 1;

@@ -385,7 +385,9 @@ void CStage::StartTimeUp()
 {
     m_Profile->m_EventGoalMet = m_Goal.IsMet();
     m_GameSound.StopAllEffects();
-    CutFightAtTimeUp();
+    if (CutFightAtTimeUp()) {
+        EnterPhase(PHASE_FISH_LOST, PHASE_GUARD_KEEP);
+    }
     if (CGrowEffect* timeUp = m_Hud.TimeUpBanner()) {
         timeUp->Start();
     }

@@ -63,14 +63,14 @@ TEST(StageFightStillRod, TheTwoSecondsStartAgainWhenTheRodMoves)
         CStageProbe s = outing.S();
         ASSERT_NE(outing.IntoTheFight(10000.0f, 0.07f), nullptr);
         int climbFrom = 0;
-        float before = s.m_Tension.target;
+        float before = s.m_Fight.Tension().target;
         for (int frame = 1; frame <= 340 && !climbFrom; ++frame) {
             if (frame >= row.movedFrom && frame <= row.movedTo && row.movedTo > 0) {
                 HostInputMoveMouse(1, 0);
             }
             outing.Step();
             ASSERT_EQ(s.m_PlayPhase, PHASE_FIGHT) << "frame " << frame;
-            const float now = s.m_Tension.target;
+            const float now = s.m_Fight.Tension().target;
             if (now - before > 5.0f) {
                 climbFrom = frame;
             }
@@ -120,7 +120,7 @@ TEST(StageCatchShown, ADecideWhileThePanelCountsOnlyStartsTheGuardAgain)
         };
         if (row.press == Z_IN_THE_SWING) {
             outing.Steps(20);
-            ASSERT_LT(s.m_DisplayProgress, 1.0f);
+            ASSERT_LT(s.m_Catch.DisplayProgress(), 1.0f);
             outing.Tap(DIK_Z);
         }
         ASSERT_TRUE(outing.StepUntil([](CStageProbe& st) { return st.m_Hud.m_CatchPanel.m_Active != 0; }, 2000));

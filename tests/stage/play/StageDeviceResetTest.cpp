@@ -266,7 +266,7 @@ TEST(StageDeviceReset, ResultStatesKeepTheOutingGoing)
     ExpectResetsKeepTheOuting({
         {STAGE_QUIT_TO_RESULTS, PaidTournament, FLOW_STAGE,
          [](StageOuting& o) {
-             o.Probe().m_PlayPhase = PHASE_FADE_IN_AT_BOAT;
+             o.Probe().EnterPhaseForTest(PHASE_FADE_IN_AT_BOAT);
              return QuitFromPause(o, STAGE_QUIT_TO_RESULTS);
          },
          0},

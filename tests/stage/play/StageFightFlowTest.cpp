@@ -1,13 +1,13 @@
 #include <gtest/gtest.h>
 
 #include "engine/render/MathHelpers.h"
-#include "stage/play/StageOuting.h"
+#include "stage/play/StagePlayFixture.h"
 #include "world/tackle/Lure.h"
 
 namespace {
 
 // An outing brought to the aiming phase, where a fish can be put on the line.
-class FightOuting : public StageOuting {
+class FightOuting : public AimingOuting {
 public:
     bool StartAiming(GameMode mode)
     {
@@ -19,37 +19,15 @@ public:
                UntilPhase(PHASE_BOAT_AND_AIM, 1000);
     }
 
-    // The first active fish hooked 1 under the water ahead of the boat with
-    // the given line out: the strike set on a fish holding the lure.
+    // A fish of 2000 hooked by a fresh strike in the window, then the given
+    // line out.
     CFish* Hook(float line)
     {
-        CStageProbe s = Probe();
-        CLure* lure = s.CurrentLure();
-        if (!lure) {
-            return nullptr;
+        CFish* fish = IntoTheFight(2000.0f);
+        if (fish) {
+            Probe().m_Line.m_LineLength = line;
         }
-        D3DXVECTOR3 at;
-        TransformCoord(&at, D3DXVECTOR3(0, -1.0f, line), *s.m_Boat.m_Placement.GetWorldMatrix());
-        lure->m_Transform.m_Position = at;
-        lure->m_InWater = 1;
-        s.m_Line.m_LineLength = line;
-        CFishSchool& school = s.m_FishSchool;
-        for (uint32_t i = 0; i < school.m_Count; ++i) {
-            CFish* f = school.FishAt(i);
-            if (!f->m_Active) {
-                continue;
-            }
-            f->m_Transform.m_Position = at;
-            f->m_Transform.GetWorldMatrix();
-            f->m_Weight = 2000.0f;
-            f->m_Species = 0;
-            f->m_LureState = FISH_HOLDING;
-            school.m_Engaged = static_cast<int32_t>(i);
-            s.m_PlayPhase = PHASE_STRIKE_WINDOW;
-            s.SetHook();
-            return s.m_PlayPhase == PHASE_FIGHT ? f : nullptr;
-        }
-        return nullptr;
+        return fish;
     }
 
     bool Sounding(CSoundClip* clip) { return clip && clip->IsPlaying(); }
@@ -96,10 +74,12 @@ TEST(StageFightFlow, TheNearFightViewHoldsToFiveAndAHalfFromTheFirstNearFightOn)
     EXPECT_TRUE(NearView(s)) << "let out to 5.3 again: camera y " << s.m_Camera.m_Position.y;
 
     // The line breaks; the next cast hooks another fish at 5.3.
+    const int32_t breakFrames = s.m_Params.lineBreakFrames;
     s.m_Line.m_Strain = 5000.0f;
-    s.m_BreakCounter = s.m_Params.lineBreakFrames;
+    s.m_Params.lineBreakFrames = 0;
     outing.Step();
     ASSERT_EQ(s.m_PlayPhase, PHASE_FISH_LOST);
+    s.m_Params.lineBreakFrames = breakFrames;
     ASSERT_TRUE(outing.StepUntil([](CStageProbe& st) { return st.m_PlayPhase != PHASE_FISH_LOST; }, 1000));
     ASSERT_NE(outing.Hook(5.3f), nullptr);
     outing.Steps(10);

@@ -185,7 +185,7 @@ TEST(StagePhaseGuards, LandedOffTheWaterGoesHomeOnAShortLine)
         CLure* lure = outing.LureInWater(at, c.line);
         ASSERT_NE(lure, nullptr);
         lure->m_InWater = 0;
-        s.m_PlayPhase = PHASE_LANDED_OFF_WATER;
+        s.EnterPhaseForTest(PHASE_LANDED_OFF_WATER);
         const D3DXVECTOR3 toTip = at - tip;
         ASSERT_LT(D3DXVec3Length(&toTip), c.line - 0.1f);
         outing.Step();

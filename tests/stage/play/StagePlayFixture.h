@@ -77,7 +77,7 @@ public:
         lure->m_FlightDone = 1;
         s.m_Line.m_LineLength = line;
         s.m_CastTarget.m_Placement.m_Position = at;
-        s.m_PlayPhase = PHASE_RETRIEVE;
+        s.EnterPhaseForTest(PHASE_RETRIEVE);
         return lure;
     }
 
@@ -103,7 +103,7 @@ public:
             if (!school.BeginNibble(lure, 0)) {
                 return nullptr;
             }
-            s.m_PlayPhase = PHASE_NIBBLE;
+            s.EnterPhaseForTest(PHASE_NIBBLE);
             return f;
         }
         return nullptr;

@@ -218,16 +218,20 @@ TEST(StagePoint, SpotOneWaterfallHoldsStillInThePauseMenuAndSettings)
     ASSERT_TRUE(outing.Start([](CPlayerProfile& p) { FreeFishingAt(0, p); }));
     CSpotProbe point(*dynamic_cast<CStagePoint*>(outing.Stage()));
     CStageProbe s = outing.Probe();
-    for (const StageState state : {STAGE_PAUSE_MENU, STAGE_DISPLAY_SETTINGS, STAGE_FREE_PLAY}) {
-        SCOPED_TRACE(state);
-        s.m_StageState = state;
+    auto moves = [&]() {
         const std::vector<RiverVertex> before = point.m_Waterfall->RiverCopy(0);
         point.UpdateSpot(nullptr);
-        ASSERT_FALSE(before.empty());
-        const bool moved = std::memcmp(before.data(), point.m_Waterfall->RiverCopy(0).data(),
-                                       before.size() * sizeof(RiverVertex)) != 0;
-        EXPECT_EQ(moved, state == STAGE_FREE_PLAY);
-    }
+        EXPECT_FALSE(before.empty());
+        return std::memcmp(before.data(), point.m_Waterfall->RiverCopy(0).data(),
+                           before.size() * sizeof(RiverVertex)) != 0;
+    };
+    ASSERT_EQ(s.m_StageState, STAGE_FREE_PLAY);
+    EXPECT_TRUE(moves()) << "in free play";
+    ASSERT_TRUE(outing.OpenPauseMenu());
+    EXPECT_FALSE(moves()) << "in the pause menu";
+    outing.ChoosePauseItem(PAUSE_ITEM_DISPLAY);
+    ASSERT_EQ(s.m_StageState, STAGE_DISPLAY_SETTINGS);
+    EXPECT_FALSE(moves()) << "in the display settings";
 }
 
 namespace {
@@ -242,7 +246,7 @@ std::deque<NullGfxCall> RenderPass(StageOuting& outing, PassKind kind, PlayPhase
     NullDevice& device = Null(outing);
     s.m_ViewFlag = kind == PASS_UNDER;
     point.m_Night = kind == PASS_NIGHT;
-    s.m_PlayPhase = phase;
+    s.EnterPhaseForTest(phase);
     // States a pass must set for itself.
     device.SetRenderState(D3DRS_ZENABLE, 1);
     device.SetRenderState(D3DRS_SRCBLEND, D3DBLEND_ONE);

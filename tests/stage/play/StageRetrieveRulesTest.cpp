@@ -98,7 +98,7 @@ public:
         if (frames >= 0) {
             fish->m_NibbleCountdown = frames;
         }
-        s.m_PlayPhase = PHASE_NIBBLE;
+        s.EnterPhaseForTest(PHASE_NIBBLE);
         return true;
     }
 

@@ -141,7 +141,7 @@ TEST(StageStates, ConfirmDialogAnswers)
         }));
         CStageProbe s = outing.Probe();
         if (s.m_PlayPhase == PHASE_FLY_THROUGH) {
-            s.m_PlayPhase = PHASE_FADE_IN_AT_BOAT;
+            s.EnterPhaseForTest(PHASE_FADE_IN_AT_BOAT);
         }
         ASSERT_TRUE(outing.OpenPauseMenu());
         outing.ChoosePauseItem(4);

@@ -103,7 +103,7 @@ TEST(StageStrikeWindow, AStrikeOnAFishNotHoldingDoesNothing)
     CStageProbe s = outing.S();
     fish->m_LureState = FISH_NIBBLING;
     fish->m_NibbleCountdown = 100;
-    s.m_PlayPhase = PHASE_STRIKE_WINDOW;
+    ASSERT_EQ(s.m_PlayPhase, PHASE_STRIKE_WINDOW);
     outing.Key(DIK_C, true);
     outing.Step();
     outing.Key(DIK_C, false);
