@@ -148,7 +148,7 @@ HRESULT CStage::Init(IDirect3DDevice8* device, CSoundDevice* sound, CSharedResou
     m_Fog.ResetFade();
     m_UnderwaterFog.ResetFade();
 
-    m_Countdown.Start();
+    m_Day.StartClock();
     hr = m_GameSound.Load(sound, profile);
     if (FAILED(hr)) {
         return hr;
@@ -162,7 +162,7 @@ HRESULT CStage::Init(IDirect3DDevice8* device, CSoundDevice* sound, CSharedResou
     if (FAILED(hr)) {
         return hr;
     }
-    m_CatchStats.Clear();
+    m_Day.ClearCatch();
 
     hr = ApplyModeSetup(folder);
     if (FAILED(hr)) {
@@ -197,9 +197,8 @@ HRESULT CStage::Init(IDirect3DDevice8* device, CSoundDevice* sound, CSharedResou
     m_ReflectionToggle = 1;
     m_LureSelectRequest = 0;
     m_PauseRequest = 0;
-    m_TimeUp = 0;
     m_OverlayFromPause = 0;
-    m_DemoFrames = 0;
+    m_Day.Restart();
     return 1;
 }
 
@@ -249,8 +248,7 @@ HRESULT CStage::ApplyModeSetup(const char* folder)
         m_Hud.m_ShowPoints = plan.showPoints;
         m_Hud.m_ShowTargetWeight = plan.showTargetWeight;
     }
-    m_Countdown.SetValue(plan.countdownValue);
-    m_Countdown.m_Running = plan.countdownRunning;
+    m_Day.SetClock(plan.countdownValue, plan.countdownRunning);
     m_SkyPhase = plan.skyPhase;
     m_LightPreset = plan.weather.lightPreset;
     m_Rain.m_On = plan.rainOn;
@@ -260,11 +258,11 @@ HRESULT CStage::ApplyModeSetup(const char* folder)
         m_Goal.Init(plan.goalType);
         m_Profile->m_EventGoalMet = 0;
         if (plan.goalTarget != 0.0f) {
-            m_CatchStats.Add(plan.goalTarget);
+            m_Day.AddGoalTarget(plan.goalTarget);
         }
         // The goal starts with the whole target still to catch: a day without
         // a catch does not meet it.
-        m_Goal.m_Amount = m_CatchStats.m_Total;
+        m_Goal.m_Amount = m_Day.CatchStats().m_Total;
         if (plan.placeBoatRandomly) {
             PlaceBoatRandomly();
         }

@@ -40,6 +40,7 @@
 #include "stage/hud/ResultsBoard.h"
 #include "stage/play/CatchDisplay.h"
 #include "stage/play/FishFight.h"
+#include "stage/play/FishingDay.h"
 #include "stage/play/FishingRules.h"
 #include "stage/play/StageModeSetup.h"
 #include "stage/play/StageRecords.h"
@@ -83,9 +84,6 @@ enum StageSubScene : int32_t {
 using StageSubSceneFactory = CScene* (*)(StageSubScene kind);
 void SetStageSubSceneFactory(StageSubSceneFactory factory);
 
-// The demo outing ends by itself after this many frame steps.
-constexpr uint32_t STAGE_DEMO_FRAME_LIMIT = 3600;
-
 class CStage : public CScene {
 public:
     CStage();
@@ -100,7 +98,7 @@ public:
     HRESULT DeleteDeviceObjects() override;
     HRESULT RestoreDeviceObjects(IDirect3DDevice8* device) override;
     HRESULT InvalidateDeviceObjects() override;
-    int32_t GetResult() override { return m_ExitCode; }
+    int32_t GetResult() override { return m_Day.ExitCode(); }
 
 protected:
     // ---- the spot operations, which each spot class gives ----
@@ -378,24 +376,19 @@ private:
     CNoticePopup* m_Notice = nullptr;
     CPauseConfirmDialog* m_ConfirmDialog = nullptr;
     CScreenFader m_Fader;
-    CCatchStats m_CatchStats;
-    CCountdown m_Countdown;
     CLogoSprite m_Logo;
 
-    int32_t m_ExitCode = STAGE_EXIT_DAY_ENDED;
     int32_t m_ReflectionToggle = 1;
     int32_t m_OneShotSound = 0;
     int32_t m_AimBlocked = 0;
     int32_t m_LureSelectRequest = 0;
     int32_t m_PauseRequest = 0;
-    int32_t m_TimeUp = 0;
     int32_t m_OverlayFromPause = 0;
     int32_t m_NearFightCamera = 0;
     int32_t m_AimCameraSettled = 0;
     int32_t m_StrikeRearm = 0;
     int32_t m_NoAppealCounter = 0;
     StagePlayParams m_Params;
-    uint32_t m_DemoFrames = 0;
     CLureSelectOverlay* m_LureOverlay = nullptr;
 
     CResultsBoard m_ResultsBoard;
@@ -412,4 +405,7 @@ private:
     // ---- the parts (the fight, the landing and the catch on show) ----
     CFishFight m_Fight;
     CCatchDisplay m_Catch;
+
+    // ---- the parts (the day and its results) ----
+    CFishingDay m_Day;
 };

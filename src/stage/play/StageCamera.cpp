@@ -107,14 +107,14 @@ void CStage::UpdateCamera()
     m_Dust.Update(m_Camera, &view);
     m_Sky.Update();
     // Free fishing's morning stands before the day's start: the sun is held there.
-    const float day = std::clamp(m_Countdown.GetDayFraction(), 0.0f, 1.0f);
+    const float day = std::clamp(m_Day.Countdown().GetDayFraction(), 0.0f, 1.0f);
     m_SunLight.Update(day);
     m_UnderwaterSunLight.Update(day);
     m_Fog.Update();
     m_UnderwaterFog.Update();
     m_LensFlare.UpdateFade();
     if (m_PlayPhase == PHASE_BOAT_AND_AIM) {
-        m_FishSchool.ApplyDepthCondition(m_Countdown.m_Level);
+        m_FishSchool.ApplyDepthCondition(m_Day.Countdown().m_Level);
     }
     m_WaterEffects.Update();
 }

@@ -111,14 +111,14 @@ void CStage::WeighFish()
         landed.weight = fish->m_Weight;
         landed.size = fish->m_Size;
     }
-    const CatchBooking booking = BookCatch(landed, m_Profile, m_Goal.m_Active ? m_Goal.m_Type : 0,
-                                           m_Params.pointsFactor, &m_CatchStats, &m_Goal);
+    const CatchBooking booking =
+        m_Day.Book(landed, m_Profile, m_Goal.m_Active ? m_Goal.m_Type : 0, m_Params.pointsFactor, &m_Goal);
     const GameMode mode = m_Profile->m_GameMode;
     if ((mode == GAME_MODE_TOURNAMENT || mode == GAME_MODE_EVENT) && m_Hud.m_ShowPoints) {
         m_Hud.m_Points.SetValue(m_Profile->m_Points);
     }
     m_Hud.m_CatchPanel.Show(booking.kind, booking.category, landed.weight, booking.sizeValue, booking.pointsGained);
-    m_Hud.m_TargetWeight.SetWeight(m_CatchStats.m_Total);
+    m_Hud.m_TargetWeight.SetWeight(m_Day.CatchStats().m_Total);
     m_OneShotSound = 0;
     m_Catch.Weighed(booking.kind);
 }

@@ -299,7 +299,7 @@ void CStage::UpdateCastReady(CKeyMouseInput* input)
         EnterPhase(PHASE_BOAT_AND_AIM, PHASE_GUARD_RESTART);
     } else if (m_FrameCounter > 30 && LureKey(input) && Guard() && !m_Goal.IsType(EVENT_GOAL_ONE_LURE)) {
         m_LureSelectRequest = 1;
-    } else if (release && !m_AimBlocked && !m_TimeUp && m_AimCameraSettled) {
+    } else if (release && !m_AimBlocked && !m_Day.TimeUp() && m_AimCameraSettled) {
         m_Angler.StartMotion(m_Params.castStyle);
         m_OneShotSound = 0;
         EnterPhase(PHASE_RELEASE, PHASE_GUARD_RESTART);

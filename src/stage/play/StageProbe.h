@@ -34,6 +34,9 @@ public:
     // the situations no part's interface and no scripted step reaches (a lure
     // put into the water, a fish put at it, a pass drawn in a given phase).
     void EnterPhaseForTest(PlayPhase phase) { m_Stage.EnterPhase(phase, CStage::PHASE_GUARD_KEEP); }
+    // The day's clock as the test has stepped it to (to reach a turn of the
+    // day or its end without playing the whole day).
+    void SetDayClockForTest(const CCountdown& clock) { m_Stage.m_Day.SetClockForTest(clock); }
 
     // The states and the phase.
     const int32_t& m_Done;
@@ -59,9 +62,9 @@ public:
     CGameHud& m_Hud;
     CScreenFader& m_Fader;
     CGameSound& m_GameSound;
-    CCountdown& m_Countdown;
+    const CCountdown& m_Countdown;
     CStageCondition& m_Goal;
-    CCatchStats& m_CatchStats;
+    const CCatchStats& m_CatchStats;
     CResultsBoard& m_ResultsBoard;
     CResultPanel& m_ResultPanel;
 

@@ -133,7 +133,7 @@ HRESULT CStage::Update(CKeyMouseInput* input)
 HRESULT CStage::UpdateDemo(CKeyMouseInput* input)
 {
     m_Fader.FadeIn(6);
-    if (Decide(input) || Cancel(input) || ++m_DemoFrames >= STAGE_DEMO_FRAME_LIMIT) {
+    if (Decide(input) || Cancel(input) || m_Day.CountDemoFrame()) {
         m_Done = 1;
     }
     return 0;
@@ -221,7 +221,7 @@ HRESULT CStage::UpdateSpotSelect(CKeyMouseInput* input)
     m_Profile->m_LakeSpot = result;
     m_Fader.SetColor(0);
     StopSpotSounds();
-    m_ExitCode = STAGE_EXIT_OTHER_SPOT;
+    m_Day.SetExitCode(STAGE_EXIT_OTHER_SPOT);
     EnterState(STAGE_LEAVING_FOR_SPOT);
     return 0;
 }
@@ -270,7 +270,7 @@ HRESULT CStage::UpdateAfterBoard()
     FadeOutWithMusic();
     if (m_Fader.m_Done) {
         m_GameSound.StopResultsMusic(1);
-        m_ExitCode = m_ResultsBoard.Result() == RESULTS_ALL_RANKS ? STAGE_EXIT_ALL_RANKS : STAGE_EXIT_DAY_ENDED;
+        m_Day.SetExitCode(m_ResultsBoard.Result() == RESULTS_ALL_RANKS ? STAGE_EXIT_ALL_RANKS : STAGE_EXIT_DAY_ENDED);
         m_Done = 1;
     }
     return 0;
@@ -281,7 +281,7 @@ HRESULT CStage::UpdateAfterPanel()
     FadeOutWithMusic();
     if (m_Fader.m_Done) {
         m_GameSound.StopResultsMusic(1);
-        m_ExitCode = STAGE_EXIT_DAY_ENDED;
+        m_Day.SetExitCode(STAGE_EXIT_DAY_ENDED);
         m_Done = 1;
     }
     return 0;
@@ -337,8 +337,8 @@ HRESULT CStage::UpdateTimedPlay(CKeyMouseInput* input)
     if (m_PlayPhase != PHASE_FLY_THROUGH && m_PlayPhase != PHASE_LANDING && m_PlayPhase != PHASE_CATCH_SHOWN) {
         AdvanceDayClock();
     }
-    m_Hud.m_Countdown.SetValue(m_Countdown.m_Value);
-    UpdatePlayHud(input, m_Countdown.m_Value != 0);
+    m_Hud.m_Countdown.SetValue(m_Day.Countdown().m_Value);
+    UpdatePlayHud(input, m_Day.Countdown().m_Value != 0);
     return 0;
 }
 
@@ -357,14 +357,12 @@ HRESULT CStage::UpdateFreePlay(CKeyMouseInput* input)
 // day starts its cross-fade, at midday and evening the sky's phase follows.
 void CStage::AdvanceDayClock()
 {
-    const int32_t before = m_Countdown.m_Value;
-    m_Countdown.Step();
-    const int32_t value = m_Countdown.m_Value;
     CGrowEffect* timeUp = m_Hud.TimeUpBanner();
-    if (value == 0 && !(timeUp && timeUp->IsDone())) {
+    const CFishingDay::ClockStep step = m_Day.AdvanceClock(timeUp && timeUp->IsDone());
+    if (step == CFishingDay::CLOCK_DAY_UP) {
         StartTimeUp();
     }
-    if (value != before && (value == CCountdown::MIDDAY_TURN || value == CCountdown::EVENING_TURN)) {
+    if (step == CFishingDay::CLOCK_TURNS) {
         m_Sky.StepDayCycle();
         m_SunLight.StartNextPreset();
         m_UnderwaterSunLight.StartNextPreset();
@@ -372,11 +370,7 @@ void CStage::AdvanceDayClock()
         m_UnderwaterFog.StartNextPreset();
         m_LensFlare.StartNextPreset();
     }
-    if (value == CCountdown::MIDDAY) {
-        m_SkyPhase = SKY_PHASE_MIDDAY;
-    } else if (value == CCountdown::EVENING) {
-        m_SkyPhase = SKY_PHASE_EVENING;
-    }
+    m_SkyPhase = m_Day.SkyPhase(m_SkyPhase);
 }
 
 // The day is up: the goal's answer goes to the profile, the sounds and any
@@ -433,7 +427,7 @@ HRESULT CStage::UpdateResultsHandOver()
     // A board or panel that cannot be set up is tried again next frame; a
     // retry first releases what the failed try made.
     const int32_t ready = mode == GAME_MODE_TOURNAMENT
-                              ? m_ResultsBoard.Init(m_Device, m_Shared, m_Profile, &m_CatchStats)
+                              ? m_ResultsBoard.Init(m_Device, m_Shared, m_Profile, &m_Day.CatchStats())
                               : m_ResultPanel.Init(m_Device, m_Shared, m_Profile);
     if (!ready) {
         return 0;

@@ -98,7 +98,7 @@ bool UntilState(StageOuting& outing, int32_t state, int limit)
 // The day's end, from one countdown step before it.
 bool UntilDayEnds(StageOuting& outing, int32_t state)
 {
-    outing.Probe().m_Countdown.SetValue(1);
+    outing.Probe().SetDayClockForTest(DayClockAt(1));
     return UntilState(outing, state, 3000);
 }
 

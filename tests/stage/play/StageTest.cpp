@@ -282,7 +282,7 @@ TEST(Stage, TimedDayRunsOutAndShowsTheResults)
     }));
     CStageProbe s = outing.Probe();
     // The day runs from 60 down; start near its end.
-    s.m_Countdown.SetValue(1);
+    s.SetDayClockForTest(DayClockAt(1));
     ASSERT_TRUE(outing.UntilPhase(PHASE_FLY_THROUGH_FADE, 1000));
     ASSERT_TRUE(outing.StepUntil([](CStageProbe& st) { return st.m_StageState == STAGE_TIME_UP; }, 1000));
     ASSERT_TRUE(outing.StepUntil([](CStageProbe& st) { return st.m_StageState == STAGE_RESULTS_BOARD; }, 300));
