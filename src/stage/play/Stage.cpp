@@ -171,7 +171,7 @@ HRESULT CStage::Init(IDirect3DDevice8* device, CSoundDevice* sound, CSharedResou
     if (!SetupSpot()) {
         return E_FAIL;
     }
-    if (m_StageState == STAGE_DEMO) {
+    if (State() == STAGE_DEMO) {
         // No play phase runs in the demo outing: the angler, rod, lamp and
         // lure are put on the boat once, and the camera behind it, as the
         // fade-in at the boat leaves them; the water mirrors that view.
@@ -193,7 +193,7 @@ HRESULT CStage::Init(IDirect3DDevice8* device, CSoundDevice* sound, CSharedResou
     m_Params.castStyle = 16;
     m_Done = 0;
     RestartGuard();
-    m_FrameCounter = 0;
+    m_Flow.ResetFrames();
     m_ReflectionToggle = 1;
     m_LureSelectRequest = 0;
     m_PauseRequest = 0;
@@ -278,7 +278,7 @@ HRESULT CStage::ApplyModeSetup(const char* folder)
     }
 
     EnterState(plan.stageState);
-    m_SavedState = plan.stageState;
+    m_Flow.SetSavedState(plan.stageState);
     EnterPhase(plan.firstPhase, PHASE_GUARD_KEEP);
     return 1;
 }
@@ -533,10 +533,10 @@ HRESULT CStage::InvalidateDeviceObjects()
 
 void CStage::Tick()
 {
-    ++m_FrameCounter;
-    if (m_StageState == STAGE_LURE_SELECT && m_LureOverlay) {
+    m_Flow.CountFrame();
+    if (State() == STAGE_LURE_SELECT && m_LureOverlay) {
         m_LureOverlay->Tick();
-    } else if (m_StageState == STAGE_DISPLAY_SETTINGS && m_DisplaySettings) {
+    } else if (State() == STAGE_DISPLAY_SETTINGS && m_DisplaySettings) {
         m_DisplaySettings->Tick();
     }
 }
@@ -545,16 +545,16 @@ void CStage::Tick()
 
 CLure* CStage::CurrentLure() const { return m_LureSet ? m_LureSet->m_CurrentLure : nullptr; }
 
-int32_t CStage::Guard() const { return HostGetMilliseconds() - m_PhaseStartTime > 300; }
+int32_t CStage::Guard() const { return m_Flow.Guard(HostGetMilliseconds()); }
 
 void CStage::EnterPhase(PlayPhase phase, PhaseGuard guard)
 {
-    m_PlayPhase = phase;
+    m_Flow.EnterPhase(phase);
     if (guard == PHASE_GUARD_RESTART) {
         RestartGuard();
     }
 }
 
-void CStage::RestartGuard() { m_PhaseStartTime = HostGetMilliseconds(); }
+void CStage::RestartGuard() { m_Flow.RestartGuard(HostGetMilliseconds()); }
 
-void CStage::EnterState(StageState state) { m_StageState = state; }
+void CStage::EnterState(StageState state) { m_Flow.EnterState(state); }

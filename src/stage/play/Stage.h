@@ -42,6 +42,7 @@
 #include "stage/play/FishFight.h"
 #include "stage/play/FishingDay.h"
 #include "stage/play/FishingRules.h"
+#include "stage/play/StageFlow.h"
 #include "stage/play/StageModeSetup.h"
 #include "stage/play/StageRecords.h"
 #include "stage/play/StageTypes.h"
@@ -119,10 +120,10 @@ protected:
     CSharedResources* Shared() const { return m_Shared; }
     const D3DXVECTOR3& CameraTarget() const { return m_CameraTarget; }
     const CStageCondition& Goal() const { return m_Goal; }
-    StageState SavedState() const { return m_SavedState; }
+    StageState SavedState() const { return m_Flow.SavedState(); }
     int32_t UnderWater() const { return m_ViewFlag; }
-    StageState State() const { return m_StageState; }
-    PlayPhase Phase() const { return m_PlayPhase; }
+    StageState State() const { return m_Flow.State(); }
+    PlayPhase Phase() const { return m_Flow.Phase(); }
     int32_t SkyPhase() const { return m_SkyPhase; }
     int32_t LightPreset() const { return m_LightPreset; }
     int32_t LureDrawnBySet() const { return m_LureDrawnBySet; }
@@ -192,10 +193,7 @@ private:
     CStageCondition m_Goal;
 
     // The fields the spot classes read through the accessors above.
-    StageState m_SavedState = STAGE_TIMED_PLAY;
     int32_t m_ViewFlag = 0; // 1 while the camera is under water
-    StageState m_StageState = STAGE_TIMED_PLAY;
-    PlayPhase m_PlayPhase = PHASE_FLY_THROUGH;
     int32_t m_SkyPhase = 0;
     int32_t m_LightPreset = LIGHT_PRESET_FINE;
     int32_t m_LureDrawnBySet = 1;
@@ -399,13 +397,13 @@ private:
     CScene* m_DisplaySettings = nullptr;
     CScene* m_CatchRecords = nullptr;
 
-    uint32_t m_PhaseStartTime = 0;
-    uint32_t m_FrameCounter = 0;
-
     // ---- the parts (the fight, the landing and the catch on show) ----
     CFishFight m_Fight;
     CCatchDisplay m_Catch;
 
     // ---- the parts (the day and its results) ----
     CFishingDay m_Day;
+
+    // ---- the parts (the stage state and the play phase) ----
+    CStageFlow m_Flow;
 };

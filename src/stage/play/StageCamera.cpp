@@ -113,7 +113,7 @@ void CStage::UpdateCamera()
     m_Fog.Update();
     m_UnderwaterFog.Update();
     m_LensFlare.UpdateFade();
-    if (m_PlayPhase == PHASE_BOAT_AND_AIM) {
+    if (Phase() == PHASE_BOAT_AND_AIM) {
         m_FishSchool.ApplyDepthCondition(m_Day.Countdown().m_Level);
     }
     m_WaterEffects.Update();
@@ -262,7 +262,7 @@ void CStage::FollowLureCamera()
         return;
     }
     const D3DXVECTOR3 lurePosition = lure->m_Transform.m_Position;
-    const bool landedOff = m_PlayPhase == PHASE_LANDED_OFF_WATER;
+    const bool landedOff = Phase() == PHASE_LANDED_OFF_WATER;
     D3DXVECTOR3& camera = m_Camera.m_Position;
     if (Distance(camera, BoatPosition()) > 7.0f || landedOff) {
         CTransform goalTransform;

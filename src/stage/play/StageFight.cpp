@@ -30,7 +30,7 @@ void CStage::SetHook()
     const CFish* fish = m_FishSchool.EngagedFish();
     m_Catch.Hook(fish ? fish->m_Species : 0);
     m_GameSound.PlayJingle(FightJingleOf(m_Catch.Species()));
-    m_FrameCounter = 0;
+    m_Flow.ResetFrames();
     m_Fight.Start(fish ? fish->m_Weight : 0.0f);
 }
 
@@ -76,8 +76,8 @@ void CStage::AdvanceFight(CKeyMouseInput* input)
     const uint32_t now = HostGetMilliseconds();
     int32_t idle = 0;
     if (moving) {
-        m_PhaseStartTime = now;
-    } else if (now - m_PhaseStartTime > 2000) {
+        m_Flow.RestartGuard(now);
+    } else if (m_Flow.SincePhaseStart(now) > 2000) {
         idle = 1;
     }
 
@@ -124,7 +124,7 @@ bool CStage::CutFightAtTimeUp()
     for (int32_t jingle = 0; jingle < GAME_SOUND_JINGLE_COUNT; ++jingle) {
         m_GameSound.StopJingle(jingle, 1);
     }
-    if (m_PlayPhase != PHASE_FIGHT) {
+    if (Phase() != PHASE_FIGHT) {
         return false;
     }
     // A fish still on the line goes free, and nothing of the fight runs on

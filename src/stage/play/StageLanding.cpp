@@ -60,7 +60,7 @@ void CStage::LandFish()
     SetTransformFromMatrix(&m_Angler.m_Transform, m_Boat.GetSeatMatrix(m_Catch.LandingSide()));
     m_GameSound.StopJingle(FightJingleOf(m_Catch.Species()), 1);
     m_Angler.StartMotion(ANGLER_MOTION_LIFT);
-    m_FrameCounter = 0;
+    m_Flow.ResetFrames();
     m_FishSchool.Land(*m_Angler.m_Transform.GetWorldMatrix());
     CTransform below;
     below.CopyFrom(m_Angler.m_Transform);

@@ -94,7 +94,7 @@ void CStage::CastDialUpdate(CKeyMouseInput* input)
 
 void CStage::UpdatePlay(CKeyMouseInput* input)
 {
-    switch (m_PlayPhase) {
+    switch (Phase()) {
     case PHASE_FLY_THROUGH:
         UpdateFlyThrough(input);
         break;
@@ -150,8 +150,8 @@ void CStage::UpdatePlay(CKeyMouseInput* input)
         UpdateReset();
         break;
     }
-    m_LureDrawnBySet = LureSetDrawsLure(m_PlayPhase);
-    ++m_FrameCounter;
+    m_LureDrawnBySet = LureSetDrawsLure(Phase());
+    m_Flow.CountFrame();
 }
 
 // The camera along the fly-through's path, looking at the path's target.
@@ -247,11 +247,11 @@ void CStage::UpdateBoatAndAim(CKeyMouseInput* input)
     RodInHand(0, ROD_STRAIGHT);
     LureOnTip();
     FreeFish();
-    if (!m_PauseRequest && m_FrameCounter > 30 && PauseKey(input) && Guard()) {
+    if (!m_PauseRequest && m_Flow.FrameCounter() > 30 && PauseKey(input) && Guard()) {
         m_GameSound.StopEffect(GAME_SOUND_ENGINE);
         m_Shared->m_SoundBank.Play(BANK_SOUND_PAUSE_OPENED, 0);
         m_PauseRequest = 1;
-    } else if (m_FrameCounter > 30 && LureKey(input) && Guard()) {
+    } else if (m_Flow.FrameCounter() > 30 && LureKey(input) && Guard()) {
         if (!m_Goal.IsType(EVENT_GOAL_ONE_LURE)) {
             m_GameSound.StopEffect(GAME_SOUND_ENGINE);
             m_LureSelectRequest = 1;
@@ -297,7 +297,7 @@ void CStage::UpdateCastReady(CKeyMouseInput* input)
         m_Angler.StartCastPoseForward();
         m_CastDial.Reset();
         EnterPhase(PHASE_BOAT_AND_AIM, PHASE_GUARD_RESTART);
-    } else if (m_FrameCounter > 30 && LureKey(input) && Guard() && !m_Goal.IsType(EVENT_GOAL_ONE_LURE)) {
+    } else if (m_Flow.FrameCounter() > 30 && LureKey(input) && Guard() && !m_Goal.IsType(EVENT_GOAL_ONE_LURE)) {
         m_LureSelectRequest = 1;
     } else if (release && !m_AimBlocked && !m_Day.TimeUp() && m_AimCameraSettled) {
         m_Angler.StartMotion(m_Params.castStyle);
@@ -344,7 +344,7 @@ void CStage::UpdateLureFlight(CKeyMouseInput* input)
     m_Line.Simulate();
     FollowCastCamera();
     FreeFish();
-    if (m_PlayPhase == PHASE_LANDED_OFF_WATER) {
+    if (Phase() == PHASE_LANDED_OFF_WATER) {
         return;
     }
     if (lure->m_FlightDone) {
@@ -395,7 +395,7 @@ void CStage::UpdateRetrieve(CKeyMouseInput* input)
     if (lure->m_Transform.m_Position.y <= 0.05f) {
         lure->m_InWater = 1;
     }
-    if (m_PlayPhase == PHASE_RETRIEVE &&
+    if (Phase() == PHASE_RETRIEVE &&
         (m_Line.m_LineLength < 3.5f || ((Cancel(input) || input->RightDown()) && Guard()))) {
         StartLureHome(*lure, 4.2f);
     }
@@ -482,7 +482,7 @@ void CStage::UpdateFishLost(CKeyMouseInput* input)
         ReadyNextCast(input);
         m_GameSound.StopJingle(FightJingleOf(m_Catch.Species()), 1);
         m_GameSound.PlayBgm();
-        m_FrameCounter = 0;
+        m_Flow.ResetFrames();
         EnterPhase(PHASE_CAST_READY, PHASE_GUARD_RESTART);
     }
 }
@@ -511,7 +511,7 @@ void CStage::UpdateReset()
     SetPlayProjection(0.8726646f, 400.0f);
     m_FishSchool.Respawn();
     m_FishSchool.ResetAll();
-    m_FrameCounter = 0;
+    m_Flow.ResetFrames();
     m_Angler.StartCastPoseForward();
     m_CastDial.Reset();
     m_Line.m_Strain = 0.0f;

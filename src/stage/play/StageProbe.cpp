@@ -1,17 +1,17 @@
 #include "stage/play/StageProbe.h"
 
 CStageProbe::CStageProbe(CStage& stage)
-    : m_Stage(stage), m_Done(stage.m_Done), m_StageState(stage.m_StageState), m_SavedState(stage.m_SavedState),
-      m_PlayPhase(stage.m_PlayPhase), m_PhaseStartTime(stage.m_PhaseStartTime), m_FrameCounter(stage.m_FrameCounter),
-      m_PauseRequest(stage.m_PauseRequest), m_LureSelectRequest(stage.m_LureSelectRequest),
-      m_OverlayFromPause(stage.m_OverlayFromPause), m_PauseMenu(stage.m_PauseMenu), m_SpotSelect(stage.m_SpotSelect),
-      m_DisplaySettings(stage.m_DisplaySettings), m_CatchRecords(stage.m_CatchRecords),
-      m_ConfirmDialog(stage.m_ConfirmDialog), m_LureOverlay(stage.m_LureOverlay), m_Notice(stage.m_Notice),
-      m_Hud(stage.m_Hud), m_Fader(stage.m_Fader), m_GameSound(stage.m_GameSound), m_Countdown(stage.m_Day.Countdown()),
-      m_Goal(stage.m_Goal), m_CatchStats(stage.m_Day.CatchStats()), m_ResultsBoard(stage.m_ResultsBoard),
-      m_ResultPanel(stage.m_ResultPanel), m_Camera(stage.m_Camera), m_CameraTarget(stage.m_CameraTarget),
-      m_ViewFlag(stage.m_ViewFlag), m_Sky(stage.m_Sky), m_SkyPhase(stage.m_SkyPhase),
-      m_LightPreset(stage.m_LightPreset), m_SunLight(stage.m_SunLight),
+    : m_Stage(stage), m_Done(stage.m_Done), m_StageState(stage.m_Flow.State()), m_SavedState(stage.m_Flow.SavedState()),
+      m_PlayPhase(stage.m_Flow.Phase()), m_PhaseStartTime(stage.m_Flow.PhaseStartTime()),
+      m_FrameCounter(stage.m_Flow.FrameCounter()), m_PauseRequest(stage.m_PauseRequest),
+      m_LureSelectRequest(stage.m_LureSelectRequest), m_OverlayFromPause(stage.m_OverlayFromPause),
+      m_PauseMenu(stage.m_PauseMenu), m_SpotSelect(stage.m_SpotSelect), m_DisplaySettings(stage.m_DisplaySettings),
+      m_CatchRecords(stage.m_CatchRecords), m_ConfirmDialog(stage.m_ConfirmDialog), m_LureOverlay(stage.m_LureOverlay),
+      m_Notice(stage.m_Notice), m_Hud(stage.m_Hud), m_Fader(stage.m_Fader), m_GameSound(stage.m_GameSound),
+      m_Countdown(stage.m_Day.Countdown()), m_Goal(stage.m_Goal), m_CatchStats(stage.m_Day.CatchStats()),
+      m_ResultsBoard(stage.m_ResultsBoard), m_ResultPanel(stage.m_ResultPanel), m_Camera(stage.m_Camera),
+      m_CameraTarget(stage.m_CameraTarget), m_ViewFlag(stage.m_ViewFlag), m_Sky(stage.m_Sky),
+      m_SkyPhase(stage.m_SkyPhase), m_LightPreset(stage.m_LightPreset), m_SunLight(stage.m_SunLight),
       m_UnderwaterSunLight(stage.m_UnderwaterSunLight), m_Fog(stage.m_Fog), m_UnderwaterFog(stage.m_UnderwaterFog),
       m_LensFlare(stage.m_LensFlare), m_WhiteLight(stage.m_WhiteLight), m_UpLight(stage.m_UpLight),
       m_WaterSurface(stage.m_WaterSurface), m_ReflectionTexture(stage.m_ReflectionTexture), m_Birds(stage.m_Birds),
@@ -24,9 +24,9 @@ CStageProbe::CStageProbe(CStage& stage)
 {}
 
 CStageView::CStageView(const CStage& stage)
-    : m_Stage(stage), m_StageState(stage.m_StageState), m_PlayPhase(stage.m_PlayPhase), m_ViewFlag(stage.m_ViewFlag),
-      m_Camera(stage.m_Camera), m_FishSchool(stage.m_FishSchool), m_ResultsBoard(stage.m_ResultsBoard),
-      m_ResultPanel(stage.m_ResultPanel)
+    : m_Stage(stage), m_StageState(stage.m_Flow.State()), m_PlayPhase(stage.m_Flow.Phase()),
+      m_ViewFlag(stage.m_ViewFlag), m_Camera(stage.m_Camera), m_FishSchool(stage.m_FishSchool),
+      m_ResultsBoard(stage.m_ResultsBoard), m_ResultPanel(stage.m_ResultPanel)
 {}
 
 const CWaterfall* CSpotProbe::WaterfallOf(CStagePoint& point)

@@ -7,6 +7,7 @@
 // outside the stage touches is here, and what no outside file sets is const.
 #pragma once
 
+#include "host/os/HostClock.h"
 #include "stage/play/Stage.h"
 #include "stage/play/StagePoint.h"
 
@@ -37,14 +38,18 @@ public:
     // The day's clock as the test has stepped it to (to reach a turn of the
     // day or its end without playing the whole day).
     void SetDayClockForTest(const CCountdown& clock) { m_Stage.m_Day.SetClockForTest(clock); }
+    // The phase as though it had started this long ago, and the play phases'
+    // frame counter at a count (to reach either side of the input guards).
+    void PhaseStartedAgoForTest(uint32_t ms) { m_Stage.m_Flow.StartedAgoForTest(HostGetMilliseconds(), ms); }
+    void FrameCounterForTest(uint32_t frames) { m_Stage.m_Flow.FramesForTest(frames); }
 
     // The states and the phase.
     const int32_t& m_Done;
     const StageState& m_StageState;
     const StageState& m_SavedState;
     const PlayPhase& m_PlayPhase;
-    uint32_t& m_PhaseStartTime;
-    uint32_t& m_FrameCounter;
+    const uint32_t& m_PhaseStartTime;
+    const uint32_t& m_FrameCounter;
     int32_t& m_PauseRequest;
     int32_t& m_LureSelectRequest;
     const int32_t& m_OverlayFromPause;

@@ -39,7 +39,7 @@ HRESULT CStage::OpenPauseMenu(PauseMenuVariant variant)
     m_OverlayFromPause = 0;
     m_PauseRequest = 0;
     const int32_t lureEnabled =
-        (m_PlayPhase == PHASE_BOAT_AND_AIM || m_PlayPhase == PHASE_CAST_READY) && !m_Goal.IsType(EVENT_GOAL_ONE_LURE);
+        (Phase() == PHASE_BOAT_AND_AIM || Phase() == PHASE_CAST_READY) && !m_Goal.IsType(EVENT_GOAL_ONE_LURE);
     m_PauseMenu = new CPauseMenu;
     return m_PauseMenu->Load(m_Device, m_Shared, m_Profile, lureEnabled, variant);
 }
@@ -48,7 +48,7 @@ HRESULT CStage::OpenPauseMenu(PauseMenuVariant variant)
 // without an entry paid; with an entry paid it goes to the results.
 bool CStage::QuitLeavesAtOnce() const
 {
-    return m_SavedState == STAGE_FREE_PLAY || (m_SavedState == STAGE_TIMED_PLAY && !m_Profile->m_EntryPaid);
+    return SavedState() == STAGE_FREE_PLAY || (SavedState() == STAGE_TIMED_PLAY && !m_Profile->m_EntryPaid);
 }
 
 // The outing falls silent as it ends: the music when asked (rewound), the
@@ -89,7 +89,7 @@ HRESULT CStage::OpenSubScene(StageSubScene kind, CScene** slot, StageState nextS
 
 HRESULT CStage::Update(CKeyMouseInput* input)
 {
-    switch (m_StageState) {
+    switch (State()) {
     case STAGE_TIMED_PLAY:
         return UpdateTimedPlay(input);
     case STAGE_FREE_PLAY:
@@ -159,7 +159,7 @@ HRESULT CStage::UpdateLureSelect(CKeyMouseInput* input)
     m_LureSet->UpdateAttachments();
     m_Device->SetTransform(D3DTS_PROJECTION, &m_Camera.m_Projection);
     RestartGuard();
-    EnterState(m_SavedState);
+    EnterState(SavedState());
     if (m_OverlayFromPause) {
         return OpenPauseMenu(PAUSE_FROM_LURES);
     }
@@ -171,7 +171,7 @@ HRESULT CStage::UpdateTimeUp(CKeyMouseInput* input)
     m_Camera.SetViewFromWorld();
     UpdateCamera();
     UpdateSpot(input);
-    m_Hud.Update(input, m_PlayPhase);
+    m_Hud.Update(input, Phase());
     if (m_Hud.TimeUpBanner() && m_Hud.TimeUpBanner()->IsDone()) {
         m_Fader.SetColor(0);
         EnterState(STAGE_RESULTS_AFTER_TIME_UP);
@@ -250,7 +250,7 @@ HRESULT CStage::UpdatePauseConfirm(CKeyMouseInput* input)
         return 0;
     }
     if (m_ConfirmDialog->Result() != PAUSE_CONFIRM_QUIT) {
-        EnterState(m_SavedState);
+        EnterState(SavedState());
     } else if (QuitLeavesAtOnce()) {
         StopOutingSounds(false);
         m_Done = 1;
@@ -334,7 +334,7 @@ HRESULT CStage::UpdateTimedPlay(CKeyMouseInput* input)
         return hr;
     }
     RunPlayFrame(input);
-    if (m_PlayPhase != PHASE_FLY_THROUGH && m_PlayPhase != PHASE_LANDING && m_PlayPhase != PHASE_CATCH_SHOWN) {
+    if (Phase() != PHASE_FLY_THROUGH && Phase() != PHASE_LANDING && Phase() != PHASE_CATCH_SHOWN) {
         AdvanceDayClock();
     }
     m_Hud.m_Countdown.SetValue(m_Day.Countdown().m_Value);
@@ -389,7 +389,7 @@ void CStage::StartTimeUp()
     EnterState(STAGE_TIME_UP);
     m_LureSelectRequest = 0;
     m_PauseRequest = 0;
-    m_FrameCounter = 0;
+    m_Flow.ResetFrames();
 }
 
 // The distance read-out, the tension gauge and alert in the fight (while
@@ -397,13 +397,13 @@ void CStage::StartTimeUp()
 void CStage::UpdatePlayHud(CKeyMouseInput* input, bool fightGauge)
 {
     m_Hud.m_Distance.SetValue(m_Line.m_LineLength - 0.2f);
-    if (m_PlayPhase == PHASE_FIGHT && fightGauge) {
+    if (Phase() == PHASE_FIGHT && fightGauge) {
         m_Hud.m_Gauge.SetValue(static_cast<int32_t>(m_Line.m_Strain));
         m_Hud.SetAlert(m_Line.m_Strain > m_Params.lineStrainLimit);
     } else {
         m_Hud.SetAlert(0);
     }
-    m_Hud.Update(input, m_PlayPhase);
+    m_Hud.Update(input, Phase());
     if (m_Hud.m_Button.m_Clicked) {
         m_Shared->m_SoundBank.Play(BANK_SOUND_PAUSE_OPENED, 0);
         m_PauseRequest = 1;
@@ -467,7 +467,7 @@ HRESULT CStage::UpdatePauseMenu(CKeyMouseInput* input)
         break;
     default:
         m_PauseRequest = 0;
-        EnterState(m_SavedState);
+        EnterState(SavedState());
         break;
     }
     UnbindStreams();
@@ -520,9 +520,8 @@ void CStage::RenderPlayHud(IDirect3DDevice8* device)
     if (m_LureSelectRequest || m_PauseRequest) {
         return;
     }
-    m_Hud.Render(device, m_PlayPhase);
-    if ((m_PlayPhase == PHASE_FLY_THROUGH || m_PlayPhase == PHASE_FLY_THROUGH_FADE) && m_Notice &&
-        !m_Notice->IsFinished()) {
+    m_Hud.Render(device, Phase());
+    if ((Phase() == PHASE_FLY_THROUGH || Phase() == PHASE_FLY_THROUGH_FADE) && m_Notice && !m_Notice->IsFinished()) {
         m_Notice->Update();
         m_Notice->Render(device);
     }
@@ -531,7 +530,7 @@ void CStage::RenderPlayHud(IDirect3DDevice8* device)
 HRESULT CStage::Render(IDirect3DDevice8* device)
 {
     bool fader = true;
-    switch (m_StageState) {
+    switch (State()) {
     case STAGE_TIMED_PLAY:
     case STAGE_FREE_PLAY:
     case STAGE_TIME_UP:
@@ -561,7 +560,7 @@ HRESULT CStage::Render(IDirect3DDevice8* device)
         break;
     case STAGE_RESULTS_AFTER_TIME_UP:
         RenderScene(device);
-        m_Hud.Render(device, m_PlayPhase);
+        m_Hud.Render(device, Phase());
         break;
     case STAGE_RESULTS_BOARD:
     case STAGE_AFTER_BOARD:
@@ -582,9 +581,9 @@ HRESULT CStage::Render(IDirect3DDevice8* device)
     case STAGE_SPOT_SELECT:
     case STAGE_DISPLAY_SETTINGS:
     case STAGE_CATCH_RECORDS: {
-        CScene* scene = m_StageState == STAGE_SPOT_SELECT        ? m_SpotSelect
-                        : m_StageState == STAGE_DISPLAY_SETTINGS ? m_DisplaySettings
-                                                                 : m_CatchRecords;
+        CScene* scene = State() == STAGE_SPOT_SELECT        ? m_SpotSelect
+                        : State() == STAGE_DISPLAY_SETTINGS ? m_DisplaySettings
+                                                            : m_CatchRecords;
         if (scene) {
             scene->Render(device);
         }

@@ -58,7 +58,7 @@ TEST(StagePhaseGuards, KeysWaitForTheGuardAndTheFrameGate)
         } else if (c.setup == RETRIEVE) {
             ASSERT_NE(outing.LureInWater(outing.BoatPoint(0, -1.0f, 9.0f), 9.5f), nullptr);
         }
-        s.m_FrameCounter = c.frameCounter;
+        s.FrameCounterForTest(c.frameCounter);
         outing.PhaseStartedAgo(c.startedAgo);
         switch (c.press) {
         case ESCAPE:

@@ -62,7 +62,7 @@ public:
     }
 
     // The phase as though it had started this long ago.
-    void PhaseStartedAgo(uint32_t ms) { S().m_PhaseStartTime = HostGetMilliseconds() - ms; }
+    void PhaseStartedAgo(uint32_t ms) { S().PhaseStartedAgoForTest(ms); }
 
     // The lure in the water at the point with the given line out, retrieving.
     CLure* LureInWater(const D3DXVECTOR3& at, float line)

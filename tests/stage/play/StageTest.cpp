@@ -216,8 +216,8 @@ TEST(Stage, EscapeOpensThePauseMenuAtTheBoatOnly)
          [&](StageOuting& o) {
              toAim(o);
              CStageProbe s = o.Probe();
-             s.m_FrameCounter = 0;
-             s.m_PhaseStartTime = HostGetMilliseconds();
+             s.FrameCounterForTest(0);
+             s.PhaseStartedAgoForTest(0);
              HostInputSetButton(1, true);
              ASSERT_TRUE(o.UntilPhase(PHASE_BOAT_AND_AIM, 3));
              HostInputSetButton(1, false);
