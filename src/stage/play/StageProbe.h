@@ -55,23 +55,23 @@ public:
     const int32_t& m_OverlayFromPause;
 
     // The overlays, the menu and the scenes it opens.
-    CPauseMenu*& m_PauseMenu;
+    CPauseMenu* const& m_PauseMenu;
     CScene*& m_SpotSelect;
-    CScene*& m_DisplaySettings;
-    CScene*& m_CatchRecords;
-    CPauseConfirmDialog*& m_ConfirmDialog;
-    CLureSelectOverlay*& m_LureOverlay;
-    CNoticePopup*& m_Notice;
+    CScene* const& m_DisplaySettings;
+    CScene* const& m_CatchRecords;
+    CPauseConfirmDialog* const& m_ConfirmDialog;
+    CLureSelectOverlay* const& m_LureOverlay;
+    CNoticePopup* const& m_Notice;
 
     // The interface, the day and its results.
-    CGameHud& m_Hud;
-    CScreenFader& m_Fader;
+    const CGameHud& m_Hud;
+    const CScreenFader& m_Fader;
     CGameSound& m_GameSound;
     const CCountdown& m_Countdown;
     CStageCondition& m_Goal;
     const CCatchStats& m_CatchStats;
-    CResultsBoard& m_ResultsBoard;
-    CResultPanel& m_ResultPanel;
+    const CResultsBoard& m_ResultsBoard;
+    const CResultPanel& m_ResultPanel;
 
     // The lake and its light.
     CCamera& m_Camera;

@@ -46,12 +46,12 @@ TEST(StageStates, SubScenesReturnToThePauseMenu)
 {
     struct Case {
         int32_t choice;
-        CScene*& (*scene)(CStageProbe& s);
+        CScene* const& (*scene)(CStageProbe& s);
         int32_t menuCursor; // where the menu opens again
     };
     const Case cases[] = {
-        {1, [](CStageProbe& s) -> CScene*& { return s.m_CatchRecords; }, 1},
-        {3, [](CStageProbe& s) -> CScene*& { return s.m_DisplaySettings; }, 3},
+        {1, [](CStageProbe& s) -> CScene* const& { return s.m_CatchRecords; }, 1},
+        {3, [](CStageProbe& s) -> CScene* const& { return s.m_DisplaySettings; }, 3},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.choice);
