@@ -50,8 +50,8 @@ public:
     const PlayPhase& m_PlayPhase;
     const uint32_t& m_PhaseStartTime;
     const uint32_t& m_FrameCounter;
-    int32_t& m_PauseRequest;
-    int32_t& m_LureSelectRequest;
+    const int32_t& m_PauseRequest;
+    const int32_t& m_LureSelectRequest;
     const int32_t& m_OverlayFromPause;
 
     // The overlays, the menu and the scenes it opens.

@@ -17,6 +17,8 @@
 #include "frontend/scenes/SaveSlotScene.h"
 #include "frontend/scenes/TitleScene.h"
 #include "host/audio/HostAudio.h"
+#include "host/input/DInputKeys.h"
+#include "host/input/HostInput.h"
 #include "stage/play/StageProbe.h"
 #include "support/ScopedWorkDir.h"
 
@@ -63,9 +65,14 @@ bool OpenPause(CGameApp& app)
             app, [&] { return StageOf(app).m_PlayPhase == PHASE_BOAT_AND_AIM; }, 300)) {
         return false;
     }
-    StageOf(app).m_PauseRequest = 1;
-    return StepUntil(
+    // The pause key, the phase's frame count and 300 ms guard past.
+    StageOf(app).FrameCounterForTest(31);
+    StageOf(app).PhaseStartedAgoForTest(1000);
+    HostInputSetKey(DIK_ESCAPE, true);
+    const bool open = StepUntil(
         app, [&] { return StageOf(app).m_PauseMenu != nullptr; }, 5);
+    HostInputSetKey(DIK_ESCAPE, false);
+    return open;
 }
 
 // Decides a pause menu item at once.

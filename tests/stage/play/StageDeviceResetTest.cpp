@@ -231,8 +231,11 @@ TEST(StageDeviceReset, PlayStatesKeepTheOutingGoing)
              if (!o.UntilPhase(PHASE_BOAT_AND_AIM, 200)) {
                  return false;
              }
-             o.Probe().m_LureSelectRequest = 1;
-             return UntilState(o, STAGE_LURE_SELECT, 3);
+             o.GuardsRunOut();
+             o.Key(DIK_SPACE, true);
+             const bool open = UntilState(o, STAGE_LURE_SELECT, 3);
+             o.Key(DIK_SPACE, false);
+             return open;
          },
          10},
         {STAGE_TIME_UP, PaidTournament, FLOW_STAGE, [](StageOuting& o) { return UntilDayEnds(o, STAGE_TIME_UP); }, 5},

@@ -96,14 +96,26 @@ public:
         return StepUntil([phase](CStageProbe& s) { return s.m_PlayPhase == phase; }, limit);
     }
 
-    // Into the aiming phase and the pause menu opened from there.
+    // Into the aiming phase and the pause menu opened from there by the pause
+    // key, the phase's guards run out.
     bool OpenPauseMenu()
     {
         if (!UntilPhase(PHASE_BOAT_AND_AIM, 200)) {
             return false;
         }
-        Probe().m_PauseRequest = 1;
+        GuardsRunOut();
+        Key(DIK_ESCAPE, true);
+        Step();
+        Key(DIK_ESCAPE, false);
         return StepUntil([](CStageProbe& s) { return s.m_StageState == STAGE_PAUSE_MENU; }, 3);
+    }
+
+    // The phase's frame count and its 300 ms guard both past.
+    void GuardsRunOut()
+    {
+        CStageProbe s = Probe();
+        s.FrameCounterForTest(31);
+        s.PhaseStartedAgoForTest(1000);
     }
 
     // The open pause menu decides the item at once.
