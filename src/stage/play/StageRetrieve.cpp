@@ -18,6 +18,12 @@ namespace {
 
 const D3DXVECTOR3 kUp(0, 1, 0);
 
+// A contact whose normal leans less than this from the vertical only lifts
+// the lure; a steeper one pushes it along the normal: 30 degrees on the
+// structures, 50 on the lake bottom and the shore.
+constexpr float kStructureLiftLimit = 0.5235988f;
+constexpr float kGroundLiftLimit = 0.87266463f;
+
 float Distance(const D3DXVECTOR3& a, const D3DXVECTOR3& b)
 {
     const D3DXVECTOR3 d = a - b;
@@ -83,7 +89,7 @@ void CStage::AdvanceReel(CKeyMouseInput* input)
         scrape = scrape || eyeMoved(0.0005f);
     }
     if (m_Structures.HitSphere(lure->LineEyeWorld(), R, &point, &normal, &amount)) {
-        push(amount, 0.5235988f);
+        push(amount, kStructureLiftLimit);
         contact = 1;
         scrape = scrape || eyeMoved(0.0005f);
     }
@@ -96,7 +102,7 @@ void CStage::AdvanceReel(CKeyMouseInput* input)
         }
     }
     if (m_LakeBottom.SphereQuery(lure->LineEyeWorld(), R, &point, &normal, &amount)) {
-        push(amount, 0.87266463f);
+        push(amount, kGroundLiftLimit);
         contact = 1;
         if (m_Structures.HitSegment(oldEye, lure->LineEyeWorld(), &point, &normal, &amount)) {
             PutEyeAt(lure, oldEye);
@@ -118,7 +124,7 @@ void CStage::AdvanceReel(CKeyMouseInput* input)
             scrape = scrape || eyeMoved(0.0005f);
         }
         if (shore.HitSphere(lure->LineEyeWorld(), R, &point, &normal, &amount)) {
-            push(amount, 0.87266463f);
+            push(amount, kGroundLiftLimit);
             contact = 1;
             scrape = scrape || eyeMoved(0.0005f);
         }
