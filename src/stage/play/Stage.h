@@ -39,6 +39,7 @@
 #include "stage/hud/ResultPanel.h"
 #include "stage/hud/ResultsBoard.h"
 #include "stage/play/FishingRules.h"
+#include "stage/play/RetrieveRules.h"
 #include "stage/play/StageModeSetup.h"
 #include "stage/play/StageRecords.h"
 #include "stage/play/StageTypes.h"
@@ -313,14 +314,18 @@ private:
     // ---- boat, aiming, cast (StageCast.cpp) ----
     void SteerBoat(CKeyMouseInput* input);
     void AimCast(CKeyMouseInput* input);
-    void LandOnWater(CKeyMouseInput* input);
+    // The lure down on the water at the end of its flight; the phase that
+    // follows.
+    PlayPhase LandOnWater(CKeyMouseInput* input);
     int32_t BoatHitsArea(D3DXVECTOR3* push);
     int32_t BoatEdgesHit();
 
     // ---- retrieve, bite, strike (StageRetrieve.cpp) ----
     void AdvanceReel(CKeyMouseInput* input);
     void ReelLureHome();
-    void ReadyNextCast(CKeyMouseInput* input);
+    // The angler, the school and the line ready for the next cast; the phase
+    // that follows.
+    PlayPhase ReadyNextCast();
     int32_t CheckLureIgnored();
     int32_t TestBite();
     void AdvanceHoldStrike(CKeyMouseInput* input);
@@ -391,8 +396,6 @@ private:
     int32_t m_OverlayFromPause = 0;
     int32_t m_NearFightCamera = 0;
     int32_t m_AimCameraSettled = 0;
-    int32_t m_StrikeRearm = 0;
-    int32_t m_NoAppealCounter = 0;
     StagePlayParams m_Params;
     // The fight.
     FightTension m_Tension;
@@ -423,4 +426,7 @@ private:
 
     uint32_t m_PhaseStartTime = 0;
     uint32_t m_FrameCounter = 0;
+
+    // ---- the parts (camera, boat and aim, cast and retrieve) ----
+    CRetrieveRules m_RetrieveRules;
 };

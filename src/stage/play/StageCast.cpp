@@ -215,7 +215,7 @@ void CStage::AimCast(CKeyMouseInput* input)
     m_Angler.m_Transform.GetWorldMatrix();
 }
 
-void CStage::LandOnWater(CKeyMouseInput* input)
+PlayPhase CStage::LandOnWater(CKeyMouseInput* input)
 {
     CLure* lure = CurrentLure();
     const D3DXVECTOR3& p = lure->m_Transform.m_Position;
@@ -223,9 +223,9 @@ void CStage::LandOnWater(CKeyMouseInput* input)
         m_WaterEffects.SpawnLandingSplash(p.x, p.y, p.z);
         m_GameSound.PlayEffect(GAME_SOUND_SPLASH, 0);
     }
-    m_NoAppealCounter = 0;
+    m_RetrieveRules.LureLanded();
     m_Angler.StartMotion(ANGLER_MOTION_LURE_DOWN);
     PlaceLandingCamera();
     m_Hud.m_RodReel.CenterCursor(input);
-    EnterPhase(PHASE_RETRIEVE, PHASE_GUARD_KEEP);
+    return PHASE_RETRIEVE;
 }

@@ -98,8 +98,7 @@ public:
     // The cast, the strike, the fight and the landing.
     const int32_t& m_AimBlocked;
     const int32_t& m_AimCameraSettled;
-    const int32_t& m_StrikeRearm;
-    int32_t& m_NoAppealCounter;
+    const CRetrieveRules& m_RetrieveRules;
     int32_t& m_BreakCounter;
     const FightTension& m_Tension;
     D3DXVECTOR3& m_LooseLineEnd;

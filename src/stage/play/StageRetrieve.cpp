@@ -160,19 +160,20 @@ void CStage::ReelLureHome()
     GlideCameraToAim();
 }
 
-void CStage::ReadyNextCast(CKeyMouseInput* input)
+PlayPhase CStage::ReadyNextCast()
 {
     m_Angler.StartCastPoseForward();
     m_FishSchool.ResetAll();
     m_ReflectionToggle = 1;
     m_Line.m_Strain = 0.0f;
     m_AimCameraSettled = 0;
+    return PHASE_CAST_READY;
 }
 
 int32_t CStage::CheckLureIgnored()
 {
     CLure* lure = CurrentLure();
-    return CountLureIgnored(&m_NoAppealCounter, m_FishSchool.AnyApproaching(), lure ? lure->m_Appeal : 0);
+    return m_RetrieveRules.LureIgnored(m_FishSchool.AnyApproaching(), lure ? lure->m_Appeal : 0);
 }
 
 int32_t CStage::TestBite()
@@ -233,26 +234,21 @@ void CStage::AdvanceHoldStrike(CKeyMouseInput* input)
 void CStage::StrikeWindowRules(CKeyMouseInput* input)
 {
     if (m_FishSchool.m_LetGo) {
-        if (GameRand() & 1) {
+        const PlayPhase next = m_RetrieveRules.LetGoInStrikeWindow(GameRand());
+        if (next == PHASE_FISH_LOST) {
             StartLostFish();
         } else {
             m_FishSchool.ResetAll();
             if (CLure* lure = CurrentLure()) {
                 lure->m_Appeal = 0;
             }
-            m_NoAppealCounter = 0;
-            EnterPhase(PHASE_RETRIEVE, PHASE_GUARD_KEEP);
+            EnterPhase(next, PHASE_GUARD_KEEP);
         }
         return;
     }
     const int32_t strikeHeld = Held(input->PadButtonC2(0));
-    if (IsStrikeInput(strikeHeld, m_StrikeRearm, input->RightDown(), input->RightWasDown(),
-                      m_Hud.m_RodReel.IsSwinging())) {
-        // The re-arm stays set: a C held on counts as a strike every frame.
-        if (m_FishSchool.IsEngagedFishHolding()) {
-            SetHook();
-        }
-    } else if (!m_StrikeRearm && !strikeHeld) {
-        m_StrikeRearm = 1;
+    if (m_RetrieveRules.Strikes(strikeHeld, input->RightDown(), input->RightWasDown(), m_Hud.m_RodReel.IsSwinging()) &&
+        m_FishSchool.IsEngagedFishHolding()) {
+        SetHook();
     }
 }
