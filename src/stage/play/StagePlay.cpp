@@ -238,7 +238,7 @@ void CStage::UpdateBoatAndAim(CKeyMouseInput* input)
     if (m_Goal.IsType(EVENT_GOAL_ANCHORED_BOAT)) {
         m_Angler.StepCastPoseForward();
     } else {
-        SteerBoat(input);
+        m_BoatAim.SteerBoat(input, AimWorld());
     }
     GlideCameraToBoat();
     CastDialUpdate(input);
@@ -274,7 +274,7 @@ void CStage::StartCast(CKeyMouseInput* input)
     ahead.MoveForwardLevel(20.5f);
     m_CastTarget.m_Placement.CopyFrom(ahead);
     m_CastTarget.m_Placement.GetWorldMatrix();
-    AimCast(input);
+    m_BoatAim.AimCast(input, AimWorld());
     GlideCameraToAim();
     m_ReflectionToggle = 1;
     m_AimCameraSettled = 0;
@@ -284,7 +284,7 @@ void CStage::StartCast(CKeyMouseInput* input)
 void CStage::UpdateCastReady(CKeyMouseInput* input)
 {
     AnglerOnDeck(0);
-    AimCast(input);
+    m_BoatAim.AimCast(input, AimWorld());
     GlideCameraToAim();
     CastDialUpdate(input);
     m_Angler.StepIdle();
@@ -299,7 +299,7 @@ void CStage::UpdateCastReady(CKeyMouseInput* input)
         EnterPhase(PHASE_BOAT_AND_AIM, PHASE_GUARD_RESTART);
     } else if (m_FrameCounter > 30 && LureKey(input) && Guard() && !m_Goal.IsType(EVENT_GOAL_ONE_LURE)) {
         m_LureSelectRequest = 1;
-    } else if (release && !m_AimBlocked && !m_TimeUp && m_AimCameraSettled) {
+    } else if (release && !m_BoatAim.AimBlocked() && !m_TimeUp && m_AimCameraSettled) {
         m_Angler.StartMotion(m_Params.castStyle);
         m_OneShotSound = 0;
         EnterPhase(PHASE_RELEASE, PHASE_GUARD_RESTART);

@@ -18,7 +18,7 @@ CStageProbe::CStageProbe(CStage& stage)
       m_LakeBottom(stage.m_LakeBottom), m_Collision(stage.m_Collision), m_Structures(stage.m_Structures),
       m_WaterEffects(stage.m_WaterEffects), m_Boat(stage.m_Boat), m_Angler(stage.m_Angler), m_Rod(stage.m_Rod),
       m_Line(stage.m_Line), m_LureSet(stage.m_LureSet), m_CastDial(stage.m_CastDial), m_CastTarget(stage.m_CastTarget),
-      m_FishSchool(stage.m_FishSchool), m_Params(stage.m_Params), m_AimBlocked(stage.m_AimBlocked),
+      m_FishSchool(stage.m_FishSchool), m_Params(stage.m_Params), m_BoatAim(stage.m_BoatAim),
       m_AimCameraSettled(stage.m_AimCameraSettled), m_RetrieveRules(stage.m_RetrieveRules),
       m_BreakCounter(stage.m_BreakCounter), m_Tension(stage.m_Tension), m_LooseLineEnd(stage.m_LooseLineEnd),
       m_LandingSide(stage.m_LandingSide), m_WeightClass(stage.m_WeightClass), m_DisplayProgress(stage.m_DisplayProgress)
