@@ -87,32 +87,7 @@ bool LureSetDrawsLure(PlayPhase phase)
     return false;
 }
 
-bool LineDrawnLast(PlayPhase phase)
-{
-    switch (phase) {
-    case PHASE_FLY_THROUGH:
-    case PHASE_FLY_THROUGH_FADE:
-    case PHASE_FADE_IN_AT_BOAT:
-    case PHASE_GLIDE_TO_BOAT:
-    case PHASE_BOAT_AND_AIM:
-    case PHASE_CAST_READY:
-    case PHASE_RELEASE:
-    case PHASE_LURE_FLIGHT:
-    case PHASE_LANDED_OFF_WATER:
-    case PHASE_RETRIEVE:
-    case PHASE_LURE_HOME:
-    case PHASE_NIBBLE:
-    case PHASE_STRIKE_WINDOW:
-    case PHASE_FIGHT:
-    case PHASE_FISH_LOST:
-    case PHASE_LANDING:
-        return false;
-    case PHASE_CATCH_SHOWN:
-    case PHASE_RESET:
-        return true;
-    }
-    return false;
-}
+bool LineDrawnLast(PlayPhase phase) { return phase == PHASE_CATCH_SHOWN || phase == PHASE_RESET; }
 
 void StagePlayParams::SetStandard()
 {
