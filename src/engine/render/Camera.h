@@ -6,6 +6,9 @@
 
 #include "engine/render/Transform.h"
 
+// The vertical field of view of the screen's perspective, 50 degrees.
+constexpr float CAMERA_FOV_Y = 0.87266463f;
+
 class CCamera : public CTransform {
 public:
     CCamera();

@@ -8,7 +8,7 @@
 // The implementation is split by concern: Stage.cpp (loading, set-up,
 // device steps), StageStates.cpp (the stage states and drawing),
 // StagePlay.cpp (the play phases), StageCamera.cpp (cameras and the lake
-// drive), StageCast.cpp (boat, aiming, cast), StageRetrieve.cpp (reel, bite,
+// drive), StageCast.cpp (the lure landing), StageRetrieve.cpp (reel, bite,
 // strike), StageFight.cpp (fight, line break, lost fish) and
 // StageLanding.cpp (landing, weighing, showing the catch). Each stage state
 // and each play phase has a step of its own, named Update and the state's or
@@ -38,9 +38,11 @@
 #include "stage/hud/PauseMenu.h"
 #include "stage/hud/ResultPanel.h"
 #include "stage/hud/ResultsBoard.h"
+#include "stage/play/BoatAim.h"
 #include "stage/play/CatchDisplay.h"
 #include "stage/play/FishFight.h"
 #include "stage/play/FishingRules.h"
+#include "stage/play/RetrieveRules.h"
 #include "stage/play/StageModeSetup.h"
 #include "stage/play/StageRecords.h"
 #include "stage/play/StageTypes.h"
@@ -312,17 +314,18 @@ private:
     void CameraLookAtTarget();
     void SetPlayProjection(float fovY, float farZ);
 
-    // ---- boat, aiming, cast (StageCast.cpp) ----
-    void SteerBoat(CKeyMouseInput* input);
-    void AimCast(CKeyMouseInput* input);
-    void LandOnWater(CKeyMouseInput* input);
-    int32_t BoatHitsArea(D3DXVECTOR3* push);
-    int32_t BoatEdgesHit();
+    // ---- the boat and aim's world, the lure landing (StageCast.cpp) ----
+    BoatAimWorld AimWorld();
+    // The lure down on the water at the end of its flight; the phase that
+    // follows.
+    PlayPhase LandOnWater(CKeyMouseInput* input);
 
     // ---- retrieve, bite, strike (StageRetrieve.cpp) ----
     void AdvanceReel(CKeyMouseInput* input);
     void ReelLureHome();
-    void ReadyNextCast(CKeyMouseInput* input);
+    // The angler, the school and the line ready for the next cast; the phase
+    // that follows.
+    PlayPhase ReadyNextCast();
     int32_t CheckLureIgnored();
     int32_t TestBite();
     void AdvanceHoldStrike(CKeyMouseInput* input);
@@ -385,15 +388,12 @@ private:
     int32_t m_ExitCode = STAGE_EXIT_DAY_ENDED;
     int32_t m_ReflectionToggle = 1;
     int32_t m_OneShotSound = 0;
-    int32_t m_AimBlocked = 0;
     int32_t m_LureSelectRequest = 0;
     int32_t m_PauseRequest = 0;
     int32_t m_TimeUp = 0;
     int32_t m_OverlayFromPause = 0;
     int32_t m_NearFightCamera = 0;
     int32_t m_AimCameraSettled = 0;
-    int32_t m_StrikeRearm = 0;
-    int32_t m_NoAppealCounter = 0;
     StagePlayParams m_Params;
     uint32_t m_DemoFrames = 0;
     CLureSelectOverlay* m_LureOverlay = nullptr;
@@ -409,6 +409,9 @@ private:
     uint32_t m_PhaseStartTime = 0;
     uint32_t m_FrameCounter = 0;
 
+    // ---- the parts (boat and aim, cast and retrieve) ----
+    CBoatAim m_BoatAim;
+    CRetrieveRules m_RetrieveRules;
     // ---- the parts (the fight, the landing and the catch on show) ----
     CFishFight m_Fight;
     CCatchDisplay m_Catch;

@@ -238,7 +238,7 @@ void CStage::UpdateBoatAndAim(CKeyMouseInput* input)
     if (m_Goal.IsType(EVENT_GOAL_ANCHORED_BOAT)) {
         m_Angler.StepCastPoseForward();
     } else {
-        SteerBoat(input);
+        m_BoatAim.SteerBoat(input, AimWorld());
     }
     GlideCameraToBoat();
     CastDialUpdate(input);
@@ -274,7 +274,7 @@ void CStage::StartCast(CKeyMouseInput* input)
     ahead.MoveForwardLevel(20.5f);
     m_CastTarget.m_Placement.CopyFrom(ahead);
     m_CastTarget.m_Placement.GetWorldMatrix();
-    AimCast(input);
+    m_BoatAim.AimCast(input, AimWorld());
     GlideCameraToAim();
     m_ReflectionToggle = 1;
     m_AimCameraSettled = 0;
@@ -284,7 +284,7 @@ void CStage::StartCast(CKeyMouseInput* input)
 void CStage::UpdateCastReady(CKeyMouseInput* input)
 {
     AnglerOnDeck(0);
-    AimCast(input);
+    m_BoatAim.AimCast(input, AimWorld());
     GlideCameraToAim();
     CastDialUpdate(input);
     m_Angler.StepIdle();
@@ -299,7 +299,7 @@ void CStage::UpdateCastReady(CKeyMouseInput* input)
         EnterPhase(PHASE_BOAT_AND_AIM, PHASE_GUARD_RESTART);
     } else if (m_FrameCounter > 30 && LureKey(input) && Guard() && !m_Goal.IsType(EVENT_GOAL_ONE_LURE)) {
         m_LureSelectRequest = 1;
-    } else if (release && !m_AimBlocked && !m_TimeUp && m_AimCameraSettled) {
+    } else if (release && !m_BoatAim.AimBlocked() && !m_TimeUp && m_AimCameraSettled) {
         m_Angler.StartMotion(m_Params.castStyle);
         m_OneShotSound = 0;
         EnterPhase(PHASE_RELEASE, PHASE_GUARD_RESTART);
@@ -348,7 +348,7 @@ void CStage::UpdateLureFlight(CKeyMouseInput* input)
         return;
     }
     if (lure->m_FlightDone) {
-        LandOnWater(input);
+        EnterPhase(LandOnWater(input), PHASE_GUARD_KEEP);
     } else if (lure->m_CurveParam > 0.85f) {
         PlaceLandingCamera();
     }
@@ -367,7 +367,7 @@ void CStage::UpdateLandedOffWater(CKeyMouseInput* input)
         const D3DXVECTOR3& p = lure->m_Transform.m_Position;
         m_WaterEffects.SpawnLandingSplash(p.x, p.y, p.z);
         m_GameSound.PlayEffect(GAME_SOUND_SPLASH, 0);
-        m_NoAppealCounter = 0;
+        m_RetrieveRules.LureLanded();
         lure->m_InWater = 1;
         m_Hud.m_RodReel.CenterCursor(input);
         EnterPhase(PHASE_RETRIEVE, PHASE_GUARD_KEEP);
@@ -418,8 +418,7 @@ void CStage::UpdateLureHome(CKeyMouseInput* input)
     float tension = 0.0f;
     Interplay(&tension);
     if (m_Angler.m_Finished) {
-        ReadyNextCast(input);
-        EnterPhase(PHASE_CAST_READY, PHASE_GUARD_KEEP);
+        EnterPhase(ReadyNextCast(), PHASE_GUARD_KEEP);
     }
 }
 
@@ -438,11 +437,10 @@ void CStage::UpdateNibble(CKeyMouseInput* input)
     FollowLureCamera();
     if (m_FishSchool.IsEngagedFishBiting()) {
         EnterPhase(PHASE_STRIKE_WINDOW, PHASE_GUARD_KEEP);
-        m_StrikeRearm = !Held(input->PadButtonC2(0));
+        m_RetrieveRules.FishBites(Held(input->PadButtonC2(0)));
     } else if (m_FishSchool.m_LetGo) {
         m_FishSchool.ResetAll();
-        m_NoAppealCounter = 0;
-        EnterPhase(PHASE_RETRIEVE, PHASE_GUARD_KEEP);
+        EnterPhase(m_RetrieveRules.LetGoInNibble(), PHASE_GUARD_KEEP);
     }
 }
 
@@ -479,11 +477,11 @@ void CStage::UpdateFishLost(CKeyMouseInput* input)
 {
     AdvanceLostFish();
     if (!m_Hud.LostFishBanner() || !m_Hud.LostFishBanner()->IsActive()) {
-        ReadyNextCast(input);
+        const PlayPhase next = ReadyNextCast();
         m_GameSound.StopJingle(FightJingleOf(m_Catch.Species()), 1);
         m_GameSound.PlayBgm();
         m_FrameCounter = 0;
-        EnterPhase(PHASE_CAST_READY, PHASE_GUARD_RESTART);
+        EnterPhase(next, PHASE_GUARD_RESTART);
     }
 }
 

@@ -183,7 +183,7 @@ void CStagePoint::DrawDayPass(IDirect3DDevice8* device)
 
     // Until the catch is shown the line is drawn first, over everything;
     // from then on after the angler, the boat and the fish.
-    const bool lineLast = Phase() >= PHASE_CATCH_SHOWN;
+    const bool lineLast = LineDrawnLast(Phase());
     if (!lineLast) {
         DrawLineOnTop(device, 1);
     }
@@ -243,7 +243,7 @@ void CStagePoint::DrawNightPass(IDirect3DDevice8* device)
     Rs(device, D3DRS_CULLMODE, D3DCULL_CW);
 
     // The boat lamp's beam and flare around the angler and the boat.
-    const bool lineLast = Phase() >= PHASE_CATCH_SHOWN;
+    const bool lineLast = LineDrawnLast(Phase());
     if (!lineLast) {
         DrawLineOnTop(device, 1);
     }
@@ -362,7 +362,7 @@ void CStagePoint::RenderReflection(IDirect3DDevice8* device)
     m_ReflectionCamera.SetViewFromWorld();
     device->SetTransform(D3DTS_VIEW, &m_ReflectionCamera.m_View);
     if (m_Spot >= 2 && m_Spot <= 4) {
-        m_ReflectionCamera.SetProjection(640, 480, 0.87266463f);
+        m_ReflectionCamera.SetProjection(640, 480, CAMERA_FOV_Y);
         device->SetTransform(D3DTS_PROJECTION, &m_ReflectionCamera.m_Projection);
     }
     if (SUCCEEDED(m_ReflectionTexture.m_RenderToSurface->BeginScene(m_ReflectionTexture.m_Surface, nullptr))) {

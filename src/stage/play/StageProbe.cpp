@@ -18,9 +18,9 @@ CStageProbe::CStageProbe(CStage& stage)
       m_LakeBottom(stage.m_LakeBottom), m_Collision(stage.m_Collision), m_Structures(stage.m_Structures),
       m_WaterEffects(stage.m_WaterEffects), m_Boat(stage.m_Boat), m_Angler(stage.m_Angler), m_Rod(stage.m_Rod),
       m_Line(stage.m_Line), m_LureSet(stage.m_LureSet), m_CastDial(stage.m_CastDial), m_CastTarget(stage.m_CastTarget),
-      m_FishSchool(stage.m_FishSchool), m_Params(stage.m_Params), m_AimBlocked(stage.m_AimBlocked),
-      m_AimCameraSettled(stage.m_AimCameraSettled), m_StrikeRearm(stage.m_StrikeRearm),
-      m_NoAppealCounter(stage.m_NoAppealCounter), m_Fight(stage.m_Fight), m_Catch(stage.m_Catch)
+      m_FishSchool(stage.m_FishSchool), m_Params(stage.m_Params), m_BoatAim(stage.m_BoatAim),
+      m_AimCameraSettled(stage.m_AimCameraSettled), m_RetrieveRules(stage.m_RetrieveRules), m_Fight(stage.m_Fight),
+      m_Catch(stage.m_Catch)
 {}
 
 CStageView::CStageView(const CStage& stage)

@@ -22,8 +22,11 @@ public:
     D3DXVECTOR3 BoatPosition() const { return m_Stage.BoatPosition(); }
     D3DXVECTOR3 DeckPosition() { return m_Stage.DeckPosition(); }
     D3DXVECTOR3 HoldPoint() { return m_Stage.HoldPoint(); }
-    int32_t BoatHitsArea(D3DXVECTOR3* push) { return m_Stage.BoatHitsArea(push); }
-    int32_t BoatEdgesHit() { return m_Stage.BoatEdgesHit(); }
+    int32_t BoatHitsArea(D3DXVECTOR3* push)
+    {
+        return CBoatAim::BoatHitsArea(m_Stage.m_Boat, m_Stage.m_Collision.MoveMesh(), push);
+    }
+    int32_t BoatEdgesHit() { return CBoatAim::BoatEdgesHit(m_Stage.m_Boat, m_Stage.m_Collision.MoveMesh()); }
     float GlideCameraToBoat() { return m_Stage.GlideCameraToBoat(); }
     void GlideCameraToAim() { m_Stage.GlideCameraToAim(); }
     void FollowCastCamera() { m_Stage.FollowCastCamera(); }
@@ -99,10 +102,9 @@ public:
     StagePlayParams& m_Params;
 
     // The cast, the strike, the fight and the landing.
-    const int32_t& m_AimBlocked;
+    const CBoatAim& m_BoatAim;
     const int32_t& m_AimCameraSettled;
-    const int32_t& m_StrikeRearm;
-    int32_t& m_NoAppealCounter;
+    const CRetrieveRules& m_RetrieveRules;
     const CFishFight& m_Fight;
     const CCatchDisplay& m_Catch;
 };

@@ -113,7 +113,7 @@ TEST(Stage, DecideClosesTheDialAndCastsOnceTheAimHasSettled)
     ASSERT_TRUE(outing.UntilPhase(PHASE_CAST_READY, 20));
     CStageProbe s = outing.Probe();
     // The target lies 20.5 ahead of the boat, inside the range.
-    EXPECT_EQ(s.m_AimBlocked, 0);
+    EXPECT_EQ(s.m_BoatAim.AimBlocked(), 0);
     ASSERT_TRUE(outing.StepUntil([](CStageProbe& st) { return st.m_AimCameraSettled != 0; }, 400));
     outing.Steps(20);
     outing.Tap(DIK_Z);
