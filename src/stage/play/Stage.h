@@ -7,8 +7,8 @@
 //
 // The implementation is split by concern: Stage.cpp (loading, set-up,
 // device steps), StageStates.cpp (the stage states and drawing),
-// StagePlay.cpp (the play phases), StageCamera.cpp (cameras and the lake
-// drive), StageCast.cpp (the lure landing), StageRetrieve.cpp (reel, bite,
+// StagePlay.cpp (the play phases), StageCamera.cpp (the camera rig's world and
+// the lake drive), StageCast.cpp (the lure landing), StageRetrieve.cpp (reel, bite,
 // strike), StageFight.cpp (fight, line break, lost fish) and
 // StageLanding.cpp (landing, weighing, showing the catch). Each stage state
 // and each play phase has a step of its own, named Update and the state's or
@@ -39,6 +39,7 @@
 #include "stage/hud/ResultPanel.h"
 #include "stage/hud/ResultsBoard.h"
 #include "stage/play/BoatAim.h"
+#include "stage/play/CameraRig.h"
 #include "stage/play/CatchDisplay.h"
 #include "stage/play/FishFight.h"
 #include "stage/play/FishingRules.h"
@@ -121,15 +122,22 @@ protected:
     IDirect3DDevice8* Device() const { return m_Device; }
     CSoundDevice* SoundDevice() const { return m_SoundDevice; }
     CSharedResources* Shared() const { return m_Shared; }
-    const D3DXVECTOR3& CameraTarget() const { return m_CameraTarget; }
+    const CCamera& Camera() const { return m_CameraRig.Camera(); }
+    const D3DXVECTOR3& CameraTarget() const { return m_CameraRig.Target(); }
     const CStageCondition& Goal() const { return m_Goal; }
     StageState SavedState() const { return m_SavedState; }
-    int32_t UnderWater() const { return m_ViewFlag; }
+    int32_t UnderWater() const { return m_CameraRig.UnderWater(); }
     StageState State() const { return m_StageState; }
     PlayPhase Phase() const { return m_PlayPhase; }
     int32_t SkyPhase() const { return m_SkyPhase; }
     int32_t LightPreset() const { return m_LightPreset; }
     int32_t LureDrawnBySet() const { return m_LureDrawnBySet; }
+    // The spot's first view, and the reflection camera mirrored for a pass.
+    void PlaceSpotCamera(const D3DXVECTOR3& at, float pitch) { m_CameraRig.PlacePitched(at, pitch); }
+    const CCamera& MirrorReflectionCamera(bool screenProjection)
+    {
+        return m_CameraRig.MirrorReflectionCamera(screenProjection);
+    }
 
     // ---- the outing's lake, tackle and fish, which the spot classes set up
     // and draw (those they do not touch private); declared in the order they
@@ -184,20 +192,12 @@ protected:
     CLight m_UpLight;
     CFogControl m_Fog;
     CFogControl m_UnderwaterFog;
-    CCamera m_Camera;
-
-private:
-    D3DXVECTOR3 m_CameraTarget{0, 0, 1};
-
-protected:
-    CCamera m_ReflectionCamera;
 
 private:
     CStageCondition m_Goal;
 
     // The fields the spot classes read through the accessors above.
     StageState m_SavedState = STAGE_TIMED_PLAY;
-    int32_t m_ViewFlag = 0; // 1 while the camera is under water
     StageState m_StageState = STAGE_TIMED_PLAY;
     PlayPhase m_PlayPhase = PHASE_FLY_THROUGH;
     int32_t m_SkyPhase = 0;
@@ -297,22 +297,10 @@ private:
     // ---- camera and lake drive (StageCamera.cpp) ----
     void UpdateCamera();
     void UpdateSunFlare();
-    void PlaceCameraBehindBoat();
-    float GlideCameraToBoat();
-    void GlideCameraToAim();
-    void PlaceLandingCamera();
-    void FollowCastCamera();
+    // What the camera rig follows and keeps clear of.
+    CameraRigWorld CameraWorld();
+    // The lure followed, from above once it landed off the water.
     void FollowLureCamera();
-    void FarFightCamera();
-    void NearFightCamera();
-    void LostFishCamera();
-    void LandingCamera();
-    void ShowFishCamera();
-    void ShowFishZoom();
-    void CorrectCameraGoal(D3DXVECTOR3* goal, int32_t structures, int32_t bottom, int32_t shore);
-    void FacingTransform(const D3DXVECTOR3& at, CTransform* out);
-    void CameraLookAtTarget();
-    void SetPlayProjection(float fovY, float farZ);
 
     // ---- the boat and aim's world, the lure landing (StageCast.cpp) ----
     BoatAimWorld AimWorld();
@@ -392,8 +380,6 @@ private:
     int32_t m_PauseRequest = 0;
     int32_t m_TimeUp = 0;
     int32_t m_OverlayFromPause = 0;
-    int32_t m_NearFightCamera = 0;
-    int32_t m_AimCameraSettled = 0;
     StagePlayParams m_Params;
     uint32_t m_DemoFrames = 0;
     CLureSelectOverlay* m_LureOverlay = nullptr;
@@ -415,4 +401,6 @@ private:
     // ---- the parts (the fight, the landing and the catch on show) ----
     CFishFight m_Fight;
     CCatchDisplay m_Catch;
+    // ---- the parts (the camera rig) ----
+    CStageCameraRig m_CameraRig;
 };

@@ -14,7 +14,7 @@ BoatAimWorld CStage::AimWorld()
                         .sound = m_GameSound,
                         .moveArea = m_Collision.MoveMesh(),
                         .shore = m_Collision.HitMesh(),
-                        .camera = m_Camera,
+                        .camera = m_CameraRig.Camera(),
                         .params = m_Params};
 }
 
@@ -28,7 +28,7 @@ PlayPhase CStage::LandOnWater(CKeyMouseInput* input)
     }
     m_RetrieveRules.LureLanded();
     m_Angler.StartMotion(ANGLER_MOTION_LURE_DOWN);
-    PlaceLandingCamera();
+    m_CameraRig.PlaceLanding(CameraWorld());
     m_Hud.m_RodReel.CenterCursor(input);
     return PHASE_RETRIEVE;
 }

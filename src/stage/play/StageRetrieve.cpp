@@ -157,7 +157,7 @@ void CStage::ReelLureHome()
         m_Line.SetEnds(m_Rod.m_Tip, lure->m_Transform.m_Position, m_Line.m_LineLength);
     }
     m_Line.Straighten();
-    GlideCameraToAim();
+    m_CameraRig.GlideToAim(CameraWorld());
 }
 
 PlayPhase CStage::ReadyNextCast()
@@ -166,7 +166,7 @@ PlayPhase CStage::ReadyNextCast()
     m_FishSchool.ResetAll();
     m_ReflectionToggle = 1;
     m_Line.m_Strain = 0.0f;
-    m_AimCameraSettled = 0;
+    m_CameraRig.UnsettleAim();
     return PHASE_CAST_READY;
 }
 
@@ -205,7 +205,7 @@ void CStage::AdvanceHoldStrike(CKeyMouseInput* input)
     }
     m_FishSchool.UpdateLureInterplay(m_LureSet->m_CurrentSlot, lure->m_Transform.m_Position, m_Rod.m_Tip,
                                      BoatPosition(), m_Line.m_LineLength, nullptr);
-    m_FishSchool.UpdateFreeSwim(m_Camera.m_View, m_ViewFlag);
+    m_FishSchool.UpdateFreeSwim(m_CameraRig.Camera().m_View, m_CameraRig.UnderWater());
     m_FishSchool.CollideGround(m_LakeBottom);
     m_FishSchool.CollideStructures(m_Structures);
 

@@ -108,7 +108,7 @@ public:
         CStageProbe s = S();
         D3DXVECTOR3 out = offset;
         D3DXVec3Normalize(&out, &out);
-        s.m_Camera.m_Position = s.BoatPosition() + offset - out * 3.0f;
+        s.PlaceCamera(s.BoatPosition() + offset - out * 3.0f, s.m_CameraRig.Target());
     }
 
     void BiteThreshold(int32_t threshold) { S().m_Params.biteThreshold = threshold; }
