@@ -153,7 +153,7 @@ BenchView ViewOf(const CStageView& stage)
     case PHASE_LURE_HOME:
     case PHASE_NIBBLE:
     case PHASE_STRIKE_WINDOW:
-        return stage.m_ViewFlag ? VIEW_REEL_UNDER : VIEW_REEL_ABOVE;
+        return stage.m_CameraRig.UnderWater() ? VIEW_REEL_UNDER : VIEW_REEL_ABOVE;
     case PHASE_FIGHT:
         return VIEW_FIGHT;
     case PHASE_CATCH_SHOWN:

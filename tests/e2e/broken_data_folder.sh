@@ -9,5 +9,5 @@
 # the fifth spot) without each piece the game carries on without; the
 # sanitizer build runs each broken file over one route.
 # Arguments: driver, game, build directory.
-set -euo pipefail
-exec python3 "$(dirname "$0")/lib/broken_data.py" "$1" "$3"
+source "$(dirname "$0")/lib/start.sh"
+python3 "$here/lib/broken_data.py" "$driver" "$build"

@@ -5,21 +5,16 @@
 # fails when one is never reached), so that a change which stops a journey
 # short of a state shows here and not only when the call logs are compared.
 # Arguments: driver, game, build directory.
-set -euo pipefail
-build=$3
-here=$(cd "$(dirname "$0")" && pwd)
-out=$(mktemp -d)
-trap 'rm -rf "$out"' EXIT
-fail() { echo "$1"; exit 1; }
+source "$(dirname "$0")/lib/start.sh"
 if ! "$here/../../scripts/call-logs" --traces-only --jobs 4 "$build" "$out/traces" >"$out/log" 2>&1; then
-    cat "$out/log"
     fail "a stage state or play phase was never reached"
 fi
 for trace in "$out"/traces/*.trace; do
     name=$(basename "$trace" .trace)
-    grep -q "driver: box" "$trace" && { tail -20 "$trace"; fail "$name: an error box was shown"; }
-    grep -q "^exit " "$trace" && { tail -20 "$trace"; fail "$name: the driver did not end cleanly"; }
-    grep -q "^driver: [0-9]* frame steps, ended$" "$trace" || { tail -20 "$trace"; fail "$name: the game did not end"; }
+    log=$trace
+    grep -q "driver: box" "$trace" && fail "$name: an error box was shown"
+    grep -q "^exit " "$trace" && fail "$name: the driver did not end cleanly"
+    grep -q "^driver: [0-9]* frame steps, ended$" "$trace" || fail "$name: the game did not end"
 done
 tail -1 "$out/log"
 echo "ok"

@@ -10,16 +10,9 @@
 # flow starts in the closing picture, which holds no cursor colours.
 # Labels: gl x-display
 # Arguments: driver, game, build directory.
-set -euo pipefail
-driver=$1
-build=$3
-cd "$build"
-out=$(mktemp -d)
-trap 'rm -rf "$out"' EXIT
-export LIBGL_ALWAYS_SOFTWARE=1 SDL_AUDIODRIVER=dummy
-unset SDL_VIDEODRIVER
+source "$(dirname "$0")/lib/start.sh"
+e2e_window
 
-fail() { cat "$out/log"; echo "$1"; exit 1; }
 if ! timeout -s KILL 240 xvfb-run -a -s "-screen 0 1280x1024x24" \
     "$driver" --backend gl --window real --frames 100 --trace --start FLOW_CLOSING_PICTURE \
     --at "10 cursor 200 150" --at "15 shot-window $out/full.ppm" \

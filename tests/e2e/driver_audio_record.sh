@@ -5,14 +5,7 @@
 # the frame the driver says the music started at and sounds from there; two
 # runs write the same bytes; and it records only the null output.
 # Arguments: driver, game, build directory.
-set -euo pipefail
-driver=$1
-build=$3
-cd "$build"
-export SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy
-out=$(mktemp -d)
-trap 'rm -rf "$out"' EXIT
-fail() { tail -20 "$out/log"; echo "$1"; exit 1; }
+source "$(dirname "$0")/lib/start.sh"
 
 for run in 1 2; do
     if ! timeout -s KILL 120 "$driver" --backend null --audio null --audio-record "$out/mix$run.wav" --frames 400 \

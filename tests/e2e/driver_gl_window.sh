@@ -6,24 +6,15 @@
 # Alt+F4 in name entry, where a close request would ask first: it quits at once.
 # Labels: gl x-display
 # Arguments: driver, game, build directory.
-set -euo pipefail
-driver=$1
-build=$3
-cd "$build"
-out=$(mktemp -d)
-trap 'rm -rf "$out"' EXIT
-export LIBGL_ALWAYS_SOFTWARE=1 SDL_AUDIODRIVER=dummy
-unset SDL_VIDEODRIVER
+source "$(dirname "$0")/lib/start.sh"
+e2e_window
 
 if ! timeout -s KILL 240 xvfb-run -a -s "-screen 0 1280x1024x24" \
     "$driver" --backend gl --window real --frames 600 --trace \
     --at "300 shot $out/title.png" \
     --at "320 command 40003" --at "360 shot $out/window.png" --at "400 close" >"$out/log" 2>&1; then
-    cat "$out/log"
-    echo "the driver did not end cleanly"
-    exit 1
+    fail "the driver did not end cleanly"
 fi
-fail() { cat "$out/log"; echo "$1"; exit 1; }
 grep -q "^frame 0 flow FLOW_LOGO_MOVIE$" "$out/log" || fail "did not start in the logo"
 grep -q "^frame 300 flow FLOW_TITLE$" "$out/log" || fail "the logo movie did not lead to the title"
 grep -q "^frame 400 " "$out/log" && fail "the close request in the title did not quit"

@@ -4,22 +4,13 @@
 # that opens the quit overlay, its yes back to the title, and a close request
 # in the title that quits at once.
 # Arguments: driver, game, build directory.
-set -euo pipefail
-driver=$1
-build=$3
-cd "$build"
-export SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy
-log=$(mktemp)
-trap 'rm -f "$log"' EXIT
+source "$(dirname "$0")/lib/start.sh"
 if ! timeout -s KILL 120 "$driver" --backend null --frames 1200 --trace \
     --at "0 wait flow FLOW_TITLE" --at "60 tap RETURN" --at "100 tap RETURN" --at "101 wait flow FLOW_NAME_ENTRY" \
     --at "150 close" --at "190 tap LEFT" --at "210 tap RETURN" --at "211 wait flow FLOW_TITLE" \
     --at "260 close" >"$log" 2>&1; then
-    cat "$log"
-    echo "the driver did not end cleanly"
-    exit 1
+    fail "the driver did not end cleanly"
 fi
-fail() { cat "$log"; echo "$1"; exit 1; }
 flows=$(grep "^frame [0-9]* flow " "$log" | awk '{ print $4 }' | uniq | tr '\n' ' ')
 [ "$flows" = "FLOW_LOGO_MOVIE FLOW_TITLE FLOW_NAME_ENTRY FLOW_TITLE " ] || fail "the flow went $flows"
 # The movie plays its three seconds before the title.

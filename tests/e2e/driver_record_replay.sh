@@ -9,16 +9,9 @@
 # and the picture's bytes must match.
 # Labels: gl x-display
 # Arguments: driver, game, build directory.
-set -euo pipefail
-driver=$1
-build=$3
-cd "$build"
-out=$(mktemp -d)
-trap 'rm -rf "$out"' EXIT
+source "$(dirname "$0")/lib/start.sh"
 source "$(dirname "$0")/lib/stage_policy.sh"
-export LIBGL_ALWAYS_SOFTWARE=1 SDL_AUDIODRIVER=dummy
-unset SDL_VIDEODRIVER
-fail() { echo "$1"; exit 1; }
+e2e_window
 # The trace without the shot lines, which name their own files.
 trace() { grep -v "^shot " "$1"; }
 

@@ -6,21 +6,12 @@
 # goes down 58 script frames after the wait was met, whatever the fade in
 # between took: held, it enters eight letters and then confirms the name.
 # Arguments: driver, game, build directory.
-set -euo pipefail
-driver=$1
-build=$3
-cd "$build"
-export SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy
-log=$(mktemp)
-trap 'rm -f "$log"' EXIT
+source "$(dirname "$0")/lib/start.sh"
 if ! timeout -s KILL 120 "$driver" --backend null --frames 400 --trace --start FLOW_TITLE \
     --at "60 tap RETURN" --at "100 tap RETURN" --at "102 wait flow FLOW_NAME_ENTRY" \
     --at "160 key Z down" --at "260 key Z up" >"$log" 2>&1; then
-    cat "$log"
-    echo "the driver did not end cleanly"
-    exit 1
+    fail "the driver did not end cleanly"
 fi
-fail() { cat "$log"; echo "$1"; exit 1; }
 grep -q "^frame 0 flow FLOW_TITLE$" "$log" || fail "the flow did not start at the title"
 first=$(grep -m1 -n "flow FLOW_NAME_ENTRY$" "$log" | sed 's/.*frame \([0-9]*\) .*/\1/')
 [ -n "$first" ] || fail "name entry was not reached"

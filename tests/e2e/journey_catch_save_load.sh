@@ -10,25 +10,17 @@
 # The rhythm does not look at the water, so an outing may need one of a few
 # routes before a fish takes the lure.
 # Arguments: driver, game, build directory.
-set -euo pipefail
-driver=$1
-build=$3
-here=$(cd "$(dirname "$0")" && pwd)
+source "$(dirname "$0")/lib/start.sh"
 source "$here/lib/stage_policy.sh"
 source "$here/lib/journey.sh"
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-ln -s "$build/data" "$work/data"
-cd "$work"
-export SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy
-fail() { tail -40 "$work/log"; echo "$1"; exit 1; }
-flows() { grep "^frame [0-9]* flow " "$work/log" | awk '{ print $4 }' | uniq | tr '\n' ' '; }
+e2e_in_scratch
+flows() { grep "^frame [0-9]* flow " "$out/log" | awk '{ print $4 }' | uniq | tr '\n' ' '; }
 # Runs a script; true when its outing landed a fish.
 run() {
-    timeout -s KILL 150 "$driver" --backend null --audio null --frames 20000 --trace --script "$1" >"$work/log" 2>&1 ||
+    timeout -s KILL 150 "$driver" --backend null --audio null --frames 20000 --trace --script "$1" >"$out/log" 2>&1 ||
         fail "the driver did not end cleanly"
-    if grep -q "driver: box" "$work/log"; then fail "an error box was shown"; fi
-    grep -q "stage 1 phase 17$" "$work/log"
+    if grep -q "driver: box" "$out/log"; then fail "an error box was shown"; fi
+    grep -q "stage 1 phase 17$" "$out/log"
 }
 # Writes the script of a run with a writer for each route (turn steps,
 # drive steps) in turn and runs it, until its outing lands a fish; leaves
@@ -36,9 +28,9 @@ run() {
 until_landed() {
     local writer=$1
     for caught in 0,250 100,250 0,350 100,450 -78,237 178,209 -45,270; do
-        journey_begin "$work/run.txt"
+        journey_begin "$out/run.txt"
         "$writer" "${caught%,*}" "${caught#*,}"
-        if run "$work/run.txt"; then return 0; fi
+        if run "$out/run.txt"; then return 0; fi
     done
     fail "no route landed a fish in the outing of the $writer run"
 }
@@ -58,21 +50,21 @@ until_landed first_run
 want="FLOW_LOGO_MOVIE FLOW_TITLE FLOW_NAME_ENTRY FLOW_MAIN_MENU FLOW_CONDITIONS FLOW_SPOT_SELECT FLOW_STAGE"
 want="$want FLOW_CLOSING_PICTURE FLOW_TITLE FLOW_NAME_ENTRY FLOW_MAIN_MENU FLOW_SAVE_THEN_MENU FLOW_MAIN_MENU "
 [ "$(flows)" = "$want" ] || fail "the first run went $(flows)"
-grep -q "^driver: profile points 0 counted [0-9]* records 0 0 0 0 " "$work/log" &&
+grep -q "^driver: profile points 0 counted [0-9]* records 0 0 0 0 " "$out/log" &&
     fail "the catch is not in the profile's records"
-first=$(grep "^driver: profile" "$work/log")
+first=$(grep "^driver: profile" "$out/log")
 test -s korvo.dat || fail "no save file was written"
 echo "first run (route $caught): $first"
 
 # A second run that only loads: the main menu holds the saved profile.
 records() { echo "$1" | sed 's/.* records \([0-9]* [0-9]* [0-9]* [0-9]*\) .*/\1/'; }
-journey_begin "$work/load.txt"
+journey_begin "$out/load.txt"
 journey_wait flow FLOW_TITLE
 journey_load
 journey_at 60 altf4
-run "$work/load.txt" || true
+run "$out/load.txt" || true
 [ "$(flows)" = "FLOW_LOGO_MOVIE FLOW_TITLE FLOW_LOAD FLOW_MAIN_MENU " ] || fail "the load run went $(flows)"
-[ "$(records "$(grep "^driver: profile" "$work/log")")" = "$(records "$first")" ] ||
+[ "$(records "$(grep "^driver: profile" "$out/log")")" = "$(records "$first")" ] ||
     fail "the loaded records are not the saved ones"
 
 # A third run: the title's load, then another outing.
@@ -88,7 +80,7 @@ until_landed third_run
 want="FLOW_LOGO_MOVIE FLOW_TITLE FLOW_LOAD FLOW_MAIN_MENU FLOW_CONDITIONS FLOW_SPOT_SELECT FLOW_STAGE"
 want="$want FLOW_CLOSING_PICTURE FLOW_TITLE "
 [ "$(flows)" = "$want" ] || fail "the third run went $(flows)"
-second=$(grep "^driver: profile" "$work/log")
+second=$(grep "^driver: profile" "$out/log")
 echo "third run (route $caught): $second"
 # Every record category holds at least what was loaded, and the outing added.
 read -r -a a <<<"$(records "$first")"

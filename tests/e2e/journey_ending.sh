@@ -8,14 +8,7 @@
 # Whole days of fishing: the release build runs this (tests/CMakeLists.txt).
 # Labels: whole-days
 # Arguments: driver, game, build directory.
-set -euo pipefail
-driver=$1
-build=$3
-cd "$build"
-export SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy
-out=$(mktemp -d)
-trap 'rm -rf "$out"' EXIT
-fail() { tail -40 "$out/log"; echo "$1"; exit 1; }
+source "$(dirname "$0")/lib/start.sh"
 # On the board, a decide every second moves it on to its end.
 printf '0 wait stage results-board\n' >"$out/board.txt"
 for f in $(seq 90 60 1500); do echo "$f tap Z" >>"$out/board.txt"; done

@@ -30,24 +30,19 @@
 # Whole days of fishing: the release build runs this (tests/CMakeLists.txt).
 # Labels: whole-days
 # Arguments: driver, game, build directory.
-set -euo pipefail
-driver=$1
-build=$3
-here=$(cd "$(dirname "$0")" && pwd)
+source "$(dirname "$0")/lib/start.sh"
 source "$here/lib/angler.sh"
 source "$here/lib/journey.sh"
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
 # The save file is written in the working folder: a fresh one sees the data.
 # A copy of it: a build during the journey writes the build's data folder
 # anew, and a close request that finds the quit overlay's sheets missing
 # quits at once, ending a day inside its outing.
-cp -r "$build/data" "$work/data"
-cd "$work"
-export SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy
-fail() { grep -v "^frame" "$work/log" | tail -20; echo "$1"; exit 1; }
-flows() { grep "^frame [0-9]* flow " "$work/log" | awk '{ print $4 }' | uniq | tr '\n' ' '; }
-profile() { grep "^driver: profile" "$work/log"; }
+cp -r "$build/data" "$out/data"
+cd "$out"
+# A failure shows the trace's last lines that are not frame lines.
+show_log() { grep -v "^frame" "$1" | tail -20; }
+flows() { grep "^frame [0-9]* flow " "$out/log" | awk '{ print $4 }' | uniq | tr '\n' ' '; }
+profile() { grep "^driver: profile" "$out/log"; }
 points() { profile | awk '{ print $4 }'; }
 entry=(1000 1500 2000 3000 5000)
 
@@ -58,12 +53,12 @@ run() {
     shift
     local status=0
     timeout -s KILL 280 "$driver" --backend null --audio null --frames "$frames" --trace \
-        --script "$work/day.txt" "$@" >"$work/log" 2>&1 || status=$?
+        --script "$out/day.txt" "$@" >"$out/log" 2>&1 || status=$?
     # A run stopped by the time-out leaves its trace cut where the output
     # buffer last went out, which is no place the game stopped at.
     [ "$status" -ne 137 ] || fail "the driver was stopped after 280 s"
     [ "$status" -eq 0 ] || fail "the driver did not end cleanly (status $status)"
-    if grep -q "driver: box" "$work/log"; then fail "an error box was shown"; fi
+    if grep -q "driver: box" "$out/log"; then fail "an error box was shown"; fi
     return 0
 }
 
@@ -73,11 +68,11 @@ run() {
 # steers to the fallen tree off the west shore, where the bass hold.
 # Arguments: the rank (below 0 for the event).
 day_angler() {
-    mkdir -p "$work/angler"
+    mkdir -p "$out/angler"
     if [ "$1" -lt 0 ]; then
-        write_angler "$work/angler" -100 300 40 0/10,-20,20/10,-10,10 30,30 0:90,30
+        write_angler "$out/angler" -100 300 40 0/10,-20,20/10,-10,10 30,30 0:90,30
     else
-        write_angler "$work/angler" 178 209 40 0/10,-20,20/10,-10,10 30,30 0:90,30
+        write_angler "$out/angler" 178 209 40 0/10,-20,20/10,-10,10 30,30 0:90,30
     fi
 }
 
@@ -86,7 +81,7 @@ day_angler() {
 # Arguments: rank, linger.
 write_day() {
     local rank=$1 linger=$2
-    journey_begin "$work/day.txt"
+    journey_begin "$out/day.txt"
     journey_logo
     if [ "$rank" -lt 0 ]; then
         journey_new_game
@@ -134,13 +129,13 @@ play_day() {
         # shellcheck disable=SC2046
         run 40000 $(day_angler "$rank")
         if [ "$rank" -lt 0 ]; then
-            what="event: $(grep '^driver: panel' "$work/log" || true)"
-            grep -q "^driver: panel goal 0 success 1$" "$work/log" &&
+            what="event: $(grep '^driver: panel' "$out/log" || true)"
+            grep -q "^driver: panel goal 0 success 1$" "$out/log" &&
                 [[ $(flows) == *"FLOW_STAGE FLOW_SAVE_THEN_TITLE FLOW_TITLE "* ]] && [ "$(points)" -ge "$next" ] &&
                 break
         else
-            what="rank $((rank + 1)): $(grep '^driver: board' "$work/log" || true)"
-            grep -q "^driver: board rank $rank place \([1-9]\|10\) " "$work/log" && [ "$(points)" -ge "$next" ] && break
+            what="rank $((rank + 1)): $(grep '^driver: board' "$out/log" || true)"
+            grep -q "^driver: board rank $rank place \([1-9]\|10\) " "$out/log" && [ "$(points)" -ge "$next" ] && break
         fi
         echo "$what; $(profile); not kept (linger $linger)"
         rm -f korvo.dat
@@ -154,7 +149,7 @@ play_day() {
 # 1. A new game's first points, from an event.
 play_day -1 "${entry[0]}" 0 11 5 17 23 31
 test -s korvo.dat || fail "the event's save wrote no save file"
-grep -q "^driver: profile .* prizes 0x00 special 0 goal met 1$" "$work/log" || fail "the event did not count"
+grep -q "^driver: profile .* prizes 0x00 special 0 goal met 1$" "$out/log" || fail "the event did not count"
 
 # 2. Ranks 1 to 4, each loaded from the last day's save.
 lingers=("23 17 0 5 11 31 37 43 3 7 13 19 29" "3 59 11 0 5 17 23 31 37 43 7 13 19 29" "32 20 45 0 5 11 17 23 31 37 43 3 7 13 19 29"
@@ -167,7 +162,7 @@ for rank in 0 1 2 3; do
     [ "$(flows)" = "$want" ] || fail "rank $((rank + 1)): the day went $(flows)"
     mask=$(profile | sed 's/.* prizes \(0x[0-9a-f]*\) .*/\1/')
     [ $((mask)) -eq $(((1 << (rank + 1)) - 1)) ] || fail "rank $((rank + 1)): prize mask $mask"
-    grep -q "^driver: profile .* special 0 " "$work/log" || fail "rank $((rank + 1)): the special bass came out early"
+    grep -q "^driver: profile .* special 0 " "$out/log" || fail "rank $((rank + 1)): the special bass came out early"
 done
 
 # 3. Rank 5: the flag, the ending, a new game saved.
@@ -177,9 +172,9 @@ want="$want FLOW_LOGO_MOVIE FLOW_TITLE FLOW_NAME_ENTRY FLOW_MAIN_MENU FLOW_SAVE_
 [ "$(flows)" = "$want" ] || fail "rank 5: the day went $(flows)"
 # The ending: 121 steps of black, a 64-step fade-in, the roll's 8001, a
 # 128-step fade-out and 121 more.
-steps=$(grep -c "flow FLOW_ENDING$" "$work/log")
+steps=$(grep -c "flow FLOW_ENDING$" "$out/log")
 [ "$steps" -eq 8435 ] || fail "the ending took $steps frame steps"
-grep -q "^driver: profile points 0 .* prizes 0x1f special 1 " "$work/log" ||
+grep -q "^driver: profile points 0 .* prizes 0x1f special 1 " "$out/log" ||
     fail "the new game after the ending does not hold the ranks and the special bass"
 
 # 4. The special bass, from the loaded slot: free fishing at the fifth spot
@@ -188,7 +183,7 @@ grep -q "^driver: profile points 0 .* prizes 0x1f special 1 " "$work/log" ||
 # fishing has no clock); if it has not taken the lure by then, the player
 # goes out again, lingering longer in the spot select.
 for linger in 0 5 31 23 11 17; do
-    journey_begin "$work/day.txt"
+    journey_begin "$out/day.txt"
     journey_logo
     journey_wait flow FLOW_TITLE
     journey_load
@@ -203,15 +198,15 @@ for linger in 0 5 31 23 11 17; do
     journey_spot 5
     journey_wait phase boat-and-aim
     journey_at 18000 altf4
-    rm -rf "$work/special"
-    mkdir "$work/special"
+    rm -rf "$out/special"
+    mkdir "$out/special"
     # shellcheck disable=SC2046
-    run 30000 $(write_angler "$work/special" 0 362 40 4/10 30,30 1:90,30)
+    run 30000 $(write_angler "$out/special" 0 362 40 4/10 30,30 1:90,30)
     want="FLOW_LOGO_MOVIE FLOW_TITLE FLOW_LOAD FLOW_MAIN_MENU FLOW_CONDITIONS FLOW_SPOT_SELECT FLOW_STAGE "
     [ "$(flows)" = "$want" ] || fail "the special bass's day went $(flows)"
-    grep -q "^driver: profile .* prizes 0x1f special 1 " "$work/log" || fail "the loaded slot lost the special bass"
-    catch=$(grep -m1 '^driver: catch .* special 1$' "$work/log") && break
-    echo "the special bass: not landed (linger $linger): $(grep '^driver: catch' "$work/log" | tr '\n' ' ')"
+    grep -q "^driver: profile .* prizes 0x1f special 1 " "$out/log" || fail "the loaded slot lost the special bass"
+    catch=$(grep -m1 '^driver: catch .* special 1$' "$out/log") && break
+    echo "the special bass: not landed (linger $linger): $(grep '^driver: catch' "$out/log" | tr '\n' ' ')"
 done
 [ -n "${catch:-}" ] || fail "the special bass was never landed"
 echo "the special bass: $catch (linger $linger)"

@@ -17,27 +17,22 @@
 # (+N); a wait holds the count until its state is reached.
 # Labels: gl x-display
 # Arguments: driver, game, build directory.
-set -euo pipefail
-driver=$1
-build=$3
-here=$(cd "$(dirname "$0")" && pwd)
-export LIBGL_ALWAYS_SOFTWARE=1 SDL_AUDIODRIVER=dummy
-unset SDL_VIDEODRIVER
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
+source "$(dirname "$0")/lib/start.sh"
+e2e_window
 # The save file is written in the working folder: a fresh one sees the data.
-ln -s "$build/data" "$work/data"
-cd "$work"
-fail() { grep -v "^frame" "$work/log" | tail -20; awk "/^frame/ { \$1 = \$2 = \"\"; print }" "$work/log" | uniq -c | tail -20; echo "$1"; exit 1; }
+e2e_in_scratch
+# A failure shows the trace's last lines that are not frame lines, then
+# the last states the frames went through, each with its count of frames.
+show_log() { grep -v "^frame" "$1" | tail -20; awk "/^frame/ { \$1 = \$2 = \"\"; print }" "$1" | uniq -c | tail -20; }
 frames() { awk -v out="$build/" '{ gsub(/@/, out) } /^\+/ { f += substr($1, 2); $1 = f } { print }'; }
 play() {
     local name=$1 count=$2
     shift 2
     if ! timeout -s KILL 200 xvfb-run -a -s "-screen 0 1280x1024x24" "$driver" --backend gl --window real \
-        --audio null --frames "$count" --trace "$@" --script "$work/$name.txt" >"$work/log" 2>&1; then
+        --audio null --frames "$count" --trace "$@" --script "$out/$name.txt" >"$out/log" 2>&1; then
         fail "$name: the driver did not end cleanly"
     fi
-    grep -q "driver: box" "$work/log" && fail "$name: an error box was shown"
+    grep -q "driver: box" "$out/log" && fail "$name: an error box was shown"
     return 0
 }
 source "$here/lib/picture_sample.sh"
@@ -51,7 +46,7 @@ LIT='r + g + b > 90'                          # anything drawn
 # the box shows, the kind (light lettering when left out).
 look() { check "$build/journey-$1.ppm" "$2" "$3" "$4" "$5" "$6" "$7" ${8:+"$8"}; }
 
-frames >"$work/tournament.txt" <<'SCRIPT'
+frames >"$out/tournament.txt" <<'SCRIPT'
 +0 wait flow FLOW_MAIN_MENU
 +60 tap DOWN
 +12 tap DOWN
@@ -105,8 +100,8 @@ frames >"$work/tournament.txt" <<'SCRIPT'
 +30 altf4
 SCRIPT
 play tournament 2000 --start FLOW_MAIN_MENU --points 3000
-grep -q "^frame [0-9]* flow FLOW_STAGE stage 9 " "$work/log" || fail "the quit tournament showed no results board"
-grep -q "flow FLOW_CLOSING_PICTURE$" "$work/log" || fail "the results board did not lead to the closing picture"
+grep -q "^frame [0-9]* flow FLOW_STAGE stage 9 " "$out/log" || fail "the quit tournament showed no results board"
+grep -q "flow FLOW_CLOSING_PICTURE$" "$out/log" || fail "the results board did not lead to the closing picture"
 test -s korvo.dat || fail "the save scene wrote no save file"
 look save 296 120 400 146 150 "the saved slot's name"
 look save 270 385 345 405 40 "the SAVED. message"
@@ -120,7 +115,7 @@ look results 270 20 470 60 800 "the RESULTS banner" "$ORANGE"
 look results 60 75 520 105 300 "the winner's row"
 echo "ok"
 
-frames >"$work/journey.txt" <<'SCRIPT'
+frames >"$out/journey.txt" <<'SCRIPT'
 +80 shot @journey-logo.ppm
 +1 wait flow FLOW_TITLE
 +60 shot @journey-title.ppm
@@ -182,7 +177,7 @@ frames >"$work/journey.txt" <<'SCRIPT'
 +1 altf4
 SCRIPT
 play journey 2100
-grep -q "flow FLOW_LOAD$" "$work/log" || fail "the title's LOAD did not lead to the load scene"
+grep -q "flow FLOW_LOAD$" "$out/log" || fail "the title's LOAD did not lead to the load scene"
 look logo 0 0 640 20 10000 "the logo movie's sky" "$BLUE"
 look logo 24 84 616 208 4000 "the logo movie's name" "$ORANGE"
 look logo 120 212 520 256 1500 "the logo movie's subtitle"

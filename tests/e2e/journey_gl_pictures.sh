@@ -14,32 +14,24 @@
 # on the null backend.
 # Labels: gl
 # Arguments: driver, game, build directory.
-set -euo pipefail
-driver=$1
-build=$3
-here=$(cd "$(dirname "$0")" && pwd)
+source "$(dirname "$0")/lib/start.sh"
 source "$here/lib/journey.sh"
 pictures="$build/journey_pictures"
 rm -rf "$pictures"
 mkdir -p "$pictures"
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-ln -s "$build/data" "$work/data"
-cd "$work"
-export SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy
-fail() { tail -40 "$work/log"; echo "$1"; exit 1; }
+e2e_in_scratch
 run() {
     local frames=$1
     shift
-    timeout -s KILL 200 "$driver" --backend gl --window virtual --audio null --frames "$frames" --trace "$@" >"$work/log" 2>&1 ||
+    timeout -s KILL 200 "$driver" --backend gl --window virtual --audio null --frames "$frames" --trace "$@" >"$out/log" 2>&1 ||
         fail "the driver did not end cleanly"
-    if grep -q "driver: box" "$work/log"; then fail "an error box was shown"; fi
+    if grep -q "driver: box" "$out/log"; then fail "an error box was shown"; fi
     return 0
 }
 p="$pictures/"
 
 # Through the menus into an outing and out again to the title.
-journey_begin "$work/first.txt"
+journey_begin "$out/first.txt"
 journey_logo "${p}logo_movie.png"
 journey_new_game "$p"
 journey_free_fishing "$p"
@@ -58,26 +50,26 @@ journey_at 70 shot "${p}closing_picture.png"
 journey_at 80 tap RETURN
 journey_wait flow FLOW_TITLE
 journey_at 1 altf4
-run 3000 --script "$work/first.txt"
+run 3000 --script "$out/first.txt"
 
 # The save scene writing slot 1, then a load of it from the title.
-journey_begin "$work/save.txt"
+journey_begin "$out/save.txt"
 journey_wait flow FLOW_SAVE_THEN_MENU
 journey_save_slot "$p"
 journey_at 1 altf4
-run 1000 --start FLOW_SAVE_THEN_MENU --script "$work/save.txt"
+run 1000 --start FLOW_SAVE_THEN_MENU --script "$out/save.txt"
 test -s korvo.dat || fail "no save file was written"
-journey_begin "$work/load.txt"
+journey_begin "$out/load.txt"
 journey_wait flow FLOW_TITLE
 journey_load "$p"
 journey_at 40 shot "${p}main_menu_loaded.png"
 journey_at 41 altf4
-run 1000 --start FLOW_TITLE --script "$work/load.txt"
+run 1000 --start FLOW_TITLE --script "$out/load.txt"
 
 # A rookie tournament quit from the pause menu: its board's first press,
 # with every rank marked, raises the special-bass flag, and the outing
 # leads to the ending.
-journey_begin "$work/ending.txt"
+journey_begin "$out/ending.txt"
 journey_wait flow FLOW_MAIN_MENU
 journey_tournament 0 "$p"
 journey_spot 1
@@ -101,15 +93,15 @@ journey_wait flow FLOW_ENDING
 journey_at 450 shot "${p}ending_bass_in.ppm"
 journey_at 451 shot "${p}ending_bass_in.png"
 journey_at 700 shot "${p}ending_name.png"
-journey_at 701 shot "$work/ending_name.ppm"
+journey_at 701 shot "$out/ending_name.ppm"
 journey_at 1400 shot "${p}ending_credits.png"
-journey_at 1401 shot "$work/ending_credits.ppm"
+journey_at 1401 shot "$out/ending_credits.ppm"
 journey_at 2550 shot "${p}ending_bass.ppm"
 journey_at 2551 shot "${p}ending_bass.png"
 journey_at 2552 altf4
-run 6000 --start FLOW_MAIN_MENU --points 1000 --prizes 31 --script "$work/ending.txt"
-grep -q "^driver: profile points 0 .* prizes 0x1f special 1 " "$work/log" || fail "the board did not raise the special-bass flag"
-[ "$(grep "^frame [0-9]* flow " "$work/log" | awk '{ print $4 }' | uniq | tr '\n' ' ')" = \
+run 6000 --start FLOW_MAIN_MENU --points 1000 --prizes 31 --script "$out/ending.txt"
+grep -q "^driver: profile points 0 .* prizes 0x1f special 1 " "$out/log" || fail "the board did not raise the special-bass flag"
+[ "$(grep "^frame [0-9]* flow " "$out/log" | awk '{ print $4 }' | uniq | tr '\n' ' ')" = \
     "FLOW_MAIN_MENU FLOW_RANK_SELECT FLOW_SPOT_SELECT FLOW_STAGE FLOW_ENDING " ] || fail "the tournament did not lead to the ending"
 
 # The share of lit texels in a box of a picture (all of it by default).
@@ -152,6 +144,6 @@ read -r x1 y1 <<<"$(centre "$pictures/ending_bass.ppm" "$GREEN")"
     fail "the bass has not moved: ($x0,$y0), then ($x1,$y1)"
 # The roll's lettering reads over the black and the bass: 121 steps of
 # black and 64 of fading in come before the roll.
-legible "$work/ending_name.ppm" ending@516
-legible "$work/ending_credits.ppm" ending@1216
+legible "$out/ending_name.ppm" ending@516
+legible "$out/ending_credits.ppm" ending@1216
 echo "ok"

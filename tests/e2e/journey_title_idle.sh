@@ -4,14 +4,7 @@
 # demo outing at the first spot; the demo gives way to the title again, and
 # the next idle answer plays the logo movie.
 # Arguments: driver, game, build directory.
-set -euo pipefail
-driver=$1
-build=$3
-cd "$build"
-export SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy
-log=$(mktemp)
-trap 'rm -f "$log"' EXIT
-fail() { tail -40 "$log"; echo "$1"; exit 1; }
+source "$(dirname "$0")/lib/start.sh"
 if ! timeout -s KILL 150 "$driver" --backend null --audio null --frames 20000 --trace \
     --at "0 wait flow FLOW_TITLE" --at "1 wait flow FLOW_DEMO_STAGE" --at "2 wait flow FLOW_TITLE" \
     --at "3 wait flow FLOW_LOGO_MOVIE" --at "4 altf4" >"$log" 2>&1; then

@@ -10,13 +10,13 @@
 # read at the contrast lib/legible.py asks.
 # Labels: gl
 # Arguments: driver, game, build directory.
-set -euo pipefail
-source "$(cd "$(dirname "$0")" && pwd)/lib/legible_journey.sh" "$@"
+source "$(dirname "$0")/lib/start.sh"
+source "$here/lib/legible_journey.sh"
 
 for size in small big; do
     # An outing: the lure change, the catch records, closing the window
     # without saving.
-    journey_begin "$work/outing.txt"
+    journey_begin "$out/outing.txt"
     outing_size free-play
     journey_at 40 tap SPACE
     journey_wait stage lure-select
@@ -24,7 +24,7 @@ for size in small big; do
     # The other nine lures in turn, as PPM alone to measure.
     for k in $(seq 1 9); do
         journey_at $((52 + 40 * k)) tap RIGHT
-        journey_at $((90 + 40 * k)) shot "$work/$size-lure$k.ppm"
+        journey_at $((90 + 40 * k)) shot "$out/$size-lure$k.ppm"
     done
     journey_at 460 tap ESCAPE
     journey_wait stage free-play
@@ -56,10 +56,10 @@ for size in small big; do
     journey_wait flow FLOW_CLOSING_PICTURE
     shot 70 closing
     journey_at 72 altf4
-    run --start FLOW_STAGE --mode free --spot 1 --script "$work/outing.txt"
+    run --start FLOW_STAGE --mode free --spot 1 --script "$out/outing.txt"
 
     # An event quit with its entry set: its HUD, the question, the result panel.
-    journey_begin "$work/event.txt"
+    journey_begin "$out/event.txt"
     outing_size timed-play
     shot 30 hud-event
     journey_at 40 tap ESCAPE
@@ -73,24 +73,24 @@ for size in small big; do
     journey_wait stage result-panel
     shot 200 panel
     journey_at 202 altf4
-    run --start FLOW_STAGE --mode event --goal 0 --entry 1 --spot 1 --script "$work/event.txt"
+    run --start FLOW_STAGE --mode event --goal 0 --entry 1 --spot 1 --script "$out/event.txt"
 done
-[ "$(size_of "$work/big-panel.ppm")" = "1280 1024" ] || fail "the outing did not take 1280 x 1024"
+[ "$(size_of "$out/big-panel.ppm")" = "1280 1024" ] || fail "the outing did not take 1280 x 1024"
 # The catch records' stripes read as one panel: no lighter part down its
 # left side where the list's plate lay under them.
-[ "$(disagree "$work/small-records0.ppm" 300 250 "$work/small-records0.ppm" 420 250 40 24 'r > 125')" = 0 ] ||
+[ "$(disagree "$out/small-records0.ppm" 300 250 "$out/small-records0.ppm" 420 250 40 24 'r > 125')" = 0 ] ||
     fail "the catch records' panel shows an edge down its stripes"
 
 for size in small big; do
-    legible "$work/$size-lure.ppm" lure_select
-    for k in $(seq 1 9); do legible "$work/$size-lure$k.ppm" lure_select; done
-    for k in 0 1 2 3; do legible "$work/$size-records$k.ppm" catch_records@$k; done
-    legible "$work/$size-records-back.ppm" catch_records@-1
-    legible "$work/$size-quit-outing.ppm" quit_outing
-    legible "$work/$size-quit-save.ppm" quit_save
-    legible "$work/$size-closing.ppm" closing
-    legible "$work/$size-hud-event.ppm" hud_event
-    legible "$work/$size-pause-ask.ppm" pause_ask
-    legible "$work/$size-panel.ppm" result_panel
+    legible "$out/$size-lure.ppm" lure_select
+    for k in $(seq 1 9); do legible "$out/$size-lure$k.ppm" lure_select; done
+    for k in 0 1 2 3; do legible "$out/$size-records$k.ppm" catch_records@$k; done
+    legible "$out/$size-records-back.ppm" catch_records@-1
+    legible "$out/$size-quit-outing.ppm" quit_outing
+    legible "$out/$size-quit-save.ppm" quit_save
+    legible "$out/$size-closing.ppm" closing
+    legible "$out/$size-hud-event.ppm" hud_event
+    legible "$out/$size-pause-ask.ppm" pause_ask
+    legible "$out/$size-panel.ppm" result_panel
 done
 echo "ok"

@@ -10,15 +10,15 @@
 # lib/legible.py asks.
 # Labels: gl
 # Arguments: driver, game, build directory.
-set -euo pipefail
-source "$(cd "$(dirname "$0")" && pwd)/lib/legible_journey.sh" "$@"
+source "$(dirname "$0")/lib/start.sh"
+source "$here/lib/legible_journey.sh"
 
 for size in small big; do
     # The display settings (at the big size once it is chosen): the size box
     # and the screen-mode box open, each closed with Escape; the back row
     # leads to the title. Then the title, name entry and its quit question,
     # the picture menu, the save scene.
-    journey_begin "$work/menus.txt"
+    journey_begin "$out/menus.txt"
     journey_wait flow FLOW_DISPLAY_SETTINGS
     f=60
     if [ "$size" = big ]; then
@@ -73,11 +73,11 @@ for size in small big; do
     journey_at 185 tap RETURN
     shot 220 saved
     journey_at 222 altf4
-    run --start FLOW_DISPLAY_SETTINGS --script "$work/menus.txt"
+    run --start FLOW_DISPLAY_SETTINGS --script "$out/menus.txt"
     test -s korvo.dat || fail "no save file was written"
 
     # The title's LOAD: the load scene and its question.
-    journey_begin "$work/load.txt"
+    journey_begin "$out/load.txt"
     start=FLOW_TITLE
     if [ "$size" = big ]; then
         start=FLOW_DISPLAY_SETTINGS
@@ -94,30 +94,30 @@ for size in small big; do
     journey_at 130 tap RETURN
     shot 160 load-ask
     journey_at 162 altf4
-    run --start $start --script "$work/load.txt"
+    run --start $start --script "$out/load.txt"
     rm -f korvo.dat
 done
-[ "$(size_of "$work/big-title.ppm")" = "1280 1024" ] || fail "the title did not take 1280 x 1024"
-[ "$(size_of "$work/big-load.ppm")" = "1280 1024" ] || fail "the load scene did not take 1280 x 1024"
+[ "$(size_of "$out/big-title.ppm")" = "1280 1024" ] || fail "the title did not take 1280 x 1024"
+[ "$(size_of "$out/big-load.ppm")" = "1280 1024" ] || fail "the load scene did not take 1280 x 1024"
 # The dim slots' frames run on unbroken where their right piece meets them
 # (at 342 of 640): no darker seam down the row.
-[ "$(disagree "$work/small-load.ppm" 336 220 "$work/small-load.ppm" 352 220 12 45 'g < 60')" = 0 ] ||
+[ "$(disagree "$out/small-load.ppm" 336 220 "$out/small-load.ppm" 352 220 12 45 'g < 60')" = 0 ] ||
     fail "the load scene's slot frame shows a seam at 640 x 480"
-[ "$(disagree "$work/big-load.ppm" 676 440 "$work/big-load.ppm" 700 440 16 100 'g < 60')" = 0 ] ||
+[ "$(disagree "$out/big-load.ppm" 676 440 "$out/big-load.ppm" 700 440 16 100 'g < 60')" = 0 ] ||
     fail "the load scene's slot frame shows a seam at 1280 x 1024"
 
 for size in small big; do
-    legible "$work/$size-sizes.ppm" display_sizes
-    legible "$work/$size-modes.ppm" display_modes
-    legible "$work/$size-prompt.ppm" title_prompt
-    legible "$work/$size-title.ppm" title
-    legible "$work/$size-name.ppm" name_entry
-    legible "$work/$size-quit.ppm" quit
-    legible "$work/$size-name-ok.ppm" name_entry@1
-    legible "$work/$size-picture.ppm" picture_menu
-    legible "$work/$size-save-ask.ppm" save_ask
-    legible "$work/$size-saved.ppm" saved
-    legible "$work/$size-load.ppm" load
-    legible "$work/$size-load-ask.ppm" load_ask
+    legible "$out/$size-sizes.ppm" display_sizes
+    legible "$out/$size-modes.ppm" display_modes
+    legible "$out/$size-prompt.ppm" title_prompt
+    legible "$out/$size-title.ppm" title
+    legible "$out/$size-name.ppm" name_entry
+    legible "$out/$size-quit.ppm" quit
+    legible "$out/$size-name-ok.ppm" name_entry@1
+    legible "$out/$size-picture.ppm" picture_menu
+    legible "$out/$size-save-ask.ppm" save_ask
+    legible "$out/$size-saved.ppm" saved
+    legible "$out/$size-load.ppm" load
+    legible "$out/$size-load-ask.ppm" load_ask
 done
 echo "ok"

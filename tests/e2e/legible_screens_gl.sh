@@ -12,29 +12,21 @@
 # screens are checked where menu_screens_gl.sh and stage_hud_gl.sh take them).
 # Labels: gl
 # Arguments: driver, game, build directory.
-set -euo pipefail
-driver=$1
-build=$3
-here=$(cd "$(dirname "$0")" && pwd)
+source "$(dirname "$0")/lib/start.sh"
 source "$here/lib/journey.sh"
 source "$here/lib/picture_sample.sh"
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-ln -s "$build/data" "$work/data"
-cd "$work"
-export SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy LIBGL_ALWAYS_SOFTWARE=1
-fail() { tail -20 "$work/log"; echo "$1"; exit 1; }
+e2e_in_scratch
 run() {
     local frames=$1
     shift
     timeout -s KILL 280 "$driver" --backend gl --window virtual --audio null --frames "$frames" --trace "$@" \
-        >"$work/log" 2>&1 || fail "the driver did not end cleanly"
-    if grep -q "driver: box" "$work/log"; then fail "an error box was shown"; fi
+        >"$out/log" 2>&1 || fail "the driver did not end cleanly"
+    if grep -q "driver: box" "$out/log"; then fail "an error box was shown"; fi
     return 0
 }
 # A picture as PPM to measure and as PNG to look at.
 shot() {
-    journey_at "$1" shot "$work/$2.ppm"
+    journey_at "$1" shot "$out/$2.ppm"
     journey_at $(($1 + 1)) shot "$build/legible-$2.png"
 }
 # The display settings: the size box, Down from 640 x 480 wraps to the
@@ -54,14 +46,14 @@ big_window() {
 # A saved game with 5200 points and every rank's prize won, which the
 # title's LOAD brings back at the new size (a new game would start from
 # none, and the rank select would list the free row alone).
-journey_begin "$work/save.txt"
+journey_begin "$out/save.txt"
 journey_wait flow FLOW_SAVE_THEN_MENU
 journey_save_slot
 journey_at 1 altf4
-run 1000 --start FLOW_SAVE_THEN_MENU --points 5200 --prizes 31 --script "$work/save.txt"
+run 1000 --start FLOW_SAVE_THEN_MENU --points 5200 --prizes 31 --script "$out/save.txt"
 test -s korvo.dat || fail "no save file was written"
 
-journey_begin "$work/first.txt"
+journey_begin "$out/first.txt"
 big_window
 journey_wait flow FLOW_TITLE
 journey_load
@@ -106,10 +98,10 @@ journey_at 205 tap Z
 journey_wait flow FLOW_ENDING
 shot 700 ending
 journey_at 702 altf4
-run 5000 --start FLOW_DISPLAY_SETTINGS --script "$work/first.txt"
-head -2 "$work/hud.ppm" | tail -1 | grep -q "^1280 1024$" || fail "the window did not take 1280 x 1024"
+run 5000 --start FLOW_DISPLAY_SETTINGS --script "$out/first.txt"
+head -2 "$out/hud.ppm" | tail -1 | grep -q "^1280 1024$" || fail "the window did not take 1280 x 1024"
 
-journey_begin "$work/second.txt"
+journey_begin "$out/second.txt"
 big_window
 journey_new_game
 journey_at 50 tap DOWN
@@ -130,21 +122,21 @@ journey_wait flow FLOW_SAVE_THEN_MENU
 journey_at 80 tap RETURN
 shot 120 save
 journey_at 122 altf4
-run 4000 --start FLOW_DISPLAY_SETTINGS --script "$work/second.txt"
+run 4000 --start FLOW_DISPLAY_SETTINGS --script "$out/second.txt"
 
-legible "$work/display.ppm" display
-legible "$work/main.ppm" main_menu
-legible "$work/spot.ppm" spot_select@-1
-legible "$work/spot-confirm.ppm" spot_confirm
-legible "$work/hud.ppm" hud_tournament
-legible "$work/pause.ppm" pause@4
-legible "$work/board.ppm" results_board
-[ "$(board_rows_differ "$work/board.ppm")" -le 6 ] || fail "the lake shows through the board's bars"
-legible "$work/notice.ppm" notice
-legible "$work/ending.ppm" ending@515
-legible "$work/rank.ppm" rank_select@1
-legible "$work/rank-pay.ppm" rank_pay
-legible "$work/conditions.ppm" conditions
-legible "$work/conditions-box.ppm" conditions_box
-legible "$work/save.ppm" save
+legible "$out/display.ppm" display
+legible "$out/main.ppm" main_menu
+legible "$out/spot.ppm" spot_select@-1
+legible "$out/spot-confirm.ppm" spot_confirm
+legible "$out/hud.ppm" hud_tournament
+legible "$out/pause.ppm" pause@4
+legible "$out/board.ppm" results_board
+[ "$(board_rows_differ "$out/board.ppm")" -le 6 ] || fail "the lake shows through the board's bars"
+legible "$out/notice.ppm" notice
+legible "$out/ending.ppm" ending@515
+legible "$out/rank.ppm" rank_select@1
+legible "$out/rank-pay.ppm" rank_pay
+legible "$out/conditions.ppm" conditions
+legible "$out/conditions-box.ppm" conditions_box
+legible "$out/save.ppm" save
 echo "ok"

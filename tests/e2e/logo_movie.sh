@@ -2,20 +2,11 @@
 # The game's first flow state plays the logo movie and, without any input,
 # moves on to the title when the three-second movie has ended.
 # Arguments: driver, game, build directory.
-set -euo pipefail
-driver=$1
-build=$3
-cd "$build"
-out=$(mktemp -d)
-trap 'rm -rf "$out"' EXIT
-export SDL_AUDIODRIVER=dummy SDL_VIDEODRIVER=offscreen
+source "$(dirname "$0")/lib/start.sh"
 
 if ! timeout -s KILL 120 "$driver" --backend null --window virtual --frames 260 --trace >"$out/log" 2>&1; then
-    cat "$out/log"
-    echo "the driver did not end cleanly"
-    exit 1
+    fail "the driver did not end cleanly"
 fi
-fail() { cat "$out/log"; echo "$1"; exit 1; }
 grep -q "^frame 0 flow FLOW_LOGO_MOVIE$" "$out/log" || fail "did not start in the logo"
 grep -q "^frame 170 flow FLOW_LOGO_MOVIE$" "$out/log" || fail "the logo ended before the movie did"
 grep -q "^frame 200 flow FLOW_TITLE$" "$out/log" || fail "the end of the movie did not lead to the title"

@@ -5,11 +5,7 @@
 # what reaches the file must be far from silent. The run is long enough in
 # real time for the unpaced output to write some seconds whatever the machine.
 # Arguments: driver, game, build directory.
-set -euo pipefail
-driver=$(cd "$(dirname "$1")" && pwd)/$(basename "$1")
-build=$(cd "$3" && pwd)
-out=$(mktemp -d)
-trap 'rm -rf "$out"' EXIT
+source "$(dirname "$0")/lib/start.sh"
 mkdir "$out/data"
 for entry in "$build"/data/*; do
     ln -s "$entry" "$out/data/"
@@ -17,7 +13,6 @@ done
 cd "$out"
 export SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$out/mix.raw" SDL_DISKAUDIODELAY=0
 
-fail() { cat "$out/log"; echo "$1"; exit 1; }
 if ! timeout -s KILL 120 "$driver" --backend null --window virtual --frames 1500 --trace --start FLOW_TITLE >"$out/log" 2>&1; then
     fail "the driver did not end cleanly"
 fi

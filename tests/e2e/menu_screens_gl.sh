@@ -7,23 +7,13 @@
 # each screen must read at the contrast lib/legible.py asks.
 # Labels: gl
 # Arguments: driver, game, build directory.
-set -euo pipefail
-driver=$1
-build=$3
-here=$(cd "$(dirname "$0")" && pwd)
+source "$(dirname "$0")/lib/start.sh"
 source "$here/lib/picture_sample.sh"
-cd "$build"
-export SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy
-log=$(mktemp)
-trap 'rm -f "$log"' EXIT
 if ! timeout -s KILL 200 "$driver" --backend gl --window virtual --frames 260 --trace --start FLOW_MAIN_MENU \
     --at "80 shot menu_main.ppm" --at "90 tap DOWN" --at "105 tap DOWN" --at "120 tap RETURN" \
     --at "250 shot menu_conditions.ppm" >"$log" 2>&1; then
-    cat "$log"
-    echo "the driver did not end cleanly"
-    exit 1
+    fail "the driver did not end cleanly"
 fi
-fail() { cat "$log"; echo "$1"; exit 1; }
 grep -q "^frame 250 flow FLOW_CONDITIONS$" "$log" || fail "the main menu did not lead to the conditions"
 grep -q "driver: box" "$log" && fail "an error box was shown"
 check menu_main.ppm 44 123 188 147 60 "the lit TOURNAMENT row"
@@ -43,9 +33,7 @@ rm -f "$log"
 if ! timeout -s KILL 200 "$driver" --backend gl --window virtual --frames 290 --trace --start FLOW_DISPLAY_SETTINGS \
     --at "60 tap RETURN" --at "108 shot menu_display_sizes.ppm" --at "100 tap UP" --at "115 tap RETURN" \
     --at "160 shot menu_display_reset.ppm" --at "170 tap DOWN" --at "185 tap DOWN" --at "200 tap DOWN" --at "215 tap RETURN" >"$log" 2>&1; then
-    cat "$log"
-    echo "the driver did not end cleanly"
-    exit 1
+    fail "the driver did not end cleanly"
 fi
 grep -q "driver: box" "$log" && fail "an error box was shown"
 grep -q "^frame 280 flow FLOW_TITLE$" "$log" || fail "back in the display settings did not lead to the title"
@@ -63,9 +51,7 @@ if ! timeout -s KILL 200 "$driver" --backend gl --window virtual --frames 420 --
     --at "50 tap DOWN" --at "62 tap DOWN" --at "74 tap RETURN" --at "175 tap UP" --at "187 tap RETURN" \
     --at "280 tap DOWN" --at "292 tap DOWN" --at "298 shot menu_spot_select.ppm" --at "304 tap RETURN" \
     --at "335 shot menu_spot_confirm.ppm" --at "340 tap LEFT" --at "355 tap RETURN" >"$log" 2>&1; then
-    cat "$log"
-    echo "the driver did not end cleanly"
-    exit 1
+    fail "the driver did not end cleanly"
 fi
 grep -q "driver: box" "$log" && fail "an error box was shown"
 grep -q "^frame 200 flow FLOW_CONDITIONS$" "$log" || fail "free fishing did not lead to the conditions"
@@ -77,9 +63,7 @@ check menu_spot_confirm.ppm 390 356 600 378 40 "the question"
 rm -f "$log"
 if ! timeout -s KILL 200 "$driver" --backend gl --window virtual --frames 200 --trace --start FLOW_MAIN_MENU \
     --at "50 tap DOWN" --at "62 tap RETURN" --at "190 shot menu_picture.ppm" >"$log" 2>&1; then
-    cat "$log"
-    echo "the driver did not end cleanly"
-    exit 1
+    fail "the driver did not end cleanly"
 fi
 grep -q "^frame 190 flow FLOW_PICTURE_MENU$" "$log" || fail "the event did not lead to the picture menu"
 check menu_picture.ppm 265 352 585 376 60 "the first event's goal"
@@ -98,9 +82,7 @@ if ! timeout -s KILL 200 "$driver" --backend gl --window virtual --frames 700 --
     --at "186 tap LEFT" --at "200 tap RETURN" --at "201 wait flow FLOW_SPOT_SELECT" --at "260 tap DOWN" \
     --at "272 tap DOWN" --at "284 tap RETURN" --at "320 tap LEFT" --at "335 tap RETURN" \
     --at "336 wait flow FLOW_STAGE" --at "380 shot menu_tournament_start.ppm" --at "381 altf4" >"$log" 2>&1; then
-    cat "$log"
-    echo "the driver did not end cleanly"
-    exit 1
+    fail "the driver did not end cleanly"
 fi
 grep -q "driver: box" "$log" && fail "an error box was shown"
 route=$(awk '/^frame/ { print $4 }' "$log" | uniq | tr '\n' ' ')
@@ -124,9 +106,7 @@ rm -f "$log"
 if ! timeout -s KILL 200 "$driver" --backend gl --window virtual --frames 400 --trace --start FLOW_MAIN_MENU \
     --points 3000 --at "60 tap DOWN" --at "75 tap DOWN" --at "90 tap DOWN" --at "105 tap RETURN" \
     --at "106 wait flow FLOW_SAVE_THEN_MENU" --at "190 shot menu_save.ppm" --at "191 altf4" >"$log" 2>&1; then
-    cat "$log"
-    echo "the driver did not end cleanly"
-    exit 1
+    fail "the driver did not end cleanly"
 fi
 grep -q "driver: box" "$log" && fail "an error box was shown"
 rim="r > 150 and g > 200 and b > 180"

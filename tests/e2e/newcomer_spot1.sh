@@ -5,9 +5,8 @@
 # Whole days of fishing: the release build runs this (tests/CMakeLists.txt).
 # Labels: whole-days
 # Arguments: driver, game, build directory.
-set -euo pipefail
-here=$(cd "$(dirname "$0")" && pwd)
+source "$(dirname "$0")/lib/start.sh"
 source "$here/lib/angler.sh"
 source "$here/lib/journey.sh"
 source "$here/lib/newcomer.sh"
-newcomer_first_take_test "$1" "$3" 1
+newcomer_first_take_test 1

@@ -3,11 +3,9 @@
 # extracted and built again, LZ unpacked and packed again, headers printed,
 # and a broken file refused with a failure status.
 # Arguments: driver, game, build directory.
-set -euo pipefail
+source "$(dirname "$0")/lib/start.sh"
 tool="$3/sampledata"
 data="$3/data"
-out=$(mktemp -d)
-trap 'rm -rf "$out"' EXIT
 
 "$tool" pack_list "$data/Cmn/sample.tpk" | grep -q "buoy.dds"
 "$tool" pack_extract "$data/Cmn/sample.tpk" "$out/members"
@@ -24,12 +22,10 @@ cmp "$out/original.bin" "$out/roundtrip.bin"
 
 head -c 100 "$data/Cmn/crate.xop" >"$out/cut.xop"
 if "$tool" model_info "$out/cut.xop" >/dev/null; then
-    echo "a cut model was not refused"
-    exit 1
+    fail "a cut model was not refused"
 fi
 printf 'XYZ' >"$out/bad.tpk"
 if "$tool" pack_list "$out/bad.tpk" 2>/dev/null; then
-    echo "a broken pack was not refused"
-    exit 1
+    fail "a broken pack was not refused"
 fi
 echo ok

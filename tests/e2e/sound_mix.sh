@@ -16,17 +16,10 @@
 # shown is heard over the music and ambience under it; the count-up is no
 # pure tone; the fight's jingle is gone 100 ms after time-up.
 # Arguments: driver, game, build directory.
-set -euo pipefail
-here=$(cd "$(dirname "$0")" && pwd)
+source "$(dirname "$0")/lib/start.sh"
 source "$here/lib/angler.sh"
 source "$here/lib/journey.sh"
-driver=$(cd "$(dirname "$1")" && pwd)/$(basename "$1")
-build=$(cd "$3" && pwd)
 check=$build/audiocheck
-export SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy
-out=$(mktemp -d)
-trap 'rm -rf "$out"' EXIT
-broken() { echo "$1"; exit 1; }
 
 # The boat on its engine: out along a route of the first spot (Left held,
 # then Up), in rain first round in circles to the right for half a minute
@@ -81,9 +74,9 @@ for job in $(jobs -p); do
     wait "$job" || status=1
 done
 for name in fine rain day_early day_late; do
-    grep -q "driver: box" "$out/$name/log" && broken "$name: an error box was shown"
+    grep -q "driver: box" "$out/$name/log" && fail "$name: an error box was shown"
 done
-[ $status -eq 0 ] || broken "a journey's driver did not end cleanly"
+[ $status -eq 0 ] || fail "a journey's driver did not end cleanly"
 
 # Positions in the recording (frames at 22050 Hz), from a log.
 # The audio position at the end of the first trace step matching a pattern.
@@ -98,7 +91,7 @@ results=$out/results.txt
 measure() {
     local status=0
     "$check" "$@" | tee -a "$results" || status=$?
-    [ $status -le 1 ] || broken "audiocheck could not measure: $*"
+    [ $status -le 1 ] || fail "audiocheck could not measure: $*"
 }
 
 for name in fine rain; do
@@ -107,8 +100,8 @@ for name in fine rain; do
     stage=$(audio_at "$log" "flow FLOW_STAGE")
     conditions=$(audio_at "$log" "flow FLOW_CONDITIONS")
     shown=$(audio_at "$log" "stage 1 phase 16 ")
-    [ -n "$stage" ] && [ -n "$conditions" ] || broken "$name: the journey did not reach the outing"
-    [ -n "$shown" ] || broken "$name: no catch was shown"
+    [ -n "$stage" ] && [ -n "$conditions" ] || fail "$name: the journey did not reach the outing"
+    [ -n "$shown" ] || fail "$name: no catch was shown"
     # The voices of the catch: the angler's over the fish held up, then the
     # catch panel's; the count-up's tick after them.
     first=""
@@ -116,15 +109,15 @@ for name in fine rain; do
         at=$(sound_at "$log" "$voice.wav" "$shown")
         if [ -n "$at" ] && { [ -z "$first" ] || [ "$at" -lt "$first" ]; }; then first=$at held=$voice; fi
     done
-    [ -n "$first" ] || broken "$name: no voice over the fish held up"
+    [ -n "$first" ] || fail "$name: no voice over the fish held up"
     panel=""
     for voice in se51 se52 se53 se54; do
         at=$(sound_at "$log" "$voice.wav" "$first")
         if [ -n "$at" ] && { [ -z "$panel" ] || [ "$at" -lt "$panel" ]; }; then panel=$at banner=$voice; fi
     done
-    [ -n "$panel" ] || broken "$name: the catch panel started no voice"
+    [ -n "$panel" ] || fail "$name: the catch panel started no voice"
     tick=$(sound_at "$log" "se08.wav" "$panel")
-    [ -n "$tick" ] || broken "$name: the catch panel did not count up"
+    [ -n "$tick" ] || fail "$name: the catch panel did not count up"
     if [ "$name" = fine ]; then
         measure "$mix" --name "menus" --span 0 "$conditions"
     fi
@@ -145,14 +138,14 @@ for name in day_early day_late; do
         break
     fi
 done
-[ -n "$day" ] || broken "time-up cut no fight in either tournament day"
+[ -n "$day" ] || fail "time-up cut no fight in either tournament day"
 log=$out/$day/log
 cut=$(before_time_up "$log" | awk '{ print $NF }')
 jingle=$(awk -v to="$cut" '/^driver: sound / && $3 + 0 <= to + 0 && $4 ~ /bgm1[45]\.wav/ { at = $3; file = $4 }
     END { if (at != "") print at, substr(file, 12) }' "$log")
-[ -n "$jingle" ] || broken "$day: no fight jingle started before time-up"
+[ -n "$jingle" ] || fail "$day: no fight jingle started before time-up"
 measure "$out/$day/mix.wav" --name "tournament day cut by time-up ($day)" \
     --gone "$cut" "$build/data/sound/${jingle#* }" "${jingle% *}"
 
-grep -q " FAIL$" "$results" && broken "figures out of their limits"
+grep -q " FAIL$" "$results" && fail "figures out of their limits"
 echo "ok"

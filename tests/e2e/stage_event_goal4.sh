@@ -3,6 +3,7 @@
 # Whole days of fishing: the release build runs this (tests/CMakeLists.txt).
 # Labels: whole-days
 # Arguments: driver, game, build directory.
-set -euo pipefail
-source "$(cd "$(dirname "$0")" && pwd)/lib/event_goal.sh"
-event_goal_test "$1" "$3" 4 4 -78,315
+source "$(dirname "$0")/lib/start.sh"
+source "$here/lib/angler.sh"
+source "$here/lib/event_goal.sh"
+event_goal_test 4 4 -78,315

@@ -14,16 +14,8 @@
 # Whole days of fishing: the release build runs this (tests/CMakeLists.txt).
 # Labels: whole-days
 # Arguments: driver, game, build directory.
-set -euo pipefail
-driver=$1
-build=$3
-here=$(cd "$(dirname "$0")" && pwd)
+source "$(dirname "$0")/lib/start.sh"
 source "$here/lib/angler.sh"
-cd "$build"
-export SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy
-out=$(mktemp -d)
-trap 'rm -rf "$out"' EXIT
-fail() { tail -40 "$out/log"; echo "$1"; exit 1; }
 
 printf '0 wait stage results-board\n' >"$out/board.txt"
 for f in $(seq 90 60 900); do echo "$f tap Z" >>"$out/board.txt"; done

@@ -7,17 +7,8 @@
 # catch must be in the profile's records. The rhythm does not look at the
 # water, so a spot may need one of a few routes before a fish takes the lure.
 # Arguments: driver, game, build directory.
-set -euo pipefail
-driver=$1
-build=$3
-here=$(cd "$(dirname "$0")" && pwd)
+source "$(dirname "$0")/lib/start.sh"
 source "$here/lib/stage_policy.sh"
-cd "$build"
-export SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy
-out=$(mktemp -d)
-trap 'rm -rf "$out"' EXIT
-log="$out/log"
-fail() { tail -40 "$log"; echo "$1"; exit 1; }
 
 # Routes (turn steps, drive steps) by spot, the first that lands a fish counts.
 routes() {

@@ -7,18 +7,10 @@
 # label must read (lib/legible.py).
 # Labels: gl x-display
 # Arguments: driver, game, build directory.
-set -euo pipefail
-driver=$1
-build=$3
-here=$(cd "$(dirname "$0")" && pwd)
+source "$(dirname "$0")/lib/start.sh"
 source "$here/lib/stage_policy.sh"
 source "$here/lib/picture_sample.sh"
-cd "$build"
-export LIBGL_ALWAYS_SOFTWARE=1 SDL_AUDIODRIVER=dummy
-unset SDL_VIDEODRIVER
-out=$(mktemp -d)
-trap 'rm -rf "$out"' EXIT
-fail() { tail -40 "$out/log"; echo "$1"; exit 1; }
+e2e_window
 script="$out/gl.txt"
 cat >"$script" <<SCRIPT
 0 wait phase boat-and-aim

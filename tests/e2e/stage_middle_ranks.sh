@@ -5,5 +5,5 @@
 # Whole days of fishing: the release build runs this (tests/CMakeLists.txt).
 # Labels: whole-days
 # Arguments: driver, game, build directory.
-set -euo pipefail
-RANKS_FIRST=1 RANKS_LAST=2 exec bash "$(cd "$(dirname "$0")" && pwd)/stage_five_ranks_ending.sh" "$@"
+source "$(dirname "$0")/lib/start.sh"
+RANKS_FIRST=1 RANKS_LAST=2 bash "$here/stage_five_ranks_ending.sh" "$@"

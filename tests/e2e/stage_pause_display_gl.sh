@@ -8,17 +8,9 @@
 # new size as they did at the old one.
 # Labels: gl
 # Arguments: driver, game, build directory.
-set -euo pipefail
-driver=$1
-build=$3
-here=$(cd "$(dirname "$0")" && pwd)
+source "$(dirname "$0")/lib/start.sh"
 source "$here/lib/picture_sample.sh"
 source "$here/lib/gl_outing.sh"
-cd "$build"
-export SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy
-out=$(mktemp -d)
-trap 'rm -rf "$out"' EXIT
-fail() { tail -30 "$out/log"; echo "$1"; exit 1; }
 
 shots_prefix=pause-display
 {

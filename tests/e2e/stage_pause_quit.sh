@@ -6,14 +6,7 @@
 # SPOT, another spot chosen and confirmed, also ends the outing: through the
 # closing picture to the title, not at the spot chosen.
 # Arguments: driver, game, build directory.
-set -euo pipefail
-driver=$1
-build=$3
-cd "$build"
-export SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy
-out=$(mktemp -d)
-trap 'rm -rf "$out"' EXIT
-fail() { tail -40 "$out/log"; echo "$1"; exit 1; }
+source "$(dirname "$0")/lib/start.sh"
 cat >"$out/quit.txt" <<SCRIPT
 0 wait phase boat-and-aim
 40 tap ESCAPE

@@ -11,14 +11,9 @@
 # it and the water does not swallow it.
 # Labels: gl
 # Arguments: driver, game, build directory.
-set -euo pipefail
-driver=$1
-build=$3
-here=$(cd "$(dirname "$0")" && pwd)
+source "$(dirname "$0")/lib/start.sh"
 source "$here/lib/picture_sample.sh"
 source "$here/lib/gl_pictures.sh"
-cd "$build"
-gl_begin
 
 # The frames after the lure lands at which the reel view is taken.
 reel_frames="20 90 230"

@@ -9,17 +9,9 @@
 # show, and every place, name and weight must read inside its row.
 # Labels: gl
 # Arguments: driver, game, build directory.
-set -euo pipefail
-driver=$1
-build=$3
-here=$(cd "$(dirname "$0")" && pwd)
+source "$(dirname "$0")/lib/start.sh"
 source "$here/lib/picture_sample.sh"
 source "$here/lib/gl_outing.sh"
-cd "$build"
-export SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy
-out=$(mktemp -d)
-trap 'rm -rf "$out"' EXIT
-fail() { tail -30 "$out/log"; echo "$1"; exit 1; }
 
 shots_prefix=results
 # A paid tournament: the notice over the fly-through; Z, then quitting with

@@ -6,14 +6,9 @@
 # and the water.
 # Labels: gl
 # Arguments: driver, game, build directory.
-set -euo pipefail
-driver=$1
-build=$3
-here=$(cd "$(dirname "$0")" && pwd)
+source "$(dirname "$0")/lib/start.sh"
 source "$here/lib/picture_sample.sh"
 source "$here/lib/gl_pictures.sh"
-cd "$build"
-gl_begin
 
 # One outing's picture, a number of frames after its play reaches the aiming
 # phase. Arguments: name, frames after, start options.

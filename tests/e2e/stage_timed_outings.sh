@@ -6,16 +6,8 @@
 # held there) fished by the rhythm of lib/stage_policy.sh, judged on its
 # result panel.
 # Arguments: driver, game, build directory.
-set -euo pipefail
-driver=$1
-build=$3
-here=$(cd "$(dirname "$0")" && pwd)
+source "$(dirname "$0")/lib/start.sh"
 source "$here/lib/stage_policy.sh"
-cd "$build"
-export SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy
-out=$(mktemp -d)
-trap 'rm -rf "$out"' EXIT
-fail() { tail -40 "$out/log"; echo "$1"; exit 1; }
 
 # The tournament: the day is 60 x 301 steps of play.
 # On the board, decide every second moves it on to its end.

@@ -7,15 +7,10 @@
 # first two spots, blue at the others.
 # Labels: gl
 # Arguments: driver, game, build directory.
-set -euo pipefail
-driver=$1
-build=$3
-here=$(cd "$(dirname "$0")" && pwd)
+source "$(dirname "$0")/lib/start.sh"
 source "$here/lib/stage_policy.sh"
 source "$here/lib/picture_sample.sh"
 source "$here/lib/gl_pictures.sh"
-cd "$build"
-gl_begin
 
 # Arguments: spot, fish count choice, turn steps, drive steps, the frame
 # the route starts at after the aiming phase is reached, more start

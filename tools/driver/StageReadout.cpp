@@ -14,7 +14,7 @@ StageReadout ReadStage(CScene* scene)
         readout.isStage = true;
         readout.stageState = probe.m_StageState;
         readout.playPhase = probe.m_PlayPhase;
-        readout.underWater = probe.m_ViewFlag;
+        readout.underWater = probe.m_CameraRig.UnderWater();
     }
     return readout;
 }
@@ -71,8 +71,8 @@ std::string DescribeLure(CScene* scene)
     // origin may stand off it); row vectors through the view and the
     // projection, as the device draws.
     const D3DXVECTOR3 p = lure->LineEyeWorld();
-    const D3DXMATRIX& v = probe.m_Camera.m_View;
-    const D3DXMATRIX& j = probe.m_Camera.m_Projection;
+    const D3DXMATRIX& v = probe.m_CameraRig.Camera().m_View;
+    const D3DXMATRIX& j = probe.m_CameraRig.Camera().m_Projection;
     float e[4];
     for (int c = 0; c < 4; ++c) {
         e[c] = p.x * v.m[0][c] + p.y * v.m[1][c] + p.z * v.m[2][c] + v.m[3][c];

@@ -19,7 +19,7 @@ constexpr uint32_t APP_MAX_FORMATS = 20;
 
 // The window commands.
 constexpr uintptr_t APP_COMMAND_TOGGLE_WINDOWED = 40003;
-constexpr uintptr_t APP_COMMAND_QUIT_AT_ONCE = 40006;
+constexpr uintptr_t APP_COMMAND_QUIT_AT_ONCE = HOST_COMMAND_QUIT_AT_ONCE; // Alt+F4 sends it
 constexpr uintptr_t APP_COMMAND_DEFAULT_FULLSCREEN = 40007;
 constexpr uintptr_t APP_COMMAND_WINDOW_SIZE = 40008;
 // Releases everything and ends the loop, without asking the scene.

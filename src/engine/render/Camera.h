@@ -6,6 +6,12 @@
 
 #include "engine/render/Transform.h"
 
+// The vertical field of view of the screen's perspective, 50 degrees.
+constexpr float CAMERA_FOV_Y = 0.87266463f;
+// The same 50 degrees one float step lower, as the play camera's projection
+// above and under water and the menus' fish views have it.
+constexpr float CAMERA_FOV_Y_LOWER = 0.8726646f;
+
 class CCamera : public CTransform {
 public:
     CCamera();

@@ -1,11 +1,12 @@
 #include "engine/render/DefaultDeviceStates.h"
 
+#include "engine/render/Camera.h"
 #include "host/dx/DxMath.h"
 
 void SetDefaultDeviceStates(IDirect3DDevice8* device, const D3DVIEWPORT8& viewport)
 {
     D3DXMATRIX projection;
-    D3DXMatrixPerspectiveFovLH(&projection, 0.87266463f,
+    D3DXMatrixPerspectiveFovLH(&projection, CAMERA_FOV_Y,
                                static_cast<float>(viewport.Width) / static_cast<float>(viewport.Height), 0.1f, 400.0f);
     device->SetTransform(D3DTS_PROJECTION, &projection);
 

@@ -20,7 +20,6 @@ constexpr int32_t kMusicLevel = 2;
 constexpr uint32_t kTrailWidth = 1024;
 constexpr uint32_t kTrailHeight = 512;
 constexpr D3DCOLOR kTrailFadeColour = 0x0F000000u;
-constexpr float kFovY = 0.87266463f;
 
 } // namespace
 
@@ -88,7 +87,7 @@ HRESULT CEndingScene::Init(IDirect3DDevice8* device, CSoundDevice* sound, CShare
     m_Camera.Reset();
     m_Camera.m_Position = D3DXVECTOR3(0.0f, 1.5f, -10.0f);
     m_Camera.GetWorldMatrix();
-    m_Camera.SetProjection(640, 480, kFovY);
+    m_Camera.SetProjection(640, 480, CAMERA_FOV_Y);
     m_Camera.SetViewFromWorld();
     device->SetTransform(D3DTS_PROJECTION, &m_Camera.m_Projection);
     device->SetTransform(D3DTS_VIEW, &m_Camera.m_View);
@@ -234,7 +233,7 @@ HRESULT CEndingScene::RestoreDeviceObjects(IDirect3DDevice8* device)
         return hr;
     }
     ClearTrail(device);
-    m_Camera.SetProjection(640, 480, kFovY);
+    m_Camera.SetProjection(640, 480, CAMERA_FOV_Y);
     device->SetTransform(D3DTS_PROJECTION, &m_Camera.m_Projection);
     device->SetLight(0, &m_Light);
     return 0;

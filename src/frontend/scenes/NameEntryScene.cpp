@@ -9,7 +9,6 @@
 #include "engine/platform/MusicPlayer.h"
 #include "engine/platform/PlayerProfile.h"
 #include "engine/platform/SoundBank.h"
-#include "engine/render/RenderTargetScope.h"
 #include "engine/ui/BitmapFont.h"
 #include "frontend/screens/MenuInput.h"
 
@@ -33,31 +32,19 @@ constexpr D3DCOLOR kDimLabel = 0x7FFFFFFFu;
 constexpr uint32_t kBandBytes = 32 * sizeof(SpriteVertex);
 constexpr uint32_t kShadowFvf = D3DFVF_XYZRHW | D3DFVF_DIFFUSE;
 
-// A sprite at its cell's size: the cell, where it is drawn, its colour.
-struct Placed {
-    MenuCellId cell;
-    float x, y;
-    D3DCOLOR colour;
-};
-
 // Sprites 1 to 9 and 18 to 26 (the slots, 10 to 17, and the background are made apart).
-constexpr Placed kPanel = {CELL_EMBLEM_PANEL_SHORT, 0, 9, kWhite};
-constexpr Placed kFieldLeft = {CELL_NAME_FIELD_LEFT, 24, 112, kWhite};
-constexpr Placed kFieldMiddle = {CELL_NAME_FIELD_MIDDLE, 63, 112, kWhite};
-constexpr Placed kFieldRight = {CELL_NAME_FIELD_RIGHT, 297, 112, kWhite};
-constexpr Placed kSlot = {CELL_SLOT, 47, 119, kGrey};
-constexpr Placed kCaptionFrame = {CELL_CAPTION_FRAME, 230, 21, kWhite};
-constexpr Placed kCaption = {CELL_CAPTION_ENTER_YOUR_NAME, 213, 29, kWhite};
-constexpr Placed kBottomStrip = {CELL_BAR, 394, 431, kWhite};
-constexpr Placed kButton = {CELL_BUTTON_BASE, 432, 442, kWhite};
-constexpr Placed kConfirmLabel = {CELL_BUTTON_OK, 432, 440, kDimLabel};
-constexpr Placed kClearLabel = {CELL_BUTTON_CLEAR, 536, 440, kDimLabel};
-constexpr Placed kCursor = {CELL_HIGHLIGHT, 140, 180, kWhite};
-
-void Make(CSprite2D& s, IDirect3DDevice8* device, const Placed& p, float dx = 0)
-{
-    MakeCellSprite(s, device, MenuCellOf(p.cell), p.x + dx, p.y, p.colour);
-}
+constexpr PlacedCell kPanel = {CELL_EMBLEM_PANEL_SHORT, 0, 9, kWhite};
+constexpr PlacedCell kFieldLeft = {CELL_NAME_FIELD_LEFT, 24, 112, kWhite};
+constexpr PlacedCell kFieldMiddle = {CELL_NAME_FIELD_MIDDLE, 63, 112, kWhite};
+constexpr PlacedCell kFieldRight = {CELL_NAME_FIELD_RIGHT, 297, 112, kWhite};
+constexpr PlacedCell kSlot = {CELL_SLOT, 47, 119, kGrey};
+constexpr PlacedCell kCaptionFrame = {CELL_CAPTION_FRAME, 230, 21, kWhite};
+constexpr PlacedCell kCaption = {CELL_CAPTION_ENTER_YOUR_NAME, 213, 29, kWhite};
+constexpr PlacedCell kBottomStrip = {CELL_BAR, 394, 431, kWhite};
+constexpr PlacedCell kButton = {CELL_BUTTON_BASE, 432, 442, kWhite};
+constexpr PlacedCell kConfirmLabel = {CELL_BUTTON_OK, 432, 440, kDimLabel};
+constexpr PlacedCell kClearLabel = {CELL_BUTTON_CLEAR, 536, 440, kDimLabel};
+constexpr PlacedCell kCursor = {CELL_HIGHLIGHT, 140, 180, kWhite};
 
 void SetButtonCell(CSprite2D& s, bool pressed)
 {
@@ -87,36 +74,24 @@ char CNameEntryScene::GridChar(int32_t row, int32_t column)
 
 CNameEntryScene::~CNameEntryScene() { DeleteDeviceObjects(); }
 
-void CNameEntryScene::Play(int32_t sound)
-{
-    if (m_Sounds) {
-        m_Sounds->Play(sound, 0);
-    }
-}
-
-void CNameEntryScene::ReadScale(IDirect3DDevice8* device)
-{
-    const D3DVIEWPORT8 vp = ViewportOf(device);
-    m_ScaleX = LayoutScaleX(vp.Width);
-    m_ScaleY = LayoutScaleY(vp.Height);
-}
+void CNameEntryScene::Play(int32_t sound) { PlayMenuSound(m_Sounds, sound); }
 
 void CNameEntryScene::LayoutHitRects()
 {
-    m_GridRect = ScaledRect(140, 180, 586, 403, m_ScaleX, m_ScaleY);
+    m_GridRect = ScaledRect(140, 180, 586, 403, m_Canvas.m_ScaleX, m_Canvas.m_ScaleY);
     for (int32_t i = 0; i < 2; ++i) {
         const float left = 432.0f + 104.0f * float(i);
-        m_ButtonRects[i] = ScaledRect(left, 440, left + 96.0f, 480, m_ScaleX, m_ScaleY);
+        m_ButtonRects[i] = ScaledRect(left, 440, left + 96.0f, 480, m_Canvas.m_ScaleX, m_Canvas.m_ScaleY);
     }
 }
 
 void CNameEntryScene::CellUnder(int32_t px, int32_t py, int32_t* column, int32_t* row) const
 {
     // A zero-sized viewport still gives cells of one pixel.
-    const int32_t w = std::max(1, static_cast<int32_t>(32.0f * m_ScaleX));
-    const int32_t h = std::max(1, static_cast<int32_t>(32.0f * m_ScaleY));
-    const int32_t c = (px + static_cast<int32_t>(-140.0f * m_ScaleX)) / w;
-    const int32_t r = (py - static_cast<int32_t>(180.0f * m_ScaleY)) / h;
+    const int32_t w = std::max(1, static_cast<int32_t>(32.0f * m_Canvas.m_ScaleX));
+    const int32_t h = std::max(1, static_cast<int32_t>(32.0f * m_Canvas.m_ScaleY));
+    const int32_t c = (px + static_cast<int32_t>(-140.0f * m_Canvas.m_ScaleX)) / w;
+    const int32_t r = (py - static_cast<int32_t>(180.0f * m_Canvas.m_ScaleY)) / h;
     *column = std::clamp(c, 0, NAME_GRID_COLUMNS - 1);
     *row = std::clamp(r, 0, NAME_GRID_ROWS - 1);
 }
@@ -151,20 +126,14 @@ HRESULT CNameEntryScene::Init(IDirect3DDevice8* device, CSoundDevice* sound, CSh
     if (!device || !shared) {
         return E_FAIL;
     }
-    ReadScale(device);
+    m_Canvas.ReadScale(device);
     LayoutHitRects();
     m_Profile = profile;
     CTextureLibrary& textures = shared->m_TextureLibrary;
     m_Font = new CBitmapFont(12, 0);
     m_Font->InitDeviceObjects(device, &textures);
-
-    m_Emblem.Load(device, shared->m_ModelLibrary, textures);
-    textures.SetPackName("bg01.tpk");
-    m_Textures[TEX_BACKGROUND] = textures.GetTexture(device, "bg01.dds", 1);
-    textures.SetPackName("pbm.tpk");
-    m_Textures[TEX_PB00] = textures.GetTexture(device, "pb00.dds", 1);
-    m_Textures[TEX_PB01] = textures.GetTexture(device, "pb01.dds", 1);
-    textures.SetPackName("");
+    static constexpr const char* kSheets[TEX_COUNT] = {"pb00.dds", "pb01.dds"};
+    m_Canvas.Load(device, *shared, kSheets, m_Textures);
 
     // Every field a later step reads is set before anything can fail.
     m_State = FADING_IN;
@@ -178,32 +147,30 @@ HRESULT CNameEntryScene::Init(IDirect3DDevice8* device, CSoundDevice* sound, CSh
     m_Pressed[0] = m_Pressed[1] = m_PressFrames[0] = m_PressFrames[1] = 0;
     m_LastInput = MenuNow();
 
-    m_Sprites[SPRITE_BACKGROUND].Create(device, 640, 480, 0, 0, 1, 0.9375f);
-    m_Sprites[SPRITE_BACKGROUND].SetPosition(0, 0, 0, 0);
-    m_Sprites[SPRITE_BACKGROUND].Upload();
-    Make(m_Sprites[SPRITE_PANEL], device, kPanel);
-    Make(m_Sprites[2], device, kFieldLeft);
+    MakeMenuBackground(m_Sprites[SPRITE_BACKGROUND], device);
+    MakeCellSprite(m_Sprites[SPRITE_PANEL], device, kPanel);
+    MakeCellSprite(m_Sprites[2], device, kFieldLeft);
     for (int32_t i = 0; i < 6; ++i) {
-        Make(m_Sprites[3 + i], device, kFieldMiddle, 39.0f * float(i));
+        MakeCellSprite(m_Sprites[3 + i], device, kFieldMiddle, 39.0f * float(i));
     }
-    Make(m_Sprites[9], device, kFieldRight);
+    MakeCellSprite(m_Sprites[9], device, kFieldRight);
     for (int32_t i = 0; i < NAME_ENTRY_LENGTH; ++i) {
-        Make(m_Sprites[SPRITE_FIRST_SLOT + i], device, kSlot, 33.0f * float(i));
+        MakeCellSprite(m_Sprites[SPRITE_FIRST_SLOT + i], device, kSlot, 33.0f * float(i));
     }
-    Make(m_Sprites[SPRITE_CAPTION_FRAME], device, kCaptionFrame);
-    Make(m_Sprites[SPRITE_CAPTION], device, kCaption);
+    MakeCellSprite(m_Sprites[SPRITE_CAPTION_FRAME], device, kCaptionFrame);
+    MakeCellSprite(m_Sprites[SPRITE_CAPTION], device, kCaption);
     HRESULT hr = CreateRowBands(device);
     if (FAILED(hr)) {
         return hr;
     }
-    Make(m_Sprites[SPRITE_BOTTOM_STRIP], device, kBottomStrip);
+    MakeCellSprite(m_Sprites[SPRITE_BOTTOM_STRIP], device, kBottomStrip);
     for (int32_t i = 0; i < 2; ++i) {
-        Make(m_Sprites[SPRITE_FIRST_BUTTON + i], device, kButton, 104.0f * float(i));
+        MakeCellSprite(m_Sprites[SPRITE_FIRST_BUTTON + i], device, kButton, 104.0f * float(i));
     }
-    Make(m_Sprites[SPRITE_CONFIRM_LABEL], device, kConfirmLabel);
-    Make(m_Sprites[SPRITE_CLEAR_LABEL], device, kClearLabel);
-    Make(m_Sprites[SPRITE_GRID_CURSOR], device, kCursor);
-    Make(m_Sprites[SPRITE_SLOT_CURSOR], device, kCursor);
+    MakeCellSprite(m_Sprites[SPRITE_CONFIRM_LABEL], device, kConfirmLabel);
+    MakeCellSprite(m_Sprites[SPRITE_CLEAR_LABEL], device, kClearLabel);
+    MakeCellSprite(m_Sprites[SPRITE_GRID_CURSOR], device, kCursor);
+    MakeCellSprite(m_Sprites[SPRITE_SLOT_CURSOR], device, kCursor);
     PlaceSprite(m_Sprites[SPRITE_SLOT_CURSOR], 47, 119, kWhite);
     m_TitleStrip.Load(device, 0);
 
@@ -217,13 +184,7 @@ HRESULT CNameEntryScene::Init(IDirect3DDevice8* device, CSoundDevice* sound, CSh
     // The screen starts black. Unlike a bare success, a quad, target, fader
     // or music that cannot be made fails the scene, so nothing draws through
     // objects that were never made.
-    if (!m_Fader.Create(device, 0xFF000000u)) {
-        return E_FAIL;
-    }
-    if (FAILED(m_RenderTarget.Create(device, 1024, 512, 0))) {
-        return E_FAIL;
-    }
-    if (FAILED(m_ScreenQuad.CreateForTarget(device, m_RenderTarget))) {
+    if (!m_Canvas.m_Fader.Create(device, 0xFF000000u) || FAILED(m_Canvas.CreateTarget(device))) {
         return E_FAIL;
     }
 
@@ -241,7 +202,7 @@ HRESULT CNameEntryScene::Init(IDirect3DDevice8* device, CSoundDevice* sound, CSh
     m_Music->ApplyVolume();
     m_Music->Stop();
 
-    m_Emblem.Place(device, false);
+    m_Canvas.m_Emblem.Place(device, false);
 
     m_LastInput = MenuNow();
     m_Music->Play(MUSIC_ONCE);
@@ -322,9 +283,7 @@ HRESULT CNameEntryScene::Update(CKeyMouseInput* input)
 {
     switch (m_State) {
     case FADING_IN:
-        m_Fader.FadeIn(6);
-        if (m_Fader.m_Done) {
-            m_Fader.SetColor(0);
+        if (m_Canvas.FadeIn()) {
             m_State = ENTERING;
             m_LastInput = MenuNow();
         }
@@ -335,8 +294,7 @@ HRESULT CNameEntryScene::Update(CKeyMouseInput* input)
         }
         break;
     default:
-        m_Fader.FadeOut(8);
-        if (m_Fader.m_Done) {
+        if (m_Canvas.FadeOut()) {
             m_Done = 1;
         }
         break;
@@ -490,27 +448,16 @@ void CNameEntryScene::UpdateEntering(CKeyMouseInput* input)
     PlaceSprite(m_Sprites[SPRITE_SLOT_CURSOR], 47.0f + 33.0f * float(m_Length), 119, FadeWhite(m_BlinkAlpha));
 
     m_TitleStrip.Update();
-    m_Emblem.Turn();
+    m_Canvas.m_Emblem.Turn();
 }
 
 HRESULT CNameEntryScene::Render(IDirect3DDevice8* device)
 {
-    device->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, 0, 1.0f, 0);
-    if (!m_ScreenQuad.m_Buffer || !m_RenderTarget.m_Surface) {
-        return 0;
-    }
-    device->SetRenderState(D3DRS_CULLMODE, D3DCULL_CCW);
-    device->SetRenderState(D3DRS_ALPHATESTENABLE, 0);
-    device->SetRenderState(D3DRS_ALPHABLENDENABLE, 1);
-    device->SetRenderState(D3DRS_ZENABLE, D3DZB_FALSE);
-    device->SetRenderState(D3DRS_LIGHTING, 0);
-    device->SetRenderState(D3DRS_FOGENABLE, 0);
+    return m_Canvas.Render(device, m_Sprites[SPRITE_BACKGROUND], [this](IDirect3DDevice8* d) { DrawScene(d); });
+}
 
-    CRenderTargetScope target(device, m_RenderTarget.m_Surface, nullptr);
-    device->Clear(0, nullptr, D3DCLEAR_TARGET, 0, 1.0f, 0);
-
-    device->SetTexture(0, m_Textures[TEX_BACKGROUND]);
-    m_Sprites[SPRITE_BACKGROUND].Draw(device);
+void CNameEntryScene::DrawScene(IDirect3DDevice8* device)
+{
     device->SetTexture(0, m_Textures[TEX_PB00]);
     for (int32_t i = SPRITE_PANEL; i <= SPRITE_CAPTION_FRAME; ++i) {
         m_Sprites[i].Draw(device);
@@ -554,13 +501,6 @@ HRESULT CNameEntryScene::Render(IDirect3DDevice8* device)
             m_Font->DrawText(53.0f + 33.0f * float(m_Length), 125, 0xFF000000u, preview, 33, 0);
         }
     }
-
-    // The target has no depth surface, so the emblem draws with z off.
-    m_Emblem.Draw(device);
-    m_Fader.Draw(device);
-
-    m_ScreenQuad.EndTarget(device, target, m_RenderTarget.m_Texture, true);
-    return 0;
 }
 
 HRESULT CNameEntryScene::RestoreDeviceObjects(IDirect3DDevice8* device)
@@ -571,26 +511,18 @@ HRESULT CNameEntryScene::RestoreDeviceObjects(IDirect3DDevice8* device)
             return hr;
         }
     }
-    HRESULT hr = m_Fader.RestoreDeviceObjects(device);
+    HRESULT hr = m_Canvas.m_Fader.RestoreDeviceObjects(device);
     if (FAILED(hr)) {
         return hr;
     }
-    hr = m_RenderTarget.Restore(device);
+    hr = m_Canvas.RestoreTarget(device, m_Sprites);
     if (FAILED(hr)) {
         return hr;
     }
-    HRESULT first = 0;
-    for (CSprite2D& s : m_Sprites) {
-        MenuRestore(s, device, &first);
-    }
-    if (FAILED(first)) {
-        return first;
-    }
-    hr = m_ScreenQuad.CreateForTarget(device, m_RenderTarget);
+    hr = m_Canvas.RestoreView(device);
     if (FAILED(hr)) {
         return hr;
     }
-    ReadScale(device);
     LayoutHitRects();
     return 0;
 }
@@ -603,9 +535,9 @@ HRESULT CNameEntryScene::InvalidateDeviceObjects()
     for (CSprite2D& s : m_Sprites) {
         s.InvalidateDeviceObjects();
     }
-    m_Fader.InvalidateDeviceObjects();
-    m_RenderTarget.Release();
-    m_ScreenQuad.Release();
+    m_Canvas.m_Fader.InvalidateDeviceObjects();
+    m_Canvas.m_RenderTarget.Release();
+    m_Canvas.m_ScreenQuad.Release();
     return 0;
 }
 
@@ -620,12 +552,13 @@ HRESULT CNameEntryScene::DeleteDeviceObjects()
     for (IDirect3DTexture8*& t : m_Textures) {
         t = nullptr;
     }
+    m_Canvas.m_Background = nullptr;
     for (CSprite2D& s : m_Sprites) {
         s.Release();
     }
     SafeRelease(m_RowBands);
-    m_ScreenQuad.Release();
-    m_Fader.Release();
-    m_RenderTarget.Release();
+    m_Canvas.m_ScreenQuad.Release();
+    m_Canvas.m_Fader.Release();
+    m_Canvas.m_RenderTarget.Release();
     return 0;
 }

@@ -8,12 +8,9 @@
 #include <cstdint>
 
 #include "engine/app/Scene.h"
-#include "engine/render/RenderTarget.h"
 #include "engine/render/Sprite2D.h"
 #include "engine/ui/IntRect.h"
-#include "engine/ui/ScreenFader.h"
-#include "frontend/screens/MenuEmblem.h"
-#include "frontend/screens/ScreenQuad.h"
+#include "frontend/screens/MenuCanvas.h"
 #include "frontend/screens/TitleStrip.h"
 
 class CBitmapFont;
@@ -64,23 +61,20 @@ public:
         SPRITE_SLOT_CURSOR = 26,
         SPRITE_COUNT = 27,
     };
-    enum Texture : int32_t { TEX_BACKGROUND = 0, TEX_PB00 = 1, TEX_PB01 = 2, TEX_COUNT = 3 };
+    enum Texture : int32_t { TEX_PB00 = 0, TEX_PB01 = 1, TEX_COUNT = 2 };
 
     struct ShadowVertex {
         float x, y, z, rhw;
         D3DCOLOR colour;
     };
 
-    CMenuEmblem m_Emblem;
+    CMenuCanvas m_Canvas;
     IDirect3DTexture8* m_Textures[TEX_COUNT] = {}; // the shared texture library's
     CBitmapFont* m_Font = nullptr;
-    CScreenFader m_Fader;
     CSprite2D m_Sprites[SPRITE_COUNT];
     ShadowVertex m_Shadow[8] = {};
     CTitleStrip m_TitleStrip;
     IDirect3DVertexBuffer8* m_RowBands = nullptr;
-    CScreenQuad m_ScreenQuad;
-    CRenderTarget m_RenderTarget;
     CSoundBank* m_Sounds = nullptr;
     CMusicPlayer* m_Music = nullptr;
     int32_t m_State = FADING_IN;
@@ -100,15 +94,14 @@ public:
     int32_t m_PressFrames[2] = {};
     uint32_t m_LastInput = 0;
     int32_t m_Result = 0;
-    float m_ScaleX = 1.0f;
-    float m_ScaleY = 1.0f;
 
 private:
-    void ReadScale(IDirect3DDevice8* device);
     HRESULT CreateRowBands(IDirect3DDevice8* device);
     void Enter(char c);
     void Back();
     void CellUnder(int32_t px, int32_t py, int32_t* column, int32_t* row) const;
     void Play(int32_t sound);
     void UpdateEntering(CKeyMouseInput* input);
+    // Everything between the background and the emblem.
+    void DrawScene(IDirect3DDevice8* device);
 };

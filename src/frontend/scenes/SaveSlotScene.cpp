@@ -10,7 +10,6 @@
 #include "engine/platform/PlayerProfile.h"
 #include "engine/platform/SaveData.h"
 #include "engine/platform/SoundBank.h"
-#include "engine/render/RenderTargetScope.h"
 #include "frontend/screens/MenuInput.h"
 
 namespace {
@@ -22,53 +21,30 @@ constexpr int32_t kTimedFrames = 20;
 constexpr D3DCOLOR kWhite = 0xFFFFFFFFu;
 constexpr float kYesX = 414.0f, kNoX = 528.0f, kHighlightY = 379.0f;
 
-// A sprite at its cell's size: the cell, where it is drawn, its colour.
-struct SpriteRow {
-    MenuCellId cell;
-    float x, y;
-    D3DCOLOR colour;
-};
-
-constexpr SpriteRow kPanel = {CELL_EMBLEM_PANEL_SHORT, 0, 9, kWhite};
-constexpr SpriteRow kCaptionFrame = {CELL_CAPTION_FRAME, 230, 21, kWhite};
-constexpr SpriteRow kLoadCaption = {CELL_CAPTION_LOAD_GAME, 213, 29, kWhite};
-constexpr SpriteRow kSaveCaption = {CELL_CAPTION_SAVE_GAME, 213, 29, kWhite};
-constexpr SpriteRow kQuestion = {CELL_VALUE_SAVE_HERE, 216, 384, 0};
-constexpr SpriteRow kMessage = {CELL_VALUE_SAVED, 216, 384, 0};
-constexpr SpriteRow kYes = {CELL_VALUE_YES, 432, 384, 0};
-constexpr SpriteRow kNo = {CELL_VALUE_NO, 548, 384, 0};
-constexpr SpriteRow kHighlight = {CELL_ANSWER_HIGHLIGHT, 414, 379, 0};
-
-void Make(CSprite2D& s, IDirect3DDevice8* device, const SpriteRow& r)
-{
-    MakeCellSprite(s, device, MenuCellOf(r.cell), r.x, r.y, r.colour);
-}
+constexpr PlacedCell kPanel = {CELL_EMBLEM_PANEL_SHORT, 0, 9, kWhite};
+constexpr PlacedCell kCaptionFrame = {CELL_CAPTION_FRAME, 230, 21, kWhite};
+constexpr PlacedCell kLoadCaption = {CELL_CAPTION_LOAD_GAME, 213, 29, kWhite};
+constexpr PlacedCell kSaveCaption = {CELL_CAPTION_SAVE_GAME, 213, 29, kWhite};
+constexpr PlacedCell kQuestion = {CELL_VALUE_SAVE_HERE, 216, 384, 0};
+constexpr PlacedCell kMessage = {CELL_VALUE_SAVED, 216, 384, 0};
+constexpr PlacedCell kYes = {CELL_VALUE_YES, 432, 384, 0};
+constexpr PlacedCell kNo = {CELL_VALUE_NO, 548, 384, 0};
+constexpr PlacedCell kHighlight = {CELL_ANSWER_HIGHLIGHT, 414, 379, 0};
 
 } // namespace
 
 CSaveSlotScene::~CSaveSlotScene() { DeleteDeviceObjects(); }
 
-void CSaveSlotScene::Play(int32_t sound)
-{
-    if (m_Sounds) {
-        m_Sounds->Play(sound, 0);
-    }
-}
-
-void CSaveSlotScene::ReadScale(IDirect3DDevice8* device)
-{
-    const D3DVIEWPORT8 vp = ViewportOf(device);
-    m_ScaleX = LayoutScaleX(vp.Width);
-    m_ScaleY = LayoutScaleY(vp.Height);
-}
+void CSaveSlotScene::Play(int32_t sound) { PlayMenuSound(m_Sounds, sound); }
 
 void CSaveSlotScene::LayOutRects()
 {
     for (int32_t i = 0; i < SAVE_SCENE_SLOTS; ++i) {
-        m_SlotRects[i] = ScaledRect(0, 112.0f + 88.0f * float(i), 640, 192.0f + 88.0f * float(i), m_ScaleX, m_ScaleY);
+        m_SlotRects[i] = ScaledRect(0, 112.0f + 88.0f * float(i), 640, 192.0f + 88.0f * float(i), m_Canvas.m_ScaleX,
+                                    m_Canvas.m_ScaleY);
     }
-    m_YesRect = ScaledRect(kYesX, 379, 510, 411, m_ScaleX, m_ScaleY);
-    m_NoRect = ScaledRect(kNoX, 379, 624, 411, m_ScaleX, m_ScaleY);
+    m_YesRect = ScaledRect(kYesX, 379, 510, 411, m_Canvas.m_ScaleX, m_Canvas.m_ScaleY);
+    m_NoRect = ScaledRect(kNoX, 379, 624, 411, m_Canvas.m_ScaleX, m_Canvas.m_ScaleY);
 }
 
 bool CSaveSlotScene::SlotInUse(int32_t slot) const
@@ -105,30 +81,21 @@ HRESULT CSaveSlotScene::Init(IDirect3DDevice8* device, CSoundDevice* sound, CSha
     m_LastInput = MenuNow();
     m_PulseRising = 1;
     m_CursorOnSlot = 1;
-    ReadScale(device);
+    m_Canvas.ReadScale(device);
     LayOutRects();
 
-    CTextureLibrary& textures = shared->m_TextureLibrary;
-    m_Emblem.Load(device, shared->m_ModelLibrary, textures);
-    textures.SetPackName("bg01.tpk");
-    m_Background = textures.GetTexture(device, "bg01.dds", 1);
-    textures.SetPackName("pbm.tpk");
-    m_Sheet0 = textures.GetTexture(device, "pb00.dds", 1);
-    m_Sheet2 = textures.GetTexture(device, "pb02.dds", 1);
-    m_Sheet3 = textures.GetTexture(device, "pb03.dds", 1);
-    textures.SetPackName("");
+    static constexpr const char* kSheets[SHEET_COUNT] = {"pb00.dds", "pb02.dds", "pb03.dds"};
+    m_Canvas.Load(device, *shared, kSheets, m_Sheets);
 
-    m_Sprites[SPRITE_BACKGROUND].Create(device, 640, 480, 0, 0, 1, 0.9375f);
-    m_Sprites[SPRITE_BACKGROUND].SetPosition(0, 0, 0, 0);
-    m_Sprites[SPRITE_BACKGROUND].Upload();
-    Make(m_Sprites[SPRITE_PANEL], device, kPanel);
-    Make(m_Sprites[SPRITE_CAPTION_FRAME], device, kCaptionFrame);
-    Make(m_Sprites[SPRITE_CAPTION], device, m_Loads ? kLoadCaption : kSaveCaption);
-    Make(m_Sprites[SPRITE_QUESTION], device, kQuestion);
-    Make(m_Sprites[SPRITE_MESSAGE], device, kMessage);
-    Make(m_Sprites[SPRITE_YES], device, kYes);
-    Make(m_Sprites[SPRITE_NO], device, kNo);
-    Make(m_Sprites[SPRITE_HIGHLIGHT], device, kHighlight);
+    MakeMenuBackground(m_Sprites[SPRITE_BACKGROUND], device);
+    MakeCellSprite(m_Sprites[SPRITE_PANEL], device, kPanel);
+    MakeCellSprite(m_Sprites[SPRITE_CAPTION_FRAME], device, kCaptionFrame);
+    MakeCellSprite(m_Sprites[SPRITE_CAPTION], device, m_Loads ? kLoadCaption : kSaveCaption);
+    MakeCellSprite(m_Sprites[SPRITE_QUESTION], device, kQuestion);
+    MakeCellSprite(m_Sprites[SPRITE_MESSAGE], device, kMessage);
+    MakeCellSprite(m_Sprites[SPRITE_YES], device, kYes);
+    MakeCellSprite(m_Sprites[SPRITE_NO], device, kNo);
+    MakeCellSprite(m_Sprites[SPRITE_HIGHLIGHT], device, kHighlight);
 
     m_Sounds = &shared->m_SoundBank;
     m_Music = &shared->m_MusicPlayer;
@@ -137,11 +104,11 @@ HRESULT CSaveSlotScene::Init(IDirect3DDevice8* device, CSoundDevice* sound, CSha
     m_Bar.SetMode(BUTTON_BAR_OK_CLEAR_BACK);
     // The scene starts black. Unlike a bare success, a fader, quad, target
     // or music that cannot be made fails the scene.
-    if (!m_Fader.Create(device, 0xFF000000u)) {
+    if (!m_Canvas.m_Fader.Create(device, 0xFF000000u)) {
         return E_FAIL;
     }
     for (int32_t i = 0; i < SAVE_SCENE_SLOTS; ++i) {
-        m_Panels[i].Load(device, &textures, i);
+        m_Panels[i].Load(device, &shared->m_TextureLibrary, i);
         SetPanelBrightness(i, 127);
         m_Panels[i].SetColour(0x7F7F7F7Fu);
         m_Panels[i].SetTextColour(0xFF727272u);
@@ -152,10 +119,7 @@ HRESULT CSaveSlotScene::Init(IDirect3DDevice8* device, CSoundDevice* sound, CSha
             m_Panels[i].m_Filled = 1;
         }
     }
-    if (FAILED(m_RenderTarget.Create(device, 1024, 512, 0))) {
-        return E_FAIL;
-    }
-    if (FAILED(m_ScreenQuad.CreateForTarget(device, m_RenderTarget))) {
+    if (FAILED(m_Canvas.CreateTarget(device))) {
         return E_FAIL;
     }
     if (FAILED(m_Sounds->LoadAll(sound, profile))) {
@@ -168,7 +132,7 @@ HRESULT CSaveSlotScene::Init(IDirect3DDevice8* device, CSoundDevice* sound, CSha
     }
     m_Music->ApplyVolume();
 
-    m_Emblem.Place(device, false);
+    m_Canvas.m_Emblem.Place(device, false);
 
     if (m_Loads && !m_InUse[0] && !m_InUse[1] && !m_InUse[2]) {
         m_Step = NO_SAVED_DATA;
@@ -230,9 +194,7 @@ HRESULT CSaveSlotScene::Update(CKeyMouseInput* input)
 {
     switch (m_Phase) {
     case FADE_IN:
-        m_Fader.FadeIn(6);
-        if (m_Fader.m_Done) {
-            m_Fader.SetColor(0);
+        if (m_Canvas.FadeIn()) {
             m_Phase = RUNNING;
             m_LastInput = MenuNow();
         }
@@ -242,12 +204,11 @@ HRESULT CSaveSlotScene::Update(CKeyMouseInput* input)
             StepRunning(input);
         }
         m_TitleStrip.Update();
-        m_Emblem.Turn();
+        m_Canvas.m_Emblem.Turn();
         break;
     }
     default:
-        m_Fader.FadeOut(8);
-        if (m_Fader.m_Done) {
+        if (m_Canvas.FadeOut()) {
             m_Done = 1;
         }
         break;
@@ -505,7 +466,8 @@ void CSaveSlotScene::StepBlink(CKeyMouseInput* input)
         m_Bar.m_Highlight = 1;
         m_Bar.m_Choice = 0;
         // The system cursor goes over the first bar button.
-        input->MoveCursorTo(static_cast<int32_t>(404.0f * m_ScaleX), static_cast<int32_t>(458.0f * m_ScaleY));
+        input->MoveCursorTo(static_cast<int32_t>(404.0f * m_Canvas.m_ScaleX),
+                            static_cast<int32_t>(458.0f * m_Canvas.m_ScaleY));
         m_Frames = 0;
         m_Step = ACTION_SELECTION;
     }
@@ -672,59 +634,34 @@ void CSaveSlotScene::PerformAction()
 
 HRESULT CSaveSlotScene::Render(IDirect3DDevice8* device)
 {
-    device->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, 0, 1.0f, 0);
-    if (!m_ScreenQuad.m_Buffer || !m_RenderTarget.m_Surface) {
-        return 0;
-    }
-    device->SetRenderState(D3DRS_CULLMODE, D3DCULL_CCW);
-    device->SetRenderState(D3DRS_ALPHATESTENABLE, 0);
-    device->SetRenderState(D3DRS_ALPHABLENDENABLE, 1);
-    device->SetRenderState(D3DRS_ZENABLE, D3DZB_FALSE);
-    device->SetRenderState(D3DRS_LIGHTING, 0);
-    device->SetRenderState(D3DRS_FOGENABLE, 0);
+    return m_Canvas.Render(device, m_Sprites[SPRITE_BACKGROUND], [this](IDirect3DDevice8* d) { DrawScene(d); });
+}
 
-    CRenderTargetScope target(device, m_RenderTarget.m_Surface, nullptr);
-    device->Clear(0, nullptr, D3DCLEAR_TARGET, 0, 1.0f, 0);
-
-    device->SetTexture(0, m_Background);
-    m_Sprites[SPRITE_BACKGROUND].Draw(device);
-    device->SetTexture(0, m_Sheet0);
+void CSaveSlotScene::DrawScene(IDirect3DDevice8* device)
+{
+    device->SetTexture(0, m_Sheets[SHEET_PB00]);
     m_Sprites[SPRITE_PANEL].Draw(device);
     m_Sprites[SPRITE_CAPTION_FRAME].Draw(device);
-    device->SetTexture(0, m_Sheet3);
+    device->SetTexture(0, m_Sheets[SHEET_PB03]);
     m_Sprites[SPRITE_CAPTION].Draw(device);
     m_TitleStrip.Render(device);
-    device->SetTexture(0, m_Sheet0);
+    device->SetTexture(0, m_Sheets[SHEET_PB00]);
     m_Bar.Render(device);
     m_Sprites[SPRITE_HIGHLIGHT].Draw(device);
-    device->SetTexture(0, m_Sheet2);
+    device->SetTexture(0, m_Sheets[SHEET_PB02]);
     for (int32_t s : {SPRITE_QUESTION, SPRITE_YES, SPRITE_NO, SPRITE_MESSAGE}) {
         m_Sprites[s].Draw(device);
     }
     for (CRecordPanel& panel : m_Panels) {
         panel.Render(device);
     }
-
-    // The target has no depth surface, so the emblem draws with z off.
-    m_Emblem.Draw(device);
-    m_Fader.Draw(device);
-
-    m_ScreenQuad.EndTarget(device, target, m_RenderTarget.m_Texture, true);
-    return 0;
 }
 
 HRESULT CSaveSlotScene::RestoreDeviceObjects(IDirect3DDevice8* device)
 {
-    HRESULT hr = m_RenderTarget.Restore(device);
+    HRESULT hr = m_Canvas.RestoreTarget(device, m_Sprites);
     if (FAILED(hr)) {
         return hr;
-    }
-    HRESULT first = 0;
-    for (CSprite2D& s : m_Sprites) {
-        MenuRestore(s, device, &first);
-    }
-    if (FAILED(first)) {
-        return first;
     }
     hr = m_Bar.Restore(device);
     if (FAILED(hr)) {
@@ -736,22 +673,21 @@ HRESULT CSaveSlotScene::RestoreDeviceObjects(IDirect3DDevice8* device)
             return hr;
         }
     }
-    hr = m_Fader.RestoreDeviceObjects(device);
+    hr = m_Canvas.m_Fader.RestoreDeviceObjects(device);
     if (FAILED(hr)) {
         return hr;
     }
-    hr = m_ScreenQuad.CreateForTarget(device, m_RenderTarget);
+    hr = m_Canvas.RestoreView(device);
     if (FAILED(hr)) {
         return hr;
     }
-    ReadScale(device);
     LayOutRects();
     return 0;
 }
 
 HRESULT CSaveSlotScene::InvalidateDeviceObjects()
 {
-    m_RenderTarget.Release();
+    m_Canvas.m_RenderTarget.Release();
     for (CSprite2D& s : m_Sprites) {
         s.InvalidateDeviceObjects();
     }
@@ -759,8 +695,8 @@ HRESULT CSaveSlotScene::InvalidateDeviceObjects()
     for (CRecordPanel& panel : m_Panels) {
         panel.Invalidate();
     }
-    m_Fader.InvalidateDeviceObjects();
-    m_ScreenQuad.Release();
+    m_Canvas.m_Fader.InvalidateDeviceObjects();
+    m_Canvas.m_ScreenQuad.Release();
     return 0;
 }
 
@@ -773,7 +709,7 @@ HRESULT CSaveSlotScene::DeleteDeviceObjects()
     for (CRecordPanel& panel : m_Panels) {
         panel.Delete();
     }
-    m_Fader.Release();
-    m_ScreenQuad.Release();
-    return m_RenderTarget.Release();
+    m_Canvas.m_Fader.Release();
+    m_Canvas.m_ScreenQuad.Release();
+    return m_Canvas.m_RenderTarget.Release();
 }

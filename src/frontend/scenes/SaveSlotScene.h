@@ -8,15 +8,12 @@
 #include <cstdint>
 
 #include "engine/app/Scene.h"
-#include "engine/render/RenderTarget.h"
 #include "engine/render/Sprite2D.h"
 #include "engine/ui/IntRect.h"
 #include "engine/ui/MenuCells.h"
-#include "engine/ui/ScreenFader.h"
 #include "frontend/screens/ButtonBar.h"
-#include "frontend/screens/MenuEmblem.h"
+#include "frontend/screens/MenuCanvas.h"
 #include "frontend/screens/RecordPanel.h"
-#include "frontend/screens/ScreenQuad.h"
 #include "frontend/screens/TitleStrip.h"
 
 class CMusicPlayer;
@@ -61,6 +58,8 @@ public:
         MESSAGE_CLOSING,
         NO_SAVED_DATA,
     };
+    // The sheets of "pbm.tpk" the scene draws from.
+    enum Sheet : int32_t { SHEET_PB00, SHEET_PB02, SHEET_PB03, SHEET_COUNT };
     enum Action : int32_t { ACTION_LOAD_OR_SAVE = 0, ACTION_CLEAR = 1 };
     enum Sprite : int32_t {
         SPRITE_BACKGROUND,
@@ -88,18 +87,12 @@ public:
     static constexpr int32_t kBackRow = SAVE_SCENE_SLOTS;
 
     const bool m_Loads;
-    CMenuEmblem m_Emblem;
-    IDirect3DTexture8* m_Background = nullptr; // all four the shared texture library's
-    IDirect3DTexture8* m_Sheet0 = nullptr;
-    IDirect3DTexture8* m_Sheet2 = nullptr;
-    IDirect3DTexture8* m_Sheet3 = nullptr;
+    CMenuCanvas m_Canvas;
+    IDirect3DTexture8* m_Sheets[SHEET_COUNT] = {}; // the shared texture library's
     CSprite2D m_Sprites[SPRITE_COUNT];
     CTitleStrip m_TitleStrip;
     CButtonBar m_Bar;
     CRecordPanel m_Panels[SAVE_SCENE_SLOTS];
-    CScreenFader m_Fader;
-    CScreenQuad m_ScreenQuad;
-    CRenderTarget m_RenderTarget;
     CSoundBank* m_Sounds = nullptr;
     CMusicPlayer* m_Music = nullptr;
     CPlayerProfile* m_Profile = nullptr;
@@ -114,8 +107,6 @@ public:
     int32_t m_Pulse = 127;
     int32_t m_DialogLevel = 0;
     int32_t m_Result = SAVE_SLOT_BACK;
-    float m_ScaleX = 1.0f;
-    float m_ScaleY = 1.0f;
     int32_t m_PulseRising = 1;
     int32_t m_CursorOnSlot = 1;
     int32_t m_InUse[SAVE_SCENE_SLOTS] = {}; // the load scene's
@@ -126,7 +117,6 @@ public:
     int32_t m_MessageCell = CELL_SAVED; // the cell the message sprite shows
 
 private:
-    void ReadScale(IDirect3DDevice8* device);
     void LayOutRects();
     bool SlotInUse(int32_t slot) const;
     bool Selectable(int32_t slot) const { return !m_Loads || m_InUse[slot]; }
@@ -148,6 +138,8 @@ private:
     void StepAsking(CKeyMouseInput* input);
     void PerformAction();
     void StepRunning(CKeyMouseInput* input);
+    // Everything between the background and the emblem.
+    void DrawScene(IDirect3DDevice8* device);
 };
 
 class CLoadGameScene : public CSaveSlotScene {

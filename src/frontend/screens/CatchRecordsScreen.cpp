@@ -95,7 +95,7 @@ HRESULT CCatchRecordsScreen::Load(IDirect3DDevice8* device, CSoundDevice*, CShar
     m_Light.SetDirection(0, 0, 1);
     device->SetLight(0, &m_Light);
     m_FishCamera.Reset();
-    m_FishCamera.SetProjection(1024, 512, 0.8726646f);
+    m_FishCamera.SetProjection(1024, 512, CAMERA_FOV_Y_LOWER);
     m_FishCamera.SetViewFromWorld();
     if (SUCCEEDED(shared->m_MusicPlayer.Select(MENU_MUSIC_MENUS))) {
         shared->m_MusicPlayer.ApplyVolume();

@@ -38,7 +38,7 @@ HRESULT CMainMenuScreen::Load(IDirect3DDevice8* device, CSoundDevice*, CSharedRe
         shared->m_MusicPlayer.ApplyVolume();
     }
     m_FishCamera.Reset();
-    m_FishCamera.SetProjection(1024, 512, 0.8726646f);
+    m_FishCamera.SetProjection(1024, 512, CAMERA_FOV_Y_LOWER);
     m_PreviousCursor = MAIN_MENU_ITEMS;
     for (int32_t& level : m_PanelLevels) {
         level = 0;

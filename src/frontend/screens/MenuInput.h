@@ -39,6 +39,14 @@ inline bool MenuDecideEdge(const CKeyMouseInput* in)
 inline bool MenuBackspace(const CKeyMouseInput* in) { return (in->m_KeyState[DIK_BACK] & 0x80) != 0; }
 inline bool MenuRightPressed(CKeyMouseInput* in) { return in->RightDown() && !in->RightWasDown(); }
 
+// Plays an interface sound; nothing while the bank is missing (the screen runs silent).
+inline void PlayMenuSound(CSoundBank* sounds, int32_t id)
+{
+    if (sounds) {
+        sounds->Play(id, 0);
+    }
+}
+
 // Creates a width by height sprite showing the sheet cell (x0, y0)-(x1, y1)
 // (a cell with x0 > x1 or y0 > y1 mirrors), at (x, y) with a colour.
 inline void MakeCellSprite(CSprite2D& s, IDirect3DDevice8* device, float width, float height, float x0, float y0,
@@ -59,6 +67,28 @@ inline void MakeCellSprite(CSprite2D& s, IDirect3DDevice8* device, float width, 
                            float x, float y, D3DCOLOR colour)
 {
     MakeCellSprite(s, device, width, height, c.x, c.y, c.x + c.w, c.y + c.h, x, y, colour);
+}
+
+// A sprite at its cell's size: the cell, where it is drawn, its colour.
+struct PlacedCell {
+    MenuCellId cell;
+    float x, y;
+    D3DCOLOR colour;
+};
+
+// Creates the sprite of a placed cell, moved right by dx.
+inline void MakeCellSprite(CSprite2D& s, IDirect3DDevice8* device, const PlacedCell& p, float dx = 0)
+{
+    MakeCellSprite(s, device, MenuCellOf(p.cell), p.x + dx, p.y, p.colour);
+}
+
+// The menu background's sprite: the 640 by 480 corner of its 1024 by 512
+// picture over the whole layout.
+inline void MakeMenuBackground(CSprite2D& s, IDirect3DDevice8* device)
+{
+    s.Create(device, 640, 480, 0, 0, 1, 0.9375f);
+    s.SetPosition(0, 0, 0, 0);
+    s.Upload();
 }
 
 // Moves a sprite and gives it a colour, then uploads it.

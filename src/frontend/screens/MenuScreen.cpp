@@ -18,12 +18,7 @@ constexpr D3DCOLOR kCursorStart = 0x7F4A59A6u;
 
 CMenuScreen::~CMenuScreen() = default;
 
-void CMenuScreen::PlaySound(int32_t id)
-{
-    if (m_Sounds) {
-        m_Sounds->Play(id, 0);
-    }
-}
+void CMenuScreen::PlaySound(int32_t id) { PlayMenuSound(m_Sounds, id); }
 
 IDirect3DTexture8* CMenuScreen::GetPackTexture(const char* pack, const char* name)
 {
@@ -67,9 +62,7 @@ HRESULT CMenuScreen::LoadCommon(IDirect3DDevice8* device, CSoundDevice* sound, C
     m_Textures[MENU_TEX_PB02] = GetPackTexture("pbm.tpk", "pb02.dds");
     m_Textures[MENU_TEX_PB03] = GetPackTexture("pbm.tpk", "pb03.dds");
 
-    m_Background.Create(device, 640, 480, 0, 0, 1, 0.9375f);
-    m_Background.SetPosition(0, 0, 0, 0);
-    m_Background.Upload();
+    MakeMenuBackground(m_Background, device);
     MakeCellSprite(m_Panel, device, MenuCellOf(CELL_EMBLEM_PANEL_TALL), 0, 8, 0xFFFFFFFFu);
     MakeCellSprite(m_CursorSprite, device, 172, 32, MenuCellOf(CELL_GLOW), 33, 120, kCursorStart);
     MakeCellSprite(m_CaptionFrame, device, MenuCellOf(CELL_CAPTION_FRAME), 230, 21, 0xFFFFFFFFu);

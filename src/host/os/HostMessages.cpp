@@ -10,9 +10,6 @@
 
 namespace {
 
-// The accelerator table: Alt+F4 is the quit-at-once command.
-constexpr uintptr_t COMMAND_QUIT_AT_ONCE = 40006;
-
 std::deque<HostMessage>& Queue()
 {
     static std::deque<HostMessage> queue;
@@ -127,8 +124,8 @@ void Translate(const SDL_Event& ev, HostWindow* known)
     case SDL_KEYDOWN:
         if (ev.key.keysym.sym == SDLK_F4 && (ev.key.keysym.mod & KMOD_ALT) != 0 && ev.key.repeat == 0) {
             if (HostWindow* window = WindowOf(ev.key.windowID, known)) {
-                Report(HostInputRecordKind::Command, 0, static_cast<int32_t>(COMMAND_QUIT_AT_ONCE));
-                HostPostMessage(window, WM_COMMAND, COMMAND_QUIT_AT_ONCE, 0);
+                Report(HostInputRecordKind::Command, 0, static_cast<int32_t>(HOST_COMMAND_QUIT_AT_ONCE));
+                HostPostMessage(window, WM_COMMAND, HOST_COMMAND_QUIT_AT_ONCE, 0);
             }
         }
         break;

@@ -23,6 +23,10 @@ constexpr uint32_t WM_ENTERSIZEMOVE = 0x0231;
 constexpr uint32_t WM_EXITSIZEMOVE = 0x0232;
 constexpr uint32_t WM_USER = 0x0400;
 
+// The window command of the accelerator table: Alt+F4 posts it in a
+// WM_COMMAND (quit at once, without asking the scene).
+constexpr uintptr_t HOST_COMMAND_QUIT_AT_ONCE = 40006;
+
 // WM_SIZE kinds.
 constexpr uintptr_t SIZE_RESTORED = 0;
 constexpr uintptr_t SIZE_MINIMIZED = 1;

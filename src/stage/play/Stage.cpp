@@ -132,9 +132,8 @@ HRESULT CStage::Init(IDirect3DDevice8* device, CSoundDevice* sound, CSharedResou
         return E_FAIL;
     }
 
-    SetPlayProjection(0.8726646f, 400.0f);
-    m_ReflectionCamera.Reset();
-    m_ReflectionCamera.SetProjection(256, 256, 1.5707964f);
+    m_CameraRig.SetProjection(m_Device, CAMERA_FOV_Y_LOWER, 400.0f);
+    m_CameraRig.ResetReflectionCamera();
     hr = m_ReflectionTexture.Create(device);
     if (FAILED(hr)) {
         return hr;
@@ -180,8 +179,8 @@ HRESULT CStage::Init(IDirect3DDevice8* device, CSoundDevice* sound, CSharedResou
         LampOnBoat();
         RodInHand(0, ROD_STRAIGHT);
         LureOnTip();
-        PlaceCameraBehindBoat();
-        m_Camera.SetViewFromWorld();
+        m_CameraRig.PlaceBehindBoat(CameraWorld());
+        m_CameraRig.SetViewFromWorld();
         m_Fog.Apply(m_Device);
         m_Device->SetLight(0, &m_SunLight);
         RenderReflection(m_Device);
@@ -189,7 +188,7 @@ HRESULT CStage::Init(IDirect3DDevice8* device, CSoundDevice* sound, CSharedResou
 
     m_GameSound.RewindBgm();
     m_GameSound.PlayBgm();
-    m_ViewFlag = 0;
+    m_CameraRig.StartAboveWater();
     m_Params.castStyle = 16;
     m_Done = 0;
     RestartGuard();
@@ -229,7 +228,7 @@ HRESULT CStage::ApplyModeSetup(const char* folder)
         SetPlayParameters();
     }
 
-    m_Camera.Reset();
+    m_CameraRig.Reset();
     if (plan.cameraPath) {
         if (!m_CameraPath.Load(folder)) {
             return E_FAIL;
@@ -238,9 +237,7 @@ HRESULT CStage::ApplyModeSetup(const char* folder)
         D3DXVECTOR3 target;
         m_CameraPath.GetEye(&eye);
         m_CameraPath.GetTarget(&target);
-        m_Camera.m_Position = eye;
-        m_CameraTarget = target;
-        CameraLookAtTarget();
+        m_CameraRig.PlaceAt(eye, target);
     }
 
     if (plan.setHudShows) {

@@ -7,8 +7,8 @@
 //
 // The implementation is split by concern: Stage.cpp (loading, set-up,
 // device steps), StageStates.cpp (the stage states and drawing),
-// StagePlay.cpp (the play phases), StageCamera.cpp (cameras and the lake
-// drive), StageCast.cpp (boat, aiming, cast), StageRetrieve.cpp (reel, bite,
+// StagePlay.cpp (the play phases), StageCamera.cpp (the camera rig's world and
+// the lake drive), StageCast.cpp (the lure landing), StageRetrieve.cpp (reel, bite,
 // strike), StageFight.cpp (fight, line break, lost fish) and
 // StageLanding.cpp (landing, weighing, showing the catch). Each stage state
 // and each play phase has a step of its own, named Update and the state's or
@@ -38,10 +38,13 @@
 #include "stage/hud/PauseMenu.h"
 #include "stage/hud/ResultPanel.h"
 #include "stage/hud/ResultsBoard.h"
+#include "stage/play/BoatAim.h"
+#include "stage/play/CameraRig.h"
 #include "stage/play/CatchDisplay.h"
 #include "stage/play/FishFight.h"
 #include "stage/play/FishingDay.h"
 #include "stage/play/FishingRules.h"
+#include "stage/play/RetrieveRules.h"
 #include "stage/play/StageFlow.h"
 #include "stage/play/StageModeSetup.h"
 #include "stage/play/StageRecords.h"
@@ -118,15 +121,22 @@ protected:
     IDirect3DDevice8* Device() const { return m_Device; }
     CSoundDevice* SoundDevice() const { return m_SoundDevice; }
     CSharedResources* Shared() const { return m_Shared; }
-    const D3DXVECTOR3& CameraTarget() const { return m_CameraTarget; }
+    const CCamera& Camera() const { return m_CameraRig.Camera(); }
+    const D3DXVECTOR3& CameraTarget() const { return m_CameraRig.Target(); }
     const CStageCondition& Goal() const { return m_Goal; }
     StageState SavedState() const { return m_Flow.SavedState(); }
-    int32_t UnderWater() const { return m_ViewFlag; }
+    int32_t UnderWater() const { return m_CameraRig.UnderWater(); }
     StageState State() const { return m_Flow.State(); }
     PlayPhase Phase() const { return m_Flow.Phase(); }
     int32_t SkyPhase() const { return m_SkyPhase; }
     int32_t LightPreset() const { return m_LightPreset; }
     int32_t LureDrawnBySet() const { return m_LureDrawnBySet; }
+    // The spot's first view, and the reflection camera mirrored for a pass.
+    void PlaceSpotCamera(const D3DXVECTOR3& at, float pitch) { m_CameraRig.PlacePitched(at, pitch); }
+    const CCamera& MirrorReflectionCamera(bool screenProjection)
+    {
+        return m_CameraRig.MirrorReflectionCamera(screenProjection);
+    }
 
     // ---- the outing's lake, tackle and fish, which the spot classes set up
     // and draw (those they do not touch private); declared in the order they
@@ -181,19 +191,11 @@ protected:
     CLight m_UpLight;
     CFogControl m_Fog;
     CFogControl m_UnderwaterFog;
-    CCamera m_Camera;
-
-private:
-    D3DXVECTOR3 m_CameraTarget{0, 0, 1};
-
-protected:
-    CCamera m_ReflectionCamera;
 
 private:
     CStageCondition m_Goal;
 
     // The fields the spot classes read through the accessors above.
-    int32_t m_ViewFlag = 0; // 1 while the camera is under water
     int32_t m_SkyPhase = 0;
     int32_t m_LightPreset = LIGHT_PRESET_FINE;
     int32_t m_LureDrawnBySet = 1;
@@ -291,34 +293,23 @@ private:
     // ---- camera and lake drive (StageCamera.cpp) ----
     void UpdateCamera();
     void UpdateSunFlare();
-    void PlaceCameraBehindBoat();
-    float GlideCameraToBoat();
-    void GlideCameraToAim();
-    void PlaceLandingCamera();
-    void FollowCastCamera();
+    // What the camera rig follows and keeps clear of.
+    CameraRigWorld CameraWorld();
+    // The lure followed, from above once it landed off the water.
     void FollowLureCamera();
-    void FarFightCamera();
-    void NearFightCamera();
-    void LostFishCamera();
-    void LandingCamera();
-    void ShowFishCamera();
-    void ShowFishZoom();
-    void CorrectCameraGoal(D3DXVECTOR3* goal, int32_t structures, int32_t bottom, int32_t shore);
-    void FacingTransform(const D3DXVECTOR3& at, CTransform* out);
-    void CameraLookAtTarget();
-    void SetPlayProjection(float fovY, float farZ);
 
-    // ---- boat, aiming, cast (StageCast.cpp) ----
-    void SteerBoat(CKeyMouseInput* input);
-    void AimCast(CKeyMouseInput* input);
-    void LandOnWater(CKeyMouseInput* input);
-    int32_t BoatHitsArea(D3DXVECTOR3* push);
-    int32_t BoatEdgesHit();
+    // ---- the boat and aim's world, the lure landing (StageCast.cpp) ----
+    BoatAimWorld AimWorld();
+    // The lure down on the water at the end of its flight; the phase that
+    // follows.
+    PlayPhase LandOnWater(CKeyMouseInput* input);
 
     // ---- retrieve, bite, strike (StageRetrieve.cpp) ----
     void AdvanceReel(CKeyMouseInput* input);
     void ReelLureHome();
-    void ReadyNextCast(CKeyMouseInput* input);
+    // The angler, the school and the line ready for the next cast; the phase
+    // that follows.
+    PlayPhase ReadyNextCast();
     int32_t CheckLureIgnored();
     int32_t TestBite();
     void AdvanceHoldStrike(CKeyMouseInput* input);
@@ -378,14 +369,9 @@ private:
 
     int32_t m_ReflectionToggle = 1;
     int32_t m_OneShotSound = 0;
-    int32_t m_AimBlocked = 0;
     int32_t m_LureSelectRequest = 0;
     int32_t m_PauseRequest = 0;
     int32_t m_OverlayFromPause = 0;
-    int32_t m_NearFightCamera = 0;
-    int32_t m_AimCameraSettled = 0;
-    int32_t m_StrikeRearm = 0;
-    int32_t m_NoAppealCounter = 0;
     StagePlayParams m_Params;
     CLureSelectOverlay* m_LureOverlay = nullptr;
 
@@ -397,13 +383,16 @@ private:
     CScene* m_DisplaySettings = nullptr;
     CScene* m_CatchRecords = nullptr;
 
+    // ---- the parts (boat and aim, cast and retrieve) ----
+    CBoatAim m_BoatAim;
+    CRetrieveRules m_RetrieveRules;
     // ---- the parts (the fight, the landing and the catch on show) ----
     CFishFight m_Fight;
     CCatchDisplay m_Catch;
-
+    // ---- the parts (the camera rig) ----
+    CStageCameraRig m_CameraRig;
     // ---- the parts (the day and its results) ----
     CFishingDay m_Day;
-
     // ---- the parts (the stage state and the play phase) ----
     CStageFlow m_Flow;
 };

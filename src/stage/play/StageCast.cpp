@@ -1,221 +1,24 @@
-// Boat control in the aiming phase, the aiming of the cast target and the
-// lure's landing at the end of its flight.
+// The lure's landing at the end of its flight, and what the boat and the aim
+// are handed of the outing's world.
 #include "stage/play/Stage.h"
 
-#include <cmath>
-
-#include "engine/app/ScreenMetrics.h"
 #include "engine/platform/KeyMouseInput.h"
-#include "engine/render/MathHelpers.h"
 #include "world/tackle/Lure.h"
 
-namespace {
-
-const D3DXVECTOR3 kUp(0, 1, 0);
-
-} // namespace
-
-int32_t CStage::BoatHitsArea(D3DXVECTOR3* push)
+BoatAimWorld CStage::AimWorld()
 {
-    static const int32_t HULL_ORDER[4] = {1, 0, 3, 2};
-    const CCollisionMesh& area = m_Collision.MoveMesh();
-    *push = D3DXVECTOR3(0, 0, 0);
-    int32_t hits = 0;
-    D3DXVECTOR3 point;
-    D3DXVECTOR3 normal;
-    float depth;
-    for (int32_t i : HULL_ORDER) {
-        if (area.HitSphere(m_Boat.GetPoint(i), 0.1f, &point, &normal, &depth)) {
-            normal.y = 0.0f;
-            *push += normal * (0.103f - depth);
-            ++hits;
-        }
-    }
-    return hits;
+    return BoatAimWorld{.boat = m_Boat,
+                        .angler = m_Angler,
+                        .dial = m_CastDial,
+                        .target = m_CastTarget,
+                        .sound = m_GameSound,
+                        .moveArea = m_Collision.MoveMesh(),
+                        .shore = m_Collision.HitMesh(),
+                        .camera = m_CameraRig.Camera(),
+                        .params = m_Params};
 }
 
-int32_t CStage::BoatEdgesHit()
-{
-    const CCollisionMesh& area = m_Collision.MoveMesh();
-    D3DXVECTOR3 point;
-    D3DXVECTOR3 normal;
-    float distance;
-    const D3DXVECTOR3 p0 = m_Boat.GetPoint(0);
-    const D3DXVECTOR3 p1 = m_Boat.GetPoint(1);
-    const D3DXVECTOR3 p2 = m_Boat.GetPoint(2);
-    const D3DXVECTOR3 p3 = m_Boat.GetPoint(3);
-    return area.HitSegment(p1, p3, &point, &normal, &distance) || area.HitSegment(p3, p1, &point, &normal, &distance) ||
-           area.HitSegment(p0, p2, &point, &normal, &distance) || area.HitSegment(p2, p0, &point, &normal, &distance);
-}
-
-void CStage::SteerBoat(CKeyMouseInput* input)
-{
-    const float stickX = input->PadStickX(0);
-    const float stickY = input->PadStickY(0);
-    CTransform& boat = m_Boat.m_Placement;
-    D3DXVECTOR3 push;
-
-    float t = stickX;
-    if (m_CastDial.m_Dragging) {
-        t = std::sin(m_CastDial.m_SteerAngle);
-    }
-    if (t != 0.0f) {
-        const float yaw = t * m_Params.boatTurnRate * 0.017453292f;
-        boat.YawWorld(yaw);
-        boat.GetWorldMatrix();
-        BoatHitsArea(&push);
-        boat.m_Position += push;
-        boat.GetWorldMatrix();
-        D3DXVECTOR3 still;
-        if (BoatHitsArea(&still) || BoatEdgesHit()) {
-            boat.m_Position -= push;
-            boat.YawWorld(-yaw);
-            boat.GetWorldMatrix();
-        }
-    }
-
-    float s = stickY * m_Params.boatSpeed;
-    if (m_CastDial.m_Dragging) {
-        s = std::cos(m_CastDial.m_SteerAngle) * m_Params.boatSpeed;
-    }
-    if (s != 0.0f) {
-        boat.MoveForwardLevel(s);
-        boat.GetWorldMatrix();
-        BoatHitsArea(&push);
-        boat.m_Position += push;
-        boat.GetWorldMatrix();
-        D3DXVECTOR3 still;
-        bool undo = BoatHitsArea(&still) || BoatEdgesHit();
-        if (!undo) {
-            D3DXVECTOR3 point;
-            D3DXVECTOR3 normal;
-            float distance;
-            const CCollisionMesh& area = m_Collision.MoveMesh();
-            undo = s > 0.0f ? area.HitSegment(m_Boat.GetPoint(0), m_Boat.GetPoint(1), &point, &normal, &distance)
-                            : area.HitSegment(m_Boat.GetPoint(2), m_Boat.GetPoint(3), &point, &normal, &distance);
-        }
-        if (undo) {
-            boat.m_Position -= push;
-            boat.MoveForwardLevel(-s);
-            boat.GetWorldMatrix();
-        }
-    }
-
-    const bool moving = t != 0.0f || s != 0.0f;
-    CSoundClip* engine = m_GameSound.GetEffect(GAME_SOUND_ENGINE);
-    const bool enginePlaying = engine && engine->IsPlaying();
-    if (moving && !enginePlaying) {
-        m_GameSound.StopEffect(GAME_SOUND_ENGINE_STOP);
-        m_GameSound.PlayEffect(GAME_SOUND_ENGINE, 1);
-    } else if (!moving && enginePlaying) {
-        m_GameSound.StopEffect(GAME_SOUND_ENGINE);
-        m_GameSound.PlayEffect(GAME_SOUND_ENGINE_STOP, 0);
-    }
-    if (stickX != 0.0f || stickY != 0.0f) {
-        m_CastDial.m_SteerAngle = std::atan2(stickX, stickY);
-    }
-    m_Angler.StepCastPoseForward();
-}
-
-void CStage::AimCast(CKeyMouseInput* input)
-{
-    const CTransform& boat = m_Boat.m_Placement;
-    D3DXMATRIX aim = boat.m_Orientation;
-    aim._41 = m_Angler.m_Transform.m_Position.x;
-    aim._42 = 0.05f;
-    aim._43 = m_Angler.m_Transform.m_Position.z;
-    aim._44 = 1.0f;
-    m_CastTarget.Update(input, aim, m_Camera);
-
-    const float dx = input->PadStickX(0) * 0.25f;
-    const float dz = input->PadStickY(0) * 0.25f;
-    const CCollisionMesh& shore = m_Collision.HitMesh();
-    auto pullToShore = [&](D3DXVECTOR3 p) {
-        D3DXVECTOR3 point;
-        D3DXVECTOR3 normal;
-        float distance;
-        if (shore.HitSegment(D3DXVECTOR3(boat.m_Position.x, -0.5f, boat.m_Position.z), D3DXVECTOR3(p.x, -0.5f, p.z),
-                             &point, &normal, &distance)) {
-            p.x = point.x + normal.x * 0.01f;
-            p.z = point.z + normal.z * 0.01f;
-            p.y = 0.0f;
-        }
-        return p;
-    };
-
-    const D3DXVECTOR3 p = pullToShore(m_CastTarget.m_Placement.m_Position);
-    D3DXVECTOR3 q = p;
-    const D3DXMATRIX boatWorld = *m_Boat.m_Placement.GetWorldMatrix();
-    if (!m_CastTarget.m_Dragging) {
-        CTransform candidate;
-        candidate.CopyFrom(boat);
-        candidate.m_Position = p;
-        candidate.MoveRight(dx);
-        candidate.MoveForward(dz);
-        q = candidate.m_Position;
-    } else {
-        POINT cursor;
-        input->GetCursorClientPos(&cursor);
-        const float w = static_cast<float>(g_ScreenViewport.Width);
-        const float h = static_cast<float>(g_ScreenViewport.Height);
-        D3DXVECTOR3 ray((2.0f * static_cast<float>(cursor.x) / w - 1.0f) / m_Camera.m_Projection._11,
-                        -(2.0f * static_cast<float>(cursor.y) / h - 1.0f) / m_Camera.m_Projection._22, 1.0f);
-        D3DXMATRIX inverseView;
-        D3DXMatrixInverse(&inverseView, nullptr, &m_Camera.m_View);
-        D3DXVECTOR3 origin(inverseView._41, inverseView._42, inverseView._43);
-        D3DXVECTOR3 direction;
-        D3DXVec3TransformNormal(&direction, &ray, &inverseView);
-        if (direction.y < 0.0f) {
-            D3DXPLANE water;
-            const D3DXVECTOR3 a(0, 0, 0);
-            const D3DXVECTOR3 b(0, 0, 1);
-            const D3DXVECTOR3 c(1, 0, 0);
-            D3DXPlaneFromPoints(&water, &a, &b, &c);
-            const D3DXVECTOR3 far = origin + direction * 1000.0f;
-            D3DXVECTOR3 hit;
-            if (D3DXPlaneIntersectLine(&hit, &water, &origin, &far)) {
-                D3DXVECTOR3 local;
-                TransformToLocal(&local, hit, boatWorld);
-                CTransform clamped;
-                clamped.CopyFrom(boat);
-                clamped.m_Position = hit;
-                if (local.x < -5.0f) {
-                    clamped.MoveRight(-5.0f - local.x);
-                } else if (local.x > 5.0f) {
-                    clamped.MoveRight(5.0f - local.x);
-                }
-                if (local.z < 20.5f) {
-                    clamped.MoveForwardLevel(20.5f - local.z);
-                } else if (local.z > 24.5f) {
-                    clamped.MoveForwardLevel(24.5f - local.z);
-                }
-                q = clamped.m_Position;
-            }
-        }
-    }
-    q = pullToShore(q);
-
-    D3DXVECTOR3 local;
-    TransformToLocal(&local, q, boatWorld);
-    if (std::fabs(local.x) <= 5.5f && local.z >= 20.0f && local.z <= 25.0f) {
-        m_CastTarget.m_Placement.m_Position = q;
-        m_AimBlocked = 0;
-    } else {
-        m_CastTarget.m_Placement.m_Position = p;
-        m_AimBlocked = std::fabs(local.x) > 6.0f || local.z > 25.5f || local.z < 19.5f;
-    }
-    m_CastTarget.m_Blocked = m_AimBlocked;
-
-    CTransform facing;
-    facing.m_Position = m_Angler.m_Transform.m_Position;
-    facing.LookAt(m_CastTarget.m_Placement.m_Position, kUp);
-    m_CastTarget.m_Placement.m_Orientation = facing.m_Orientation;
-    m_CastTarget.m_Placement.GetWorldMatrix();
-    m_Angler.m_Transform.m_Orientation = facing.m_Orientation;
-    m_Angler.m_Transform.GetWorldMatrix();
-}
-
-void CStage::LandOnWater(CKeyMouseInput* input)
+PlayPhase CStage::LandOnWater(CKeyMouseInput* input)
 {
     CLure* lure = CurrentLure();
     const D3DXVECTOR3& p = lure->m_Transform.m_Position;
@@ -223,9 +26,9 @@ void CStage::LandOnWater(CKeyMouseInput* input)
         m_WaterEffects.SpawnLandingSplash(p.x, p.y, p.z);
         m_GameSound.PlayEffect(GAME_SOUND_SPLASH, 0);
     }
-    m_NoAppealCounter = 0;
+    m_RetrieveRules.LureLanded();
     m_Angler.StartMotion(ANGLER_MOTION_LURE_DOWN);
-    PlaceLandingCamera();
+    m_CameraRig.PlaceLanding(CameraWorld());
     m_Hud.m_RodReel.CenterCursor(input);
-    EnterPhase(PHASE_RETRIEVE, PHASE_GUARD_KEEP);
+    return PHASE_RETRIEVE;
 }

@@ -63,7 +63,7 @@ void CStage::AdvanceFight(CKeyMouseInput* input)
     float fishPull = 0.0f;
     m_FishSchool.UpdateLureInterplay(m_LureSet->m_CurrentSlot, lure->m_Transform.m_Position, pullPoint, BoatPosition(),
                                      m_Line.m_LineLength + 1.0f, &fishPull);
-    m_FishSchool.UpdateFreeSwim(m_Camera.m_View, m_ViewFlag);
+    m_FishSchool.UpdateFreeSwim(m_CameraRig.Camera().m_View, m_CameraRig.UnderWater());
     m_FishSchool.CollideGround(m_LakeBottom);
     m_FishSchool.CollideStructures(m_Structures);
 
@@ -108,7 +108,7 @@ void CStage::AdvanceFight(CKeyMouseInput* input)
 void CStage::StartLostFish()
 {
     m_FishSchool.ForceHook();
-    LostFishCamera();
+    m_CameraRig.LostFish(CameraWorld());
     if (m_Hud.LostFishBanner()) {
         m_Hud.LostFishBanner()->Start();
     }
@@ -144,7 +144,7 @@ void CStage::AdvanceLostFish()
     float tension = 0.0f;
     m_FishSchool.UpdateLureInterplay(m_LureSet->m_CurrentSlot, lure->m_Transform.m_Position, m_Rod.m_PullPoint,
                                      BoatPosition(), m_Line.m_LineLength + 100.0f, &tension);
-    m_FishSchool.UpdateFreeSwim(m_Camera.m_View, m_ViewFlag);
+    m_FishSchool.UpdateFreeSwim(m_CameraRig.Camera().m_View, m_CameraRig.UnderWater());
     m_FishSchool.CollideGround(m_LakeBottom);
     m_FishSchool.CollideStructures(m_Structures);
     LureIntoMouth(2.3f);
@@ -154,6 +154,5 @@ void CStage::AdvanceLostFish()
     const D3DXVECTOR3 looseEnd = m_Fight.DriftLooseLine(tip);
     m_Line.SetEnds(tip, looseEnd, m_Line.m_LineLength);
     m_Line.Simulate();
-    m_CameraTarget = looseEnd;
-    CameraLookAtTarget();
+    m_CameraRig.LookAtLooseLine(looseEnd);
 }

@@ -67,7 +67,7 @@ void CStage::LandFish()
     below.MoveUp(-1.0f);
     m_FishSchool.UpdateLanded(below.m_Position);
     AdvanceLiftFish();
-    LandingCamera();
+    m_CameraRig.Landing(CameraWorld());
     m_ReflectionToggle = 1;
 }
 
@@ -139,7 +139,7 @@ void CStage::AdvanceCatchDisplay()
     CCatchPanel& panel = m_Hud.m_CatchPanel;
     AdvanceShowFish();
     if (!m_Catch.InView()) {
-        ShowFishCamera();
+        m_CameraRig.ShowFish(CameraWorld(), m_Catch, HoldPoint());
     } else {
         if (!m_OneShotSound && m_Catch.SpeciesVoiceDue()) {
             m_GameSound.PlayEffect(ShowVoiceOf(m_Catch.Species(), m_Catch.Size()), 0);
@@ -157,7 +157,7 @@ void CStage::AdvanceCatchDisplay()
                     m_GameSound.PlayEffect(KindVoiceOf(m_Catch.Kind()), 0);
                     m_Catch.RestartCount();
                 }
-                ShowFishZoom();
+                m_CameraRig.ShowFishZoom(m_Device, HoldPoint());
             }
         }
         m_Catch.Count();

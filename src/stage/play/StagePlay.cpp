@@ -70,7 +70,7 @@ D3DXVECTOR3 CStage::DeckPosition()
 
 void CStage::FreeFish()
 {
-    m_FishSchool.UpdateFreeSwim(m_Camera.m_View, m_ViewFlag);
+    m_FishSchool.UpdateFreeSwim(m_CameraRig.Camera().m_View, m_CameraRig.UnderWater());
     m_FishSchool.CollideGround(m_LakeBottom);
     m_FishSchool.CollideStructures(m_Structures);
 }
@@ -87,7 +87,7 @@ void CStage::Interplay(float* tensionOut)
 
 void CStage::CastDialUpdate(CKeyMouseInput* input)
 {
-    m_CastDial.Update(input, m_Camera.m_Projection, m_Camera.m_View, *m_Camera.GetWorldMatrix());
+    m_CastDial.Update(input, m_CameraRig.Camera().m_Projection, m_CameraRig.Camera().m_View, m_CameraRig.WorldMatrix());
 }
 
 // ---- the phases ---------------------------------------------------------------------
@@ -162,11 +162,7 @@ void CStage::FlyAlongCameraPath()
     D3DXVECTOR3 target;
     m_CameraPath.GetEye(&eye);
     m_CameraPath.GetTarget(&target);
-    m_Camera.m_Position = eye;
-    m_Camera.LookAt(target, D3DXVECTOR3(0, 1, 0));
-    m_Camera.GetWorldMatrix();
-    m_CameraTarget =
-        eye + D3DXVECTOR3(m_Camera.m_Orientation._31, m_Camera.m_Orientation._32, m_Camera.m_Orientation._33);
+    m_CameraRig.LookAlong(eye, target);
 }
 
 // The angler on the deck stepping into the casting pose, with the lamp, the
@@ -201,7 +197,7 @@ void CStage::UpdateFlyThroughFade()
     m_Fader.FadeOut(6);
     PoseForwardOnDeck();
     if (m_Fader.m_Done) {
-        PlaceCameraBehindBoat();
+        m_CameraRig.PlaceBehindBoat(CameraWorld());
         m_Fader.SetColor(0xFF000000u);
         EnterPhase(PHASE_FADE_IN_AT_BOAT, PHASE_GUARD_KEEP);
     }
@@ -211,7 +207,7 @@ void CStage::UpdateFadeInAtBoat()
 {
     m_Fader.FadeIn(6);
     PoseForwardOnDeck();
-    PlaceCameraBehindBoat();
+    m_CameraRig.PlaceBehindBoat(CameraWorld());
     if (!m_Fader.m_Done) {
         return;
     }
@@ -227,7 +223,7 @@ void CStage::UpdateFadeInAtBoat()
 
 void CStage::UpdateGlideToBoat()
 {
-    if (GlideCameraToBoat() < 0.01f) {
+    if (m_CameraRig.GlideToBoat(CameraWorld()) < 0.01f) {
         m_CastDial.Reset();
         EnterPhase(PHASE_BOAT_AND_AIM, PHASE_GUARD_KEEP);
     }
@@ -238,9 +234,9 @@ void CStage::UpdateBoatAndAim(CKeyMouseInput* input)
     if (m_Goal.IsType(EVENT_GOAL_ANCHORED_BOAT)) {
         m_Angler.StepCastPoseForward();
     } else {
-        SteerBoat(input);
+        m_BoatAim.SteerBoat(input, AimWorld());
     }
-    GlideCameraToBoat();
+    m_CameraRig.GlideToBoat(CameraWorld());
     CastDialUpdate(input);
     AnglerOnDeck(1);
     LampOnBoat();
@@ -274,18 +270,18 @@ void CStage::StartCast(CKeyMouseInput* input)
     ahead.MoveForwardLevel(20.5f);
     m_CastTarget.m_Placement.CopyFrom(ahead);
     m_CastTarget.m_Placement.GetWorldMatrix();
-    AimCast(input);
-    GlideCameraToAim();
+    m_BoatAim.AimCast(input, AimWorld());
+    m_CameraRig.GlideToAim(CameraWorld());
     m_ReflectionToggle = 1;
-    m_AimCameraSettled = 0;
+    m_CameraRig.UnsettleAim();
     EnterPhase(PHASE_CAST_READY, PHASE_GUARD_RESTART);
 }
 
 void CStage::UpdateCastReady(CKeyMouseInput* input)
 {
     AnglerOnDeck(0);
-    AimCast(input);
-    GlideCameraToAim();
+    m_BoatAim.AimCast(input, AimWorld());
+    m_CameraRig.GlideToAim(CameraWorld());
     CastDialUpdate(input);
     m_Angler.StepIdle();
     m_Angler.ApplyMotion();
@@ -299,7 +295,7 @@ void CStage::UpdateCastReady(CKeyMouseInput* input)
         EnterPhase(PHASE_BOAT_AND_AIM, PHASE_GUARD_RESTART);
     } else if (m_Flow.FrameCounter() > 30 && LureKey(input) && Guard() && !m_Goal.IsType(EVENT_GOAL_ONE_LURE)) {
         m_LureSelectRequest = 1;
-    } else if (release && !m_AimBlocked && !m_Day.TimeUp() && m_AimCameraSettled) {
+    } else if (release && !m_BoatAim.AimBlocked() && !m_Day.TimeUp() && m_CameraRig.AimSettled()) {
         m_Angler.StartMotion(m_Params.castStyle);
         m_OneShotSound = 0;
         EnterPhase(PHASE_RELEASE, PHASE_GUARD_RESTART);
@@ -342,15 +338,15 @@ void CStage::UpdateLureFlight(CKeyMouseInput* input)
     RodInHand(m_Angler.m_Event3 ? 1 : 0, ROD_BENT);
     m_Line.SetEndsAndStretch(m_Rod.m_Tip, lure->m_Transform.m_Position);
     m_Line.Simulate();
-    FollowCastCamera();
+    m_CameraRig.FollowCast(CameraWorld());
     FreeFish();
     if (Phase() == PHASE_LANDED_OFF_WATER) {
         return;
     }
     if (lure->m_FlightDone) {
-        LandOnWater(input);
+        EnterPhase(LandOnWater(input), PHASE_GUARD_KEEP);
     } else if (lure->m_CurveParam > 0.85f) {
-        PlaceLandingCamera();
+        m_CameraRig.PlaceLanding(CameraWorld());
     }
 }
 
@@ -367,7 +363,7 @@ void CStage::UpdateLandedOffWater(CKeyMouseInput* input)
         const D3DXVECTOR3& p = lure->m_Transform.m_Position;
         m_WaterEffects.SpawnLandingSplash(p.x, p.y, p.z);
         m_GameSound.PlayEffect(GAME_SOUND_SPLASH, 0);
-        m_NoAppealCounter = 0;
+        m_RetrieveRules.LureLanded();
         lure->m_InWater = 1;
         m_Hud.m_RodReel.CenterCursor(input);
         EnterPhase(PHASE_RETRIEVE, PHASE_GUARD_KEEP);
@@ -418,8 +414,7 @@ void CStage::UpdateLureHome(CKeyMouseInput* input)
     float tension = 0.0f;
     Interplay(&tension);
     if (m_Angler.m_Finished) {
-        ReadyNextCast(input);
-        EnterPhase(PHASE_CAST_READY, PHASE_GUARD_KEEP);
+        EnterPhase(ReadyNextCast(), PHASE_GUARD_KEEP);
     }
 }
 
@@ -432,17 +427,16 @@ void CStage::UpdateNibble(CKeyMouseInput* input)
     AdvanceReel(input);
     m_FishSchool.UpdateLureInterplay(m_LureSet->m_CurrentSlot, lure->m_Transform.m_Position, m_Rod.m_Tip,
                                      BoatPosition(), m_Line.m_LineLength, nullptr);
-    m_FishSchool.UpdateFreeSwim(m_Camera.m_View, m_ViewFlag);
+    m_FishSchool.UpdateFreeSwim(m_CameraRig.Camera().m_View, m_CameraRig.UnderWater());
     m_FishSchool.CollideStructures(m_Structures);
     m_FishSchool.CollideGround(m_LakeBottom);
     FollowLureCamera();
     if (m_FishSchool.IsEngagedFishBiting()) {
         EnterPhase(PHASE_STRIKE_WINDOW, PHASE_GUARD_KEEP);
-        m_StrikeRearm = !Held(input->PadButtonC2(0));
+        m_RetrieveRules.FishBites(Held(input->PadButtonC2(0)));
     } else if (m_FishSchool.m_LetGo) {
         m_FishSchool.ResetAll();
-        m_NoAppealCounter = 0;
-        EnterPhase(PHASE_RETRIEVE, PHASE_GUARD_KEEP);
+        EnterPhase(m_RetrieveRules.LetGoInNibble(), PHASE_GUARD_KEEP);
     }
 }
 
@@ -456,13 +450,7 @@ void CStage::UpdateStrikeWindow(CKeyMouseInput* input)
 void CStage::UpdateFight(CKeyMouseInput* input)
 {
     AdvanceFight(input);
-    const float nearLimit = m_NearFightCamera ? 5.5f : 5.0f;
-    if (m_Line.m_LineLength <= nearLimit) {
-        m_NearFightCamera = 1;
-        NearFightCamera();
-    } else {
-        FarFightCamera();
-    }
+    m_CameraRig.FightView(CameraWorld(), m_Line.m_LineLength);
     const PlayPhase next =
         m_Fight.Decide(m_Line.m_Strain, m_Line.m_LineLength, m_Params.lineStrainLimit, m_Params.lineBreakFrames);
     if (next == PHASE_FISH_LOST) {
@@ -479,18 +467,18 @@ void CStage::UpdateFishLost(CKeyMouseInput* input)
 {
     AdvanceLostFish();
     if (!m_Hud.LostFishBanner() || !m_Hud.LostFishBanner()->IsActive()) {
-        ReadyNextCast(input);
+        const PlayPhase next = ReadyNextCast();
         m_GameSound.StopJingle(FightJingleOf(m_Catch.Species()), 1);
         m_GameSound.PlayBgm();
         m_Flow.ResetFrames();
-        EnterPhase(PHASE_CAST_READY, PHASE_GUARD_RESTART);
+        EnterPhase(next, PHASE_GUARD_RESTART);
     }
 }
 
 void CStage::UpdateLanding()
 {
     AdvanceLiftFish();
-    LandingCamera();
+    m_CameraRig.Landing(CameraWorld());
     if (m_Angler.m_Finished) {
         m_Angler.NextMotion();
         WeighFish();
@@ -502,13 +490,13 @@ void CStage::UpdateReset()
 {
     m_Fader.FadeOut(6);
     AdvanceShowFish();
-    ShowFishZoom();
+    m_CameraRig.ShowFishZoom(m_Device, HoldPoint());
     if (!m_Fader.m_Done) {
         return;
     }
     m_Angler.StartCastPoseBackward();
-    PlaceCameraBehindBoat();
-    SetPlayProjection(0.8726646f, 400.0f);
+    m_CameraRig.PlaceBehindBoat(CameraWorld());
+    m_CameraRig.SetProjection(m_Device, CAMERA_FOV_Y_LOWER, 400.0f);
     m_FishSchool.Respawn();
     m_FishSchool.ResetAll();
     m_Flow.ResetFrames();

@@ -126,9 +126,7 @@ int32_t CStagePoint::SetupSpot()
         m_Boat.m_Placement.m_Position = D3DXVECTOR3(-16.0f, 0.0f, 5.05f);
         m_Boat.m_Placement.GetWorldMatrix();
     }
-    m_Camera.m_Position = D3DXVECTOR3(0, 1.7f, 0);
-    m_Camera.Pitch(-0.05f);
-    m_Camera.SetViewFromWorld();
+    PlaceSpotCamera(D3DXVECTOR3(0, 1.7f, 0), -0.05f);
 
     const bool far = m_Spot >= 3;
     switch (LightPreset()) {

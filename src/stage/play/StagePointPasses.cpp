@@ -103,7 +103,7 @@ void CStagePoint::DrawSurfaceAndRod(IDirect3DDevice8* device, int32_t day)
 {
     m_Fog.Apply(device);
     device->SetLight(0, &m_SunLight);
-    device->SetTransform(D3DTS_VIEW, &m_Camera.m_View);
+    device->SetTransform(D3DTS_VIEW, &Camera().m_View);
     DrawSeeThrough(device);
 
     if (day) {
@@ -183,7 +183,7 @@ void CStagePoint::DrawDayPass(IDirect3DDevice8* device)
 
     // Until the catch is shown the line is drawn first, over everything;
     // from then on after the angler, the boat and the fish.
-    const bool lineLast = Phase() >= PHASE_CATCH_SHOWN;
+    const bool lineLast = LineDrawnLast(Phase());
     if (!lineLast) {
         DrawLineOnTop(device, 1);
     }
@@ -243,7 +243,7 @@ void CStagePoint::DrawNightPass(IDirect3DDevice8* device)
     Rs(device, D3DRS_CULLMODE, D3DCULL_CW);
 
     // The boat lamp's beam and flare around the angler and the boat.
-    const bool lineLast = Phase() >= PHASE_CATCH_SHOWN;
+    const bool lineLast = LineDrawnLast(Phase());
     if (!lineLast) {
         DrawLineOnTop(device, 1);
     }
@@ -269,7 +269,7 @@ void CStagePoint::DrawNightPass(IDirect3DDevice8* device)
 
 void CStagePoint::DrawUnderwaterPass(IDirect3DDevice8* device)
 {
-    device->SetTransform(D3DTS_VIEW, &m_Camera.m_View);
+    device->SetTransform(D3DTS_VIEW, &Camera().m_View);
     device->SetLight(0, &m_SunLight);
     m_UnderwaterFog.Apply(device);
     Rs(device, D3DRS_FOGENABLE, 1);
@@ -354,16 +354,11 @@ void CStagePoint::RenderReflection(IDirect3DDevice8* device)
     if (!m_ReflectionTexture.m_RenderToSurface) {
         return;
     }
-    m_ReflectionCamera.m_Orientation = m_Camera.m_Orientation;
-    m_ReflectionCamera.m_Position = D3DXVECTOR3(m_Camera.m_Position.x, -m_Camera.m_Position.y, m_Camera.m_Position.z);
-    const D3DXVECTOR3 target(CameraTarget().x, -CameraTarget().y, CameraTarget().z);
-    m_ReflectionCamera.LookAt(target, D3DXVECTOR3(0, 1, 0));
-    m_ReflectionCamera.GetWorldMatrix();
-    m_ReflectionCamera.SetViewFromWorld();
-    device->SetTransform(D3DTS_VIEW, &m_ReflectionCamera.m_View);
-    if (m_Spot >= 2 && m_Spot <= 4) {
-        m_ReflectionCamera.SetProjection(640, 480, 0.87266463f);
-        device->SetTransform(D3DTS_PROJECTION, &m_ReflectionCamera.m_Projection);
+    const bool screenProjection = m_Spot >= 2 && m_Spot <= 4;
+    const CCamera& reflection = MirrorReflectionCamera(screenProjection);
+    device->SetTransform(D3DTS_VIEW, &reflection.m_View);
+    if (screenProjection) {
+        device->SetTransform(D3DTS_PROJECTION, &reflection.m_Projection);
     }
     if (SUCCEEDED(m_ReflectionTexture.m_RenderToSurface->BeginScene(m_ReflectionTexture.m_Surface, nullptr))) {
         device->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, m_UnderwaterColour, 1.0f, 0);
@@ -399,5 +394,5 @@ void CStagePoint::RenderReflection(IDirect3DDevice8* device)
         Rs(device, D3DRS_CULLMODE, D3DCULL_CCW);
         m_ReflectionTexture.m_RenderToSurface->EndScene();
     }
-    device->SetTransform(D3DTS_PROJECTION, &m_Camera.m_Projection);
+    device->SetTransform(D3DTS_PROJECTION, &Camera().m_Projection);
 }

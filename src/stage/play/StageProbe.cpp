@@ -9,24 +9,23 @@ CStageProbe::CStageProbe(CStage& stage)
       m_CatchRecords(stage.m_CatchRecords), m_ConfirmDialog(stage.m_ConfirmDialog), m_LureOverlay(stage.m_LureOverlay),
       m_Notice(stage.m_Notice), m_Hud(stage.m_Hud), m_Fader(stage.m_Fader), m_GameSound(stage.m_GameSound),
       m_Countdown(stage.m_Day.Countdown()), m_Goal(stage.m_Goal), m_CatchStats(stage.m_Day.CatchStats()),
-      m_ResultsBoard(stage.m_ResultsBoard), m_ResultPanel(stage.m_ResultPanel), m_Camera(stage.m_Camera),
-      m_CameraTarget(stage.m_CameraTarget), m_ViewFlag(stage.m_ViewFlag), m_Sky(stage.m_Sky),
-      m_SkyPhase(stage.m_SkyPhase), m_LightPreset(stage.m_LightPreset), m_SunLight(stage.m_SunLight),
-      m_UnderwaterSunLight(stage.m_UnderwaterSunLight), m_Fog(stage.m_Fog), m_UnderwaterFog(stage.m_UnderwaterFog),
-      m_LensFlare(stage.m_LensFlare), m_WhiteLight(stage.m_WhiteLight), m_UpLight(stage.m_UpLight),
-      m_WaterSurface(stage.m_WaterSurface), m_ReflectionTexture(stage.m_ReflectionTexture), m_Birds(stage.m_Birds),
-      m_LakeBottom(stage.m_LakeBottom), m_Collision(stage.m_Collision), m_Structures(stage.m_Structures),
-      m_WaterEffects(stage.m_WaterEffects), m_Boat(stage.m_Boat), m_Angler(stage.m_Angler), m_Rod(stage.m_Rod),
-      m_Line(stage.m_Line), m_LureSet(stage.m_LureSet), m_CastDial(stage.m_CastDial), m_CastTarget(stage.m_CastTarget),
-      m_FishSchool(stage.m_FishSchool), m_Params(stage.m_Params), m_AimBlocked(stage.m_AimBlocked),
-      m_AimCameraSettled(stage.m_AimCameraSettled), m_StrikeRearm(stage.m_StrikeRearm),
-      m_NoAppealCounter(stage.m_NoAppealCounter), m_Fight(stage.m_Fight), m_Catch(stage.m_Catch)
+      m_ResultsBoard(stage.m_ResultsBoard), m_ResultPanel(stage.m_ResultPanel), m_CameraRig(stage.m_CameraRig),
+      m_Sky(stage.m_Sky), m_SkyPhase(stage.m_SkyPhase), m_LightPreset(stage.m_LightPreset),
+      m_SunLight(stage.m_SunLight), m_UnderwaterSunLight(stage.m_UnderwaterSunLight), m_Fog(stage.m_Fog),
+      m_UnderwaterFog(stage.m_UnderwaterFog), m_LensFlare(stage.m_LensFlare), m_WhiteLight(stage.m_WhiteLight),
+      m_UpLight(stage.m_UpLight), m_WaterSurface(stage.m_WaterSurface), m_ReflectionTexture(stage.m_ReflectionTexture),
+      m_Birds(stage.m_Birds), m_LakeBottom(stage.m_LakeBottom), m_Collision(stage.m_Collision),
+      m_Structures(stage.m_Structures), m_WaterEffects(stage.m_WaterEffects), m_Boat(stage.m_Boat),
+      m_Angler(stage.m_Angler), m_Rod(stage.m_Rod), m_Line(stage.m_Line), m_LureSet(stage.m_LureSet),
+      m_CastDial(stage.m_CastDial), m_CastTarget(stage.m_CastTarget), m_FishSchool(stage.m_FishSchool),
+      m_Params(stage.m_Params), m_BoatAim(stage.m_BoatAim), m_RetrieveRules(stage.m_RetrieveRules),
+      m_Fight(stage.m_Fight), m_Catch(stage.m_Catch)
 {}
 
 CStageView::CStageView(const CStage& stage)
     : m_Stage(stage), m_StageState(stage.m_Flow.State()), m_PlayPhase(stage.m_Flow.Phase()),
-      m_ViewFlag(stage.m_ViewFlag), m_Camera(stage.m_Camera), m_FishSchool(stage.m_FishSchool),
-      m_ResultsBoard(stage.m_ResultsBoard), m_ResultPanel(stage.m_ResultPanel)
+      m_CameraRig(stage.m_CameraRig), m_FishSchool(stage.m_FishSchool), m_ResultsBoard(stage.m_ResultsBoard),
+      m_ResultPanel(stage.m_ResultPanel)
 {}
 
 const CWaterfall* CSpotProbe::WaterfallOf(CStagePoint& point)

@@ -23,13 +23,21 @@ public:
     D3DXVECTOR3 BoatPosition() const { return m_Stage.BoatPosition(); }
     D3DXVECTOR3 DeckPosition() { return m_Stage.DeckPosition(); }
     D3DXVECTOR3 HoldPoint() { return m_Stage.HoldPoint(); }
-    int32_t BoatHitsArea(D3DXVECTOR3* push) { return m_Stage.BoatHitsArea(push); }
-    int32_t BoatEdgesHit() { return m_Stage.BoatEdgesHit(); }
-    float GlideCameraToBoat() { return m_Stage.GlideCameraToBoat(); }
-    void GlideCameraToAim() { m_Stage.GlideCameraToAim(); }
-    void FollowCastCamera() { m_Stage.FollowCastCamera(); }
+    int32_t BoatHitsArea(D3DXVECTOR3* push)
+    {
+        return CBoatAim::BoatHitsArea(m_Stage.m_Boat, m_Stage.m_Collision.MoveMesh(), push);
+    }
+    int32_t BoatEdgesHit() { return CBoatAim::BoatEdgesHit(m_Stage.m_Boat, m_Stage.m_Collision.MoveMesh()); }
+    float GlideCameraToBoat() { return m_Stage.m_CameraRig.GlideToBoat(m_Stage.CameraWorld()); }
+    void GlideCameraToAim() { m_Stage.m_CameraRig.GlideToAim(m_Stage.CameraWorld()); }
+    void FollowCastCamera() { m_Stage.m_CameraRig.FollowCast(m_Stage.CameraWorld()); }
     void FollowLureCamera() { m_Stage.FollowLureCamera(); }
-    void NearFightCamera() { m_Stage.NearFightCamera(); }
+    void NearFightCamera() { m_Stage.m_CameraRig.NearFight(m_Stage.CameraWorld()); }
+    // The camera placed through the rig: at an eye looking at a target, its
+    // view made, the view switched above or under water by its height.
+    void PlaceCamera(const D3DXVECTOR3& eye, const D3DXVECTOR3& target) { m_Stage.m_CameraRig.PlaceAt(eye, target); }
+    void SetCameraView() { m_Stage.m_CameraRig.SetViewFromWorld(); }
+    bool UpdateCameraView() { return m_Stage.m_CameraRig.UpdateView(m_Stage.m_Device); }
     void UpdateSunFlare() { m_Stage.UpdateSunFlare(); }
     // A phase entered through the stage's own door, the guard running on: for
     // the situations no part's interface and no scripted step reaches (a lure
@@ -74,9 +82,7 @@ public:
     const CResultPanel& m_ResultPanel;
 
     // The lake and its light.
-    CCamera& m_Camera;
-    D3DXVECTOR3& m_CameraTarget;
-    int32_t& m_ViewFlag;
+    const CStageCameraRig& m_CameraRig;
     CSky& m_Sky;
     int32_t& m_SkyPhase;
     int32_t& m_LightPreset;
@@ -107,10 +113,8 @@ public:
     StagePlayParams& m_Params;
 
     // The cast, the strike, the fight and the landing.
-    const int32_t& m_AimBlocked;
-    const int32_t& m_AimCameraSettled;
-    const int32_t& m_StrikeRearm;
-    int32_t& m_NoAppealCounter;
+    const CBoatAim& m_BoatAim;
+    const CRetrieveRules& m_RetrieveRules;
     const CFishFight& m_Fight;
     const CCatchDisplay& m_Catch;
 };
@@ -126,8 +130,7 @@ public:
 
     const StageState& m_StageState;
     const PlayPhase& m_PlayPhase;
-    const int32_t& m_ViewFlag;
-    const CCamera& m_Camera;
+    const CStageCameraRig& m_CameraRig;
     const CFishSchool& m_FishSchool;
     const CResultsBoard& m_ResultsBoard;
     const CResultPanel& m_ResultPanel;

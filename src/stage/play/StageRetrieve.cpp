@@ -18,6 +18,12 @@ namespace {
 
 const D3DXVECTOR3 kUp(0, 1, 0);
 
+// A contact whose normal leans less than this from the vertical only lifts
+// the lure; a steeper one pushes it along the normal: 30 degrees on the
+// structures, 50 on the lake bottom and the shore.
+constexpr float kStructureLiftLimit = 0.5235988f;
+constexpr float kGroundLiftLimit = 0.87266463f;
+
 float Distance(const D3DXVECTOR3& a, const D3DXVECTOR3& b)
 {
     const D3DXVECTOR3 d = a - b;
@@ -83,7 +89,7 @@ void CStage::AdvanceReel(CKeyMouseInput* input)
         scrape = scrape || eyeMoved(0.0005f);
     }
     if (m_Structures.HitSphere(lure->LineEyeWorld(), R, &point, &normal, &amount)) {
-        push(amount, 0.5235988f);
+        push(amount, kStructureLiftLimit);
         contact = 1;
         scrape = scrape || eyeMoved(0.0005f);
     }
@@ -96,7 +102,7 @@ void CStage::AdvanceReel(CKeyMouseInput* input)
         }
     }
     if (m_LakeBottom.SphereQuery(lure->LineEyeWorld(), R, &point, &normal, &amount)) {
-        push(amount, 0.87266463f);
+        push(amount, kGroundLiftLimit);
         contact = 1;
         if (m_Structures.HitSegment(oldEye, lure->LineEyeWorld(), &point, &normal, &amount)) {
             PutEyeAt(lure, oldEye);
@@ -118,7 +124,7 @@ void CStage::AdvanceReel(CKeyMouseInput* input)
             scrape = scrape || eyeMoved(0.0005f);
         }
         if (shore.HitSphere(lure->LineEyeWorld(), R, &point, &normal, &amount)) {
-            push(amount, 0.87266463f);
+            push(amount, kGroundLiftLimit);
             contact = 1;
             scrape = scrape || eyeMoved(0.0005f);
         }
@@ -151,22 +157,23 @@ void CStage::ReelLureHome()
         m_Line.SetEnds(m_Rod.m_Tip, lure->m_Transform.m_Position, m_Line.m_LineLength);
     }
     m_Line.Straighten();
-    GlideCameraToAim();
+    m_CameraRig.GlideToAim(CameraWorld());
 }
 
-void CStage::ReadyNextCast(CKeyMouseInput* input)
+PlayPhase CStage::ReadyNextCast()
 {
     m_Angler.StartCastPoseForward();
     m_FishSchool.ResetAll();
     m_ReflectionToggle = 1;
     m_Line.m_Strain = 0.0f;
-    m_AimCameraSettled = 0;
+    m_CameraRig.UnsettleAim();
+    return PHASE_CAST_READY;
 }
 
 int32_t CStage::CheckLureIgnored()
 {
     CLure* lure = CurrentLure();
-    return CountLureIgnored(&m_NoAppealCounter, m_FishSchool.AnyApproaching(), lure ? lure->m_Appeal : 0);
+    return m_RetrieveRules.LureIgnored(m_FishSchool.AnyApproaching(), lure ? lure->m_Appeal : 0);
 }
 
 int32_t CStage::TestBite()
@@ -198,7 +205,7 @@ void CStage::AdvanceHoldStrike(CKeyMouseInput* input)
     }
     m_FishSchool.UpdateLureInterplay(m_LureSet->m_CurrentSlot, lure->m_Transform.m_Position, m_Rod.m_Tip,
                                      BoatPosition(), m_Line.m_LineLength, nullptr);
-    m_FishSchool.UpdateFreeSwim(m_Camera.m_View, m_ViewFlag);
+    m_FishSchool.UpdateFreeSwim(m_CameraRig.Camera().m_View, m_CameraRig.UnderWater());
     m_FishSchool.CollideGround(m_LakeBottom);
     m_FishSchool.CollideStructures(m_Structures);
 
@@ -227,7 +234,8 @@ void CStage::AdvanceHoldStrike(CKeyMouseInput* input)
 void CStage::StrikeWindowRules(CKeyMouseInput* input)
 {
     if (m_FishSchool.m_LetGo) {
-        if (GameRand() & 1) {
+        const PlayPhase next = m_RetrieveRules.LetGoInStrikeWindow(GameRand());
+        if (next == PHASE_FISH_LOST) {
             StartLostFish();
             EnterPhase(PHASE_FISH_LOST, PHASE_GUARD_KEEP);
         } else {
@@ -235,20 +243,14 @@ void CStage::StrikeWindowRules(CKeyMouseInput* input)
             if (CLure* lure = CurrentLure()) {
                 lure->m_Appeal = 0;
             }
-            m_NoAppealCounter = 0;
-            EnterPhase(PHASE_RETRIEVE, PHASE_GUARD_KEEP);
+            EnterPhase(next, PHASE_GUARD_KEEP);
         }
         return;
     }
     const int32_t strikeHeld = Held(input->PadButtonC2(0));
-    if (IsStrikeInput(strikeHeld, m_StrikeRearm, input->RightDown(), input->RightWasDown(),
-                      m_Hud.m_RodReel.IsSwinging())) {
-        // The re-arm stays set: a C held on counts as a strike every frame.
-        if (m_FishSchool.IsEngagedFishHolding()) {
-            SetHook();
-            EnterPhase(PHASE_FIGHT, PHASE_GUARD_RESTART);
-        }
-    } else if (!m_StrikeRearm && !strikeHeld) {
-        m_StrikeRearm = 1;
+    if (m_RetrieveRules.Strikes(strikeHeld, input->RightDown(), input->RightWasDown(), m_Hud.m_RodReel.IsSwinging()) &&
+        m_FishSchool.IsEngagedFishHolding()) {
+        SetHook();
+        EnterPhase(PHASE_FIGHT, PHASE_GUARD_RESTART);
     }
 }

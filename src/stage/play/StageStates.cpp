@@ -157,7 +157,7 @@ HRESULT CStage::UpdateLureSelect(CKeyMouseInput* input)
         lure->m_Transform.LookAt(m_Rod.m_Tip, D3DXVECTOR3(0, 1, 0));
     }
     m_LureSet->UpdateAttachments();
-    m_Device->SetTransform(D3DTS_PROJECTION, &m_Camera.m_Projection);
+    m_Device->SetTransform(D3DTS_PROJECTION, &m_CameraRig.Camera().m_Projection);
     RestartGuard();
     EnterState(SavedState());
     if (m_OverlayFromPause) {
@@ -168,7 +168,7 @@ HRESULT CStage::UpdateLureSelect(CKeyMouseInput* input)
 
 HRESULT CStage::UpdateTimeUp(CKeyMouseInput* input)
 {
-    m_Camera.SetViewFromWorld();
+    m_CameraRig.SetViewFromWorld();
     UpdateCamera();
     UpdateSpot(input);
     m_Hud.Update(input, Phase());
@@ -322,7 +322,7 @@ bool CStage::OpenRequested(HRESULT* hr)
 void CStage::RunPlayFrame(CKeyMouseInput* input)
 {
     UpdatePlay(input);
-    m_Camera.SetViewFromWorld();
+    m_CameraRig.SetViewFromWorld();
     UpdateCamera();
     UpdateSpot(input);
 }
@@ -497,9 +497,9 @@ HRESULT CStage::ReturnToPauseMenu(CScene** scene, PauseMenuVariant variant)
     delete *scene;
     *scene = nullptr;
     if (scene == &m_CatchRecords) {
-        m_Camera.SetProjection(640, 480, 0.8726646f);
+        m_CameraRig.SetProjection(nullptr, CAMERA_FOV_Y_LOWER, 400.0f);
     }
-    m_Device->SetTransform(D3DTS_PROJECTION, &m_Camera.m_Projection);
+    m_Device->SetTransform(D3DTS_PROJECTION, &m_CameraRig.Camera().m_Projection);
     ApplySoundLevels();
     RestartGuard();
     HRESULT hr = OpenPauseMenu(variant);
@@ -604,6 +604,6 @@ HRESULT CStage::Render(IDirect3DDevice8* device)
     if (fader) {
         m_Fader.Draw(device);
     }
-    device->SetTransform(D3DTS_VIEW, &m_Camera.m_View);
+    device->SetTransform(D3DTS_VIEW, &m_CameraRig.Camera().m_View);
     return 0;
 }

@@ -87,6 +87,8 @@ bool LureSetDrawsLure(PlayPhase phase)
     return false;
 }
 
+bool LineDrawnLast(PlayPhase phase) { return phase == PHASE_CATCH_SHOWN || phase == PHASE_RESET; }
+
 void StagePlayParams::SetStandard()
 {
     boatSpeed = 0.08f;

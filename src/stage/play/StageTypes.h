@@ -67,6 +67,10 @@ const char* PlayPhaseName(int32_t phase);
 // the nibble; from the strike window on the fish carries it.
 bool LureSetDrawsLure(PlayPhase phase);
 
+// Whether the line is drawn after the angler, the boat and the fish in this
+// phase (from the catch shown on); before it, it is drawn over everything.
+bool LineDrawnLast(PlayPhase phase);
+
 struct StagePlayParams {
     float boatSpeed = 0.08f;        // forward distance per frame at full stick
     float boatTurnRate = 0.45f;     // degrees per frame at full stick

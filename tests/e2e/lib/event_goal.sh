@@ -2,18 +2,11 @@
 # driver on the null backend: an angler who takes the boat out along a route
 # and fishes the day (lib/angler.sh) meets the goal and is paid the event's
 # prize with the catch's points; one who never casts fails it, the panel
-# says so and nothing is paid. Sourced by the event e2e tests.
-# Arguments: driver, build directory, goal, spot, route (turn,drive).
+# says so and nothing is paid. Sourced by the event e2e tests after
+# lib/start.sh, beside lib/angler.sh.
+# Arguments: goal, spot, route (turn,drive).
 event_goal_test() {
-    local driver=$1 build=$2 goal=$3 spot=$4 route=$5
-    local here
-    here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
-    source "$here/angler.sh"
-    cd "$build"
-    export SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy
-    out=$(mktemp -d)
-    trap 'rm -rf "$out"' EXIT
-    fail() { tail -40 "$out/log"; echo "$1"; exit 1; }
+    local goal=$1 spot=$2 route=$3
     printf '0 wait stage result-panel\n' >"$out/panel.txt"
     for f in $(seq 90 60 900); do echo "$f tap Z" >>"$out/panel.txt"; done
     printf '0 wait flow FLOW_CLOSING_PICTURE\n1 altf4\n' >"$out/end.txt"

@@ -1,7 +1,7 @@
 # Outings through the driver on the GL backend in a headless window, with
-# their pictures. Sourced by the GL e2e tests after picture_sample.sh; they
-# set driver, build, out (a scratch folder) and shots_prefix, and define
-# fail().
+# their pictures. Sourced by the GL e2e tests after lib/start.sh (driver,
+# build, the scratch folder $out, fail()) and picture_sample.sh; they set
+# shots_prefix.
 
 # The driver's script lines that take one picture twice: as PPM into $out
 # (to sample) and as PNG into $build as $shots_prefix-<name>.png (to look at).

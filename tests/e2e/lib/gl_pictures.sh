@@ -1,18 +1,6 @@
 # Runs outings on the GL backend, headless, a few at a time, for their
-# pictures. Sourced by the GL picture e2e tests after picture_sample.sh; they
-# set driver and build and call gl_begin first.
-
-# The headless environment, a work folder $out removed at the end, and fail().
-gl_begin() {
-    export LIBGL_ALWAYS_SOFTWARE=1 SDL_AUDIODRIVER=dummy SDL_VIDEODRIVER=offscreen
-    out=$(mktemp -d)
-    trap 'rm -rf "$out"' EXIT
-}
-
-fail() {
-    echo "$1"
-    exit 1
-}
+# pictures. Sourced by the GL picture e2e tests after lib/start.sh (driver,
+# build, the scratch folder $out, fail()) and picture_sample.sh.
 
 # Starts the driver in the background once fewer than three run; its log and
 # exit status go to $out/<name>.log and .status.

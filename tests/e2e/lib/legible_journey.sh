@@ -1,31 +1,22 @@
 # The journeys of the contrast checks at two window sizes, on the GL
 # backend drawn off screen. Sourced by legible_scenes_gl.sh and
-# legible_overlays_gl.sh with their arguments (driver, game, build
-# directory): it sets driver, build, work (a scratch folder, removed on
-# exit, with the data folder linked into it, the working directory) and
-# sources journey.sh and picture_sample.sh; the scripts set size (small for
-# 640 by 480, big for 1280 by 1024).
-driver=$1
-build=$3
-source "$(dirname "${BASH_SOURCE[0]}")/journey.sh"
-source "$(dirname "${BASH_SOURCE[0]}")/picture_sample.sh"
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-ln -s "$build/data" "$work/data"
-cd "$work"
-export SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy LIBGL_ALWAYS_SOFTWARE=1
-
-fail() { tail -20 "$work/log"; echo "$1"; exit 1; }
+# legible_overlays_gl.sh after lib/start.sh: it makes the scratch folder,
+# which sees the data folder, the working folder and sources journey.sh and
+# picture_sample.sh; the scripts set size (small for 640 by 480, big for
+# 1280 by 1024).
+source "$here/lib/journey.sh"
+source "$here/lib/picture_sample.sh"
+e2e_in_scratch
 # The driver with a script and the options given.
 run() {
     timeout -s KILL 280 "$driver" --backend gl --window virtual --audio null --frames 6000 --trace "$@" \
-        >"$work/log" 2>&1 || fail "the driver did not end cleanly"
-    if grep -q "driver: box" "$work/log"; then fail "an error box was shown"; fi
+        >"$out/log" 2>&1 || fail "the driver did not end cleanly"
+    if grep -q "driver: box" "$out/log"; then fail "an error box was shown"; fi
     return 0
 }
 # A picture as PPM to measure and as PNG to look at.
 shot() {
-    journey_at "$1" shot "$work/$size-$2.ppm"
+    journey_at "$1" shot "$out/$size-$2.ppm"
     journey_at $(($1 + 1)) shot "$build/legible-$size-$2.png"
 }
 # The display settings' size box: Down from 640 x 480 wraps to the first

@@ -78,13 +78,10 @@ newcomer_outing() {
 # fine morning at the middle fish count, each until the first take or 90 s
 # of play; fails unless the median first take comes within 90 s. Prints
 # each outing's line.
-# Arguments: driver, build directory, spot.
+# Sourced for it after lib/start.sh (its driver, build and scratch folder).
+# Arguments: spot.
 newcomer_first_take_test() {
-    local driver=$1 build=$2 spot=$3 rhythm aim
-    NEWCOMER_WORK=$(mktemp -d)
-    trap 'rm -rf "$NEWCOMER_WORK"' EXIT
-    local work=$NEWCOMER_WORK
-    export SDL_AUDIODRIVER=dummy SDL_VIDEODRIVER=offscreen
+    local spot=$1 rhythm aim work=$out
     # The aims of a rhythm side by side.
     for rhythm in $NEWCOMER_RHYTHMS; do
         for aim in $NEWCOMER_AIMS; do
@@ -93,10 +90,10 @@ newcomer_first_take_test() {
         wait
     done >"$work/outings"
     cat "$work/outings"
-    grep -q " failed$" "$work/outings" && { echo "spot $spot: an outing did not run"; exit 1; }
+    grep -q " failed$" "$work/outings" && fail "spot $spot: an outing did not run"
     local median
     median=$(awk '{ print $18 == "-" ? 9999 : $18 }' "$work/outings" | sort -n | awk '{ v[NR] = $1 } END { print v[int(NR / 2) + 1] }')
     echo "spot $spot: median first take ${median/9999/(none within 90)} s"
-    awk -v m="$median" 'BEGIN { exit !(m <= 90) }' || { echo "spot $spot: the median first take comes after 90 s"; exit 1; }
+    awk -v m="$median" 'BEGIN { exit !(m <= 90) }' || fail "spot $spot: the median first take comes after 90 s"
     echo "ok"
 }

@@ -1,5 +1,5 @@
 # Samples boxes of binary PPM pictures the driver writes.
-# Sourced by the GL e2e tests; they define fail() before calling these.
+# Sourced by the GL e2e tests after lib/start.sh, whose fail() these call.
 
 # The number of texels of a box that hold a python condition on r, g, b;
 # by default light lettering, white and pale gold (red and green above 200,

@@ -145,7 +145,7 @@ TEST(StageAim, TargetRangeAndBlockedBounds)
         const D3DXVECTOR3 local = outing.BoatLocal(s.m_CastTarget.m_Placement.m_Position);
         EXPECT_NEAR(local.x, c.wantX, 1e-3f);
         EXPECT_NEAR(local.z, c.wantZ, 1e-3f);
-        EXPECT_EQ(s.m_AimBlocked, c.blocked);
+        EXPECT_EQ(s.m_BoatAim.AimBlocked(), c.blocked);
         EXPECT_EQ(s.m_CastTarget.m_Blocked, c.blocked);
     }
 
@@ -181,7 +181,7 @@ TEST(StageAim, TargetRangeAndBlockedBounds)
             EXPECT_GE(local.z, 20.5f - 1e-3f);
             EXPECT_LE(local.z, 24.5f + 1e-3f);
         }
-        EXPECT_EQ(s.m_AimBlocked, 0);
+        EXPECT_EQ(s.m_BoatAim.AimBlocked(), 0);
     }
     s.m_CastTarget.m_Dragging = 0;
     HostInputReset();

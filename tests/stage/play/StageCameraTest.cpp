@@ -49,13 +49,14 @@ TEST(StageCamera, HeightBandsKeepTheCameraOffTheSurface)
         // At the goal first, then put at the height from which one step ends at freeY.
         for (int i = 0; i < 3000; ++i)
             op.step(s);
-        const D3DXVECTOR3 goal = s.m_Camera.m_Position;
+        const D3DXVECTOR3 goal = s.m_CameraRig.Camera().m_Position;
         ASSERT_GT(goal.y, 1.0f);
-        s.m_Camera.m_Position.y = (c.freeY - op.rate * goal.y) / (1.0f - op.rate);
+        s.PlaceCamera(D3DXVECTOR3(goal.x, (c.freeY - op.rate * goal.y) / (1.0f - op.rate), goal.z),
+                      s.m_CameraRig.Target());
         op.step(s);
-        EXPECT_NEAR(s.m_Camera.m_Position.y, c.y, 1e-5f);
-        EXPECT_NEAR(s.m_Camera.m_Position.x, goal.x, 1e-4f);
-        EXPECT_NEAR(s.m_Camera.m_Position.z, goal.z, 1e-4f);
+        EXPECT_NEAR(s.m_CameraRig.Camera().m_Position.y, c.y, 1e-5f);
+        EXPECT_NEAR(s.m_CameraRig.Camera().m_Position.x, goal.x, 1e-4f);
+        EXPECT_NEAR(s.m_CameraRig.Camera().m_Position.z, goal.z, 1e-4f);
     }
 }
 
@@ -97,17 +98,18 @@ TEST(StageCamera, FollowingTheLureKeepsBetweenTheDepthBands)
         ASSERT_NE(lure, nullptr);
         // Starting between the lure and the boat, halfway down.
         const D3DXVECTOR3 toBoat = s.BoatPosition() - spot;
-        s.m_Camera.m_Position = spot + toBoat * (1.2f / D3DXVec3Length(&toBoat));
-        s.m_Camera.m_Position.y = depth * 0.4f;
+        D3DXVECTOR3 start = spot + toBoat * (1.2f / D3DXVec3Length(&toBoat));
+        start.y = depth * 0.4f;
+        s.PlaceCamera(start, s.m_CameraRig.Target());
         for (int i = 0; i < 600; ++i)
             s.FollowLureCamera();
-        const D3DXVECTOR3 camera = s.m_Camera.m_Position;
+        const D3DXVECTOR3 camera = s.m_CameraRig.Camera().m_Position;
         const float h = outing.BottomY(camera.x, camera.z);
         ASSERT_LT(h, -2.0f);
         EXPECT_GE(camera.y, h * c.hi - 1e-3f);
         EXPECT_LE(camera.y, h * c.lo + 1e-3f);
         // The camera looks at the lure.
-        const D3DXVECTOR3 off = s.m_CameraTarget - lure->m_Transform.m_Position;
+        const D3DXVECTOR3 off = s.m_CameraRig.Target() - lure->m_Transform.m_Position;
         EXPECT_LT(D3DXVec3Length(&off), 1e-3f);
     }
 }
@@ -138,14 +140,13 @@ TEST(StageCamera, CastCameraHoldsStillNearTheRodAndNearTheLure)
         const D3DXVECTOR3 at = s.m_Rod.m_Tip + forward * c.fromTip;
         lure->m_Transform.m_Position = at;
         const D3DXVECTOR3 camera = at + outing.BoatPoint(c.back.x, c.back.y, c.back.z) - outing.BoatPoint(0, 0, 0);
-        s.m_Camera.m_Position = camera;
         const D3DXVECTOR3 target = outing.BoatPoint(0, 0, 1.0f);
-        s.m_CameraTarget = target;
+        s.PlaceCamera(camera, target);
         D3DXVECTOR3 p, n;
         float d;
         ASSERT_FALSE(s.m_Collision.HitMesh().HitSegment(camera, at, &p, &n, &d));
         s.FollowCastCamera();
-        const D3DXVECTOR3 moved = s.m_Camera.m_Position - camera;
+        const D3DXVECTOR3 moved = s.m_CameraRig.Camera().m_Position - camera;
         if (c.moves) {
             const D3DXVECTOR3 want = (at - camera) * 0.06f;
             const D3DXVECTOR3 off = moved - want;
@@ -154,7 +155,7 @@ TEST(StageCamera, CastCameraHoldsStillNearTheRodAndNearTheLure)
             EXPECT_EQ(D3DXVec3Length(&moved), 0.0f);
         }
         // The camera turns toward the lure either way.
-        const D3DXVECTOR3 turned = s.m_CameraTarget - (target + (at - target) * 0.3f);
+        const D3DXVECTOR3 turned = s.m_CameraRig.Target() - (target + (at - target) * 0.3f);
         EXPECT_LT(D3DXVec3Length(&turned), 1e-4f);
     }
 }
@@ -180,10 +181,9 @@ TEST(StageCamera, FlareShowsOnlyInFineWeather)
         SCOPED_TRACE(testing::Message() << c.preset << " " << c.lookAtSun);
         s.m_LightPreset = c.preset;
         s.m_LensFlare.m_Visible = 1 - c.visible;
-        const D3DXVECTOR3 eye = s.m_Camera.m_Position;
-        s.m_Camera.LookAt(c.lookAtSun ? sun : eye + (eye - sun), D3DXVECTOR3(0, 1, 0));
-        s.m_Camera.GetWorldMatrix();
-        s.m_Camera.SetViewFromWorld();
+        const D3DXVECTOR3 eye = s.m_CameraRig.Camera().m_Position;
+        s.PlaceCamera(eye, c.lookAtSun ? sun : eye + (eye - sun));
+        s.SetCameraView();
         s.UpdateSunFlare();
         EXPECT_EQ(s.m_LensFlare.m_Visible, c.visible);
     }

@@ -158,7 +158,7 @@ TEST(StageCatchReset, TheZoomNarrowsTo25DegreesAndTheResetPutsTheNextCastReady)
     CatchOuting outing;
     ASSERT_TRUE(outing.StartAiming());
     CStageProbe s = outing.S();
-    ASSERT_NEAR(s.m_Camera.m_FovY, 50.0f * kDegree, 1e-5f);
+    ASSERT_NEAR(s.m_CameraRig.Camera().m_FovY, 50.0f * kDegree, 1e-5f);
     ASSERT_TRUE(outing.IntoTheCatchShown());
     const CFish* landed = s.m_FishSchool.EngagedFish();
     ASSERT_NE(landed, nullptr);
@@ -170,7 +170,7 @@ TEST(StageCatchReset, TheZoomNarrowsTo25DegreesAndTheResetPutsTheNextCastReady)
     }
     std::vector<float> fov;
     while (s.m_PlayPhase == PHASE_CATCH_SHOWN || s.m_PlayPhase == PHASE_RESET) {
-        fov.push_back(s.m_Camera.m_FovY);
+        fov.push_back(s.m_CameraRig.Camera().m_FovY);
         outing.Step();
         ASSERT_LT(fov.size(), 2000u);
     }
@@ -183,7 +183,7 @@ TEST(StageCatchReset, TheZoomNarrowsTo25DegreesAndTheResetPutsTheNextCastReady)
     EXPECT_NEAR(last, 25.0f * kDegree, 0.2f * kDegree);
 
     const std::function<bool()> after[] = {
-        [&] { return std::fabs(s.m_Camera.m_FovY - 50.0f * kDegree) < 1e-5f; },
+        [&] { return std::fabs(s.m_CameraRig.Camera().m_FovY - 50.0f * kDegree) < 1e-5f; },
         [&] { return s.m_Line.m_Strain == 0.0f; },
         [&] { return !landed->m_Active && landed->m_LureState == FISH_UNAWARE; },
         [&] {
@@ -203,8 +203,8 @@ TEST(StageCatchReset, TheZoomNarrowsTo25DegreesAndTheResetPutsTheNextCastReady)
             }
             return s.m_FishSchool.m_Engaged == -1;
         },
-        [&] { return std::fabs(Distance(s.m_Camera.m_Position, s.BoatPosition()) - 2.33f) < 0.05f; },
-        [&] { return outing.BoatLocal(s.m_Camera.m_Position).z < 0.0f; },
+        [&] { return std::fabs(Distance(s.m_CameraRig.Camera().m_Position, s.BoatPosition()) - 2.33f) < 0.05f; },
+        [&] { return outing.BoatLocal(s.m_CameraRig.Camera().m_Position).z < 0.0f; },
         [&] { return s.m_Fader.Alpha() > 240; },
         [&] { return s.m_GameSound.GetBgm() && s.m_GameSound.GetBgm()->IsPlaying(); },
     };

@@ -217,7 +217,7 @@ TEST(StageDeviceReset, PlayStatesKeepTheOutingGoing)
              }
              o.Steps(40);
              o.Tap(DIK_Z);
-             if (!o.StepUntil([](CStageProbe& s) { return s.m_AimCameraSettled != 0; }, 400)) {
+             if (!o.StepUntil([](CStageProbe& s) { return s.m_CameraRig.AimSettled() != 0; }, 400)) {
                  return false;
              }
              o.Steps(20);

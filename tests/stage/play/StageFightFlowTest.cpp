@@ -48,8 +48,8 @@ public:
 
 // The near view of a fight looks down over the angler's shoulder from high
 // above the boat; the far view follows the lure from the water's edge.
-bool NearView(CStageProbe& s) { return s.m_Camera.m_Position.y > 1.0f; }
-bool FarView(CStageProbe& s) { return s.m_Camera.m_Position.y < 0.0f; }
+bool NearView(CStageProbe& s) { return s.m_CameraRig.Camera().m_Position.y > 1.0f; }
+bool FarView(CStageProbe& s) { return s.m_CameraRig.Camera().m_Position.y < 0.0f; }
 
 } // namespace
 
@@ -63,15 +63,15 @@ TEST(StageFightFlow, TheNearFightViewHoldsToFiveAndAHalfFromTheFirstNearFightOn)
     ASSERT_NE(outing.Hook(5.3f), nullptr);
     outing.Steps(10);
     ASSERT_EQ(s.m_PlayPhase, PHASE_FIGHT);
-    EXPECT_TRUE(FarView(s)) << "first fight at 5.3: camera y " << s.m_Camera.m_Position.y;
+    EXPECT_TRUE(FarView(s)) << "first fight at 5.3: camera y " << s.m_CameraRig.Camera().m_Position.y;
 
     s.m_Line.m_LineLength = 4.8f;
     outing.Steps(10);
     ASSERT_EQ(s.m_PlayPhase, PHASE_FIGHT);
-    EXPECT_TRUE(NearView(s)) << "reeled in to 4.8: camera y " << s.m_Camera.m_Position.y;
+    EXPECT_TRUE(NearView(s)) << "reeled in to 4.8: camera y " << s.m_CameraRig.Camera().m_Position.y;
     s.m_Line.m_LineLength = 5.3f;
     outing.Steps(10);
-    EXPECT_TRUE(NearView(s)) << "let out to 5.3 again: camera y " << s.m_Camera.m_Position.y;
+    EXPECT_TRUE(NearView(s)) << "let out to 5.3 again: camera y " << s.m_CameraRig.Camera().m_Position.y;
 
     // The line breaks; the next cast hooks another fish at 5.3.
     const int32_t breakFrames = s.m_Params.lineBreakFrames;
@@ -84,7 +84,7 @@ TEST(StageFightFlow, TheNearFightViewHoldsToFiveAndAHalfFromTheFirstNearFightOn)
     ASSERT_NE(outing.Hook(5.3f), nullptr);
     outing.Steps(10);
     ASSERT_EQ(s.m_PlayPhase, PHASE_FIGHT);
-    EXPECT_TRUE(NearView(s)) << "second fight at 5.3: camera y " << s.m_Camera.m_Position.y;
+    EXPECT_TRUE(NearView(s)) << "second fight at 5.3: camera y " << s.m_CameraRig.Camera().m_Position.y;
 }
 
 // Time up may cut a fight: the fish goes free with nothing booked, and

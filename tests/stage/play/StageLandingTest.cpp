@@ -130,11 +130,11 @@ TEST(StageLanding, CatchShownSwingAndVoices)
         ASSERT_EQ(s.m_Catch.DisplayProgress(), 0.0f);
 
         // The swing, from where the camera was to in front of the angler.
-        const D3DXVECTOR3 from = s.m_Camera.m_Position;
+        const D3DXVECTOR3 from = s.m_CameraRig.Camera().m_Position;
         std::vector<D3DXVECTOR3> path;
         while (s.m_Catch.DisplayProgress() < 1.0f && path.size() < 200) {
             outing.Step();
-            path.push_back(s.m_Camera.m_Position);
+            path.push_back(s.m_CameraRig.Camera().m_Position);
             for (int32_t v = GAME_SOUND_VOICE_BASS; v <= GAME_SOUND_VOICE_OTHER_FISH; ++v)
                 EXPECT_FALSE(outing.Playing(v));
         }
@@ -204,7 +204,7 @@ TEST(StageLanding, LostFishLooseLineDriftsHome)
         const D3DXVECTOR3 flat(step.x, 0, step.z);
         EXPECT_GT(D3DXVec3Dot(&home, &flat), 0.999f * D3DXVec3Length(&home) * D3DXVec3Length(&flat));
         EXPECT_LT(step.y, 0.0f);
-        EXPECT_EQ(s.m_CameraTarget, s.m_Fight.LooseLineEnd());
+        EXPECT_EQ(s.m_CameraRig.Target(), s.m_Fight.LooseLineEnd());
     };
     ASSERT_LT(s.m_Fight.LooseLineEnd().y, 0.0f);
     for (int i = 0; i < 10; ++i)

@@ -186,7 +186,7 @@ TEST(StagePoint, SetupFillsTheSpotsPresetsByWeatherTimeOfDayAndNightEvent)
         const D3DXMATRIX* tiles = s.m_WaterSurface.TileMatrices();
         EXPECT_FLOAT_EQ(tiles[1]._41 - tiles[0]._41, kTileSize[i]);
         EXPECT_FLOAT_EQ(tiles[0]._43 - tiles[kTilesAcross[i]]._43, kTileSize[i]);
-        EXPECT_FLOAT_EQ(s.m_Camera.m_Position.y, 1.7f);
+        EXPECT_FLOAT_EQ(s.m_CameraRig.Camera().m_Position.y, 1.7f);
         if (spot == 4) {
             EXPECT_FLOAT_EQ(s.BoatPosition().x, -16.0f);
             EXPECT_FLOAT_EQ(s.BoatPosition().z, 5.05f);
@@ -244,7 +244,13 @@ std::deque<NullGfxCall> RenderPass(StageOuting& outing, PassKind kind, PlayPhase
     CSpotProbe point(*dynamic_cast<CStagePoint*>(outing.Stage()));
     CStageProbe s = outing.Probe();
     NullDevice& device = Null(outing);
-    s.m_ViewFlag = kind == PASS_UNDER;
+    if (kind == PASS_UNDER) {
+        // The camera taken under water, the view switched with it.
+        const D3DXVECTOR3 eye = s.m_CameraRig.Camera().m_Position;
+        s.PlaceCamera(D3DXVECTOR3(eye.x, -1.0f, eye.z), s.m_CameraRig.Target());
+        s.UpdateCameraView();
+    }
+    EXPECT_EQ(s.m_CameraRig.UnderWater(), kind == PASS_UNDER ? 1 : 0);
     point.m_Night = kind == PASS_NIGHT;
     s.EnterPhaseForTest(phase);
     // States a pass must set for itself.

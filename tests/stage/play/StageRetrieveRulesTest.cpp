@@ -86,12 +86,11 @@ public:
     }
 
     // The fish starts to nibble at the lure, for the given frames (-1: as
-    // the school sets them), the no-appeal count well under way.
+    // the school sets them).
     bool Nibbling(CFish* fish, int32_t frames = -1)
     {
         CStageProbe s = S();
         s.m_FishSchool.m_Engaged = FishIndex(fish);
-        s.m_NoAppealCounter = 100;
         if (!s.m_FishSchool.BeginNibble(s.CurrentLure()->m_Transform.m_Position, 0)) {
             return false;
         }
@@ -109,7 +108,7 @@ public:
         CStageProbe s = S();
         D3DXVECTOR3 out = offset;
         D3DXVec3Normalize(&out, &out);
-        s.m_Camera.m_Position = s.BoatPosition() + offset - out * 3.0f;
+        s.PlaceCamera(s.BoatPosition() + offset - out * 3.0f, s.m_CameraRig.Target());
     }
 
     void BiteThreshold(int32_t threshold) { S().m_Params.biteThreshold = threshold; }
@@ -472,7 +471,7 @@ TEST(StageNibble, AFishThatLetsGoLeavesTheLureToTheRetrieve)
         if (row.phase == PHASE_RETRIEVE) {
             EXPECT_EQ(s.m_FishSchool.m_Engaged, -1);
             EXPECT_EQ(fish->m_LureState, FISH_UNAWARE);
-            EXPECT_EQ(s.m_NoAppealCounter, 0);
+            EXPECT_EQ(s.m_RetrieveRules.NoAppealCounter(), 0);
         } else {
             EXPECT_EQ(s.m_FishSchool.EngagedFish(), fish);
             EXPECT_EQ(fish->m_LureState, FISH_HOLDING);

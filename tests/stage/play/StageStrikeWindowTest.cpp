@@ -23,7 +23,6 @@ TEST(StageStrikeWindow, AFishThatLetsGoIsLostOnAnOddDraw)
         EXPECT_EQ(fish->m_LureState, FISH_HOLDING);
         fish->m_HoldCountdown = 0;
         s.CurrentLure()->m_Appeal = 800;
-        s.m_NoAppealCounter = 17;
         {
             ScriptedRandom draws({c.draw});
             outing.Step();
@@ -40,7 +39,7 @@ TEST(StageStrikeWindow, AFishThatLetsGoIsLostOnAnOddDraw)
             EXPECT_EQ(s.m_FishSchool.EngagedFish(), nullptr);
             EXPECT_EQ(fish->m_LureState, FISH_UNAWARE);
             EXPECT_EQ(s.CurrentLure()->m_Appeal, 0);
-            EXPECT_EQ(s.m_NoAppealCounter, 0);
+            EXPECT_EQ(s.m_RetrieveRules.NoAppealCounter(), 0);
         }
     }
 }
@@ -67,7 +66,7 @@ TEST(StageStrikeWindow, OnlyAFreshPressStrikes)
         CFish* fish = outing.IntoTheStrikeWindow(c.cHeldAtBite);
         ASSERT_NE(fish, nullptr);
         CStageProbe s = outing.S();
-        EXPECT_EQ(s.m_StrikeRearm, c.rearmAtBite);
+        EXPECT_EQ(s.m_RetrieveRules.StrikeRearm(), c.rearmAtBite);
         // Held on through the window: no strike.
         outing.Steps(5);
         EXPECT_EQ(s.m_PlayPhase, PHASE_STRIKE_WINDOW);
@@ -76,7 +75,7 @@ TEST(StageStrikeWindow, OnlyAFreshPressStrikes)
         outing.Key(DIK_C, false);
         HostInputSetButton(1, false);
         outing.Step();
-        EXPECT_EQ(s.m_StrikeRearm, 1);
+        EXPECT_EQ(s.m_RetrieveRules.StrikeRearm(), 1);
         EXPECT_EQ(s.m_PlayPhase, PHASE_STRIKE_WINDOW);
         // A fresh press sets the hook: the fight begins with the strike sound.
         if (c.rightHeldAtBite) {

@@ -63,7 +63,7 @@ TEST(Stage, DemoOutingShowsItsViewAndEndsOnDecide)
     EXPECT_EQ(s.m_Params.boatSpeed, 0.03f);
     EXPECT_EQ(s.m_LureSet->m_CurrentSlot, 8);
     // The view from behind the boat, the angler on its deck.
-    const D3DXVECTOR3 camera = s.m_Camera.m_Position;
+    const D3DXVECTOR3 camera = s.m_CameraRig.Camera().m_Position;
     const D3DXVECTOR3 toBoat = s.BoatPosition() - camera;
     EXPECT_NEAR(D3DXVec3Length(&toBoat), 2.33f, 0.05f);
     const D3DXVECTOR3 toAngler = s.m_Angler.m_Transform.m_Position - s.DeckPosition();
@@ -74,7 +74,7 @@ TEST(Stage, DemoOutingShowsItsViewAndEndsOnDecide)
     outing.Steps(40);
     EXPECT_EQ(s.m_Fader.Alpha(), 0);
     EXPECT_EQ(outing.App().m_FlowState, FLOW_DEMO_STAGE);
-    EXPECT_EQ(outing.Probe().m_Camera.m_Position.x, camera.x);
+    EXPECT_EQ(outing.Probe().m_CameraRig.Camera().m_Position.x, camera.x);
     outing.Key(DIK_Z, true);
     outing.Steps(3);
     EXPECT_EQ(outing.App().m_FlowState, FLOW_TITLE);
@@ -113,8 +113,8 @@ TEST(Stage, DecideClosesTheDialAndCastsOnceTheAimHasSettled)
     ASSERT_TRUE(outing.UntilPhase(PHASE_CAST_READY, 20));
     CStageProbe s = outing.Probe();
     // The target lies 20.5 ahead of the boat, inside the range.
-    EXPECT_EQ(s.m_AimBlocked, 0);
-    ASSERT_TRUE(outing.StepUntil([](CStageProbe& st) { return st.m_AimCameraSettled != 0; }, 400));
+    EXPECT_EQ(s.m_BoatAim.AimBlocked(), 0);
+    ASSERT_TRUE(outing.StepUntil([](CStageProbe& st) { return st.m_CameraRig.AimSettled() != 0; }, 400));
     outing.Steps(20);
     outing.Tap(DIK_Z);
     ASSERT_TRUE(outing.UntilPhase(PHASE_LURE_FLIGHT, 200));

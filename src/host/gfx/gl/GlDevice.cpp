@@ -792,11 +792,16 @@ HRESULT GlDevice::DoDraw(const GfxDrawCall& draw)
     }
     if (!BindTarget()) return D3DERR_DRIVERINTERNALERROR;
     key.fragment = MakeFragmentKey();
-    // A pre-transformed draw at depth 1 throughout fogs every pixel by one
-    // factor: the vertex stage works it out.
-    if (!draw.shader && key.vertex.fixed.transformed && key.fragment.fog >= kFirstPixelFog && AtUnitDepth(draw)) {
-        key.vertex.fixed.fogOnce = key.fragment.fog;
-        key.fragment.fogOnce = 1;
+    // A pre-transformed draw at depth 1 throughout interpolates linearly on
+    // the screen and fogs every pixel by one factor, which the vertex stage
+    // works out.
+    if (!draw.shader && key.vertex.fixed.transformed && AtUnitDepth(draw)) {
+        key.vertex.fixed.screenLinear = 1;
+        key.fragment.screenLinear = 1;
+        if (key.fragment.fog >= kFirstPixelFog) {
+            key.vertex.fixed.fogOnce = key.fragment.fog;
+            key.fragment.fogOnce = 1;
+        }
     }
     // A draw whose alpha is 1 throughout keeps or drops all of its fragments
     // alike and blends as a copy: neither the discard nor the blend is needed.

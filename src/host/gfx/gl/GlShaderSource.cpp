@@ -9,18 +9,26 @@
 
 #include "host/gfx/D3D8Types.h"
 
-const char* GlVertexCommon()
+// The varyings from the vertex stage to the fragment stage, declared alike
+// in both ("out" or "in"). At one depth throughout, interpolating linearly
+// on the screen gives what the perspective-correct interpolation gives, for
+// less work per pixel.
+static std::string Varyings(const char* direction, bool screenLinear)
 {
-    return R"(
-uniform vec4 uViewport; // x, y, width, height in pixels
-uniform vec4 uClipPlanes[6];
-out vec4 vDiffuse;
-out vec4 vSpecular;
-out vec4 vTex0;
-out vec4 vTex1;
-out float vFog;
-out float vDepth;
-vec4 ToGl(vec4 p)
+    const std::string d = std::string(screenLinear ? "noperspective " : "") + direction;
+    std::string s;
+    for (const char* v : {" vec4 vDiffuse;\n", " vec4 vSpecular;\n", " vec4 vTex0;\n", " vec4 vTex1;\n",
+                          " float vFog;\n", " float vDepth;\n"}) {
+        s += d + v;
+    }
+    return s;
+}
+
+std::string GlVertexCommon(bool screenLinear)
+{
+    std::string s = "\nuniform vec4 uViewport; // x, y, width, height in pixels\nuniform vec4 uClipPlanes[6];\n";
+    s += Varyings("out", screenLinear);
+    s += R"(vec4 ToGl(vec4 p)
 {
     vec4 q = p;
     q.y = -p.y;
@@ -30,6 +38,7 @@ vec4 ToGl(vec4 p)
     return q;
 }
 )";
+    return s;
 }
 
 // The pixel fog's factor (GlFragmentKey::fog 2 to 4) at a depth: one
@@ -58,7 +67,7 @@ static std::string Fmt(const char* format, int a, int b = 0)
 std::string GlFixedVertexSource(const GlVertexKey& k)
 {
     std::string s = "#version 330 core\n";
-    s += GlVertexCommon();
+    s += GlVertexCommon(k.screenLinear != 0);
     s += R"(
 layout(location = 0) in vec4 aPosition;
 layout(location = 1) in vec3 aNormal;
@@ -260,14 +269,8 @@ static std::string Op(int op, const std::string& a, const std::string& b)
 
 std::string GlFragmentSource(const GlFragmentKey& k)
 {
-    std::string s = R"(#version 330 core
-in vec4 vDiffuse;
-in vec4 vSpecular;
-in vec4 vTex0;
-in vec4 vTex1;
-in float vFog;
-in float vDepth;
-uniform sampler2D uTex0;
+    std::string s = "#version 330 core\n" + Varyings("in", k.screenLinear != 0);
+    s += R"(uniform sampler2D uTex0;
 uniform sampler2D uTex1;
 uniform vec4 uTFactor;
 uniform float uAlphaRef;

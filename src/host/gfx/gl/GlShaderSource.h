@@ -43,8 +43,9 @@ struct GlVertexKey {
     uint8_t texTransform[2] = {}; // D3DTTFF count, 0 off
     uint8_t texSize[2] = {};      // floats in the coordinate set each stage reads (0: set missing)
     uint8_t clipMask = 0;
-    uint8_t fogFromZ = 0; // an affine projection: per-pixel fog reads depth z, not w
-    uint8_t fogOnce = 0;  // a pixel fog (GlFragmentKey::fog 2..4) worked out per vertex: the draw is at depth 1
+    uint8_t fogFromZ = 0;     // an affine projection: per-pixel fog reads depth z, not w
+    uint8_t fogOnce = 0;      // a pixel fog (GlFragmentKey::fog 2..4) worked out per vertex: the draw is at depth 1
+    uint8_t screenLinear = 0; // pre-transformed at depth 1 throughout: the varyings interpolate linearly on the screen
 
     auto operator<=>(const GlVertexKey&) const = default;
 };
@@ -55,9 +56,10 @@ struct GlFragmentKey {
         uint8_t hasTexture = 0;
         auto operator<=>(const Stage&) const = default;
     } stages[2];
-    uint8_t alphaFunc = 0; // 0: no alpha test
-    uint8_t fog = 0;       // 0 off, 1 vertex factor, 2 exp, 3 exp2, 4 linear (per pixel)
-    uint8_t fogOnce = 0;   // a pixel fog's factor comes unchanged from the vertex stage (GlVertexKey::fogOnce)
+    uint8_t alphaFunc = 0;    // 0: no alpha test
+    uint8_t fog = 0;          // 0 off, 1 vertex factor, 2 exp, 3 exp2, 4 linear (per pixel)
+    uint8_t fogOnce = 0;      // a pixel fog's factor comes unchanged from the vertex stage (GlVertexKey::fogOnce)
+    uint8_t screenLinear = 0; // the varyings interpolate as GlVertexKey::screenLinear says
     uint8_t specularAdd = 0;
 
     auto operator<=>(const GlFragmentKey&) const = default;
@@ -66,6 +68,7 @@ struct GlFragmentKey {
 std::string GlFixedVertexSource(const GlVertexKey& key);
 std::string GlFragmentSource(const GlFragmentKey& key);
 
-// The lines every vertex stage ends with: Direct3D clip space to GL's (y
+// The declarations every vertex stage starts with (the varyings, noperspective
+// when screenLinear) and its last step: Direct3D clip space to GL's (y
 // flipped, depth 0..1 onto -1..1, Direct3D's pixel centres).
-const char* GlVertexCommon();
+std::string GlVertexCommon(bool screenLinear);

@@ -171,7 +171,7 @@ std::string DeclInput(const VsDeclElement& e)
 std::string VsTranslateToGlsl(const GfxVertexShader& shader, uint32_t clipMask)
 {
     std::string s = "#version 330 core\n";
-    s += GlVertexCommon();
+    s += GlVertexCommon(false);
     s += "uniform vec4 c[96];\n";
     uint32_t declared = 0;
     for (const auto& e : shader.declaration.elements) {
