@@ -163,6 +163,17 @@ TEST_F(BoatAimTest, SteeringStopsAtTheAreasEdge)
          0.08f,
          V(0.891263f, 0, 0),
          V(0.173648f, 0, 0.984808f)},
+        // Half a degree in the channel: all four points touch, and their
+        // pushes nearly cancel, leaving the boat touching.
+        {"a turn wedged in a channel",
+         {kChannelLeft, kChannelRight},
+         V(0, 0, 0),
+         1,
+         0,
+         0.45f,
+         0.08f,
+         V(0, 0, 0),
+         V(0, 0, 1)},
         // A quarter turn puts the right bow point at x = 3, across the wall.
         {"a turn across the wall", {kNearSideWall}, V(0, 0, 0), 1, 0, 90.0f, 0.08f, V(0, 0, 0), V(0, 0, 1)},
     };
