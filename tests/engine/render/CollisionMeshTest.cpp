@@ -5,20 +5,18 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
-#include <deque>
 #include <vector>
 
 #include "engine/render/Model.h"
 #include "sampledata/ModelWrite.h"
 #include "support/NullDeviceScope.h"
+#include "support/TriangleBuffers.h"
 
 namespace {
 
 using V = D3DXVECTOR3;
 
-struct Triangle {
-    V a, b, c;
-};
+using Triangle = MeshTriangle;
 
 // Faces up (+y): its normal (p1 - p0) x (p2 - p1) is (0, 16, 0) before
 // normalising. It covers the origin; its edge p2-p0 runs along z = -2.
@@ -28,60 +26,19 @@ Triangle Raised(const Triangle& t, float dy) { return {t.a + V(0, dy, 0), t.b + 
 
 class CollisionMeshTest : public ::testing::Test {
 protected:
-    void TearDown() override
-    {
-        for (ModelBuffers& b : m_Buffers) {
-            SafeRelease(b.vertexBuffer);
-            SafeRelease(b.indexBuffer);
-        }
-    }
-
-    // Buffers as a model holds them: the positions first in every vertex of
-    // the format's size, the rest of each vertex filled with junk.
     ModelBuffers* MakeBuffers(const std::vector<V>& positions, const std::vector<uint16_t>& indices,
                               uint32_t fvf = 0x112, uint32_t vertexSize = 32, uint32_t primitiveType = 4)
     {
-        ModelBuffers b{};
-        uint32_t vbBytes = static_cast<uint32_t>(positions.size()) * vertexSize;
-        uint32_t ibBytes = static_cast<uint32_t>(indices.size()) * 2;
-        EXPECT_EQ(m_Device->CreateVertexBuffer(vbBytes, 0, 0, D3DPOOL_MANAGED, &b.vertexBuffer), D3D_OK);
-        EXPECT_EQ(m_Device->CreateIndexBuffer(ibBytes, 0, D3DFMT_INDEX16, D3DPOOL_MANAGED, &b.indexBuffer), D3D_OK);
-        uint8_t* p = nullptr;
-        b.vertexBuffer->Lock(0, 0, &p, 0);
-        std::memset(p, 0x7F, vbBytes);
-        for (size_t i = 0; i < positions.size(); ++i) {
-            std::memcpy(p + i * vertexSize, &positions[i], 12);
-        }
-        b.vertexBuffer->Unlock();
-        b.indexBuffer->Lock(0, 0, &p, 0);
-        std::memcpy(p, indices.data(), ibBytes);
-        b.indexBuffer->Unlock();
-        b.vertexCount = static_cast<uint32_t>(positions.size());
-        b.indexCount = static_cast<uint32_t>(indices.size());
-        b.fvf = fvf;
-        b.stride = vertexSize;
-        b.primitiveType = primitiveType;
-        m_Buffers.push_back(b);
-        return &m_Buffers.back();
+        return m_Made.Make(positions, indices, fvf, vertexSize, primitiveType);
     }
-
-    // A triangle list of the given triangles.
     ModelBuffers* MakeList(const std::vector<Triangle>& triangles, uint32_t fvf = 0x112, uint32_t vertexSize = 32)
     {
-        std::vector<V> positions;
-        std::vector<uint16_t> indices;
-        for (const Triangle& t : triangles) {
-            for (const V& v : {t.a, t.b, t.c}) {
-                indices.push_back(static_cast<uint16_t>(positions.size()));
-                positions.push_back(v);
-            }
-        }
-        return MakeBuffers(positions, indices, fvf, vertexSize);
+        return m_Made.MakeList(triangles, fvf, vertexSize);
     }
 
     NullDeviceScope m_Gfx{NullDeviceScope::DeviceOnly{}};
     IDirect3DDevice8* m_Device = m_Gfx.Device();
-    std::deque<ModelBuffers> m_Buffers; // stays put as it grows
+    TriangleBuffers m_Made{m_Device};
 };
 
 void ExpectNear(const V& got, const V& want, const char* what)

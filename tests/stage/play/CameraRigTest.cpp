@@ -5,12 +5,11 @@
 
 #include <gtest/gtest.h>
 
-#include <cstring>
-#include <deque>
 #include <vector>
 
 #include "engine/render/Model.h"
 #include "support/NullDeviceScope.h"
+#include "support/TriangleBuffers.h"
 
 namespace {
 
@@ -27,39 +26,10 @@ void ExpectNear(const V& got, const V& want, float tolerance = 1e-5f)
 // that can be given.
 class CameraRigTest : public ::testing::Test {
 protected:
-    void TearDown() override
-    {
-        for (ModelBuffers& b : m_Buffers) {
-            SafeRelease(b.vertexBuffer);
-            SafeRelease(b.indexBuffer);
-        }
-    }
-
     // The shore as one wall across z = 5 from x, y = -10 to 10, facing the boat (-z).
     void BuildShoreWall()
     {
-        const std::vector<V> corners = {V(-10, -10, 5), V(0, 10, 5), V(10, -10, 5)};
-        const uint16_t indices[3] = {0, 1, 2};
-        ModelBuffers b{};
-        ASSERT_EQ(m_Device->CreateVertexBuffer(3 * 32, 0, 0, D3DPOOL_MANAGED, &b.vertexBuffer), D3D_OK);
-        ASSERT_EQ(m_Device->CreateIndexBuffer(6, 0, D3DFMT_INDEX16, D3DPOOL_MANAGED, &b.indexBuffer), D3D_OK);
-        uint8_t* p = nullptr;
-        b.vertexBuffer->Lock(0, 0, &p, 0);
-        std::memset(p, 0, 3 * 32);
-        for (size_t i = 0; i < corners.size(); ++i) {
-            std::memcpy(p + i * 32, &corners[i], 12);
-        }
-        b.vertexBuffer->Unlock();
-        b.indexBuffer->Lock(0, 0, &p, 0);
-        std::memcpy(p, indices, 6);
-        b.indexBuffer->Unlock();
-        b.vertexCount = 3;
-        b.indexCount = 3;
-        b.fvf = 0x112;
-        b.stride = 32;
-        b.primitiveType = 4;
-        m_Buffers.push_back(b);
-        ASSERT_EQ(m_Shore.Build(&m_Buffers.back(), 0), 1);
+        ASSERT_EQ(m_Shore.Build(m_Made.MakeList({{V(-10, -10, 5), V(0, 10, 5), V(10, -10, 5)}}), 0), 1);
         ASSERT_EQ(m_Shore.GetTriangleCount(), 1u);
     }
 
@@ -80,7 +50,7 @@ protected:
 
     NullDeviceScope m_Gfx{NullDeviceScope::DeviceOnly{}};
     IDirect3DDevice8* m_Device = m_Gfx.Device();
-    std::deque<ModelBuffers> m_Buffers;
+    TriangleBuffers m_Made{m_Device};
     CBoat m_Boat;
     CAngler m_Angler;
     CFishingRod m_Rod;

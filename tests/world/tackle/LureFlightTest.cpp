@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <cstring>
 #include <vector>
 
 #include "engine/platform/GameRandom.h"
@@ -11,6 +10,7 @@
 #include "engine/render/MathHelpers.h"
 #include "engine/render/Model.h"
 #include "support/NullDeviceScope.h"
+#include "support/TriangleBuffers.h"
 
 namespace {
 
@@ -114,41 +114,18 @@ TEST(LureCastTest, UnknownCastTypeFliesTheOverheadArc)
 // An obstacle mesh made of hand-placed triangles.
 class LureObstacleTest : public ::testing::Test {
 protected:
-    void TearDown() override
-    {
-        SafeRelease(m_Buffers.vertexBuffer);
-        SafeRelease(m_Buffers.indexBuffer);
-    }
-
+    // A triangle list of the positions, three to a triangle.
     void Build(const std::vector<V>& positions)
     {
-        IDirect3DDevice8* device = m_Null.Device();
-        uint32_t vb = static_cast<uint32_t>(positions.size()) * 32, ib = static_cast<uint32_t>(positions.size()) * 2;
-        ASSERT_EQ(device->CreateVertexBuffer(vb, 0, 0, D3DPOOL_MANAGED, &m_Buffers.vertexBuffer), D3D_OK);
-        ASSERT_EQ(device->CreateIndexBuffer(ib, 0, D3DFMT_INDEX16, D3DPOOL_MANAGED, &m_Buffers.indexBuffer), D3D_OK);
-        uint8_t* p = nullptr;
-        m_Buffers.vertexBuffer->Lock(0, 0, &p, 0);
-        std::memset(p, 0, vb);
+        std::vector<uint16_t> indices;
         for (size_t i = 0; i < positions.size(); ++i) {
-            std::memcpy(p + i * 32, &positions[i], 12);
+            indices.push_back(static_cast<uint16_t>(i));
         }
-        m_Buffers.vertexBuffer->Unlock();
-        m_Buffers.indexBuffer->Lock(0, 0, &p, 0);
-        for (size_t i = 0; i < positions.size(); ++i) {
-            uint16_t k = static_cast<uint16_t>(i);
-            std::memcpy(p + 2 * i, &k, 2);
-        }
-        m_Buffers.indexBuffer->Unlock();
-        m_Buffers.vertexCount = static_cast<uint32_t>(positions.size());
-        m_Buffers.indexCount = static_cast<uint32_t>(positions.size());
-        m_Buffers.fvf = 0x112;
-        m_Buffers.stride = 32;
-        m_Buffers.primitiveType = 4;
-        ASSERT_EQ(m_Mesh.Build(&m_Buffers, 0), 1);
+        ASSERT_EQ(m_Mesh.Build(m_Made.Make(positions, indices), 0), 1);
     }
 
     NullDeviceScope m_Null{NullDeviceScope::DeviceOnly{}};
-    ModelBuffers m_Buffers{};
+    TriangleBuffers m_Made{m_Null.Device()};
     CCollisionMesh m_Mesh;
 };
 
@@ -186,9 +163,7 @@ TEST_F(LureObstacleTest, SphereContactLiftsOffFloorsAndPushesOffWalls)
     };
     for (Case c : {Case{0, true}, Case{45, true}, Case{55, false}}) {
         SCOPED_TRACE(c.tiltDegrees);
-        TearDown();
         m_Mesh.Free();
-        m_Buffers = ModelBuffers{};
         // A plane through the origin tilted about z, facing up.
         float t = c.tiltDegrees * 0.017453292f;
         V u(std::cos(t), std::sin(t), 0), w(0, 0, 1);
