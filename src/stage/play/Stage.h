@@ -14,8 +14,9 @@
 // and each play phase has a step of its own, named Update and the state's or
 // the phase's name; the mechanics the steps run forward are named Advance
 // and what they move. Outside the
-// stage and its spot classes nothing reaches the members but CStageProbe
-// and, only to read them, CStageView.
+// stage and its spot classes nothing reaches the members but, to read them,
+// CStageProbe and CStageView, and, to build a test's situation,
+// CStageSituation.
 #pragma once
 
 #include <cstdint>
@@ -203,6 +204,7 @@ private:
     // The tests' and the benchmarks' way in, and the driver's view.
     friend class CStageProbe;
     friend class CStageView;
+    friend class CStageSituation;
 
     // ---- loading and set-up (Stage.cpp) ----
     HRESULT ResetForNextDay();

@@ -1,5 +1,6 @@
-// The two ways into a running outing from outside the stage. The tests and
-// the benchmarks read and set the stage through CStageProbe; the driver's
+// The ways into a running outing from outside the stage to read it. The tests
+// and the benchmarks read the stage through CStageProbe (and change it only
+// through CStageSituation); the driver's
 // trace and waits and the benchmarks' views only read it, through
 // CStageView; the tests reach a spot class's own set-up, passes and
 // objects through CSpotProbe. Everything else of the stage is its own. Each member here
@@ -7,7 +8,6 @@
 // outside the stage touches is here, and what no outside file sets is const.
 #pragma once
 
-#include "host/os/HostClock.h"
 #include "stage/play/Stage.h"
 #include "stage/play/StagePoint.h"
 
@@ -17,7 +17,7 @@ class CStageProbe {
 public:
     explicit CStageProbe(CStage& stage);
 
-    // The stage's operations that tests drive one at a time.
+    // What the stage answers of itself.
     CLure* CurrentLure() const { return m_Stage.CurrentLure(); }
     int32_t GetPointNumber() { return m_Stage.GetPointNumber(); }
     D3DXVECTOR3 BoatPosition() const { return m_Stage.BoatPosition(); }
@@ -28,28 +28,6 @@ public:
         return CBoatAim::BoatHitsArea(m_Stage.m_Boat, m_Stage.m_Collision.MoveMesh(), push);
     }
     int32_t BoatEdgesHit() { return CBoatAim::BoatEdgesHit(m_Stage.m_Boat, m_Stage.m_Collision.MoveMesh()); }
-    float GlideCameraToBoat() { return m_Stage.m_CameraRig.GlideToBoat(m_Stage.CameraWorld()); }
-    void GlideCameraToAim() { m_Stage.m_CameraRig.GlideToAim(m_Stage.CameraWorld()); }
-    void FollowCastCamera() { m_Stage.m_CameraRig.FollowCast(m_Stage.CameraWorld()); }
-    void FollowLureCamera() { m_Stage.FollowLureCamera(); }
-    void NearFightCamera() { m_Stage.m_CameraRig.NearFight(m_Stage.CameraWorld()); }
-    // The camera placed through the rig: at an eye looking at a target, its
-    // view made, the view switched above or under water by its height.
-    void PlaceCamera(const D3DXVECTOR3& eye, const D3DXVECTOR3& target) { m_Stage.m_CameraRig.PlaceAt(eye, target); }
-    void SetCameraView() { m_Stage.m_CameraRig.SetViewFromWorld(); }
-    bool UpdateCameraView() { return m_Stage.m_CameraRig.UpdateView(m_Stage.m_Device); }
-    void UpdateSunFlare() { m_Stage.UpdateSunFlare(); }
-    // A phase entered through the stage's own door, the guard running on: for
-    // the situations no part's interface and no scripted step reaches (a lure
-    // put into the water, a fish put at it, a pass drawn in a given phase).
-    void EnterPhaseForTest(PlayPhase phase) { m_Stage.EnterPhase(phase, CStage::PHASE_GUARD_KEEP); }
-    // The day's clock as the test has stepped it to (to reach a turn of the
-    // day or its end without playing the whole day).
-    void SetDayClockForTest(const CCountdown& clock) { m_Stage.m_Day.SetClockForTest(clock); }
-    // The phase as though it had started this long ago, and the play phases'
-    // frame counter at a count (to reach either side of the input guards).
-    void PhaseStartedAgoForTest(uint32_t ms) { m_Stage.m_Flow.StartedAgoForTest(HostGetMilliseconds(), ms); }
-    void FrameCounterForTest(uint32_t frames) { m_Stage.m_Flow.FramesForTest(frames); }
 
     // The states and the phase.
     const int32_t& m_Done;

@@ -20,6 +20,7 @@
 #include "host/input/DInputKeys.h"
 #include "host/input/HostInput.h"
 #include "stage/play/StageProbe.h"
+#include "stage/play/StageSituation.h"
 #include "support/ScopedWorkDir.h"
 
 namespace {
@@ -66,8 +67,8 @@ bool OpenPause(CGameApp& app)
         return false;
     }
     // The pause key, the phase's frame count and 300 ms guard past.
-    StageOf(app).FrameCounterForTest(31);
-    StageOf(app).PhaseStartedAgoForTest(1000);
+    CStageSituation(*As<CStage>(app)).SetFrameCounter(31);
+    CStageSituation(*As<CStage>(app)).PhaseStartedAgo(1000);
     HostInputSetKey(DIK_ESCAPE, true);
     const bool open = StepUntil(
         app, [&] { return StageOf(app).m_PauseMenu != nullptr; }, 5);

@@ -11,13 +11,13 @@ TEST(StageCamera, HeightBandsKeepTheCameraOffTheSurface)
 {
     struct Op {
         const char* name;
-        std::function<void(CStageProbe&)> step;
+        std::function<void(CStageSituation)> step;
         float rate; // the share of the way to its goal the camera moves in a step
     };
     const Op ops[] = {
-        {"glide to the boat", [](CStageProbe& s) { s.GlideCameraToBoat(); }, 0.07f},
-        {"glide to the aim", [](CStageProbe& s) { s.GlideCameraToAim(); }, 0.03f},
-        {"near fight", [](CStageProbe& s) { s.NearFightCamera(); }, 0.1f},
+        {"glide to the boat", [](CStageSituation s) { s.GlideCameraToBoat(); }, 0.07f},
+        {"glide to the aim", [](CStageSituation s) { s.GlideCameraToAim(); }, 0.03f},
+        {"near fight", [](CStageSituation s) { s.NearFightCamera(); }, 0.1f},
     };
     struct Case {
         int op;
@@ -48,12 +48,12 @@ TEST(StageCamera, HeightBandsKeepTheCameraOffTheSurface)
         SCOPED_TRACE(testing::Message() << op.name << " " << c.freeY);
         // At the goal first, then put at the height from which one step ends at freeY.
         for (int i = 0; i < 3000; ++i)
-            op.step(s);
+            op.step(outing.Situation());
         const D3DXVECTOR3 goal = s.m_CameraRig.Camera().m_Position;
         ASSERT_GT(goal.y, 1.0f);
-        s.PlaceCamera(D3DXVECTOR3(goal.x, (c.freeY - op.rate * goal.y) / (1.0f - op.rate), goal.z),
-                      s.m_CameraRig.Target());
-        op.step(s);
+        outing.Situation().PlaceCamera(D3DXVECTOR3(goal.x, (c.freeY - op.rate * goal.y) / (1.0f - op.rate), goal.z),
+                                       s.m_CameraRig.Target());
+        op.step(outing.Situation());
         EXPECT_NEAR(s.m_CameraRig.Camera().m_Position.y, c.y, 1e-5f);
         EXPECT_NEAR(s.m_CameraRig.Camera().m_Position.x, goal.x, 1e-4f);
         EXPECT_NEAR(s.m_CameraRig.Camera().m_Position.z, goal.z, 1e-4f);
@@ -100,9 +100,9 @@ TEST(StageCamera, FollowingTheLureKeepsBetweenTheDepthBands)
         const D3DXVECTOR3 toBoat = s.BoatPosition() - spot;
         D3DXVECTOR3 start = spot + toBoat * (1.2f / D3DXVec3Length(&toBoat));
         start.y = depth * 0.4f;
-        s.PlaceCamera(start, s.m_CameraRig.Target());
+        outing.Situation().PlaceCamera(start, s.m_CameraRig.Target());
         for (int i = 0; i < 600; ++i)
-            s.FollowLureCamera();
+            outing.Situation().FollowLureCamera();
         const D3DXVECTOR3 camera = s.m_CameraRig.Camera().m_Position;
         const float h = outing.BottomY(camera.x, camera.z);
         ASSERT_LT(h, -2.0f);
@@ -141,11 +141,11 @@ TEST(StageCamera, CastCameraHoldsStillNearTheRodAndNearTheLure)
         lure->m_Transform.m_Position = at;
         const D3DXVECTOR3 camera = at + outing.BoatPoint(c.back.x, c.back.y, c.back.z) - outing.BoatPoint(0, 0, 0);
         const D3DXVECTOR3 target = outing.BoatPoint(0, 0, 1.0f);
-        s.PlaceCamera(camera, target);
+        outing.Situation().PlaceCamera(camera, target);
         D3DXVECTOR3 p, n;
         float d;
         ASSERT_FALSE(s.m_Collision.HitMesh().HitSegment(camera, at, &p, &n, &d));
-        s.FollowCastCamera();
+        outing.Situation().FollowCastCamera();
         const D3DXVECTOR3 moved = s.m_CameraRig.Camera().m_Position - camera;
         if (c.moves) {
             const D3DXVECTOR3 want = (at - camera) * 0.06f;
@@ -182,9 +182,9 @@ TEST(StageCamera, FlareShowsOnlyInFineWeather)
         s.m_LightPreset = c.preset;
         s.m_LensFlare.m_Visible = 1 - c.visible;
         const D3DXVECTOR3 eye = s.m_CameraRig.Camera().m_Position;
-        s.PlaceCamera(eye, c.lookAtSun ? sun : eye + (eye - sun));
-        s.SetCameraView();
-        s.UpdateSunFlare();
+        outing.Situation().PlaceCamera(eye, c.lookAtSun ? sun : eye + (eye - sun));
+        outing.Situation().SetCameraView();
+        outing.Situation().UpdateSunFlare();
         EXPECT_EQ(s.m_LensFlare.m_Visible, c.visible);
     }
 }

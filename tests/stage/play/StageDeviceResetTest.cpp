@@ -98,7 +98,7 @@ bool UntilState(StageOuting& outing, int32_t state, int limit)
 // The day's end, from one countdown step before it.
 bool UntilDayEnds(StageOuting& outing, int32_t state)
 {
-    outing.Probe().SetDayClockForTest(DayClockAt(1));
+    outing.Situation().SetDayClock(DayClockAt(1));
     return UntilState(outing, state, 3000);
 }
 
@@ -269,7 +269,7 @@ TEST(StageDeviceReset, ResultStatesKeepTheOutingGoing)
     ExpectResetsKeepTheOuting({
         {STAGE_QUIT_TO_RESULTS, PaidTournament, FLOW_STAGE,
          [](StageOuting& o) {
-             o.Probe().EnterPhaseForTest(PHASE_FADE_IN_AT_BOAT);
+             o.Situation().EnterPhase(PHASE_FADE_IN_AT_BOAT);
              return QuitFromPause(o, STAGE_QUIT_TO_RESULTS);
          },
          0},

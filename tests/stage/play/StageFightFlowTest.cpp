@@ -101,7 +101,7 @@ TEST(StageFightFlow, TimeUpMayCutAFight)
     ASSERT_TRUE(outing.Sounding(s.m_GameSound.GetJingle(GAME_SOUND_JINGLE_BASS))) << "the fight's jingle plays";
 
     // The last step of the day's clock.
-    s.SetDayClockForTest(DayClockAt(1, CCountdown::PERIOD));
+    outing.Situation().SetDayClock(DayClockAt(1, CCountdown::PERIOD));
     ASSERT_TRUE(outing.StepUntil([](CStageProbe& st) { return st.m_StageState == STAGE_TIME_UP; }, 5));
     EXPECT_NE(s.m_PlayPhase, PHASE_FIGHT) << "the fight is cut";
     EXPECT_EQ(s.m_FishSchool.m_Engaged, -1) << "no fish is on the line";

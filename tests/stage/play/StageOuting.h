@@ -14,6 +14,7 @@
 #include "host/audio/HostAudio.h"
 #include "host/input/DInputKeys.h"
 #include "stage/play/StageProbe.h"
+#include "stage/play/StageSituation.h"
 
 class StageOuting {
 public:
@@ -46,6 +47,8 @@ public:
     CStage* Stage() const { return m_App ? dynamic_cast<CStage*>(m_App->m_Scene) : nullptr; }
     // The running stage through its probe (there must be one).
     CStageProbe Probe() const { return CStageProbe(*Stage()); }
+    // What the test builds in it that no key reaches.
+    CStageSituation Situation() const { return CStageSituation(*Stage()); }
     CGameApp& App() { return *m_App; }
 
     // One frame step; false once the loop has ended.
@@ -113,9 +116,9 @@ public:
     // The phase's frame count and its 300 ms guard both past.
     void GuardsRunOut()
     {
-        CStageProbe s = Probe();
-        s.FrameCounterForTest(31);
-        s.PhaseStartedAgoForTest(1000);
+        CStageSituation s = Situation();
+        s.SetFrameCounter(31);
+        s.PhaseStartedAgo(1000);
     }
 
     // The open pause menu decides the item at once.

@@ -58,7 +58,7 @@ TEST(StagePhaseGuards, KeysWaitForTheGuardAndTheFrameGate)
         } else if (c.setup == RETRIEVE) {
             ASSERT_NE(outing.LureInWater(outing.BoatPoint(0, -1.0f, 9.0f), 9.5f), nullptr);
         }
-        s.FrameCounterForTest(c.frameCounter);
+        outing.Situation().SetFrameCounter(c.frameCounter);
         outing.PhaseStartedAgo(c.startedAgo);
         switch (c.press) {
         case ESCAPE:
@@ -185,7 +185,7 @@ TEST(StagePhaseGuards, LandedOffTheWaterGoesHomeOnAShortLine)
         CLure* lure = outing.LureInWater(at, c.line);
         ASSERT_NE(lure, nullptr);
         lure->m_InWater = 0;
-        s.EnterPhaseForTest(PHASE_LANDED_OFF_WATER);
+        outing.Situation().EnterPhase(PHASE_LANDED_OFF_WATER);
         const D3DXVECTOR3 toTip = at - tip;
         ASSERT_LT(D3DXVec3Length(&toTip), c.line - 0.1f);
         outing.Step();

@@ -62,7 +62,7 @@ public:
     }
 
     // The phase as though it had started this long ago.
-    void PhaseStartedAgo(uint32_t ms) { S().PhaseStartedAgoForTest(ms); }
+    void PhaseStartedAgo(uint32_t ms) { Situation().PhaseStartedAgo(ms); }
 
     // The lure in the water at the point with the given line out, retrieving.
     CLure* LureInWater(const D3DXVECTOR3& at, float line)
@@ -77,7 +77,7 @@ public:
         lure->m_FlightDone = 1;
         s.m_Line.m_LineLength = line;
         s.m_CastTarget.m_Placement.m_Position = at;
-        s.EnterPhaseForTest(PHASE_RETRIEVE);
+        Situation().EnterPhase(PHASE_RETRIEVE);
         return lure;
     }
 
@@ -103,7 +103,7 @@ public:
             if (!school.BeginNibble(lure, 0)) {
                 return nullptr;
             }
-            s.EnterPhaseForTest(PHASE_NIBBLE);
+            Situation().EnterPhase(PHASE_NIBBLE);
             return f;
         }
         return nullptr;

@@ -247,12 +247,12 @@ std::deque<NullGfxCall> RenderPass(StageOuting& outing, PassKind kind, PlayPhase
     if (kind == PASS_UNDER) {
         // The camera taken under water, the view switched with it.
         const D3DXVECTOR3 eye = s.m_CameraRig.Camera().m_Position;
-        s.PlaceCamera(D3DXVECTOR3(eye.x, -1.0f, eye.z), s.m_CameraRig.Target());
-        s.UpdateCameraView();
+        outing.Situation().PlaceCamera(D3DXVECTOR3(eye.x, -1.0f, eye.z), s.m_CameraRig.Target());
+        outing.Situation().UpdateCameraView();
     }
     EXPECT_EQ(s.m_CameraRig.UnderWater(), kind == PASS_UNDER ? 1 : 0);
     point.m_Night = kind == PASS_NIGHT;
-    s.EnterPhaseForTest(phase);
+    outing.Situation().EnterPhase(phase);
     // States a pass must set for itself.
     device.SetRenderState(D3DRS_ZENABLE, 1);
     device.SetRenderState(D3DRS_SRCBLEND, D3DBLEND_ONE);

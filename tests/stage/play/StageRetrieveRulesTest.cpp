@@ -97,7 +97,7 @@ public:
         if (frames >= 0) {
             fish->m_NibbleCountdown = frames;
         }
-        s.EnterPhaseForTest(PHASE_NIBBLE);
+        Situation().EnterPhase(PHASE_NIBBLE);
         return true;
     }
 
@@ -108,7 +108,7 @@ public:
         CStageProbe s = S();
         D3DXVECTOR3 out = offset;
         D3DXVec3Normalize(&out, &out);
-        s.PlaceCamera(s.BoatPosition() + offset - out * 3.0f, s.m_CameraRig.Target());
+        Situation().PlaceCamera(s.BoatPosition() + offset - out * 3.0f, s.m_CameraRig.Target());
     }
 
     void BiteThreshold(int32_t threshold) { S().m_Params.biteThreshold = threshold; }

@@ -141,7 +141,7 @@ TEST(StageStates, ConfirmDialogAnswers)
         }));
         CStageProbe s = outing.Probe();
         if (s.m_PlayPhase == PHASE_FLY_THROUGH) {
-            s.EnterPhaseForTest(PHASE_FADE_IN_AT_BOAT);
+            outing.Situation().EnterPhase(PHASE_FADE_IN_AT_BOAT);
         }
         ASSERT_TRUE(outing.OpenPauseMenu());
         outing.ChoosePauseItem(4);
@@ -172,7 +172,7 @@ TEST(StageStates, EventResultPanelEndsWithExitCodeOne)
         p.m_LakeSpot = 0;
     }));
     CStageProbe s = outing.Probe();
-    s.SetDayClockForTest(DayClockAt(1));
+    outing.Situation().SetDayClock(DayClockAt(1));
     s.m_Goal.m_Counter = 1; // a largemouth bass was landed
     ASSERT_TRUE(outing.StepUntil([](CStageProbe& st) { return st.m_StageState == STAGE_TIME_UP; }, 1000));
     EXPECT_EQ(outing.App().m_Profile.m_EventGoalMet, 1);
@@ -200,7 +200,7 @@ TEST(StageStates, DayCycleStepsAtFiftyFiveAndTwentyFiveOnce)
     ASSERT_TRUE(outing.UntilPhase(PHASE_BOAT_AND_AIM, 200));
     // Whatever the day's weather, a morning sky that can fade.
     s.m_Sky.SetState(0);
-    s.SetDayClockForTest(DayClockAt(56, CCountdown::PERIOD));
+    outing.Situation().SetDayClock(DayClockAt(56, CCountdown::PERIOD));
     outing.Step();
     EXPECT_EQ(s.m_Countdown.m_Value, 55);
     // The sky fades toward the next time of day.
@@ -208,7 +208,7 @@ TEST(StageStates, DayCycleStepsAtFiftyFiveAndTwentyFiveOnce)
     const float fade = s.m_Sky.Fade();
     outing.Steps(3);
     EXPECT_LT(s.m_Sky.Fade(), fade);
-    s.SetDayClockForTest(DayClockAt(41, CCountdown::PERIOD));
+    outing.Situation().SetDayClock(DayClockAt(41, CCountdown::PERIOD));
     outing.Step();
     EXPECT_EQ(s.m_SkyPhase, 1);
 
@@ -236,7 +236,7 @@ TEST(StageStates, DayCycleStepsAtFiftyFiveAndTwentyFiveOnce)
     for (const Tick& t : ticks) {
         SCOPED_TRACE(t.value);
         restOn(t.preset);
-        s.SetDayClockForTest(DayClockAt(t.value + 1, CCountdown::PERIOD));
+        outing.Situation().SetDayClock(DayClockAt(t.value + 1, CCountdown::PERIOD));
         outing.Step();
         ASSERT_EQ(s.m_Countdown.m_Value, t.value);
         if (!t.steps) {

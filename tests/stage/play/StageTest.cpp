@@ -216,8 +216,8 @@ TEST(Stage, EscapeOpensThePauseMenuAtTheBoatOnly)
          [&](StageOuting& o) {
              toAim(o);
              CStageProbe s = o.Probe();
-             s.FrameCounterForTest(0);
-             s.PhaseStartedAgoForTest(0);
+             o.Situation().SetFrameCounter(0);
+             o.Situation().PhaseStartedAgo(0);
              HostInputSetButton(1, true);
              ASSERT_TRUE(o.UntilPhase(PHASE_BOAT_AND_AIM, 3));
              HostInputSetButton(1, false);
@@ -282,7 +282,7 @@ TEST(Stage, TimedDayRunsOutAndShowsTheResults)
     }));
     CStageProbe s = outing.Probe();
     // The day runs from 60 down; start near its end.
-    s.SetDayClockForTest(DayClockAt(1));
+    outing.Situation().SetDayClock(DayClockAt(1));
     ASSERT_TRUE(outing.UntilPhase(PHASE_FLY_THROUGH_FADE, 1000));
     ASSERT_TRUE(outing.StepUntil([](CStageProbe& st) { return st.m_StageState == STAGE_TIME_UP; }, 1000));
     ASSERT_TRUE(outing.StepUntil([](CStageProbe& st) { return st.m_StageState == STAGE_RESULTS_BOARD; }, 300));

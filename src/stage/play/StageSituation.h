@@ -1,0 +1,46 @@
+// The one way the tests and the benchmarks change a running outing: each
+// operation builds a situation in the game's own terms, through the stage's
+// own doors and the parts' own interfaces, for what no key, no mouse move and
+// no profile reaches in a few steps. CStageProbe only reads.
+#pragma once
+
+#include "host/os/HostClock.h"
+#include "stage/play/Stage.h"
+
+class CStageSituation {
+    CStage& m_Stage;
+
+public:
+    explicit CStageSituation(CStage& stage) : m_Stage(stage) {}
+
+    // The camera moved by the rig's own steps.
+    float GlideCameraToBoat() { return m_Stage.m_CameraRig.GlideToBoat(m_Stage.CameraWorld()); }
+    void GlideCameraToAim() { m_Stage.m_CameraRig.GlideToAim(m_Stage.CameraWorld()); }
+    void FollowCastCamera() { m_Stage.m_CameraRig.FollowCast(m_Stage.CameraWorld()); }
+    void FollowLureCamera() { m_Stage.FollowLureCamera(); }
+    void NearFightCamera() { m_Stage.m_CameraRig.NearFight(m_Stage.CameraWorld()); }
+    // The camera placed through the rig: at an eye looking at a target, its
+    // view made, the view switched above or under water by its height.
+    void PlaceCamera(const D3DXVECTOR3& eye, const D3DXVECTOR3& target) { m_Stage.m_CameraRig.PlaceAt(eye, target); }
+    void SetCameraView() { m_Stage.m_CameraRig.SetViewFromWorld(); }
+    bool UpdateCameraView() { return m_Stage.m_CameraRig.UpdateView(m_Stage.m_Device); }
+    void UpdateSunFlare() { m_Stage.UpdateSunFlare(); }
+
+    // A phase entered through the stage's own door, the guard running on: for
+    // the situations no part's interface and no scripted step reaches (a lure
+    // put into the water, a fish put at it, a pass drawn in a given phase).
+    void EnterPhase(PlayPhase phase) { m_Stage.EnterPhase(phase, CStage::PHASE_GUARD_KEEP); }
+    // The day's clock as the test has stepped it to (to reach a turn of the
+    // day or its end without playing the whole day).
+    void SetDayClock(const CCountdown& clock) { m_Stage.m_Day.SetClockForTest(clock); }
+    // The phase as though it had started this long ago, and the play phases'
+    // frame counter at a count (to reach either side of the input guards).
+    void PhaseStartedAgo(uint32_t ms) { m_Stage.m_Flow.StartedAgoForTest(HostGetMilliseconds(), ms); }
+    void SetFrameCounter(uint32_t frames) { m_Stage.m_Flow.FramesForTest(frames); }
+
+    // The lure, the line, the aim and the fish.
+
+    // The day: its light, sky, goal and play parameters.
+
+    // The boat, the sounds and the scenes the stage opens.
+};
