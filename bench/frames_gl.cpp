@@ -348,8 +348,8 @@ bool PlayOuting(const SessionKey& key, Session& s)
     // first three by), and a line that holds every fight to the catch.
     if (auto* stage = dynamic_cast<CStage*>(app->m_Scene)) {
         CStageProbe probe(*stage);
-        if (probe.m_LureSet) {
-            probe.m_LureSet->SelectSlot(kLureSlot);
+        if (probe.LureSet()) {
+            probe.LureSet()->SelectSlot(kLureSlot);
         }
         probe.m_Params.lineStrainLimit = kUnbreakableStrain;
     }

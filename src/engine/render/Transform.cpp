@@ -129,9 +129,15 @@ void CTransform::LookAt(const D3DXVECTOR3& target, const D3DXVECTOR3& up)
 
 D3DXMATRIX* CTransform::GetWorldMatrix()
 {
-    m_World = m_Orientation;
-    m_World._41 = m_Position.x;
-    m_World._42 = m_Position.y;
-    m_World._43 = m_Position.z;
+    m_World = WorldMatrix();
     return &m_World;
+}
+
+D3DXMATRIX CTransform::WorldMatrix() const
+{
+    D3DXMATRIX world = m_Orientation;
+    world._41 = m_Position.x;
+    world._42 = m_Position.y;
+    world._43 = m_Position.z;
+    return world;
 }

@@ -33,6 +33,8 @@ public:
     void LookAt(const D3DXVECTOR3& target, const D3DXVECTOR3& up);
     // Rebuilds the world matrix from orientation and position.
     D3DXMATRIX* GetWorldMatrix();
+    // The same matrix, built without keeping it.
+    D3DXMATRIX WorldMatrix() const;
 
     D3DXVECTOR3 m_Position;
     D3DXMATRIX m_Orientation;

@@ -19,6 +19,7 @@ public:
 
     // What the stage answers of itself.
     CLure* CurrentLure() const { return m_Stage.CurrentLure(); }
+    CLureSet* LureSet() const { return m_Stage.m_LureSet; }
     int32_t GetPointNumber() { return m_Stage.GetPointNumber(); }
     D3DXVECTOR3 BoatPosition() const { return m_Stage.BoatPosition(); }
     D3DXVECTOR3 DeckPosition() { return m_Stage.DeckPosition(); }
@@ -40,14 +41,14 @@ public:
     const int32_t& m_LureSelectRequest;
     const int32_t& m_OverlayFromPause;
 
-    // The overlays, the menu and the scenes it opens.
-    CPauseMenu* const& m_PauseMenu;
-    CScene*& m_SpotSelect;
-    CScene* const& m_DisplaySettings;
-    CScene* const& m_CatchRecords;
-    CPauseConfirmDialog* const& m_ConfirmDialog;
-    CLureSelectOverlay* const& m_LureOverlay;
-    CNoticePopup* const& m_Notice;
+    // The overlays, the menu and the scenes it opens (null while closed).
+    CPauseMenu* PauseMenu() const { return m_Stage.m_PauseMenu; }
+    CScene* SpotSelect() const { return m_Stage.m_SpotSelect; }
+    CScene* DisplaySettings() const { return m_Stage.m_DisplaySettings; }
+    CScene* CatchRecords() const { return m_Stage.m_CatchRecords; }
+    CPauseConfirmDialog* ConfirmDialog() const { return m_Stage.m_ConfirmDialog; }
+    CLureSelectOverlay* LureOverlay() const { return m_Stage.m_LureOverlay; }
+    CNoticePopup* Notice() const { return m_Stage.m_Notice; }
 
     // The interface, the day and its results.
     const CGameHud& m_Hud;
@@ -84,7 +85,6 @@ public:
     CAngler& m_Angler;
     CFishingRod& m_Rod;
     CFishingLine& m_Line;
-    CLureSet*& m_LureSet;
     CCastDial& m_CastDial;
     CCastTarget& m_CastTarget;
     CFishSchool& m_FishSchool;

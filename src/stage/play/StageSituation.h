@@ -43,4 +43,15 @@ public:
     // The day: its light, sky, goal and play parameters.
 
     // The boat, the sounds and the scenes the stage opens.
+
+    // The open spot select handed over to the test's scene, which the stage
+    // then runs and deletes as its own.
+    void ReplaceSpotSelect(CScene* scene)
+    {
+        if (m_Stage.m_SpotSelect) {
+            m_Stage.m_SpotSelect->DeleteDeviceObjects();
+            delete m_Stage.m_SpotSelect;
+        }
+        m_Stage.m_SpotSelect = scene;
+    }
 };

@@ -71,7 +71,7 @@ bool OpenPause(CGameApp& app)
     CStageSituation(*As<CStage>(app)).PhaseStartedAgo(1000);
     HostInputSetKey(DIK_ESCAPE, true);
     const bool open = StepUntil(
-        app, [&] { return StageOf(app).m_PauseMenu != nullptr; }, 5);
+        app, [&] { return StageOf(app).PauseMenu() != nullptr; }, 5);
     HostInputSetKey(DIK_ESCAPE, false);
     return open;
 }
@@ -82,8 +82,8 @@ bool ChoosePauseItem(CGameApp& app, int32_t item, const std::function<bool()>& o
     if (!OpenPause(app)) {
         return false;
     }
-    StageOf(app).m_PauseMenu->m_Cursor = item;
-    StageOf(app).m_PauseMenu->m_Done = 1;
+    StageOf(app).PauseMenu()->m_Cursor = item;
+    StageOf(app).PauseMenu()->m_Done = 1;
     return StepUntil(app, opened, 5);
 }
 
@@ -192,28 +192,28 @@ const std::vector<Screen>& Screens()
          }},
         {"pause menu", FLOW_STAGE, OpenPause,
          [](CGameApp& a) {
-             const CPauseMenu* m = StageOf(a).m_PauseMenu;
+             const CPauseMenu* m = StageOf(a).PauseMenu();
              Rects r(m->m_ItemRects, m->m_ItemRects + CPauseMenu::kItems);
              r.push_back(m->m_ResumeRect);
              return r;
          }},
         {"quit fishing", FLOW_STAGE,
-         [](CGameApp& a) { return ChoosePauseItem(a, 4, [&] { return StageOf(a).m_ConfirmDialog != nullptr; }); },
+         [](CGameApp& a) { return ChoosePauseItem(a, 4, [&] { return StageOf(a).ConfirmDialog() != nullptr; }); },
          [](CGameApp& a) {
-             const CPauseConfirmDialog* d = StageOf(a).m_ConfirmDialog;
+             const CPauseConfirmDialog* d = StageOf(a).ConfirmDialog();
              return Rects(d->m_ChoiceRects, d->m_ChoiceRects + 2);
          }},
         {"lure change", FLOW_STAGE,
-         [](CGameApp& a) { return ChoosePauseItem(a, 0, [&] { return StageOf(a).m_LureOverlay != nullptr; }); },
+         [](CGameApp& a) { return ChoosePauseItem(a, 0, [&] { return StageOf(a).LureOverlay() != nullptr; }); },
          [](CGameApp& a) {
-             const CLureSelectOverlay* o = StageOf(a).m_LureOverlay;
+             const CLureSelectOverlay* o = StageOf(a).LureOverlay();
              return Rects{o->m_CancelRect, o->m_OkRect, o->m_LeftRect, o->m_RightRect};
          }},
         {"catch records", FLOW_STAGE,
-         [](CGameApp& a) { return ChoosePauseItem(a, 1, [&] { return StageOf(a).m_CatchRecords != nullptr; }); },
+         [](CGameApp& a) { return ChoosePauseItem(a, 1, [&] { return StageOf(a).CatchRecords() != nullptr; }); },
          [](CGameApp& a) {
              Rects r;
-             AddMenu(r, dynamic_cast<CCatchRecordsScene*>(StageOf(a).m_CatchRecords)->m_Screen);
+             AddMenu(r, dynamic_cast<CCatchRecordsScene*>(StageOf(a).CatchRecords())->m_Screen);
              return r;
          }},
     };

@@ -165,8 +165,8 @@ TEST(StageOneLure, RefusesTheLureChangeFromTheBoatAimingAndThePauseMenu)
         case PAUSE_MENU:
             outing.Tap(DIK_ESCAPE);
             ASSERT_EQ(s.m_StageState, STAGE_PAUSE_MENU);
-            ASSERT_NE(s.m_PauseMenu, nullptr);
-            EXPECT_EQ(s.m_PauseMenu->m_LureEnabled, row.goal == EVENT_GOAL_ONE_LURE ? 0 : 1);
+            ASSERT_NE(s.PauseMenu(), nullptr);
+            EXPECT_EQ(s.PauseMenu()->m_LureEnabled, row.goal == EVENT_GOAL_ONE_LURE ? 0 : 1);
             outing.Steps(40);
             outing.Tap(DIK_Z);
             ASSERT_TRUE(outing.StepUntil([](CStageProbe& st) { return st.m_StageState != STAGE_PAUSE_MENU; }, 100));
@@ -175,9 +175,9 @@ TEST(StageOneLure, RefusesTheLureChangeFromTheBoatAimingAndThePauseMenu)
         outing.Steps(5);
         EXPECT_EQ(s.m_StageState, row.state);
         EXPECT_EQ(s.m_LureSelectRequest, 0);
-        EXPECT_EQ(s.m_LureOverlay != nullptr, row.state == STAGE_LURE_SELECT);
+        EXPECT_EQ(s.LureOverlay() != nullptr, row.state == STAGE_LURE_SELECT);
         if (row.state != STAGE_LURE_SELECT) {
-            EXPECT_EQ(s.m_LureSet->m_CurrentSlot, 6) << "the spinnerbait";
+            EXPECT_EQ(s.LureSet()->m_CurrentSlot, 6) << "the spinnerbait";
         }
     }
 }

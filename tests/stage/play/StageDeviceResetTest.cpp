@@ -123,7 +123,7 @@ bool QuitFromPause(StageOuting& outing, int32_t stateAfter)
     }
     outing.ChoosePauseItem(PAUSE_ITEM_QUIT);
     outing.Steps(25);
-    outing.Probe().m_ConfirmDialog->m_Choice = 0;
+    outing.Probe().ConfirmDialog()->m_Choice = 0;
     outing.Tap(DIK_Z);
     return UntilState(outing, stateAfter, 60);
 }

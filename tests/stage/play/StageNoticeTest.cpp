@@ -28,10 +28,10 @@ TEST(StageNotice, TournamentNoticeShowsTheRankBannerAtEverySpot)
             p.m_LakeSpot = c.spot;
         }));
         CStageProbe s = outing.Probe();
-        ASSERT_NE(s.m_Notice, nullptr);
+        ASSERT_NE(s.Notice(), nullptr);
         int left, top;
         CNoticePopup::MessageCell(c.cell, &left, &top);
-        const SpriteVertex& notice = s.m_Notice->m_Message.Vertices()[0];
+        const SpriteVertex& notice = s.Notice()->m_Message.Vertices()[0];
         EXPECT_FLOAT_EQ(notice.u, left / 512.0f);
         EXPECT_FLOAT_EQ(notice.v, top / 512.0f);
         if (c.mode == GAME_MODE_TOURNAMENT) {

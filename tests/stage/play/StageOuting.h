@@ -125,9 +125,9 @@ public:
     void ChoosePauseItem(int32_t choice)
     {
         CStageProbe s = Probe();
-        ASSERT_NE(s.m_PauseMenu, nullptr);
-        s.m_PauseMenu->m_Cursor = choice;
-        s.m_PauseMenu->m_Done = 1;
+        ASSERT_NE(s.PauseMenu(), nullptr);
+        s.PauseMenu()->m_Cursor = choice;
+        s.PauseMenu()->m_Done = 1;
         Step();
     }
 
@@ -146,13 +146,10 @@ public:
             HRESULT DeleteDeviceObjects() override { return 0; }
             int32_t GetResult() override { return answer; }
         };
-        CStageProbe s = Probe();
-        ASSERT_NE(s.m_SpotSelect, nullptr);
-        s.m_SpotSelect->DeleteDeviceObjects();
-        delete s.m_SpotSelect;
+        ASSERT_NE(Probe().SpotSelect(), nullptr);
         auto* scene = new Answering;
         scene->answer = answer;
-        s.m_SpotSelect = scene;
+        Situation().ReplaceSpotSelect(scene);
     }
 
     void Key(uint8_t dik, bool down) { HostInputSetKey(dik, down); }

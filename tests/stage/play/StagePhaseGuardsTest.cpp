@@ -136,14 +136,14 @@ TEST(StagePhaseGuards, FlyThroughSkipsOnlyAfterTheGuard)
         }));
         CStageProbe s = outing.S();
         ASSERT_EQ(s.m_PlayPhase, PHASE_FLY_THROUGH);
-        ASSERT_NE(s.m_Notice, nullptr);
+        ASSERT_NE(s.Notice(), nullptr);
         // The fade-in from black has ended; the notice is still up.
         ASSERT_TRUE(outing.StepUntil([](CStageProbe& st) { return st.m_Fader.m_Done != 0; }, 100));
         ASSERT_EQ(s.m_PlayPhase, PHASE_FLY_THROUGH);
-        ASSERT_FALSE(s.m_Notice->IsFinished());
+        ASSERT_FALSE(s.Notice()->IsFinished());
         if (c.noticeFinished) {
-            while (!s.m_Notice->IsFinished()) {
-                s.m_Notice->Update();
+            while (!s.Notice()->IsFinished()) {
+                s.Notice()->Update();
             }
         }
         outing.PhaseStartedAgo(c.startedAgo);

@@ -36,7 +36,7 @@ public:
     ~RetrieveOuting()
     {
         if (m_Replaced && Stage()) {
-            S().m_LureSet->m_CurrentLure = m_Replaced;
+            S().LureSet()->m_CurrentLure = m_Replaced;
         }
     }
 
@@ -46,9 +46,9 @@ public:
     {
         CStageProbe s = S();
         if (!m_Replaced) {
-            m_Replaced = s.m_LureSet->m_CurrentLure;
+            m_Replaced = s.LureSet()->m_CurrentLure;
         }
-        s.m_LureSet->m_CurrentLure = &m_Lure;
+        s.LureSet()->m_CurrentLure = &m_Lure;
         m_Lure.m_EyeRadius = kEyeRadius;
         m_Lure.m_Appeal = appeal;
         m_Lure.m_Next = eye;

@@ -34,10 +34,10 @@ TEST(StageStates, PauseMenuChoicesLeadToTheirStates)
         ASSERT_TRUE(outing.OpenPauseMenu());
         CStageProbe s = outing.Probe();
         // The lure item is offered in the aiming phase of free fishing.
-        EXPECT_EQ(s.m_PauseMenu->m_LureEnabled, 1);
+        EXPECT_EQ(s.PauseMenu()->m_LureEnabled, 1);
         outing.ChoosePauseItem(c.choice);
         EXPECT_EQ(s.m_StageState, c.state);
-        EXPECT_EQ(s.m_PauseMenu, nullptr);
+        EXPECT_EQ(s.PauseMenu(), nullptr);
         EXPECT_EQ(outing.App().m_Profile.m_StageSpotSelect, c.choice == 2 ? 1 : 0);
     }
 }
@@ -46,12 +46,12 @@ TEST(StageStates, SubScenesReturnToThePauseMenu)
 {
     struct Case {
         int32_t choice;
-        CScene* const& (*scene)(CStageProbe& s);
+        CScene* (*scene)(CStageProbe& s);
         int32_t menuCursor; // where the menu opens again
     };
     const Case cases[] = {
-        {1, [](CStageProbe& s) -> CScene* const& { return s.m_CatchRecords; }, 1},
-        {3, [](CStageProbe& s) -> CScene* const& { return s.m_DisplaySettings; }, 3},
+        {1, [](CStageProbe& s) { return s.CatchRecords(); }, 1},
+        {3, [](CStageProbe& s) { return s.DisplaySettings(); }, 3},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.choice);
@@ -65,8 +65,8 @@ TEST(StageStates, SubScenesReturnToThePauseMenu)
         outing.Step();
         EXPECT_EQ(c.scene(s), nullptr);
         EXPECT_EQ(s.m_StageState, STAGE_PAUSE_MENU);
-        ASSERT_NE(s.m_PauseMenu, nullptr);
-        EXPECT_EQ(s.m_PauseMenu->m_Cursor, c.menuCursor);
+        ASSERT_NE(s.PauseMenu(), nullptr);
+        EXPECT_EQ(s.PauseMenu()->m_Cursor, c.menuCursor);
     }
 }
 
@@ -77,10 +77,10 @@ TEST(StageStates, LureOverlayFromTheMenuComesBackToTheMenu)
     ASSERT_TRUE(outing.OpenPauseMenu());
     outing.ChoosePauseItem(0);
     CStageProbe s = outing.Probe();
-    ASSERT_NE(s.m_LureOverlay, nullptr);
-    s.m_LureOverlay->m_Done = 1;
+    ASSERT_NE(s.LureOverlay(), nullptr);
+    s.LureOverlay()->m_Done = 1;
     outing.Step();
-    EXPECT_EQ(s.m_LureOverlay, nullptr);
+    EXPECT_EQ(s.LureOverlay(), nullptr);
     EXPECT_EQ(s.m_StageState, STAGE_PAUSE_MENU);
     EXPECT_EQ(s.m_OverlayFromPause, 0);
 }
@@ -94,7 +94,7 @@ TEST(StageStates, SameSpotRestartsTheDayAnotherSpotLeaves)
         ASSERT_TRUE(outing.OpenPauseMenu());
         outing.ChoosePauseItem(2);
         CStageProbe s = outing.Probe();
-        ASSERT_NE(s.m_SpotSelect, nullptr);
+        ASSERT_NE(s.SpotSelect(), nullptr);
         // The spot select answers the lake spot chosen; the outing is at spot 0.
         outing.AnswerSpotSelect(answer);
         outing.Step();
@@ -146,10 +146,10 @@ TEST(StageStates, ConfirmDialogAnswers)
         ASSERT_TRUE(outing.OpenPauseMenu());
         outing.ChoosePauseItem(4);
         ASSERT_EQ(s.m_StageState, STAGE_PAUSE_CONFIRM);
-        ASSERT_NE(s.m_ConfirmDialog, nullptr);
+        ASSERT_NE(s.ConfirmDialog(), nullptr);
         // The dialog fades in, takes the answer and fades out.
         outing.Steps(25);
-        s.m_ConfirmDialog->m_Choice = c.answer;
+        s.ConfirmDialog()->m_Choice = c.answer;
         outing.Tap(DIK_Z);
         ASSERT_TRUE(
             outing.StepUntil([](CStageProbe& st) { return st.m_StageState != STAGE_PAUSE_CONFIRM || st.m_Done; }, 60));
@@ -157,7 +157,7 @@ TEST(StageStates, ConfirmDialogAnswers)
             EXPECT_EQ(s.m_Done, 1);
         } else {
             EXPECT_EQ(s.m_StageState, c.state);
-            EXPECT_EQ(s.m_ConfirmDialog, nullptr);
+            EXPECT_EQ(s.ConfirmDialog(), nullptr);
         }
     }
 }

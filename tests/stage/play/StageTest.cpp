@@ -49,7 +49,7 @@ TEST(Stage, EachModeStartsInItsStateAndPhase)
         EXPECT_EQ(s.m_SavedState, c.state);
         EXPECT_EQ(s.m_PlayPhase, c.phase);
         EXPECT_EQ(s.m_Params.biteThreshold, c.threshold);
-        EXPECT_NE(s.m_LureSet, nullptr);
+        EXPECT_NE(s.LureSet(), nullptr);
     }
 }
 
@@ -61,7 +61,7 @@ TEST(Stage, DemoOutingShowsItsViewAndEndsOnDecide)
     EXPECT_EQ(s.m_StageState, STAGE_DEMO);
     EXPECT_EQ(s.m_PlayPhase, PHASE_GLIDE_TO_BOAT);
     EXPECT_EQ(s.m_Params.boatSpeed, 0.03f);
-    EXPECT_EQ(s.m_LureSet->m_CurrentSlot, 8);
+    EXPECT_EQ(s.LureSet()->m_CurrentSlot, 8);
     // The view from behind the boat, the angler on its deck.
     const D3DXVECTOR3 camera = s.m_CameraRig.Camera().m_Position;
     const D3DXVECTOR3 toBoat = s.BoatPosition() - camera;
@@ -244,7 +244,7 @@ TEST(Stage, EscapeOpensThePauseMenuAtTheBoatOnly)
         StageOuting outing;
         ASSERT_TRUE(outing.Start(FreeFishing));
         row.play(outing);
-        EXPECT_EQ(paused(outing.Probe()) || outing.Probe().m_PauseMenu != nullptr, row.opened);
+        EXPECT_EQ(paused(outing.Probe()) || outing.Probe().PauseMenu() != nullptr, row.opened);
     }
 }
 
