@@ -25,13 +25,12 @@ CStageView::CStageView(const CStage& stage)
       m_ResultPanel(stage.m_ResultPanel)
 {}
 
-const CWaterfall* CSpotProbe::WaterfallOf(CStagePoint& point)
+const CWaterfall* CSpotProbe::WaterfallOf(const CStagePoint& point)
 {
-    auto* first = dynamic_cast<CStagePoint1*>(&point);
+    const auto* first = dynamic_cast<const CStagePoint1*>(&point);
     return first ? &first->m_Waterfall : nullptr;
 }
 
-CSpotProbe::CSpotProbe(CStagePoint& point)
-    : m_Point(point), m_Night(point.m_Night), m_UnderwaterColour(point.m_UnderwaterColour),
-      m_Waterfall(WaterfallOf(point))
+CSpotProbe::CSpotProbe(const CStagePoint& point)
+    : m_Night(point.m_Night), m_UnderwaterColour(point.m_UnderwaterColour), m_Waterfall(WaterfallOf(point))
 {}

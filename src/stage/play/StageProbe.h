@@ -2,8 +2,8 @@
 // and the benchmarks read the stage through CStageProbe (and change it only
 // through CStageSituation); the driver's
 // trace and waits and the benchmarks' views only read it, through
-// CStageView; the tests reach a spot class's own set-up, passes and
-// objects through CSpotProbe. Everything else of the stage is its own. Each member here
+// CStageView; the tests read a spot class's own objects through
+// CSpotProbe. Everything else of the stage is its own. Each member here
 // stands for the stage's member of the same name, only what some file
 // outside the stage touches is here, and what no outside file sets is const.
 #pragma once
@@ -114,21 +114,16 @@ public:
     const CResultPanel& m_ResultPanel;
 };
 
-// What the tests reach of a spot class: its set-up, its update and its
-// passes, the night flag, the underwater colour and spot 1's waterfall (null
-// at the other spots).
+// What the tests read of a spot class: the night flag, the underwater colour
+// and spot 1's waterfall (null at the other spots). Its set-up, update and
+// passes run through CStageSituation.
 class CSpotProbe {
-    CStagePoint& m_Point;
-    static const CWaterfall* WaterfallOf(CStagePoint& point);
+    static const CWaterfall* WaterfallOf(const CStagePoint& point);
 
 public:
-    explicit CSpotProbe(CStagePoint& point);
+    explicit CSpotProbe(const CStagePoint& point);
 
-    int32_t SetupSpot() { return m_Point.SetupSpot(); }
-    void UpdateSpot(CKeyMouseInput* input) { m_Point.UpdateSpot(input); }
-    void RenderScene(IDirect3DDevice8* device) { m_Point.RenderScene(device); }
-
-    uint32_t& m_Night;
+    const uint32_t& m_Night;
     const D3DCOLOR& m_UnderwaterColour;
     const CWaterfall* m_Waterfall;
 };

@@ -6,6 +6,7 @@
 
 #include "host/os/HostClock.h"
 #include "stage/play/Stage.h"
+#include "world/tackle/Lure.h"
 
 class CStageSituation {
     CStage& m_Stage;
@@ -41,6 +42,37 @@ public:
     // The lure, the line, the aim and the fish.
 
     // The day: its light, sky, goal and play parameters.
+
+    // The day's weather (0 fine, 1 cloudy, 2 rain) and time of day as the
+    // mode's set-up gives them, and the spot set up again under them: its
+    // lights, fogs, sky and lens flare at rest on that time of day.
+    int32_t SetWeatherAndTimeOfDay(int32_t weather, int32_t timeOfDay)
+    {
+        const StageWeather day = WeatherFromChoice(weather);
+        m_Stage.m_LightPreset = day.lightPreset;
+        m_Stage.m_Rain.m_On = day.weather == 2;
+        m_Stage.m_SkyPhase = timeOfDay;
+        return m_Stage.SetupSpot();
+    }
+    // A landed fish weighed and booked into the day's statistics, the event
+    // goal and the profile, as the weighing books the engaged fish.
+    CatchBooking BookCatch(const LandedFish& fish)
+    {
+        CStageCondition& goal = m_Stage.m_Goal;
+        return m_Stage.m_Day.Book(fish, m_Stage.m_Profile, goal.m_Active ? goal.m_Type : 0,
+                                  m_Stage.m_Params.pointsFactor, &goal);
+    }
+    // The current lure held in the air at a point, as its flight carries it.
+    void PutLureInAir(const D3DXVECTOR3& at)
+    {
+        if (CLure* lure = m_Stage.CurrentLure()) {
+            lure->m_Transform.m_Position = at;
+        }
+    }
+    // The spot's own objects updated once, as a frame of the stage updates them.
+    void UpdateSpot() { m_Stage.UpdateSpot(nullptr); }
+    // The spot's scene drawn once into the device, in the phase the stage is in.
+    void RenderSpotScene(IDirect3DDevice8* device) { m_Stage.RenderScene(device); }
 
     // The boat, the sounds and the scenes the stage opens.
 

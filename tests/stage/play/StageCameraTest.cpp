@@ -94,7 +94,7 @@ TEST(StageCamera, FollowingTheLureKeepsBetweenTheDepthBands)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        CLure* lure = outing.LureInWater(D3DXVECTOR3(spot.x, depth * c.lureY, spot.z), 40.0f);
+        const CLure* lure = outing.LureInWater(D3DXVECTOR3(spot.x, depth * c.lureY, spot.z), 40.0f);
         ASSERT_NE(lure, nullptr);
         // Starting between the lure and the boat, halfway down.
         const D3DXVECTOR3 toBoat = s.BoatPosition() - spot;
@@ -134,11 +134,12 @@ TEST(StageCamera, CastCameraHoldsStillNearTheRodAndNearTheLure)
         AimingOuting outing;
         ASSERT_TRUE(outing.StartAiming());
         CStageProbe s = outing.S();
-        CLure* lure = s.CurrentLure();
+        const CLure* lure = s.CurrentLure();
         ASSERT_NE(lure, nullptr);
         const D3DXVECTOR3 forward = outing.BoatPoint(0, 0, 1.0f) - outing.BoatPoint(0, 0, 0);
         const D3DXVECTOR3 at = s.m_Rod.m_Tip + forward * c.fromTip;
-        lure->m_Transform.m_Position = at;
+        outing.Situation().PutLureInAir(at);
+        ASSERT_EQ(lure->m_Transform.m_Position, at);
         const D3DXVECTOR3 camera = at + outing.BoatPoint(c.back.x, c.back.y, c.back.z) - outing.BoatPoint(0, 0, 0);
         const D3DXVECTOR3 target = outing.BoatPoint(0, 0, 1.0f);
         outing.Situation().PlaceCamera(camera, target);
@@ -164,27 +165,34 @@ TEST(StageCamera, CastCameraHoldsStillNearTheRodAndNearTheLure)
 TEST(StageCamera, FlareShowsOnlyInFineWeather)
 {
     struct Case {
-        int32_t preset;
+        int32_t weather; // 0 fine, 1 cloudy, 2 rain
         bool lookAtSun;
         int32_t visible;
     } cases[] = {
-        {LIGHT_PRESET_FINE, true, 1},
-        {LIGHT_PRESET_FINE, false, 0},
-        {LIGHT_PRESET_CLOUDY, true, 0},
-        {LIGHT_PRESET_RAIN, true, 0},
+        {0, true, 1},
+        {0, false, 0},
+        {1, true, 0},
+        {2, true, 0},
     };
     AimingOuting outing;
     ASSERT_TRUE(outing.StartAiming());
     CStageProbe s = outing.S();
+    const int32_t timeOfDay = s.m_SkyPhase;
     const D3DXVECTOR3 sun(s.m_SunLight.Position.x, s.m_SunLight.Position.y, s.m_SunLight.Position.z);
-    for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << c.preset << " " << c.lookAtSun);
-        s.m_LightPreset = c.preset;
-        s.m_LensFlare.m_Visible = 1 - c.visible;
+    // The flare's answer under the weather with the camera turned to or away
+    // from the sun.
+    auto flare = [&](int32_t weather, bool lookAtSun) {
+        EXPECT_EQ(outing.Situation().SetWeatherAndTimeOfDay(weather, timeOfDay), 1);
         const D3DXVECTOR3 eye = s.m_CameraRig.Camera().m_Position;
-        outing.Situation().PlaceCamera(eye, c.lookAtSun ? sun : eye + (eye - sun));
+        outing.Situation().PlaceCamera(eye, lookAtSun ? sun : eye + (eye - sun));
         outing.Situation().SetCameraView();
         outing.Situation().UpdateSunFlare();
-        EXPECT_EQ(s.m_LensFlare.m_Visible, c.visible);
+        return s.m_LensFlare.m_Visible;
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.weather << " " << c.lookAtSun);
+        // The flare first the other way: fine toward the sun shows it, cloud hides it.
+        ASSERT_EQ(flare(c.visible ? 1 : 0, true), 1 - c.visible);
+        EXPECT_EQ(flare(c.weather, c.lookAtSun), c.visible);
     }
 }

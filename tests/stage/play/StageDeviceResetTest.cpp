@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/platform/FishSpeciesId.h"
 #include "stage/play/StageOuting.h"
 
 namespace {
@@ -115,7 +116,7 @@ bool DecideUntil(StageOuting& outing, int32_t state)
     return outing.Probe().m_StageState == state;
 }
 
-// The pause menu's quit item, answered yes once the dialog has faded in.
+// The pause menu's quit item, answered quit once the dialog has faded in.
 bool QuitFromPause(StageOuting& outing, int32_t stateAfter)
 {
     if (!outing.OpenPauseMenu()) {
@@ -123,7 +124,8 @@ bool QuitFromPause(StageOuting& outing, int32_t stateAfter)
     }
     outing.ChoosePauseItem(PAUSE_ITEM_QUIT);
     outing.Steps(25);
-    outing.Probe().ConfirmDialog()->m_Choice = 0;
+    outing.Tap(DIK_LEFT);
+    outing.Steps(10);
     outing.Tap(DIK_Z);
     return UntilState(outing, stateAfter, 60);
 }
@@ -282,7 +284,8 @@ TEST(StageDeviceReset, ResultStatesKeepTheOutingGoing)
          [](StageOuting& o) { return UntilDayEnds(o, STAGE_RESULTS_BOARD) && DecideUntil(o, STAGE_AFTER_BOARD); }, 3},
         {STAGE_AFTER_PANEL, Event, FLOW_STAGE,
          [](StageOuting& o) {
-             o.Probe().m_Goal.m_Counter = 1; // a largemouth bass was landed
+             // A largemouth bass was landed.
+             o.Situation().BookCatch(LandedFish{FISH_SPECIES_LARGEMOUTH, 0, 1500.0f, 0.045f});
              return UntilDayEnds(o, STAGE_RESULT_PANEL) && DecideUntil(o, STAGE_AFTER_PANEL);
          },
          3},

@@ -125,29 +125,35 @@ uint32_t State(IDirect3DDevice8* device, D3DRENDERSTATETYPE state)
 
 TEST(StagePoint, SetupFillsTheSpotsPresetsByWeatherTimeOfDayAndNightEvent)
 {
+    const int32_t kLightPresets[3] = {LIGHT_PRESET_FINE, LIGHT_PRESET_CLOUDY, LIGHT_PRESET_RAIN};
     for (int32_t spot = 1; spot <= 5; ++spot) {
-        SCOPED_TRACE(spot);
-        StageOuting outing;
-        ASSERT_TRUE(outing.Start([&](CPlayerProfile& p) { FreeFishingAt(spot - 1, p); }));
-        CSpotProbe point(*dynamic_cast<CStagePoint*>(outing.Stage()));
-        CStageProbe s = outing.Probe();
-        ASSERT_EQ(s.GetPointNumber(), spot);
-        const int32_t i = spot - 1;
-        for (const int32_t weather : {LIGHT_PRESET_FINE, LIGHT_PRESET_CLOUDY, LIGHT_PRESET_RAIN}) {
-            for (const int32_t phase : {0, 1, 2}) {
-                for (const int32_t goal : {0, 4}) {
-                    SCOPED_TRACE(::testing::Message()
-                                 << "weather " << weather << " phase " << phase << " goal " << goal);
-                    s.m_LightPreset = weather;
-                    s.m_SkyPhase = phase;
-                    s.m_Goal.m_Active = goal != 0;
-                    s.m_Goal.m_Type = goal;
-                    ASSERT_EQ(point.SetupSpot(), 1);
+        // Free fishing has no goal; the event's heavy bag is fished by night
+        // at the far spots.
+        for (const int32_t goal : {0, 4}) {
+            SCOPED_TRACE(::testing::Message() << "spot " << spot << " goal " << goal);
+            StageOuting outing;
+            ASSERT_TRUE(outing.Start([&](CPlayerProfile& p) {
+                FreeFishingAt(spot - 1, p);
+                if (goal != 0) {
+                    p.m_GameMode = GAME_MODE_EVENT;
+                    p.m_EventChoice = goal;
+                }
+            }));
+            const CSpotProbe point(*dynamic_cast<CStagePoint*>(outing.Stage()));
+            CStageProbe s = outing.Probe();
+            ASSERT_EQ(s.GetPointNumber(), spot);
+            const int32_t i = spot - 1;
+            for (const int32_t weather : {0, 1, 2}) {
+                for (const int32_t phase : {0, 1, 2}) {
+                    SCOPED_TRACE(::testing::Message() << "weather " << weather << " phase " << phase);
+                    ASSERT_EQ(outing.Situation().SetWeatherAndTimeOfDay(weather, phase), 1);
+                    const int32_t preset = kLightPresets[weather];
+                    ASSERT_EQ(s.m_LightPreset, preset);
                     const bool night = goal == 4 && spot >= 3;
                     EXPECT_EQ(point.m_Night, night ? 1u : 0u);
                     EXPECT_EQ(s.m_Birds.m_Shown, night ? 0 : 1);
                     EXPECT_EQ(point.m_UnderwaterColour, kUnderwaterColour[i]);
-                    EXPECT_EQ(s.m_Sky.State(), night ? 5 : (weather == LIGHT_PRESET_FINE ? phase : weather));
+                    EXPECT_EQ(s.m_Sky.State(), night ? 5 : (preset == LIGHT_PRESET_FINE ? phase : preset));
 
                     if (night) {
                         ExpectSun(s.m_SunLight, kSunNight);
@@ -155,11 +161,11 @@ TEST(StagePoint, SetupFillsTheSpotsPresetsByWeatherTimeOfDayAndNightEvent)
                         ExpectFog(s.m_Fog, kFogNight);
                         ExpectFog(s.m_UnderwaterFog, kUnderFogNight);
                     } else {
-                        if (weather == LIGHT_PRESET_FINE) {
+                        if (preset == LIGHT_PRESET_FINE) {
                             ExpectSun(s.m_SunLight, kSunFine[i]);
                             ExpectFog(s.m_Fog, kFogFine[i]);
                         } else {
-                            const bool cloudy = weather == LIGHT_PRESET_CLOUDY;
+                            const bool cloudy = preset == LIGHT_PRESET_CLOUDY;
                             ExpectSun(s.m_SunLight, cloudy ? kSunCloudy : kSunRain);
                             Fog grey[3];
                             for (int32_t k = 0; k < 3; ++k) {
@@ -179,17 +185,17 @@ TEST(StagePoint, SetupFillsTheSpotsPresetsByWeatherTimeOfDayAndNightEvent)
                     EXPECT_EQ(s.m_LensFlare.Colour(), flare.Colour());
                 }
             }
-        }
-        ExpectLight(s.m_WhiteLight, 1.0f, -1, -1, -1);
-        ExpectLight(s.m_UpLight, 0.8f, 0, 1, 0);
-        ASSERT_EQ(s.m_WaterSurface.TileCount(), kTilesAcross[i] * kTilesAcross[i]);
-        const D3DXMATRIX* tiles = s.m_WaterSurface.TileMatrices();
-        EXPECT_FLOAT_EQ(tiles[1]._41 - tiles[0]._41, kTileSize[i]);
-        EXPECT_FLOAT_EQ(tiles[0]._43 - tiles[kTilesAcross[i]]._43, kTileSize[i]);
-        EXPECT_FLOAT_EQ(s.m_CameraRig.Camera().m_Position.y, 1.7f);
-        if (spot == 4) {
-            EXPECT_FLOAT_EQ(s.BoatPosition().x, -16.0f);
-            EXPECT_FLOAT_EQ(s.BoatPosition().z, 5.05f);
+            ExpectLight(s.m_WhiteLight, 1.0f, -1, -1, -1);
+            ExpectLight(s.m_UpLight, 0.8f, 0, 1, 0);
+            ASSERT_EQ(s.m_WaterSurface.TileCount(), kTilesAcross[i] * kTilesAcross[i]);
+            const D3DXMATRIX* tiles = s.m_WaterSurface.TileMatrices();
+            EXPECT_FLOAT_EQ(tiles[1]._41 - tiles[0]._41, kTileSize[i]);
+            EXPECT_FLOAT_EQ(tiles[0]._43 - tiles[kTilesAcross[i]]._43, kTileSize[i]);
+            EXPECT_FLOAT_EQ(s.m_CameraRig.Camera().m_Position.y, 1.7f);
+            if (spot == 4) {
+                EXPECT_FLOAT_EQ(s.BoatPosition().x, -16.0f);
+                EXPECT_FLOAT_EQ(s.BoatPosition().z, 5.05f);
+            }
         }
     }
 }
@@ -216,11 +222,11 @@ TEST(StagePoint, SpotOneWaterfallHoldsStillInThePauseMenuAndSettings)
 {
     StageOuting outing;
     ASSERT_TRUE(outing.Start([](CPlayerProfile& p) { FreeFishingAt(0, p); }));
-    CSpotProbe point(*dynamic_cast<CStagePoint*>(outing.Stage()));
+    const CSpotProbe point(*dynamic_cast<CStagePoint*>(outing.Stage()));
     CStageProbe s = outing.Probe();
     auto moves = [&]() {
         const std::vector<RiverVertex> before = point.m_Waterfall->RiverCopy(0);
-        point.UpdateSpot(nullptr);
+        outing.Situation().UpdateSpot();
         EXPECT_FALSE(before.empty());
         return std::memcmp(before.data(), point.m_Waterfall->RiverCopy(0).data(),
                            before.size() * sizeof(RiverVertex)) != 0;
@@ -238,10 +244,23 @@ namespace {
 
 enum PassKind { PASS_DAY, PASS_NIGHT, PASS_UNDER };
 
+// Free fishing at the spot for the day and under-water passes; the event's
+// heavy bag, fished by night, for the night pass.
+bool StartForPass(StageOuting& outing, int32_t spot, PassKind kind)
+{
+    return outing.Start([&](CPlayerProfile& p) {
+        FreeFishingAt(spot - 1, p);
+        if (kind == PASS_NIGHT) {
+            p.m_GameMode = GAME_MODE_EVENT;
+            p.m_EventChoice = 4;
+        }
+    });
+}
+
 // Renders one pass of the spot and returns the calls it made.
 std::deque<NullGfxCall> RenderPass(StageOuting& outing, PassKind kind, PlayPhase phase)
 {
-    CSpotProbe point(*dynamic_cast<CStagePoint*>(outing.Stage()));
+    const CSpotProbe point(*dynamic_cast<CStagePoint*>(outing.Stage()));
     CStageProbe s = outing.Probe();
     NullDevice& device = Null(outing);
     if (kind == PASS_UNDER) {
@@ -251,7 +270,7 @@ std::deque<NullGfxCall> RenderPass(StageOuting& outing, PassKind kind, PlayPhase
         outing.Situation().UpdateCameraView();
     }
     EXPECT_EQ(s.m_CameraRig.UnderWater(), kind == PASS_UNDER ? 1 : 0);
-    point.m_Night = kind == PASS_NIGHT;
+    EXPECT_EQ(point.m_Night, kind == PASS_NIGHT ? 1u : 0u);
     outing.Situation().EnterPhase(phase);
     // States a pass must set for itself.
     device.SetRenderState(D3DRS_ZENABLE, 1);
@@ -259,7 +278,7 @@ std::deque<NullGfxCall> RenderPass(StageOuting& outing, PassKind kind, PlayPhase
     device.SetLogLimit(100000);
     device.ClearCalls();
     device.BeginScene();
-    point.RenderScene(&device);
+    outing.Situation().RenderSpotScene(&device);
     device.EndScene();
     std::deque<NullGfxCall> calls = device.Calls();
     device.SetLogLimit(0);
@@ -271,15 +290,15 @@ std::deque<NullGfxCall> RenderPass(StageOuting& outing, PassKind kind, PlayPhase
 TEST(StagePoint, EachPassClearsAndLeavesItsStates)
 {
     for (int32_t spot = 1; spot <= 5; ++spot) {
-        StageOuting outing;
-        ASSERT_TRUE(outing.Start([&](CPlayerProfile& p) { FreeFishingAt(spot - 1, p); }));
-        CSpotProbe point(*dynamic_cast<CStagePoint*>(outing.Stage()));
-        outing.Steps(3);
         for (const PassKind kind : {PASS_DAY, PASS_NIGHT, PASS_UNDER}) {
             if (kind == PASS_NIGHT && spot < 3) {
                 continue;
             }
             SCOPED_TRACE(::testing::Message() << "spot " << spot << " pass " << kind);
+            StageOuting outing;
+            ASSERT_TRUE(StartForPass(outing, spot, kind));
+            const CSpotProbe point(*dynamic_cast<CStagePoint*>(outing.Stage()));
+            outing.Steps(3);
             const std::deque<NullGfxCall> calls = RenderPass(outing, kind, PHASE_BOAT_AND_AIM);
             IDirect3DDevice8* device = outing.App().m_Device;
             EXPECT_EQ(State(device, D3DRS_LIGHTING), 1u);
@@ -314,14 +333,14 @@ TEST(StagePoint, EachPassClearsAndLeavesItsStates)
 TEST(StagePoint, WaterGridLineAndFlareDrawWithThePassStates)
 {
     for (int32_t spot : {2, 4}) {
-        StageOuting outing;
-        ASSERT_TRUE(outing.Start([&](CPlayerProfile& p) { FreeFishingAt(spot - 1, p); }));
-        CStageProbe s = outing.Probe();
-        outing.Steps(3);
         for (const PassKind kind : {PASS_DAY, PASS_NIGHT}) {
             if (kind == PASS_NIGHT && spot < 3) {
                 continue;
             }
+            StageOuting outing;
+            ASSERT_TRUE(StartForPass(outing, spot, kind));
+            CStageProbe s = outing.Probe();
+            outing.Steps(3);
             for (const PlayPhase phase : {PHASE_BOAT_AND_AIM, PHASE_CATCH_SHOWN}) {
                 SCOPED_TRACE(::testing::Message() << "spot " << spot << " pass " << kind << " phase " << phase);
                 const std::deque<NullGfxCall> calls = RenderPass(outing, kind, phase);

@@ -4,6 +4,7 @@
 
 #include <vector>
 
+#include "engine/platform/FishSpeciesId.h"
 #include "stage/play/StageOuting.h"
 #include "world/environment/PresetFade.h"
 
@@ -13,6 +14,16 @@ void FreeFishingAtSpot1(CPlayerProfile& p)
 {
     p.m_GameMode = GAME_MODE_FREE_FISHING;
     p.m_LakeSpot = 0;
+}
+
+// A menu scene left as a player leaves it: once it has come in, up from its
+// first row to the back row, and decide.
+void LeaveByTheBackRow(StageOuting& outing)
+{
+    outing.Steps(60);
+    outing.Tap(DIK_UP);
+    outing.Steps(10);
+    outing.Tap(DIK_Z);
 }
 
 } // namespace
@@ -46,12 +57,12 @@ TEST(StageStates, SubScenesReturnToThePauseMenu)
 {
     struct Case {
         int32_t choice;
-        CScene* (*scene)(CStageProbe& s);
+        const CScene* (*scene)(const CStageProbe& s);
         int32_t menuCursor; // where the menu opens again
     };
     const Case cases[] = {
-        {1, [](CStageProbe& s) { return s.CatchRecords(); }, 1},
-        {3, [](CStageProbe& s) { return s.DisplaySettings(); }, 3},
+        {1, [](const CStageProbe& s) -> const CScene* { return s.CatchRecords(); }, 1},
+        {3, [](const CStageProbe& s) -> const CScene* { return s.DisplaySettings(); }, 3},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.choice);
@@ -61,9 +72,8 @@ TEST(StageStates, SubScenesReturnToThePauseMenu)
         outing.ChoosePauseItem(c.choice);
         CStageProbe s = outing.Probe();
         ASSERT_NE(c.scene(s), nullptr);
-        (c.scene(s))->m_Done = 1;
-        outing.Step();
-        EXPECT_EQ(c.scene(s), nullptr);
+        LeaveByTheBackRow(outing);
+        EXPECT_TRUE(outing.StepUntil([&c](CStageProbe& st) { return c.scene(st) == nullptr; }, 200));
         EXPECT_EQ(s.m_StageState, STAGE_PAUSE_MENU);
         ASSERT_NE(s.PauseMenu(), nullptr);
         EXPECT_EQ(s.PauseMenu()->m_Cursor, c.menuCursor);
@@ -78,9 +88,11 @@ TEST(StageStates, LureOverlayFromTheMenuComesBackToTheMenu)
     outing.ChoosePauseItem(0);
     CStageProbe s = outing.Probe();
     ASSERT_NE(s.LureOverlay(), nullptr);
-    s.LureOverlay()->m_Done = 1;
-    outing.Step();
-    EXPECT_EQ(s.LureOverlay(), nullptr);
+    // Once it is browsing, Backspace closes it on the lure it opened with.
+    ASSERT_TRUE(outing.StepUntil(
+        [](CStageProbe& st) { return st.LureOverlay()->m_OverlayState == LURE_OVERLAY_BROWSING; }, 200));
+    outing.Tap(DIK_BACK);
+    EXPECT_TRUE(outing.StepUntil([](CStageProbe& st) { return st.LureOverlay() == nullptr; }, 200));
     EXPECT_EQ(s.m_StageState, STAGE_PAUSE_MENU);
     EXPECT_EQ(s.m_OverlayFromPause, 0);
 }
@@ -149,7 +161,11 @@ TEST(StageStates, ConfirmDialogAnswers)
         ASSERT_NE(s.ConfirmDialog(), nullptr);
         // The dialog fades in, takes the answer and fades out.
         outing.Steps(25);
-        s.ConfirmDialog()->m_Choice = c.answer;
+        if (c.answer == 0) {
+            // The dialog opens on continue; left moves to quit.
+            outing.Tap(DIK_LEFT);
+            outing.Steps(10);
+        }
         outing.Tap(DIK_Z);
         ASSERT_TRUE(
             outing.StepUntil([](CStageProbe& st) { return st.m_StageState != STAGE_PAUSE_CONFIRM || st.m_Done; }, 60));
@@ -173,7 +189,8 @@ TEST(StageStates, EventResultPanelEndsWithExitCodeOne)
     }));
     CStageProbe s = outing.Probe();
     outing.Situation().SetDayClock(DayClockAt(1));
-    s.m_Goal.m_Counter = 1; // a largemouth bass was landed
+    // A largemouth bass was landed.
+    outing.Situation().BookCatch(LandedFish{FISH_SPECIES_LARGEMOUTH, 0, 1500.0f, 0.045f});
     ASSERT_TRUE(outing.StepUntil([](CStageProbe& st) { return st.m_StageState == STAGE_TIME_UP; }, 1000));
     EXPECT_EQ(outing.App().m_Profile.m_EventGoalMet, 1);
     ASSERT_TRUE(outing.StepUntil([](CStageProbe& st) { return st.m_StageState == STAGE_RESULT_PANEL; }, 300));
@@ -198,8 +215,8 @@ TEST(StageStates, DayCycleStepsAtFiftyFiveAndTwentyFiveOnce)
     }));
     CStageProbe s = outing.Probe();
     ASSERT_TRUE(outing.UntilPhase(PHASE_BOAT_AND_AIM, 200));
-    // Whatever the day's weather, a morning sky that can fade.
-    s.m_Sky.SetState(0);
+    // Whatever the day's roll, a fine morning: a sky that can fade.
+    ASSERT_EQ(outing.Situation().SetWeatherAndTimeOfDay(0, SKY_PHASE_MORNING), 1);
     outing.Situation().SetDayClock(DayClockAt(56, CCountdown::PERIOD));
     outing.Step();
     EXPECT_EQ(s.m_Countdown.m_Value, 55);
@@ -215,13 +232,7 @@ TEST(StageStates, DayCycleStepsAtFiftyFiveAndTwentyFiveOnce)
     // The sky, the sun lights and the fogs rest on a time of day; the clock
     // ticks over to a value. Only the ticks to 55 and to 25 start their
     // fades, toward the next time of day.
-    auto restOn = [&s](int32_t preset) {
-        s.m_Sky.SetState(preset);
-        s.m_SunLight.ApplyPreset(preset);
-        s.m_UnderwaterSunLight.ApplyPreset(preset);
-        s.m_Fog.ApplyPreset(preset);
-        s.m_UnderwaterFog.ApplyPreset(preset);
-    };
+    auto restOn = [&outing](int32_t preset) { ASSERT_EQ(outing.Situation().SetWeatherAndTimeOfDay(0, preset), 1); };
     auto states = [&s] {
         return std::vector<int32_t>{s.m_Sky.State(), s.m_SunLight.State(), s.m_UnderwaterSunLight.State(),
                                     s.m_Fog.State(), s.m_UnderwaterFog.State()};

@@ -86,7 +86,6 @@ TEST(Stage, FreeFishingReachesTheBoatAndSteers)
     ASSERT_TRUE(outing.Start(FreeFishing));
     ASSERT_TRUE(outing.UntilPhase(PHASE_BOAT_AND_AIM, 200));
     CStageProbe s = outing.Probe();
-    s.m_Boat.m_Placement.GetWorldMatrix();
     const D3DXMATRIX before = s.m_Boat.m_Placement.m_Orientation;
     outing.Key(DIK_LEFT, true);
     outing.Step();
@@ -122,7 +121,7 @@ TEST(Stage, DecideClosesTheDialAndCastsOnceTheAimHasSettled)
     ASSERT_TRUE(outing.StepUntil(
         [](CStageProbe& st) { return st.m_PlayPhase == PHASE_RETRIEVE || st.m_PlayPhase == PHASE_LANDED_OFF_WATER; },
         400));
-    CLure* lure = s.CurrentLure();
+    const CLure* lure = s.CurrentLure();
     ASSERT_NE(lure, nullptr);
     EXPECT_GT(s.m_Line.m_LineLength, 15.0f);
 }
