@@ -63,11 +63,17 @@ public:
     // gives the set's own lure of its current slot back.
     void UseLure(CLure* lure)
     {
-        CLureSet* set = m_Stage.m_LureSet;
-        set->m_CurrentLure = lure ? lure : set->GetLure(set->m_CurrentSlot);
+        if (CLureSet* set = m_Stage.m_LureSet) {
+            set->m_CurrentLure = lure ? lure : set->GetLure(set->m_CurrentSlot);
+        }
     }
     // The current lure's appeal to the fish.
-    void SetLureAppeal(int32_t appeal) { m_Stage.CurrentLure()->m_Appeal = appeal; }
+    void SetLureAppeal(int32_t appeal)
+    {
+        if (CLure* lure = m_Stage.CurrentLure()) {
+            lure->m_Appeal = appeal;
+        }
+    }
     // The line reeled in or let out to a length.
     void ReelLineTo(float length) { m_Stage.m_Line.m_LineLength = length; }
     // The line's strain as a fish pulls on it.
