@@ -5,8 +5,10 @@
 #pragma once
 
 #include "host/os/HostClock.h"
+#include "stage/hud/NoticePopup.h"
 #include "stage/play/Stage.h"
 #include "world/tackle/Lure.h"
+#include "world/tackle/LureSet.h"
 
 class CStageSituation {
     CStage& m_Stage;
@@ -41,6 +43,142 @@ public:
 
     // The lure, the line, the aim and the fish.
 
+    // The current lure come down at a point with the line out to a length,
+    // its flight done, in the water or not, the cast target under it; false
+    // when there is no lure.
+    bool PutLureAt(const D3DXVECTOR3& at, float line, bool inWater)
+    {
+        CLure* lure = m_Stage.CurrentLure();
+        if (!lure) {
+            return false;
+        }
+        lure->m_Transform.m_Position = at;
+        lure->m_InWater = inWater ? 1 : 0;
+        lure->m_FlightDone = 1;
+        m_Stage.m_Line.m_LineLength = line;
+        m_Stage.m_CastTarget.m_Placement.m_Position = at;
+        return true;
+    }
+    // A lure of the test's own fished in place of the set's current one; null
+    // gives the set's own lure of its current slot back.
+    void UseLure(CLure* lure)
+    {
+        if (CLureSet* set = m_Stage.m_LureSet) {
+            set->m_CurrentLure = lure ? lure : set->GetLure(set->m_CurrentSlot);
+        }
+    }
+    // The current lure's appeal to the fish.
+    void SetLureAppeal(int32_t appeal)
+    {
+        if (CLure* lure = m_Stage.CurrentLure()) {
+            lure->m_Appeal = appeal;
+        }
+    }
+    // The line reeled in or let out to a length.
+    void ReelLineTo(float length) { m_Stage.m_Line.m_LineLength = length; }
+    // The line's strain as a fish pulls on it.
+    void StrainLine(float strain) { m_Stage.m_Line.m_Strain = strain; }
+    // The day's play parameters: the appeal the bite test must exceed, and the
+    // frames above the strain limit before the line breaks.
+    void SetBiteThreshold(int32_t threshold) { m_Stage.m_Params.biteThreshold = threshold; }
+    void SetLineBreakFrames(int32_t frames) { m_Stage.m_Params.lineBreakFrames = frames; }
+
+    // The first active fish put at a point, turned to look at another,
+    // following the lure however short the line; null when no fish is active.
+    const CFish* FishApproachFrom(const D3DXVECTOR3& at, const D3DXVECTOR3& lookAt)
+    {
+        CFish* f = FirstActiveFish();
+        if (!f) {
+            return nullptr;
+        }
+        f->m_Transform.m_Position = at;
+        f->m_Transform.LookAt(lookAt, D3DXVECTOR3(0, 1, 0));
+        f->m_Transform.GetWorldMatrix();
+        f->BeginApproach();
+        f->m_Interested = 1;
+        f->m_LureState = FISH_APPROACHING;
+        f->m_ApproachLimit = 0.0f;
+        return f;
+    }
+    // The first active fish put at the lure as one of the given weight, size
+    // and species, ordinary, approaching and nibbling at once; null when no
+    // fish is active or it cannot nibble.
+    const CFish* FishStrikeAt(const D3DXVECTOR3& lure, float weight, float size, int32_t species)
+    {
+        CFish* f = FirstActiveFish();
+        if (!f) {
+            return nullptr;
+        }
+        f->m_Transform.m_Position = lure;
+        f->m_Transform.GetWorldMatrix();
+        f->m_Weight = weight;
+        f->m_Size = size;
+        f->m_Species = species;
+        f->m_Special = 0;
+        f->m_LureState = FISH_APPROACHING;
+        return FishNibbles(f, lure) ? f : nullptr;
+    }
+    // The school's fish engaged and beginning to nibble at the lure there
+    // (the school's own nibble start); false when it is not one of the school.
+    bool FishNibbles(const CFish* fish, const D3DXVECTOR3& lure)
+    {
+        CFishSchool& school = m_Stage.m_FishSchool;
+        for (uint32_t i = 0; i < school.m_Count; ++i) {
+            if (school.FishAt(i) == fish) {
+                school.m_Engaged = static_cast<int32_t>(i);
+                return school.BeginNibble(lure, 0) != 0;
+            }
+        }
+        return false;
+    }
+    // The engaged fish nibbling, not holding, with this many frames of its
+    // nibble left.
+    void EngagedFishNibblesFor(int32_t frames)
+    {
+        if (CFish* f = m_Stage.m_FishSchool.EngagedFish()) {
+            f->m_LureState = FISH_NIBBLING;
+            f->m_NibbleCountdown = frames;
+        }
+    }
+    // The engaged fish's hold of the lure run out: it lets go on the next step.
+    void EndEngagedFishHold()
+    {
+        if (CFish* f = m_Stage.m_FishSchool.EngagedFish()) {
+            f->m_HoldCountdown = 0;
+        }
+    }
+    // The engaged fish brought to a point (near the boat, to land it).
+    void PutEngagedFishAt(const D3DXVECTOR3& at)
+    {
+        if (CFish* f = m_Stage.m_FishSchool.EngagedFish()) {
+            f->m_Transform.m_Position = at;
+            f->m_Transform.GetWorldMatrix();
+        }
+    }
+
+    // A sound effect stopped as though it had played out.
+    void StopSound(int32_t effect) { m_Stage.m_GameSound.StopEffect(effect); }
+    // The notice on the lake run through to its end, as its own updates would.
+    void FinishNotice()
+    {
+        while (m_Stage.m_Notice && !m_Stage.m_Notice->IsFinished()) {
+            m_Stage.m_Notice->Update();
+        }
+    }
+
+private:
+    // The school's first active fish, or null.
+    CFish* FirstActiveFish() const
+    {
+        for (uint32_t i = 0; i < m_Stage.m_FishSchool.m_Count; ++i) {
+            if (m_Stage.m_FishSchool.FishAt(i)->m_Active) {
+                return m_Stage.m_FishSchool.FishAt(i);
+            }
+        }
+        return nullptr;
+    }
+
+public:
     // The day: its light, sky, goal and play parameters.
 
     // The day's weather (0 fine, 1 cloudy, 2 rain) and time of day as the

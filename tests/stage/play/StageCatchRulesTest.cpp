@@ -22,12 +22,12 @@ public:
     // A fish hooked, brought in and landed: the catch shown.
     bool IntoTheCatchShown()
     {
-        CFish* fish = IntoTheFight();
+        const CFish* fish = IntoTheFight();
         if (!fish) {
             return false;
         }
         Steps(5);
-        BringToTheBoat(fish);
+        BringToTheBoat();
         return UntilPhase(PHASE_CATCH_SHOWN, 600);
     }
 };

@@ -106,7 +106,7 @@ TEST(StageDayClock, StandsStillInTheFlyThroughTheLandingAndTheCatchShown)
         ASSERT_NO_FATAL_FAILURE(step());
     }
     // A fish in the strike window, struck, fought and brought in.
-    CFish* fish = outing.IntoTheStrikeWindow(false);
+    const CFish* fish = outing.IntoTheStrikeWindow(false);
     ASSERT_NE(fish, nullptr);
     outing.Key(DIK_C, true);
     ASSERT_NO_FATAL_FAILURE(step());
@@ -115,7 +115,7 @@ TEST(StageDayClock, StandsStillInTheFlyThroughTheLandingAndTheCatchShown)
     for (int i = 0; i < 10; ++i) {
         ASSERT_NO_FATAL_FAILURE(step());
     }
-    outing.BringToTheBoat(fish);
+    outing.BringToTheBoat();
     ASSERT_TRUE(stepUntil(PHASE_CATCH_SHOWN, 600));
     ASSERT_TRUE(stepUntil(PHASE_FADE_IN_AT_BOAT, 2000));
     ASSERT_FALSE(testing::Test::HasFatalFailure());

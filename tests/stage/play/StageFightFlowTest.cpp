@@ -21,11 +21,11 @@ public:
 
     // A fish of 2000 hooked by a fresh strike in the window, then the given
     // line out.
-    CFish* Hook(float line)
+    const CFish* Hook(float line)
     {
-        CFish* fish = IntoTheFight(2000.0f);
+        const CFish* fish = IntoTheFight(2000.0f);
         if (fish) {
-            Probe().m_Line.m_LineLength = line;
+            Situation().ReelLineTo(line);
         }
         return fish;
     }
@@ -35,7 +35,7 @@ public:
     // Any of the outing's effects, its music or the fish's jingles playing.
     bool AnythingOfTheOutingSounds()
     {
-        CGameSound& sound = Probe().m_GameSound;
+        const CGameSound& sound = Probe().m_GameSound;
         for (int32_t id = 0; id < GAME_SOUND_EFFECT_COUNT; ++id) {
             if (Sounding(sound.GetEffect(id))) {
                 return true;
@@ -65,21 +65,21 @@ TEST(StageFightFlow, TheNearFightViewHoldsToFiveAndAHalfFromTheFirstNearFightOn)
     ASSERT_EQ(s.m_PlayPhase, PHASE_FIGHT);
     EXPECT_TRUE(FarView(s)) << "first fight at 5.3: camera y " << s.m_CameraRig.Camera().m_Position.y;
 
-    s.m_Line.m_LineLength = 4.8f;
+    outing.Situation().ReelLineTo(4.8f);
     outing.Steps(10);
     ASSERT_EQ(s.m_PlayPhase, PHASE_FIGHT);
     EXPECT_TRUE(NearView(s)) << "reeled in to 4.8: camera y " << s.m_CameraRig.Camera().m_Position.y;
-    s.m_Line.m_LineLength = 5.3f;
+    outing.Situation().ReelLineTo(5.3f);
     outing.Steps(10);
     EXPECT_TRUE(NearView(s)) << "let out to 5.3 again: camera y " << s.m_CameraRig.Camera().m_Position.y;
 
     // The line breaks; the next cast hooks another fish at 5.3.
     const int32_t breakFrames = s.m_Params.lineBreakFrames;
-    s.m_Line.m_Strain = 5000.0f;
-    s.m_Params.lineBreakFrames = 0;
+    outing.Situation().StrainLine(5000.0f);
+    outing.Situation().SetLineBreakFrames(0);
     outing.Step();
     ASSERT_EQ(s.m_PlayPhase, PHASE_FISH_LOST);
-    s.m_Params.lineBreakFrames = breakFrames;
+    outing.Situation().SetLineBreakFrames(breakFrames);
     ASSERT_TRUE(outing.StepUntil([](CStageProbe& st) { return st.m_PlayPhase != PHASE_FISH_LOST; }, 1000));
     ASSERT_NE(outing.Hook(5.3f), nullptr);
     outing.Steps(10);
@@ -94,7 +94,7 @@ TEST(StageFightFlow, TimeUpMayCutAFight)
     FightOuting outing;
     ASSERT_TRUE(outing.StartAiming(GAME_MODE_TOURNAMENT));
     CStageProbe s = outing.Probe();
-    CFish* fish = outing.Hook(8.0f);
+    const CFish* fish = outing.Hook(8.0f);
     ASSERT_NE(fish, nullptr);
     outing.Steps(5);
     ASSERT_EQ(s.m_PlayPhase, PHASE_FIGHT);

@@ -22,7 +22,7 @@ float Distance(const D3DXVECTOR3& a, const D3DXVECTOR3& b)
 // angler's right, up and forward axes.
 D3DXVECTOR3 ExpectedHang(CStageProbe& s, int32_t weightClass, bool lifting)
 {
-    const D3DXMATRIX& w = *s.m_Angler.m_Transform.GetWorldMatrix();
+    const D3DXMATRIX w = s.m_Angler.m_Transform.WorldMatrix();
     const D3DXVECTOR3 R = Row(w, 0), U = Row(w, 1), F = Row(w, 2);
     const D3DXVECTOR3 hold = s.HoldPoint();
     const D3DXVECTOR3 up(0, 0.01f, 0);
@@ -38,14 +38,11 @@ D3DXVECTOR3 ExpectedHang(CStageProbe& s, int32_t weightClass, bool lifting)
 
 // The hooked fish brought to the boat on the given side (+1 right, -1 left)
 // and the line reeled in below 1.2: the landing.
-bool LandOnSide(AimingOuting& outing, CFish* fish, float side)
+bool LandOnSide(AimingOuting& outing, float side)
 {
-    CStageProbe s = outing.S();
-    fish->m_Transform.m_Position = outing.BoatPoint(side * 1.5f, -0.4f, 0.5f);
-    fish->m_Transform.GetWorldMatrix();
-    s.m_Line.m_LineLength = 1.1f;
+    outing.BringToTheBoat(side);
     outing.Step();
-    return s.m_PlayPhase == PHASE_LANDING;
+    return outing.S().m_PlayPhase == PHASE_LANDING;
 }
 
 } // namespace
@@ -68,9 +65,9 @@ TEST(StageLanding, SideHangPointsAndLiftSound)
         AimingOuting outing;
         ASSERT_TRUE(outing.StartAiming());
         CStageProbe s = outing.S();
-        CFish* fish = outing.IntoTheFight(c.weight, c.size);
+        const CFish* fish = outing.IntoTheFight(c.weight, c.size);
         ASSERT_NE(fish, nullptr);
-        ASSERT_TRUE(LandOnSide(outing, fish, c.side));
+        ASSERT_TRUE(LandOnSide(outing, c.side));
         EXPECT_EQ(s.m_Catch.LandingSide(), c.landingSide);
         EXPECT_EQ(s.m_Catch.WeightClass(), c.weightClass);
         // The angler sits on that side of the boat.
@@ -91,7 +88,7 @@ TEST(StageLanding, SideHangPointsAndLiftSound)
         EXPECT_TRUE(outing.Playing(c.liftSound));
         EXPECT_FALSE(outing.Playing(c.liftSound == 10 ? 11 : 10));
         EXPECT_LT(Distance(fish->PointAhead(2.0f), ExpectedHang(s, c.weightClass, true)), 1e-4f);
-        s.m_GameSound.StopEffect(c.liftSound);
+        outing.Situation().StopSound(c.liftSound);
         outing.Step();
         ASSERT_EQ(s.m_PlayPhase, PHASE_LANDING);
         EXPECT_FALSE(outing.Playing(c.liftSound));
@@ -123,9 +120,9 @@ TEST(StageLanding, CatchShownSwingAndVoices)
         AimingOuting outing;
         ASSERT_TRUE(outing.StartAiming());
         CStageProbe s = outing.S();
-        CFish* fish = outing.IntoTheFight(c.weight, c.size, c.species);
+        const CFish* fish = outing.IntoTheFight(c.weight, c.size, c.species);
         ASSERT_NE(fish, nullptr);
-        ASSERT_TRUE(LandOnSide(outing, fish, c.side));
+        ASSERT_TRUE(LandOnSide(outing, c.side));
         ASSERT_TRUE(outing.UntilPhase(PHASE_CATCH_SHOWN, 600));
         ASSERT_EQ(s.m_Catch.DisplayProgress(), 0.0f);
 
@@ -145,7 +142,7 @@ TEST(StageLanding, CatchShownSwingAndVoices)
         front.MoveForward(2.0f);
         EXPECT_LT(Distance(path.back(), front.m_Position), 1e-4f);
         // Halfway it is out to the landing side of the straight way.
-        const D3DXVECTOR3 right = Row(*s.m_Angler.m_Transform.GetWorldMatrix(), 0);
+        const D3DXVECTOR3 right = Row(s.m_Angler.m_Transform.WorldMatrix(), 0);
         const D3DXVECTOR3 mid = path[path.size() / 2] - (from + front.m_Position) * 0.5f;
         const float out = D3DXVec3Dot(&mid, &right) / D3DXVec3Length(&right);
         EXPECT_GT(c.side > 0 ? -out : out, 0.5f);
@@ -184,12 +181,12 @@ TEST(StageLanding, LostFishLooseLineDriftsHome)
     AimingOuting outing;
     ASSERT_TRUE(outing.StartAiming());
     CStageProbe s = outing.S();
-    CFish* fish = outing.IntoTheFight();
+    const CFish* fish = outing.IntoTheFight();
     ASSERT_NE(fish, nullptr);
     ASSERT_NE(s.m_GameSound.GetJingle(GAME_SOUND_JINGLE_BASS), nullptr);
     EXPECT_TRUE(s.m_GameSound.GetJingle(GAME_SOUND_JINGLE_BASS)->IsPlaying());
-    s.m_Params.lineBreakFrames = 0;
-    s.m_Line.m_Strain = 5000.0f;
+    outing.Situation().SetLineBreakFrames(0);
+    outing.Situation().StrainLine(5000.0f);
     outing.Step();
     ASSERT_EQ(s.m_PlayPhase, PHASE_FISH_LOST);
     EXPECT_EQ(fish->m_LureState, FISH_HOOKED);

@@ -140,11 +140,9 @@ TEST(StagePhaseGuards, FlyThroughSkipsOnlyAfterTheGuard)
         // The fade-in from black has ended; the notice is still up.
         ASSERT_TRUE(outing.StepUntil([](CStageProbe& st) { return st.m_Fader.m_Done != 0; }, 100));
         ASSERT_EQ(s.m_PlayPhase, PHASE_FLY_THROUGH);
-        ASSERT_FALSE(s.Notice()->IsFinished());
+        ASSERT_FALSE(s.Notice()->m_Finished);
         if (c.noticeFinished) {
-            while (!s.Notice()->IsFinished()) {
-                s.Notice()->Update();
-            }
+            outing.Situation().FinishNotice();
         }
         outing.PhaseStartedAgo(c.startedAgo);
         outing.Key(DIK_Z, c.decide);
@@ -182,9 +180,10 @@ TEST(StagePhaseGuards, LandedOffTheWaterGoesHomeOnAShortLine)
         at.y = c.inWater ? std::max(tip.y - (c.line - 0.2f), -0.3f) : tip.y - 1.0f;
         ASSERT_TRUE(c.inWater ? at.y < -0.05f : at.y > 0.5f);
         ASSERT_LT(outing.BottomY(at.x, at.z), -0.6f);
-        CLure* lure = outing.LureInWater(at, c.line);
+        const auto lure = outing.LureInWater(at, c.line);
         ASSERT_NE(lure, nullptr);
-        lure->m_InWater = 0;
+        // Come down there out of the water.
+        ASSERT_TRUE(outing.Situation().PutLureAt(at, c.line, false));
         outing.Situation().EnterPhase(PHASE_LANDED_OFF_WATER);
         const D3DXVECTOR3 toTip = at - tip;
         ASSERT_LT(D3DXVec3Length(&toTip), c.line - 0.1f);

@@ -32,14 +32,14 @@ public:
     D3DXVECTOR3 BoatPoint(float right, float up, float ahead)
     {
         D3DXVECTOR3 out;
-        TransformCoord(&out, D3DXVECTOR3(right, up, ahead), *S().m_Boat.m_Placement.GetWorldMatrix());
+        TransformCoord(&out, D3DXVECTOR3(right, up, ahead), S().m_Boat.m_Placement.WorldMatrix());
         return out;
     }
 
     D3DXVECTOR3 BoatLocal(const D3DXVECTOR3& world)
     {
         D3DXVECTOR3 out;
-        TransformToLocal(&out, world, *S().m_Boat.m_Placement.GetWorldMatrix());
+        TransformToLocal(&out, world, S().m_Boat.m_Placement.WorldMatrix());
         return out;
     }
 
@@ -64,60 +64,38 @@ public:
     // The phase as though it had started this long ago.
     void PhaseStartedAgo(uint32_t ms) { Situation().PhaseStartedAgo(ms); }
 
-    // The lure in the water at the point with the given line out, retrieving.
-    CLure* LureInWater(const D3DXVECTOR3& at, float line)
+    // The lure in the water at the point with the given line out, retrieving;
+    // the lure as the probe gives it (null when there is none).
+    auto LureInWater(const D3DXVECTOR3& at, float line)
     {
-        CStageProbe s = S();
-        CLure* lure = s.CurrentLure();
-        if (!lure) {
-            return nullptr;
+        if (Situation().PutLureAt(at, line, true)) {
+            Situation().EnterPhase(PHASE_RETRIEVE);
         }
-        lure->m_Transform.m_Position = at;
-        lure->m_InWater = 1;
-        lure->m_FlightDone = 1;
-        s.m_Line.m_LineLength = line;
-        s.m_CastTarget.m_Placement.m_Position = at;
-        Situation().EnterPhase(PHASE_RETRIEVE);
-        return lure;
+        return S().CurrentLure();
     }
 
     // The first active fish of the given weight and size put at the lure,
     // engaged and striking at it: the nibble phase, which it bites in at once.
-    CFish* FishStrikesAt(const D3DXVECTOR3& lure, float weight = 1500.0f, float size = 0.045f, int32_t species = 0)
+    const CFish* FishStrikesAt(const D3DXVECTOR3& lure, float weight = 1500.0f, float size = 0.045f,
+                               int32_t species = 0)
     {
-        CStageProbe s = S();
-        CFishSchool& school = s.m_FishSchool;
-        for (uint32_t i = 0; i < school.m_Count; ++i) {
-            CFish* f = school.FishAt(i);
-            if (!f->m_Active) {
-                continue;
-            }
-            f->m_Transform.m_Position = lure;
-            f->m_Transform.GetWorldMatrix();
-            f->m_Weight = weight;
-            f->m_Size = size;
-            f->m_Species = species;
-            f->m_Special = 0;
-            f->m_LureState = FISH_APPROACHING;
-            school.m_Engaged = static_cast<int32_t>(i);
-            if (!school.BeginNibble(lure, 0)) {
-                return nullptr;
-            }
+        const CFish* fish = Situation().FishStrikeAt(lure, weight, size, species);
+        if (fish) {
             Situation().EnterPhase(PHASE_NIBBLE);
-            return f;
         }
-        return nullptr;
+        return fish;
     }
 
     // A lure with a fish biting it in open water 9 ahead of the boat: the
     // strike window, the strike key held or not as the fish bites.
-    CFish* IntoTheStrikeWindow(bool strikeKeyHeld, float weight = 1500.0f, float size = 0.045f, int32_t species = 0)
+    const CFish* IntoTheStrikeWindow(bool strikeKeyHeld, float weight = 1500.0f, float size = 0.045f,
+                                     int32_t species = 0)
     {
         const D3DXVECTOR3 at = BoatPoint(0, -1.0f, 9.0f);
         if (!LureInWater(at, 9.5f)) {
             return nullptr;
         }
-        CFish* fish = FishStrikesAt(at, weight, size, species);
+        const CFish* fish = FishStrikesAt(at, weight, size, species);
         Key(DIK_C, strikeKeyHeld);
         if (!fish || !StepUntil([](CStageProbe& st) { return st.m_PlayPhase != PHASE_NIBBLE; }, 20)) {
             return nullptr;
@@ -125,19 +103,18 @@ public:
         return S().m_PlayPhase == PHASE_STRIKE_WINDOW ? fish : nullptr;
     }
 
-    // The hooked fish at the boat's right side with the line in below 1.2:
-    // the next step lands it.
-    void BringToTheBoat(CFish* fish)
+    // The hooked fish at the boat's side (+1 right, -1 left) with the line in
+    // below 1.2: the next step lands it.
+    void BringToTheBoat(float side = 1.0f)
     {
-        fish->m_Transform.m_Position = BoatPoint(1.5f, -0.4f, 0.5f);
-        fish->m_Transform.GetWorldMatrix();
-        S().m_Line.m_LineLength = 1.1f;
+        Situation().PutEngagedFishAt(BoatPoint(side * 1.5f, -0.4f, 0.5f));
+        Situation().ReelLineTo(1.1f);
     }
 
     // Into the fight with a hooked fish: a fresh strike in the window.
-    CFish* IntoTheFight(float weight = 1500.0f, float size = 0.045f, int32_t species = 0)
+    const CFish* IntoTheFight(float weight = 1500.0f, float size = 0.045f, int32_t species = 0)
     {
-        CFish* fish = IntoTheStrikeWindow(false, weight, size, species);
+        const CFish* fish = IntoTheStrikeWindow(false, weight, size, species);
         if (!fish) {
             return nullptr;
         }

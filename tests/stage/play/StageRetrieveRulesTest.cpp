@@ -30,13 +30,13 @@ public:
     D3DXVECTOR3 m_Step{0, 0, 0};
 };
 
-// Free fishing at spot 1, aiming; the writes that set a retrieve up.
+// Free fishing at spot 1, aiming; the situations that set a retrieve up.
 class RetrieveOuting : public AimingOuting {
 public:
     ~RetrieveOuting()
     {
         if (m_Replaced && Stage()) {
-            S().LureSet()->m_CurrentLure = m_Replaced;
+            Situation().UseLure(nullptr);
         }
     }
 
@@ -45,10 +45,8 @@ public:
     ScriptedLure& ScriptedLureAt(const D3DXVECTOR3& eye, int32_t appeal = 0, float slack = 1.0f)
     {
         CStageProbe s = S();
-        if (!m_Replaced) {
-            m_Replaced = s.LureSet()->m_CurrentLure;
-        }
-        s.LureSet()->m_CurrentLure = &m_Lure;
+        m_Replaced = true;
+        Situation().UseLure(&m_Lure);
         m_Lure.m_EyeRadius = kEyeRadius;
         m_Lure.m_Appeal = appeal;
         m_Lure.m_Next = eye;
@@ -61,41 +59,23 @@ public:
     // An active fish of the school behind the lure, swimming towards it
     // (or, not facing, turned away from it), approaching it however short
     // the line.
-    CFish* FishApproaching(const D3DXVECTOR3& lure, float behind, bool facing)
+    const CFish* FishApproaching(const D3DXVECTOR3& lure, float behind, bool facing)
     {
-        CStageProbe s = S();
-        const D3DXVECTOR3 away = lure - s.BoatPosition();
+        const D3DXVECTOR3 away = lure - S().BoatPosition();
         D3DXVECTOR3 out(away.x, 0, away.z);
         D3DXVec3Normalize(&out, &out);
-        CFishSchool& school = s.m_FishSchool;
-        for (uint32_t i = 0; i < school.m_Count; ++i) {
-            CFish* f = school.FishAt(i);
-            if (!f->m_Active) {
-                continue;
-            }
-            f->m_Transform.m_Position = lure + out * behind;
-            f->m_Transform.LookAt(facing ? lure : lure + out * (2.0f * behind), D3DXVECTOR3(0, 1, 0));
-            f->m_Transform.GetWorldMatrix();
-            f->BeginApproach();
-            f->m_Interested = 1;
-            f->m_LureState = FISH_APPROACHING;
-            f->m_ApproachLimit = 0.0f;
-            return f;
-        }
-        return nullptr;
+        return Situation().FishApproachFrom(lure + out * behind, facing ? lure : lure + out * (2.0f * behind));
     }
 
     // The fish starts to nibble at the lure, for the given frames (-1: as
     // the school sets them).
-    bool Nibbling(CFish* fish, int32_t frames = -1)
+    bool Nibbling(const CFish* fish, int32_t frames = -1)
     {
-        CStageProbe s = S();
-        s.m_FishSchool.m_Engaged = FishIndex(fish);
-        if (!s.m_FishSchool.BeginNibble(s.CurrentLure()->m_Transform.m_Position, 0)) {
+        if (!Situation().FishNibbles(fish, S().CurrentLure()->m_Transform.m_Position)) {
             return false;
         }
         if (frames >= 0) {
-            fish->m_NibbleCountdown = frames;
+            Situation().EngagedFishNibblesFor(frames);
         }
         Situation().EnterPhase(PHASE_NIBBLE);
         return true;
@@ -111,18 +91,7 @@ public:
         Situation().PlaceCamera(s.BoatPosition() + offset - out * 3.0f, s.m_CameraRig.Target());
     }
 
-    void BiteThreshold(int32_t threshold) { S().m_Params.biteThreshold = threshold; }
-
-    int32_t FishIndex(const CFish* fish)
-    {
-        CFishSchool& school = S().m_FishSchool;
-        for (uint32_t i = 0; i < school.m_Count; ++i) {
-            if (school.FishAt(i) == fish) {
-                return static_cast<int32_t>(i);
-            }
-        }
-        return -1;
-    }
+    void BiteThreshold(int32_t threshold) { Situation().SetBiteThreshold(threshold); }
 
     // A point in open water ahead of the boat this far under the surface.
     D3DXVECTOR3 OpenWater(float ahead, float depth)
@@ -133,7 +102,7 @@ public:
     }
 
     ScriptedLure m_Lure;
-    CLure* m_Replaced = nullptr;
+    bool m_Replaced = false; // the scripted lure stands in for the set's
 };
 
 float Angle(const D3DXVECTOR3& normal) { return std::acos(std::fmin(1.0f, normal.y)) / kDegree; }
@@ -342,7 +311,7 @@ TEST(StageReelStep, TheLureIsKeptOutOfTheBottomTheStructuresAndTheShore)
 
         ScriptedLure& lure = outing.ScriptedLureAt(from);
         lure.m_Next = to;
-        s.m_GameSound.StopEffect(GAME_SOUND_SCRAPE);
+        outing.Situation().StopSound(GAME_SOUND_SCRAPE);
         auto puffsAtEye = [&] {
             int puffs = 0;
             for (const SplashRecord& r : s.m_WaterEffects.SandPuffs().Records()) {
@@ -406,9 +375,9 @@ TEST(StageBite, TheBiteTestRollsTheStrikeAndALureWithoutAppealLosesItsFish)
         ASSERT_LT(Distance(at, s.m_Rod.m_Tip), 5.0f);
         ASSERT_LT(outing.BottomY(at.x, at.z), -2.0f);
         outing.ScriptedLureAt(at, row.appeal);
-        s.m_Line.m_LineLength = row.line;
+        outing.Situation().ReelLineTo(row.line);
         outing.BiteThreshold(row.threshold);
-        CFish* fish = outing.FishApproaching(at, 0.6f, row.facing);
+        const CFish* fish = outing.FishApproaching(at, 0.6f, row.facing);
         ASSERT_NE(fish, nullptr);
         ASSERT_EQ(s.m_FishSchool.m_Engaged, -1);
         for (int i = 0; i < row.frames; ++i) {
@@ -454,7 +423,7 @@ TEST(StageNibble, AFishThatLetsGoLeavesTheLureToTheRetrieve)
         const D3DXVECTOR3 at = outing.OpenWater(9.0f, 1.0f);
         ASSERT_LT(outing.BottomY(at.x, at.z), -2.5f);
         ScriptedLure& lure = outing.ScriptedLureAt(at);
-        CFish* fish = outing.FishApproaching(at, 3.0f, true);
+        const CFish* fish = outing.FishApproaching(at, 3.0f, true);
         ASSERT_NE(fish, nullptr);
         ASSERT_TRUE(outing.Nibbling(fish, row.countdown));
         if (row.rising) {

@@ -17,12 +17,12 @@ TEST(StageStrikeWindow, AFishThatLetsGoIsLostOnAnOddDraw)
         SCOPED_TRACE(c.draw);
         AimingOuting outing;
         ASSERT_TRUE(outing.StartAiming());
-        CFish* fish = outing.IntoTheStrikeWindow(false);
+        const CFish* fish = outing.IntoTheStrikeWindow(false);
         ASSERT_NE(fish, nullptr);
         CStageProbe s = outing.S();
         EXPECT_EQ(fish->m_LureState, FISH_HOLDING);
-        fish->m_HoldCountdown = 0;
-        s.CurrentLure()->m_Appeal = 800;
+        outing.Situation().EndEngagedFishHold();
+        outing.Situation().SetLureAppeal(800);
         {
             ScriptedRandom draws({c.draw});
             outing.Step();
@@ -63,7 +63,7 @@ TEST(StageStrikeWindow, OnlyAFreshPressStrikes)
         AimingOuting outing;
         ASSERT_TRUE(outing.StartAiming());
         HostInputSetButton(1, c.rightHeldAtBite);
-        CFish* fish = outing.IntoTheStrikeWindow(c.cHeldAtBite);
+        const CFish* fish = outing.IntoTheStrikeWindow(c.cHeldAtBite);
         ASSERT_NE(fish, nullptr);
         CStageProbe s = outing.S();
         EXPECT_EQ(s.m_RetrieveRules.StrikeRearm(), c.rearmAtBite);
@@ -97,11 +97,10 @@ TEST(StageStrikeWindow, AStrikeOnAFishNotHoldingDoesNothing)
 {
     AimingOuting outing;
     ASSERT_TRUE(outing.StartAiming());
-    CFish* fish = outing.IntoTheStrikeWindow(false);
+    const CFish* fish = outing.IntoTheStrikeWindow(false);
     ASSERT_NE(fish, nullptr);
     CStageProbe s = outing.S();
-    fish->m_LureState = FISH_NIBBLING;
-    fish->m_NibbleCountdown = 100;
+    outing.Situation().EngagedFishNibblesFor(100);
     ASSERT_EQ(s.m_PlayPhase, PHASE_STRIKE_WINDOW);
     outing.Key(DIK_C, true);
     outing.Step();
