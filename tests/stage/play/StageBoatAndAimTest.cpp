@@ -89,9 +89,10 @@ TEST(StageBoat, SteeringIntoTheShoreStopsAndTheEngineFollowsTheKeys)
 
 // The keyboard pushes the target a quarter a frame inside 5.5 aside and 20 to
 // 25 ahead; beyond that it stays, and beyond 6 aside or outside 19.5 to 25.5
-// ahead the cast is blocked. A mouse dragging the target above the horizon
-// leaves it where it was; below, the target is kept inside 5 aside and 20.5
-// to 24.5 ahead.
+// ahead the cast is blocked. The mouse takes the target up where it is
+// drawn; dragging it above the horizon leaves it where it was; below, the
+// target is kept inside 5 aside and 20.5 to 24.5 ahead, at the far corners
+// just under the horizon.
 TEST(StageAim, TargetRangeAndBlockedBounds)
 {
     AimingOuting outing;
@@ -182,11 +183,14 @@ TEST(StageAim, TargetRangeAndBlockedBounds)
         const char* what;
         int32_t cursorX, cursorY;
         bool moves;
+        float cornerX; // the far corner the target is held at (0: none)
     } drags[] = {
-        {"above the horizon", 320, 0, false},
-        {"down at the left", 0, 470, true},
-        {"down at the right", 639, 470, true},
-        {"far up at the right", 639, 250, true},
+        {"above the horizon", 320, 0, false, 0},
+        {"down at the left", 0, 470, true, 0},
+        {"down at the right", 639, 470, true, 0},
+        {"far up at the right", 639, 250, true, 0},
+        {"just under the horizon at the left", 0, 150, true, -5.0f},
+        {"just under the horizon at the right", 639, 150, true, 5.0f},
     };
     for (const Drag& d : drags) {
         SCOPED_TRACE(d.what);
@@ -204,6 +208,10 @@ TEST(StageAim, TargetRangeAndBlockedBounds)
             EXPECT_LE(local.x, 5.0f + 1e-3f);
             EXPECT_GE(local.z, 20.5f - 1e-3f);
             EXPECT_LE(local.z, 24.5f + 1e-3f);
+        }
+        if (d.cornerX != 0) {
+            EXPECT_NEAR(local.x, d.cornerX, 1e-3f);
+            EXPECT_NEAR(local.z, 24.5f, 1e-3f);
         }
         EXPECT_EQ(s.m_BoatAim.AimBlocked(), 0);
     }
