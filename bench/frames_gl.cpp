@@ -61,6 +61,7 @@
 #include "host/gfx/GfxCapture.h"
 #include "host/input/DInputKeys.h"
 #include "stage/play/StageProbe.h"
+#include "stage/play/StageSituation.h"
 #include "world/fish/Fish.h"
 #include "world/tackle/Lure.h"
 #include "world/tackle/LureSet.h"
@@ -268,29 +269,30 @@ void ScriptKeys(const Session& s, int32_t phase, BenchView view, int32_t step, i
 
 // Brings the school's nearest unaware fish beside the lure, where it
 // notices it, unless one comes already.
-void LeadFishToLure(CStageProbe& stage)
+void LeadFishToLure(CStageProbe& stage, CStageSituation& situation)
 {
-    CLure* lure = stage.CurrentLure();
+    const CLure* lure = stage.CurrentLure();
     if (!lure || stage.m_FishSchool.AnyApproaching()) {
         return;
     }
     const D3DXVECTOR3 at = lure->m_Transform.m_Position;
-    CFish* nearest = nullptr;
+    const CFish* nearest = nullptr;
+    uint32_t nearestIndex = 0;
     float best = 0;
     for (uint32_t i = 0; i < stage.m_FishSchool.m_Count; ++i) {
-        CFish* f = stage.m_FishSchool.FishAt(i);
+        const CFish* f = stage.m_FishSchool.FishAt(i);
         if (!f->m_Active || f->m_LureState != FISH_UNAWARE) {
             continue;
         }
         const float d = f->DistanceTo(at);
         if (!nearest || d < best) {
             nearest = f;
+            nearestIndex = i;
             best = d;
         }
     }
     if (nearest) {
-        nearest->m_Transform.m_Position = at + D3DXVECTOR3(0.0f, -kLeadDepth, 0.0f);
-        nearest->m_PreviousPosition = nearest->m_Transform.m_Position;
+        situation.PlaceFish(nearestIndex, at + D3DXVECTOR3(0.0f, -kLeadDepth, 0.0f));
     }
 }
 
@@ -348,10 +350,13 @@ bool PlayOuting(const SessionKey& key, Session& s)
     // first three by), and a line that holds every fight to the catch.
     if (auto* stage = dynamic_cast<CStage*>(app->m_Scene)) {
         CStageProbe probe(*stage);
+        CStageSituation situation(*stage);
         if (probe.LureSet()) {
-            probe.LureSet()->SelectSlot(kLureSlot);
+            situation.SelectLure(kLureSlot);
         }
-        probe.m_Params.lineStrainLimit = kUnbreakableStrain;
+        StagePlayParams params = probe.m_Params;
+        params.lineStrainLimit = kUnbreakableStrain;
+        situation.SetPlayParams(params);
     }
     int32_t views = 0;
     for (int32_t v = 0; v < VIEW_COUNT; ++v) {
@@ -371,6 +376,7 @@ bool PlayOuting(const SessionKey& key, Session& s)
             break;
         }
         CStageProbe probe(*stage);
+        CStageSituation situation(*stage);
         const BenchView view = ViewOf(CStageView(*stage));
         // A tournament day is played for its fly-through only.
         if (key.sky == SKY_TOURNAMENT && last == VIEW_FLY_THROUGH && view != VIEW_FLY_THROUGH) {
@@ -385,9 +391,11 @@ bool PlayOuting(const SessionKey& key, Session& s)
         // fish is led to the lure a while into each retrieve, so that the
         // fights and catches come in every weather at every spot.
         const bool homeSeen = Kept(s, VIEW_REEL_ABOVE);
-        probe.m_Params.biteThreshold = homeSeen ? -1 : kNoBite;
+        StagePlayParams params = probe.m_Params;
+        params.biteThreshold = homeSeen ? -1 : kNoBite;
+        situation.SetPlayParams(params);
         if (homeSeen && view == VIEW_REEL_UNDER && inView == kLeadAfter) {
-            LeadFishToLure(probe);
+            LeadFishToLure(probe, situation);
         }
         const bool finish = step % kFinishEvery == 0;
         if (finish) {

@@ -214,6 +214,24 @@ public:
 
     // The boat, the sounds and the scenes the stage opens.
 
+    // The play parameters as the test sets them: the boat's speed and turn,
+    // the line's strain limit, the appeal a bite needs.
+    void SetPlayParams(const StagePlayParams& params) { m_Stage.m_Params = params; }
+    // The lure of the slot tied on, through the lure set's own select.
+    void SelectLure(int32_t slot) { m_Stage.m_LureSet->SelectSlot(slot); }
+    // The cast target put at a point on the water, where no quarter step of
+    // the keys and no drag puts it exactly.
+    void PlaceCastTarget(const D3DXVECTOR3& at) { m_Stage.m_CastTarget.m_Placement.m_Position = at; }
+    // A fish of the school moved to a point, as though it had been there the
+    // frame before too (so it has not swum through anything to get there).
+    void PlaceFish(uint32_t index, const D3DXVECTOR3& at)
+    {
+        if (CFish* fish = m_Stage.m_FishSchool.FishAt(index)) {
+            fish->m_Transform.m_Position = at;
+            fish->m_PreviousPosition = at;
+        }
+    }
+
     // The open spot select handed over to the test's scene, which the stage
     // then runs and deletes as its own.
     void ReplaceSpotSelect(CScene* scene)

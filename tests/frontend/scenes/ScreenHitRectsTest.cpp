@@ -19,6 +19,7 @@
 #include "host/audio/HostAudio.h"
 #include "host/input/DInputKeys.h"
 #include "host/input/HostInput.h"
+#include "stage/play/StageOuting.h"
 #include "stage/play/StageProbe.h"
 #include "stage/play/StageSituation.h"
 #include "support/ScopedWorkDir.h"
@@ -43,6 +44,16 @@ Scene* As(CGameApp& app)
 
 CStageProbe StageOf(CGameApp& app) { return CStageProbe(*As<CStage>(app)); }
 
+// One frame step.
+void StepFrame(CGameApp& app)
+{
+    const uint64_t before = app.m_FrameSteps;
+    for (int pass = 0; pass < 100 && app.m_FrameSteps == before; ++pass) {
+        app.RunPass(false);
+        HostClockAdvanceMicros(1000);
+    }
+}
+
 // Frame steps until the condition holds; false when it never did.
 bool StepUntil(CGameApp& app, const std::function<bool()>& condition, int frames)
 {
@@ -50,11 +61,7 @@ bool StepUntil(CGameApp& app, const std::function<bool()>& condition, int frames
         if (condition()) {
             return true;
         }
-        const uint64_t before = app.m_FrameSteps;
-        for (int pass = 0; pass < 100 && app.m_FrameSteps == before; ++pass) {
-            app.RunPass(false);
-            HostClockAdvanceMicros(1000);
-        }
+        StepFrame(app);
     }
     return condition();
 }
@@ -76,15 +83,17 @@ bool OpenPause(CGameApp& app)
     return open;
 }
 
-// Decides a pause menu item at once.
+// Chooses a pause menu item by its keys; true once what it opens is there.
 bool ChoosePauseItem(CGameApp& app, int32_t item, const std::function<bool()>& opened)
 {
     if (!OpenPause(app)) {
         return false;
     }
-    StageOf(app).PauseMenu()->m_Cursor = item;
-    StageOf(app).PauseMenu()->m_Done = 1;
-    return StepUntil(app, opened, 5);
+    const auto step = [&app] {
+        StepFrame(app);
+        return true;
+    };
+    return ChoosePauseItemByKeys(*As<CStage>(app), step, item) && StepUntil(app, opened, 5);
 }
 
 struct Screen {
@@ -213,7 +222,7 @@ const std::vector<Screen>& Screens()
          [](CGameApp& a) { return ChoosePauseItem(a, 1, [&] { return StageOf(a).CatchRecords() != nullptr; }); },
          [](CGameApp& a) {
              Rects r;
-             AddMenu(r, dynamic_cast<CCatchRecordsScene*>(StageOf(a).CatchRecords())->m_Screen);
+             AddMenu(r, dynamic_cast<const CCatchRecordsScene*>(StageOf(a).CatchRecords())->m_Screen);
              return r;
          }},
     };

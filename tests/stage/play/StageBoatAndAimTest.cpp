@@ -27,7 +27,9 @@ TEST(StageBoat, SteeringIntoTheShoreStopsAndTheEngineFollowsTheKeys)
         AimingOuting outing;
         ASSERT_TRUE(outing.StartAiming());
         CStageProbe s = outing.S();
-        s.m_Params.boatSpeed = speed;
+        StagePlayParams params = s.m_Params;
+        params.boatSpeed = speed;
+        outing.Situation().SetPlayParams(params);
         ASSERT_FALSE(BoatTouches(s));
         outing.Key(DIK_UP, true);
         const D3DXVECTOR3 start = s.BoatPosition();
@@ -57,7 +59,8 @@ TEST(StageBoat, SteeringIntoTheShoreStopsAndTheEngineFollowsTheKeys)
         }
         // Turning against the shore: each frame's turn is kept or undone
         // whole; a fast turn swings the hull into the shore.
-        s.m_Params.boatTurnRate = 45.0f;
+        params.boatTurnRate = 45.0f;
+        outing.Situation().SetPlayParams(params);
         outing.Key(DIK_UP, false);
         outing.Key(DIK_LEFT, true);
         int turnsUndone = 0;
@@ -76,8 +79,8 @@ TEST(StageBoat, SteeringIntoTheShoreStopsAndTheEngineFollowsTheKeys)
         outing.Step();
         EXPECT_FALSE(outing.Playing(0));
         EXPECT_TRUE(outing.Playing(1));
-        // The stop sound plays once: stopped, it does not come again.
-        s.m_GameSound.StopEffect(1);
+        // The stop sound plays once: played out, it does not come again.
+        EXPECT_TRUE(outing.StepUntil([&](CStageProbe&) { return !outing.Playing(1); }, 600));
         outing.Steps(5);
         EXPECT_FALSE(outing.Playing(1));
         EXPECT_FALSE(outing.Playing(0));
@@ -86,9 +89,10 @@ TEST(StageBoat, SteeringIntoTheShoreStopsAndTheEngineFollowsTheKeys)
 
 // The keyboard pushes the target a quarter a frame inside 5.5 aside and 20 to
 // 25 ahead; beyond that it stays, and beyond 6 aside or outside 19.5 to 25.5
-// ahead the cast is blocked. A mouse dragging the target above the horizon
-// leaves it where it was; below, the target is kept inside 5 aside and 20.5
-// to 24.5 ahead.
+// ahead the cast is blocked. The mouse takes the target up where it is
+// drawn; dragging it above the horizon leaves it where it was; below, the
+// target is kept inside 5 aside and 20.5 to 24.5 ahead, at the far corners
+// just under the horizon.
 TEST(StageAim, TargetRangeAndBlockedBounds)
 {
     AimingOuting outing;
@@ -108,12 +112,19 @@ TEST(StageAim, TargetRangeAndBlockedBounds)
         }
         return true;
     };
+    // Turned 5 degrees a frame by the left key, the turn rate made so.
+    const StagePlayParams standard = s.m_Params;
+    StagePlayParams turning = standard;
+    turning.boatTurnRate = 5.0f;
+    outing.Situation().SetPlayParams(turning);
     int turns = 0;
     for (; turns < 72 && !clear(); ++turns) {
-        s.m_Boat.m_Placement.YawWorld(0.08726646f);
-        s.m_Boat.m_Placement.GetWorldMatrix();
+        outing.Key(DIK_LEFT, true);
+        outing.Step();
+        outing.Key(DIK_LEFT, false);
     }
     ASSERT_LT(turns, 72);
+    outing.Situation().SetPlayParams(standard);
     outing.PhaseStartedAgo(1000);
     outing.Tap(DIK_Z);
     ASSERT_TRUE(outing.UntilPhase(PHASE_CAST_READY, 20));
@@ -137,7 +148,7 @@ TEST(StageAim, TargetRangeAndBlockedBounds)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        s.m_CastTarget.m_Placement.m_Position = outing.BoatPoint(c.x, 0.05f, c.z);
+        outing.Situation().PlaceCastTarget(outing.BoatPoint(c.x, 0.05f, c.z));
         outing.Key(c.key, true);
         outing.Step();
         outing.Key(c.key, false);
@@ -149,24 +160,41 @@ TEST(StageAim, TargetRangeAndBlockedBounds)
         EXPECT_EQ(s.m_CastTarget.m_Blocked, c.blocked);
     }
 
-    // Dragged with the mouse, the left button held.
+    // Dragged with the mouse, the left button held: taken up as a player
+    // does, pressed on the target where it is drawn and moved (once the
+    // target is back in range, as a blocked one cannot be taken up).
     ASSERT_EQ(g_ScreenViewport.Width, 640u);
+    const D3DXVECTOR3 start = outing.BoatPoint(0, 0.05f, 22);
+    outing.Situation().PlaceCastTarget(start);
+    outing.Step();
+    ASSERT_EQ(s.m_CastTarget.m_Blocked, 0);
+    CCamera camera = s.m_CameraRig.Camera();
+    camera.GetWorldMatrix();
+    camera.SetViewFromWorld();
+    D3DXVECTOR3 drawn;
+    D3DXVec3Project(&drawn, &s.m_CastTarget.m_Placement.m_Position, &g_ScreenViewport, &camera.m_Projection,
+                    &camera.m_View, &g_IdentityMatrix);
+    HostInputSetCursor(static_cast<int32_t>(drawn.x), static_cast<int32_t>(drawn.y));
+    HostInputSetButton(0, true);
+    HostInputMoveMouse(1, 0);
+    outing.Step();
+    ASSERT_EQ(s.m_CastTarget.m_Dragging, 1);
     struct Drag {
         const char* what;
         int32_t cursorX, cursorY;
         bool moves;
+        float cornerX; // the far corner the target is held at (0: none)
     } drags[] = {
-        {"above the horizon", 320, 0, false},
-        {"down at the left", 0, 470, true},
-        {"down at the right", 639, 470, true},
-        {"far up at the right", 639, 250, true},
+        {"above the horizon", 320, 0, false, 0},
+        {"down at the left", 0, 470, true, 0},
+        {"down at the right", 639, 470, true, 0},
+        {"far up at the right", 639, 250, true, 0},
+        {"just under the horizon at the left", 0, 150, true, -5.0f},
+        {"just under the horizon at the right", 639, 150, true, 5.0f},
     };
     for (const Drag& d : drags) {
         SCOPED_TRACE(d.what);
-        const D3DXVECTOR3 start = outing.BoatPoint(0, 0.05f, 22);
-        s.m_CastTarget.m_Placement.m_Position = start;
-        s.m_CastTarget.m_Dragging = 1;
-        HostInputSetButton(0, true);
+        outing.Situation().PlaceCastTarget(start);
         HostInputSetCursor(d.cursorX, d.cursorY);
         outing.Step();
         ASSERT_EQ(s.m_CastTarget.m_Dragging, 1);
@@ -181,8 +209,11 @@ TEST(StageAim, TargetRangeAndBlockedBounds)
             EXPECT_GE(local.z, 20.5f - 1e-3f);
             EXPECT_LE(local.z, 24.5f + 1e-3f);
         }
+        if (d.cornerX != 0) {
+            EXPECT_NEAR(local.x, d.cornerX, 1e-3f);
+            EXPECT_NEAR(local.z, 24.5f, 1e-3f);
+        }
         EXPECT_EQ(s.m_BoatAim.AimBlocked(), 0);
     }
-    s.m_CastTarget.m_Dragging = 0;
     HostInputReset();
 }

@@ -13,8 +13,51 @@
 #include "app/AppTestSupport.h"
 #include "host/audio/HostAudio.h"
 #include "host/input/DInputKeys.h"
+#include "host/input/HostInput.h"
+#include "stage/hud/PauseMenu.h"
 #include "stage/play/StageProbe.h"
 #include "stage/play/StageSituation.h"
+
+// Chooses the item on the stage's open pause menu as a player does: once
+// the items show, the keypad's 2 or 8 (the shorter way round) moves the
+// cursor to it and Z takes it, or Backspace leaves the menu for play (the
+// resume item); then frame steps, one each call of step (false once the
+// loop has ended), until the stage has acted on the choice and closed the
+// menu. False when the item cannot be reached or the menu stays open.
+inline bool ChoosePauseItemByKeys(CStage& stage, const std::function<bool()>& step, int32_t item)
+{
+    auto menu = [&stage] { return CStageProbe(stage).PauseMenu(); };
+    auto stepUntil = [&step](const std::function<bool()>& done, int limit) {
+        for (int i = 0; i < limit && !done(); ++i) {
+            if (!step()) {
+                return false;
+            }
+        }
+        return done();
+    };
+    if (!stepUntil([&] { return !menu() || menu()->State() == PAUSE_MENU_CHOOSING; }, 120) || !menu()) {
+        return false;
+    }
+    uint8_t take = DIK_BACK;
+    if (item != PAUSE_ITEM_RESUME) {
+        if (!menu()->IsEnabled(item)) {
+            return false;
+        }
+        const int32_t ahead = (item - menu()->Cursor() + CPauseMenu::kItems) % CPauseMenu::kItems;
+        const uint8_t move = ahead <= CPauseMenu::kItems - ahead ? DIK_NUMPAD2 : DIK_NUMPAD8;
+        HostInputSetKey(move, true);
+        const bool there = stepUntil([&] { return !menu() || menu()->Cursor() == item; }, 120);
+        HostInputSetKey(move, false);
+        if (!there || !menu()) {
+            return false;
+        }
+        take = DIK_Z;
+    }
+    HostInputSetKey(take, true);
+    const bool taken = stepUntil([&] { return !menu() || menu()->State() != PAUSE_MENU_CHOOSING; }, 30);
+    HostInputSetKey(take, false);
+    return taken && stepUntil([&] { return !menu(); }, 200);
+}
 
 class StageOuting {
 public:
@@ -121,14 +164,14 @@ public:
         s.PhaseStartedAgo(1000);
     }
 
-    // The open pause menu decides the item at once.
+    // The open pause menu's item chosen by its keys, on until the stage has
+    // acted on it.
     void ChoosePauseItem(int32_t choice)
     {
-        CStageProbe s = Probe();
-        ASSERT_NE(s.PauseMenu(), nullptr);
-        s.PauseMenu()->m_Cursor = choice;
-        s.PauseMenu()->m_Done = 1;
-        Step();
+        ASSERT_NE(Stage(), nullptr);
+        ASSERT_TRUE(ChoosePauseItemByKeys(
+            *Stage(), [this] { return Step(); }, choice))
+            << "item " << choice;
     }
 
     // The open spot select gives way to one that answers at its next update.
