@@ -15,7 +15,9 @@ layers=("$@")
 status=0
 for entry in "$src"/*; do
     name=${entry##*/}
-    if [ ! -d "$entry" ] || ! printf '%s\n' "${layers[@]}" | grep -qxF "$name"; then
+    # grep reads a here-string: fed by a pipe, its early exit on a match
+    # could fail the pipe's writer and, under pipefail, the test.
+    if [ ! -d "$entry" ] || ! grep -qxF "$name" <<<"$(printf '%s\n' "${layers[@]}")"; then
         echo "src/$name is not a layer"
         status=1
     fi

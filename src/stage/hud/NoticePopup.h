@@ -22,7 +22,7 @@ public:
     virtual void Release() {}
     virtual HRESULT Restore(IDirect3DDevice8* device);
     virtual HRESULT Invalidate() { return 0; }
-    virtual int IsFinished() { return 1; }
+    virtual int IsFinished() const { return 1; }
 };
 
 class CNoticePopup : public CNotice {
@@ -42,7 +42,7 @@ public:
     void Release() override;
     HRESULT Restore(IDirect3DDevice8* device) override;
     HRESULT Invalidate() override;
-    int IsFinished() override { return m_Finished; }
+    int IsFinished() const override { return m_Finished; }
 
     // The message cell of an index (0 to 4) on "pt01.dds"; the same cells
     // are the results board's rank banners.

@@ -112,7 +112,7 @@ protected:
     virtual void ReleaseSpotObjects() {}
     virtual void StopSpotSounds() {}
     virtual void RenderReflection(IDirect3DDevice8* device) {}
-    virtual int32_t GetPointNumber() { return 0; }
+    virtual int32_t GetPointNumber() const { return 0; }
     virtual void RenderScene(IDirect3DDevice8* device) {}
 
     // The set's current lure; null while the lures are not loaded.
@@ -332,7 +332,7 @@ private:
     void WeighFish();
     void AdvanceShowFish();
     void AdvanceCatchDisplay();
-    D3DXVECTOR3 HoldPoint();
+    D3DXVECTOR3 HoldPoint() const;
 
     // ---- shared steps of the phases ----
     void AnglerOnDeck(int32_t apply);
@@ -346,7 +346,7 @@ private:
     void Interplay(float* tensionOut);
     void CastDialUpdate(CKeyMouseInput* input);
     D3DXVECTOR3 BoatPosition() const { return m_Boat.m_Placement.m_Position; }
-    D3DXVECTOR3 DeckPosition();
+    D3DXVECTOR3 DeckPosition() const;
     void LureIntoMouth(float ahead);
     int32_t Guard() const;
     // The one door of every play-phase change. Whether the decide guard starts

@@ -109,11 +109,12 @@ void CStage::UpdateSunFlare()
 
 // ---- the fish held at the hand ----------------------------------------------------------
 
-D3DXVECTOR3 CStage::HoldPoint()
+D3DXVECTOR3 CStage::HoldPoint() const
 {
     D3DXMATRIX hand;
     m_Angler.m_Skeleton->GetAttachMatrixA(&hand);
+    const D3DXMATRIX angler = m_Angler.m_Transform.WorldMatrix();
     D3DXMATRIX world;
-    D3DXMatrixMultiply(&world, &hand, m_Angler.m_Transform.GetWorldMatrix());
+    D3DXMatrixMultiply(&world, &hand, &angler);
     return Translation(world);
 }

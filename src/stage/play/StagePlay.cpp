@@ -62,7 +62,7 @@ void CStage::LureOnTip()
 
 void CStage::LampOnBoat() { SetTransformFromMatrix(&m_BoatLamp.m_Placement, *m_Boat.m_Placement.GetWorldMatrix()); }
 
-D3DXVECTOR3 CStage::DeckPosition()
+D3DXVECTOR3 CStage::DeckPosition() const
 {
     const D3DXMATRIX deck = m_Boat.GetDeckMatrix();
     return D3DXVECTOR3(deck._41, deck._42, deck._43);

@@ -19,7 +19,7 @@ protected:
     friend class CSpotProbe;
 
     int32_t SetupSpot() override;
-    int32_t GetPointNumber() override { return m_Spot; }
+    int32_t GetPointNumber() const override { return m_Spot; }
     void RenderScene(IDirect3DDevice8* device) override;
     void RenderReflection(IDirect3DDevice8* device) override;
 

@@ -1,6 +1,6 @@
 #include "stage/play/StageProbe.h"
 
-CStageProbe::CStageProbe(CStage& stage)
+CStageProbe::CStageProbe(const CStage& stage)
     : m_Stage(stage), m_Done(stage.m_Done), m_StageState(stage.m_Flow.State()), m_SavedState(stage.m_Flow.SavedState()),
       m_PlayPhase(stage.m_Flow.Phase()), m_PhaseStartTime(stage.m_Flow.PhaseStartTime()),
       m_FrameCounter(stage.m_Flow.FrameCounter()), m_PauseRequest(stage.m_PauseRequest),

@@ -78,10 +78,6 @@ public:
     void ReelLineTo(float length) { m_Stage.m_Line.m_LineLength = length; }
     // The line's strain as a fish pulls on it.
     void StrainLine(float strain) { m_Stage.m_Line.m_Strain = strain; }
-    // The day's play parameters: the appeal the bite test must exceed, and the
-    // frames above the strain limit before the line breaks.
-    void SetBiteThreshold(int32_t threshold) { m_Stage.m_Params.biteThreshold = threshold; }
-    void SetLineBreakFrames(int32_t frames) { m_Stage.m_Params.lineBreakFrames = frames; }
 
     // The first active fish put at a point, turned to look at another,
     // following the lure however short the line; null when no fish is active.
@@ -166,20 +162,12 @@ public:
         }
     }
 
-private:
-    // The school's first active fish, or null.
-    CFish* FirstActiveFish() const
-    {
-        for (uint32_t i = 0; i < m_Stage.m_FishSchool.m_Count; ++i) {
-            if (m_Stage.m_FishSchool.FishAt(i)->m_Active) {
-                return m_Stage.m_FishSchool.FishAt(i);
-            }
-        }
-        return nullptr;
-    }
-
-public:
     // The day: its light, sky, goal and play parameters.
+
+    // The play parameters as the test sets them (the boat's speed and turn,
+    // the line's strain limit and break frames, the appeal a bite needs);
+    // the stage reads them afresh every frame.
+    void SetPlayParams(const StagePlayParams& params) { m_Stage.m_Params = params; }
 
     // The day's weather (0 fine, 1 cloudy, 2 rain) and time of day as the
     // mode's set-up gives them, and the spot set up again under them: its
@@ -214,9 +202,6 @@ public:
 
     // The boat, the sounds and the scenes the stage opens.
 
-    // The play parameters as the test sets them: the boat's speed and turn,
-    // the line's strain limit, the appeal a bite needs.
-    void SetPlayParams(const StagePlayParams& params) { m_Stage.m_Params = params; }
     // The lure of the slot tied on, through the lure set's own select.
     void SelectLure(int32_t slot) { m_Stage.m_LureSet->SelectSlot(slot); }
     // The cast target put at a point on the water, where no quarter step of
@@ -241,5 +226,17 @@ public:
             delete m_Stage.m_SpotSelect;
         }
         m_Stage.m_SpotSelect = scene;
+    }
+
+private:
+    // The school's first active fish, or null.
+    CFish* FirstActiveFish() const
+    {
+        for (uint32_t i = 0; i < m_Stage.m_FishSchool.m_Count; ++i) {
+            if (m_Stage.m_FishSchool.FishAt(i)->m_Active) {
+                return m_Stage.m_FishSchool.FishAt(i);
+            }
+        }
+        return nullptr;
     }
 };

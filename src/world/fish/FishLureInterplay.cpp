@@ -1,6 +1,7 @@
 // The school's side of the fishing: how its fish notice the lure, approach,
 // nibble, take it and let it go, get hooked, fight the line and are landed.
 #include <cmath>
+#include <utility>
 
 #include "engine/platform/FishSpeciesId.h"
 #include "engine/platform/PlayerProfile.h"
@@ -59,10 +60,12 @@ float Length(const D3DXVECTOR3& v) { return std::sqrt(v.x * v.x + v.y * v.y + v.
 
 } // namespace
 
-CFish* CFishSchool::EngagedFish() const
+const CFish* CFishSchool::EngagedFish() const
 {
     return m_Engaged >= 0 && static_cast<uint32_t>(m_Engaged) < m_Count ? &m_Fish[m_Engaged] : nullptr;
 }
+
+CFish* CFishSchool::EngagedFish() { return const_cast<CFish*>(std::as_const(*this).EngagedFish()); }
 
 void CFishSchool::UpdateLureInterplay(int32_t lureSlot, const D3DXVECTOR3& lure, const D3DXVECTOR3& rodTip,
                                       const D3DXVECTOR3& boat, float lineLength, float* tensionOut)
@@ -245,13 +248,13 @@ int CFishSchool::BeginNibble(const D3DXVECTOR3& lure, uint32_t repick)
 
 int CFishSchool::IsEngagedFishBiting() const
 {
-    CFish* f = EngagedFish();
+    const CFish* f = EngagedFish();
     return f && (f->m_Action == SWIM_BITE || f->m_Action == SWIM_HOLD) ? 1 : 0;
 }
 
 int CFishSchool::IsEngagedFishHolding() const
 {
-    CFish* f = EngagedFish();
+    const CFish* f = EngagedFish();
     return f && f->m_LureState == FISH_HOLDING ? 1 : 0;
 }
 
@@ -317,7 +320,7 @@ void CFishSchool::ForceHook()
 
 int CFishSchool::GetEngagedFishTransform(CTransform* out) const
 {
-    CFish* f = EngagedFish();
+    const CFish* f = EngagedFish();
     if (f == nullptr || out == nullptr) {
         return 0;
     }

@@ -75,8 +75,10 @@ public:
     void ResetAll();
 
     // The engaged fish, or null.
-    CFish* EngagedFish() const;
-    CFish* FishAt(uint32_t i) const { return i < m_Count ? &m_Fish[i] : nullptr; }
+    CFish* EngagedFish();
+    const CFish* EngagedFish() const;
+    CFish* FishAt(uint32_t i) { return i < m_Count ? &m_Fish[i] : nullptr; }
+    const CFish* FishAt(uint32_t i) const { return i < m_Count ? &m_Fish[i] : nullptr; }
 
     CWaterEffects* m_WaterEffects = nullptr;
     CPlayerProfile* m_Profile = nullptr;

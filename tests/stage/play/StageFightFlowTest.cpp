@@ -74,12 +74,14 @@ TEST(StageFightFlow, TheNearFightViewHoldsToFiveAndAHalfFromTheFirstNearFightOn)
     EXPECT_TRUE(NearView(s)) << "let out to 5.3 again: camera y " << s.m_CameraRig.Camera().m_Position.y;
 
     // The line breaks; the next cast hooks another fish at 5.3.
-    const int32_t breakFrames = s.m_Params.lineBreakFrames;
+    const StagePlayParams standard = s.m_Params;
+    StagePlayParams breakAtOnce = standard;
+    breakAtOnce.lineBreakFrames = 0;
     outing.Situation().StrainLine(5000.0f);
-    outing.Situation().SetLineBreakFrames(0);
+    outing.Situation().SetPlayParams(breakAtOnce);
     outing.Step();
     ASSERT_EQ(s.m_PlayPhase, PHASE_FISH_LOST);
-    outing.Situation().SetLineBreakFrames(breakFrames);
+    outing.Situation().SetPlayParams(standard);
     ASSERT_TRUE(outing.StepUntil([](CStageProbe& st) { return st.m_PlayPhase != PHASE_FISH_LOST; }, 1000));
     ASSERT_NE(outing.Hook(5.3f), nullptr);
     outing.Steps(10);

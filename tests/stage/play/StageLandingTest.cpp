@@ -185,7 +185,9 @@ TEST(StageLanding, LostFishLooseLineDriftsHome)
     ASSERT_NE(fish, nullptr);
     ASSERT_NE(s.m_GameSound.GetJingle(GAME_SOUND_JINGLE_BASS), nullptr);
     EXPECT_TRUE(s.m_GameSound.GetJingle(GAME_SOUND_JINGLE_BASS)->IsPlaying());
-    outing.Situation().SetLineBreakFrames(0);
+    StagePlayParams breakAtOnce = s.m_Params;
+    breakAtOnce.lineBreakFrames = 0;
+    outing.Situation().SetPlayParams(breakAtOnce);
     outing.Situation().StrainLine(5000.0f);
     outing.Step();
     ASSERT_EQ(s.m_PlayPhase, PHASE_FISH_LOST);

@@ -140,7 +140,7 @@ TEST(StagePhaseGuards, FlyThroughSkipsOnlyAfterTheGuard)
         // The fade-in from black has ended; the notice is still up.
         ASSERT_TRUE(outing.StepUntil([](CStageProbe& st) { return st.m_Fader.m_Done != 0; }, 100));
         ASSERT_EQ(s.m_PlayPhase, PHASE_FLY_THROUGH);
-        ASSERT_FALSE(s.Notice()->m_Finished);
+        ASSERT_FALSE(s.Notice()->IsFinished());
         if (c.noticeFinished) {
             outing.Situation().FinishNotice();
         }

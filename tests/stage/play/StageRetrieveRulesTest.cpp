@@ -91,7 +91,12 @@ public:
         Situation().PlaceCamera(s.BoatPosition() + offset - out * 3.0f, s.m_CameraRig.Target());
     }
 
-    void BiteThreshold(int32_t threshold) { Situation().SetBiteThreshold(threshold); }
+    void BiteThreshold(int32_t threshold)
+    {
+        StagePlayParams params = S().m_Params;
+        params.biteThreshold = threshold;
+        Situation().SetPlayParams(params);
+    }
 
     // A point in open water ahead of the boat this far under the surface.
     D3DXVECTOR3 OpenWater(float ahead, float depth)
