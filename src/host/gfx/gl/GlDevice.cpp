@@ -11,6 +11,7 @@
 #include <bit>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 #include "host/gfx/gl/GlOpaqueAlpha.h"
@@ -107,15 +108,17 @@ void main() { fragColor = texture(uTex, vUv); }
 
 // The names of GlDevice::Uniform, in its order.
 const char* const kUniformNames[] = {
-    "uViewport",   "uClipPlanes", "uTFactor",      "uAlphaRef",      "uFogColor",     "uFogParams",
-    "c",           "uWorld",      "uView",         "uProj",          "uTexMatrix",    "uNormalMatrix",
-    "uMatDiffuse", "uMatAmbient", "uMatSpecular",  "uMatEmissive",   "uMatPower",     "uAmbient",
-    "uLightCount", "uLightDir",   "uLightDiffuse", "uLightSpecular", "uLightAmbient",
+    "uViewport",      "uClipPlanes",   "uTFactor",  "uAlphaRef",  "uFogColor",     "uFogParams",  "c",
+    "uWorld",         "uView",         "uProj",     "uTexMatrix", "uNormalMatrix", "uMatDiffuse", "uMatAmbient",
+    "uMatSpecular",   "uMatEmissive",  "uMatPower", "uAmbient",   "uLightCount",   "uLightDir",   "uLightDiffuse",
+    "uLightSpecular", "uLightAmbient", "uGrid",     "uGridCells",
 };
 
 // The GLSL type of each, as floats per element (9 a mat3, 16 a mat4; 0 the
 // one int, the light count).
-const uint8_t kUniformFloats[] = {4, 4, 4, 1, 3, 3, 4, 16, 16, 16, 16, 9, 4, 4, 4, 4, 1, 4, 0, 3, 4, 4, 4};
+const uint8_t kUniformFloats[] = {4, 4, 4, 1, 3, 3, 4, 16, 16, 16, 16, 9, 4, 4, 4, 4, 1, 4, 0, 3, 4, 4, 4, 4, 4};
+
+constexpr GLuint kGridDataUnit = 2; // the texture unit of a screen grid's vertex values
 
 } // namespace
 
@@ -138,6 +141,9 @@ GlDevice::GlDevice(std::shared_ptr<GlContext> context, const GfxAdapterDesc& ada
     // triangle clockwise on the screen is counter-clockwise to GL, and
     // Direct3D's front faces are the clockwise ones.
     gl.FrontFace(GL_CCW);
+    // The exact strip of a screen grid, for comparing pictures.
+    const char* grid = std::getenv("TARNWICK_GL_GRID");
+    m_GridAsQuad = !(grid && std::strcmp(grid, "strip") == 0);
 }
 
 GlDevice::~GlDevice()
@@ -152,6 +158,7 @@ GlDevice::~GlDevice()
         gl.DeleteShader(shader);
     if (m_CursorProgram) gl.DeleteProgram(m_CursorProgram);
     if (m_CursorTexture) gl.DeleteTextures(1, &m_CursorTexture);
+    if (m_GridTexture) gl.DeleteTextures(1, &m_GridTexture);
     gl.DeleteSamplers(2, m_Samplers);
     gl.DeleteBuffers(kGfxStreamCount, m_StreamVbo);
     gl.DeleteBuffers(1, &m_StreamEbo);
@@ -302,6 +309,8 @@ GlDevice::Program* GlDevice::FindProgram(const ProgramKey& key, const GfxDrawCal
     m_Cache.UseProgram(stored.id);
     gl.Uniform1i(gl.GetUniformLocation(stored.id, "uTex0"), 0);
     gl.Uniform1i(gl.GetUniformLocation(stored.id, "uTex1"), 1);
+    if (key.fragment.screenGrid)
+        gl.Uniform1i(gl.GetUniformLocation(stored.id, "uGridData"), static_cast<GLint>(kGridDataUnit));
     return &stored;
 }
 
@@ -810,12 +819,21 @@ HRESULT GlDevice::DoDraw(const GfxDrawCall& draw)
     if (opaque && key.fragment.alphaFunc && GlAlphaTestKeepsOpaque(key.fragment.alphaFunc, rs[D3DRS_ALPHAREF])) {
         key.fragment.alphaFunc = 0;
     }
+    GlGridShape gridShape;
+    GlLattice lattice;
+    const bool grid = m_GridAsQuad && IsScreenGrid(draw, key, &gridShape, &lattice);
+    key.fragment.screenGrid = grid;
     Program* program = FindProgram(key, draw);
     if (!program) return D3DERR_DRIVERINTERNALERROR;
     m_Cache.UseProgram(program->id);
     ApplyRenderStates(opaque && GlBlendCopiesOpaque(rs[D3DRS_SRCBLEND], rs[D3DRS_DESTBLEND]));
     ApplyTextures(key.fragment);
     SetUniforms(*program, draw, key.vertex.fixed);
+    if (grid) {
+        DrawScreenGrid(draw, *program, gridShape, lattice);
+        QueueForRaster(2);
+        return D3D_OK;
+    }
     SetAttributes(draw);
     GLenum mode = PrimitiveMode(draw.type);
     if (!draw.indexed) {
@@ -831,6 +849,76 @@ HRESULT GlDevice::DoDraw(const GfxDrawCall& draw)
     }
     QueueForRaster(draw.primitiveCount);
     return D3D_OK;
+}
+
+// A pre-transformed strip at depth 1 over a regular screen lattice, whose
+// values reach the pixels as they are: the diffuse and one pair of
+// coordinates read by stage 0 alone, no specular, filled solid.
+bool GlDevice::IsScreenGrid(const GfxDrawCall& draw, const ProgramKey& key, GlGridShape* shape, GlLattice* lattice)
+{
+    const GlVertexKey& v = key.vertex.fixed;
+    const GlFragmentKey& f = key.fragment;
+    if (draw.shader || draw.type != D3DPT_TRIANGLESTRIP || !draw.indexBuffer || !draw.streams[0].buffer ||
+        !v.screenLinear || !v.hasDiffuse || v.hasSpecular || v.texGen[0] || v.texTransform[0] || v.texIndex[0] ||
+        v.texSize[0] != 2 || v.clipMask || f.stages[1].hasTexture ||
+        State().renderStates[D3DRS_FILLMODE] != D3DFILL_SOLID) {
+        return false;
+    }
+    const auto& st = draw.streams[0];
+    if (!static_cast<GlIndexBuffer*>(draw.indexBuffer)->RowJoinedStrip(draw.indexOffset, draw.elementCount, shape))
+        return false;
+    const uint64_t vertices = static_cast<uint64_t>(shape->columns) * shape->rows;
+    if ((vertices - 1) * st.stride + draw.fvf->stride > st.size) return false;
+    return static_cast<GlVertexBuffer*>(st.buffer)->ScreenLattice(st.bufferOffset, st.stride, *shape, lattice);
+}
+
+// The quad is the lattice's four corners in the order of the strip's first
+// cell, so that it turns the way the strip's triangles do and meets the
+// same culling; its edges are the strip's outer edges, so it covers the
+// pixels the strip covers.
+void GlDevice::DrawScreenGrid(const GfxDrawCall& draw, Program& program, GlGridShape shape, const GlLattice& lattice)
+{
+    const auto& st = draw.streams[0];
+    const FvfLayout& fvf = *draw.fvf;
+    const uint32_t count = shape.columns * shape.rows;
+    m_GridTexels.resize(static_cast<size_t>(count) * 4);
+    for (uint32_t i = 0; i < count; ++i) {
+        const uint8_t* vertex = st.data + static_cast<size_t>(i) * st.stride;
+        uint32_t* texel = &m_GridTexels[static_cast<size_t>(i) * 4];
+        std::memcpy(texel, vertex + fvf.texOffset[0], 8);
+        std::memcpy(texel + 2, vertex + fvf.diffuseOffset, 4);
+        texel[3] = 0;
+    }
+    gl.ActiveTexture(GL_TEXTURE0 + kGridDataUnit);
+    if (!m_GridTexture) {
+        gl.GenTextures(1, &m_GridTexture);
+        gl.BindTexture(GL_TEXTURE_2D, m_GridTexture);
+        gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+        gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+        gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0);
+    }
+    gl.BindTexture(GL_TEXTURE_2D, m_GridTexture);
+    gl.PixelStorei(GL_UNPACK_ALIGNMENT, 4);
+    gl.TexImage2D(GL_TEXTURE_2D, 0, GL_RGBA32UI, static_cast<GLsizei>(shape.columns), static_cast<GLsizei>(shape.rows),
+                  0, GL_RGBA_INTEGER, GL_UNSIGNED_INT, m_GridTexels.data());
+    gl.ActiveTexture(GL_TEXTURE0);
+    const float grid[4] = {lattice.x0, lattice.y0, lattice.dx, lattice.dy};
+    const float cells[4] = {static_cast<float>(shape.columns - 1), static_cast<float>(shape.rows - 1), 0.0f, 0.0f};
+    Send(program, UNI_GRID, grid, 4);
+    Send(program, UNI_GRID_CELLS, cells, 4);
+    const uint32_t last = shape.rows - 1;
+    const uint32_t corners[4] = {last * shape.columns, 0, last * shape.columns + shape.columns - 1, shape.columns - 1};
+    m_GridCorners.assign(static_cast<size_t>(st.stride) * 4, 0);
+    for (uint32_t i = 0; i < 4; ++i) {
+        std::memcpy(&m_GridCorners[static_cast<size_t>(i) * st.stride],
+                    st.data + static_cast<size_t>(corners[i]) * st.stride, fvf.stride);
+    }
+    GfxDrawCall quad = draw;
+    quad.streams[0].data = m_GridCorners.data();
+    quad.streams[0].size = static_cast<uint32_t>(m_GridCorners.size());
+    quad.streams[0].buffer = nullptr;
+    SetAttributes(quad);
+    gl.DrawArrays(GL_TRIANGLE_STRIP, 0, 4);
 }
 
 // A software rasteriser starts on a frame's draws only when they are

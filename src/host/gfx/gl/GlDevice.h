@@ -10,6 +10,7 @@
 
 #include "host/gfx/GfxDevice.h"
 #include "host/gfx/gl/GlContext.h"
+#include "host/gfx/gl/GlScreenGrid.h"
 #include "host/gfx/gl/GlShaderSource.h"
 #include "host/gfx/gl/GlStateCache.h"
 
@@ -76,6 +77,8 @@ private:
         UNI_LIGHT_DIFFUSE,
         UNI_LIGHT_SPECULAR,
         UNI_LIGHT_AMBIENT,
+        UNI_GRID,
+        UNI_GRID_CELLS,
         UNI_COUNT,
     };
     struct Program {
@@ -112,6 +115,11 @@ private:
     void SetUniforms(Program& program, const GfxDrawCall& draw, const GlVertexKey& key);
     void Send(Program& program, Uniform uniform, const float* values, uint32_t floats);
     void SetAttributes(const GfxDrawCall& draw);
+    // Whether a draw is a screen grid the device draws as one quad
+    // (GlScreenGrid): its shape and lattice.
+    bool IsScreenGrid(const GfxDrawCall& draw, const ProgramKey& key, GlGridShape* shape, GlLattice* lattice);
+    // Uploads the grid's vertex values and draws the quad over its outline.
+    void DrawScreenGrid(const GfxDrawCall& draw, Program& program, GlGridShape shape, const GlLattice& lattice);
     void DrawCursor(int x, int y, float scale);
     void ReadWindow(int width, int height);
     void EndFrame();
@@ -151,4 +159,10 @@ private:
     // an outing's frame gives 30 000 to 50 000.
     uint32_t m_RasterBatch = 10000;
     uint32_t m_PrimitivesQueued = 0; // given since the rasteriser last took the draws
+    // Screen grids are drawn as one quad unless TARNWICK_GL_GRID=strip
+    // asked for the exact strip when the device was made.
+    bool m_GridAsQuad = true;
+    GLuint m_GridTexture = 0;           // the vertex values of the last screen grid drawn
+    std::vector<uint32_t> m_GridTexels; // four a vertex: u, v (float bits), diffuse, 0
+    std::vector<uint8_t> m_GridCorners; // the grid's corner vertices, as the quad's strip
 };

@@ -258,6 +258,19 @@ bool GlVertexBuffer::RhwAllOne(uint32_t base, uint32_t stride, uint32_t first, u
     return m_RhwAllOne;
 }
 
+bool GlVertexBuffer::ScreenLattice(uint32_t base, uint32_t stride, GlGridShape shape, GlLattice* lattice)
+{
+    const GfxBufferStore& store = Store();
+    const LatticeScan scan{store.Generation(), base, stride, shape};
+    if (!(scan == m_LatticeScan)) {
+        m_LatticeScan = scan;
+        m_IsLattice = base <= store.Length() &&
+                      GlScreenLattice(store.Bytes() + base, store.Length() - base, stride, shape, &m_Lattice);
+    }
+    *lattice = m_Lattice;
+    return m_IsLattice;
+}
+
 GlIndexBuffer::GlIndexBuffer(std::shared_ptr<GlContext> context, std::shared_ptr<GfxResourceTracker> tracker,
                              uint32_t length, uint32_t usage, D3DFORMAT format, D3DPOOL pool)
     : GfxIndexBuffer(std::move(tracker), length, usage, format, pool), m_Context(std::move(context))
@@ -272,3 +285,21 @@ GlIndexBuffer::~GlIndexBuffer()
 }
 
 GLuint GlIndexBuffer::Ensure() { return EnsureBuffer(*m_Context, &m_Buffer, &m_Uploaded, Store()); }
+
+bool GlIndexBuffer::RowJoinedStrip(uint32_t offset, uint32_t count, GlGridShape* shape)
+{
+    const GfxBufferStore& store = Store();
+    const StripScan scan{store.Generation(), offset, count};
+    if (!(scan == m_StripScan)) {
+        m_StripScan = scan;
+        m_IsStrip = false;
+        if (Format() == D3DFMT_INDEX16 && offset % 2 == 0 && offset <= store.Length() &&
+            (store.Length() - offset) / 2 >= count) {
+            std::vector<uint16_t> indices(count);
+            std::memcpy(indices.data(), store.Bytes() + offset, static_cast<size_t>(count) * 2);
+            m_IsStrip = GlRowJoinedStrip(indices.data(), count, &m_StripShape);
+        }
+    }
+    *shape = m_StripShape;
+    return m_IsStrip;
+}

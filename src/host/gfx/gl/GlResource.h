@@ -11,6 +11,7 @@
 
 #include "host/gfx/GfxResource.h"
 #include "host/gfx/gl/GlContext.h"
+#include "host/gfx/gl/GlScreenGrid.h"
 #include "host/gfx/gl/GlViewCull.h"
 
 class GlTexture : public GfxTexture {
@@ -69,6 +70,10 @@ public:
     // from byte `base` on is exactly 1 (GlVertexRhwAllOne); scanned once per
     // content and range.
     bool RhwAllOne(uint32_t base, uint32_t stride, uint32_t first, uint32_t last);
+    // Whether the shape's vertices of `stride` bytes from byte `base` on
+    // form a regular screen lattice (GlScreenLattice); scanned once per
+    // content and layout.
+    bool ScreenLattice(uint32_t base, uint32_t stride, GlGridShape shape, GlLattice* lattice);
 
 private:
     struct BoundsOfRange {
@@ -94,6 +99,15 @@ private:
     OpaqueScan m_OpaqueScan;
     RhwScan m_RhwScan;
     bool m_RhwAllOne = false;
+    struct LatticeScan {
+        uint64_t generation = ~0ull;
+        uint32_t base = 0, stride = 0;
+        GlGridShape shape;
+        bool operator==(const LatticeScan&) const = default;
+    };
+    LatticeScan m_LatticeScan;
+    bool m_IsLattice = false;
+    GlLattice m_Lattice;
     bool m_ColoursOpaque = false;
     uint64_t m_BoundsGeneration = 0;
     std::vector<BoundsOfRange> m_Bounds;
@@ -105,8 +119,19 @@ public:
                   uint32_t usage, D3DFORMAT format, D3DPOOL pool);
     ~GlIndexBuffer() override;
     GLuint Ensure();
+    // Whether `count` indices from byte `offset` on are the row-joined strip
+    // of a lattice (GlRowJoinedStrip); checked once per content and range.
+    bool RowJoinedStrip(uint32_t offset, uint32_t count, GlGridShape* shape);
 
 private:
+    struct StripScan {
+        uint64_t generation = ~0ull;
+        uint32_t offset = 0, count = 0;
+        bool operator==(const StripScan&) const = default;
+    };
+    StripScan m_StripScan;
+    bool m_IsStrip = false;
+    GlGridShape m_StripShape;
     std::shared_ptr<GlContext> m_Context;
     GLuint m_Buffer = 0;
     uint64_t m_Uploaded = 0;

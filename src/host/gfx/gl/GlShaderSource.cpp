@@ -267,6 +267,36 @@ static std::string Op(int op, const std::string& a, const std::string& b)
     }
 }
 
+// A screen grid's fragment finds its cell of the lattice and the strip's
+// triangle in it, and interpolates that triangle's three vertices' values
+// by the pixel centre's barycentric weights. Each vertex is a texel: u and
+// v as float bits, then the diffuse colour (ARGB). The strip's triangles
+// cut each cell from its upper left to its lower right vertex.
+static const char* const kScreenGrid = R"(uniform usampler2D uGridData;
+uniform vec4 uGrid;      // x, y of the first vertex, column and row spacing, in pixels
+uniform vec4 uGridCells; // cells across and down
+vec4 GridDiffuse(uvec4 t)
+{
+    return vec4(uvec4(t.z >> 16, t.z >> 8, t.z, t.z >> 24) & 255u) / 255.0;
+}
+void GridValues(out vec4 diffuse, out vec2 tex)
+{
+    vec2 p = (gl_FragCoord.xy - 0.5 - uGrid.xy) / uGrid.zw;
+    vec2 cell = clamp(floor(p), vec2(0.0), uGridCells.xy - 1.0);
+    vec2 f = p - cell;
+    ivec2 at = ivec2(cell);
+    bool lower = f.y >= f.x;
+    uvec4 a = texelFetch(uGridData, at, 0);
+    uvec4 m = texelFetch(uGridData, at + (lower ? ivec2(0, 1) : ivec2(1, 0)), 0);
+    uvec4 b = texelFetch(uGridData, at + ivec2(1, 1), 0);
+    float wm = lower ? f.y - f.x : f.x - f.y;
+    float wb = lower ? f.x : f.y;
+    float wa = 1.0 - wm - wb;
+    tex = wa * uintBitsToFloat(a.xy) + wm * uintBitsToFloat(m.xy) + wb * uintBitsToFloat(b.xy);
+    diffuse = wa * GridDiffuse(a) + wm * GridDiffuse(m) + wb * GridDiffuse(b);
+}
+)";
+
 std::string GlFragmentSource(const GlFragmentKey& k)
 {
     std::string s = "#version 330 core\n" + Varyings("in", k.screenLinear != 0);
@@ -279,19 +309,22 @@ uniform vec3 uFogParams; // start, end, density
 out vec4 fragColor;
 )";
     if (k.fogOnce) s += "flat in float vFogOnce;\n";
+    if (k.screenGrid) s += kScreenGrid;
     s += R"(void main()
 {
-    vec4 diffuse = vDiffuse;
-    vec4 cur = diffuse;
 )";
+    s += k.screenGrid ? "    vec4 diffuse;\n    vec2 gridTex;\n    GridValues(diffuse, gridTex);\n"
+                      : "    vec4 diffuse = vDiffuse;\n";
+    s += "    vec4 cur = diffuse;\n";
     for (int stage = 0; stage < 2; ++stage) {
         const auto& st = k.stages[stage];
         if (st.colorOp == D3DTOP_DISABLE || st.colorOp == 0) break;
         std::string tex = stage == 0 ? "tex0" : "tex1";
         s += "    {\n";
         if (st.hasTexture) {
-            s += "    vec4 " + tex + " = texture(uTex" + std::to_string(stage) + ", vTex" + std::to_string(stage) +
-                 ".xy);\n";
+            const std::string coordinates =
+                k.screenGrid && stage == 0 ? std::string("gridTex") : "vTex" + std::to_string(stage) + ".xy";
+            s += "    vec4 " + tex + " = texture(uTex" + std::to_string(stage) + ", " + coordinates + ");\n";
         } else {
             s += "    vec4 " + tex + " = vec4(1.0);\n";
         }

@@ -61,6 +61,7 @@ struct GlFragmentKey {
     uint8_t fogOnce = 0;      // a pixel fog's factor comes unchanged from the vertex stage (GlVertexKey::fogOnce)
     uint8_t screenLinear = 0; // the varyings interpolate as GlVertexKey::screenLinear says
     uint8_t specularAdd = 0;
+    uint8_t screenGrid = 0; // the diffuse and stage 0's coordinates come from a screen grid's vertices (GlScreenGrid)
 
     auto operator<=>(const GlFragmentKey&) const = default;
 };
