@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
+#include <string>
 
 #include "picturetolerance/PictureMeasures.h"
 
@@ -57,3 +59,41 @@ TEST(PictureMeasuresTest, DifferenceAndTolerance)
 }
 
 } // namespace
+
+// A picture file read whole, and every short or lying one refused without
+// allocating what its header promises.
+TEST(PictureMeasuresTest, ReadPpmTakesOnlyWholePictures)
+{
+    const std::string pixels(2 * 2 * 3, '\x40');
+    struct Case {
+        const char* what;
+        std::string bytes;
+        bool read;
+    } cases[] = {
+        {"a whole 2 x 2 picture", "P6\n2 2\n255\n" + pixels, true},
+        {"a comment in the header", "P6\n# shot\n2 2\n255\n" + pixels, true},
+        {"one byte short", "P6\n2 2\n255\n" + pixels.substr(1), false},
+        {"a header that promises 100000 x 100000", "P6\n100000 100000\n255\n" + pixels, false},
+        {"a number past the limit", "P6\n100001 2\n255\n" + pixels, false},
+        {"not a P6 file", "P5\n2 2\n255\n" + pixels, false},
+        {"16-bit levels", "P6\n2 2\n65535\n" + pixels, false},
+        {"no header at all", "", false},
+    };
+    const std::string path = testing::TempDir() + "/picture-measures.ppm";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        FILE* f = std::fopen(path.c_str(), "wb");
+        ASSERT_NE(f, nullptr);
+        std::fwrite(c.bytes.data(), 1, c.bytes.size(), f);
+        std::fclose(f);
+        Picture picture;
+        EXPECT_EQ(ReadPpm(path, &picture), c.read);
+        if (c.read) {
+            EXPECT_EQ(picture.width, 2u);
+            EXPECT_EQ(picture.rgb.size(), pixels.size());
+        } else {
+            EXPECT_LE(picture.rgb.size(), pixels.size()) << "nothing allocated for the promised pixels";
+        }
+    }
+    std::remove(path.c_str());
+}

@@ -39,12 +39,21 @@ bool ReadPpm(const std::string& path, Picture* picture)
     uint32_t width = 0, height = 0, levels = 0;
     const bool ok = std::fgetc(f) == 'P' && std::fgetc(f) == '6' && HeaderNumber(f, &width) &&
                     HeaderNumber(f, &height) && HeaderNumber(f, &levels) && levels == 255 && width && height;
-    if (ok) {
+    // A header that promises more pixels than the file holds is refused
+    // before anything is allocated for them.
+    const bool whole = ok && [&] {
+        const long start = std::ftell(f);
+        if (start < 0 || std::fseek(f, 0, SEEK_END) != 0) return false;
+        const long end = std::ftell(f);
+        return end >= start && std::fseek(f, start, SEEK_SET) == 0 &&
+               static_cast<uint64_t>(end - start) >= static_cast<uint64_t>(width) * height * 3;
+    }();
+    if (whole) {
         picture->width = width;
         picture->height = height;
         picture->rgb.resize(static_cast<size_t>(width) * height * 3);
     }
-    const bool read = ok && std::fread(picture->rgb.data(), 1, picture->rgb.size(), f) == picture->rgb.size();
+    const bool read = whole && std::fread(picture->rgb.data(), 1, picture->rgb.size(), f) == picture->rgb.size();
     std::fclose(f);
     return read;
 }
