@@ -5,12 +5,6 @@
 #include "engine/platform/SkyPhase.h"
 #include "engine/platform/SoundDevice.h"
 
-namespace {
-
-constexpr int32_t kWeatherRain = 2;
-
-} // namespace
-
 HRESULT CAmbience::Load(CSoundDevice* device, CPlayerProfile* profile)
 {
     if (!device || !profile) {
@@ -27,7 +21,7 @@ HRESULT CAmbience::Load(CSoundDevice* device, CPlayerProfile* profile)
     if (FAILED(hr)) {
         return hr;
     }
-    m_Rainy = profile->m_Weather == kWeatherRain ? 1 : 0;
+    m_Rainy = profile->m_Weather == WEATHER_RAIN ? 1 : 0;
     m_Device = device;
     m_Profile = profile;
     m_Stopped = 1;

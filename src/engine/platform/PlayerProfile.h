@@ -43,6 +43,14 @@ struct CatchRecord {
     float largestWeight = 0.0f;
 };
 
+// The outing's weather, as the profile keeps it: chosen in the conditions
+// screen, or rolled by the stage in a tournament.
+enum ProfileWeather : int32_t {
+    WEATHER_FINE = 0,
+    WEATHER_CLOUDY = 1,
+    WEATHER_RAIN = 2,
+};
+
 class CPlayerProfile {
 public:
     CPlayerProfile();
@@ -73,7 +81,7 @@ public:
     float m_LargestSize;      // largest size of any counted catch
     int32_t m_Reserved0;
     int32_t m_Reserved1;
-    int32_t m_Weather;         // 0 fine, 1 cloudy, 2 rain
+    int32_t m_Weather;         // ProfileWeather
     int32_t m_FishCountChoice; // 0 to 2: 70, 50 or 30 percent of a spot's fish active
     int32_t m_TimeOfDay;       // 0 to 2: morning, midday, evening
     int32_t m_Reserved2;

@@ -30,12 +30,12 @@ int32_t ClampTimeOfDay(int32_t timeOfDay)
 StageWeather WeatherFromRoll(int32_t r)
 {
     if (r < 50) {
-        return {0, LIGHT_PRESET_FINE};
+        return {WEATHER_FINE, LIGHT_PRESET_FINE};
     }
     if (r < 80) {
-        return {1, LIGHT_PRESET_CLOUDY};
+        return {WEATHER_CLOUDY, LIGHT_PRESET_CLOUDY};
     }
-    return {2, LIGHT_PRESET_RAIN};
+    return {WEATHER_RAIN, LIGHT_PRESET_RAIN};
 }
 
 StageWeather RollTournamentWeather() { return WeatherFromRoll(GameRand() % 100); }
@@ -43,12 +43,12 @@ StageWeather RollTournamentWeather() { return WeatherFromRoll(GameRand() % 100);
 StageWeather WeatherFromChoice(int32_t weather)
 {
     switch (weather) {
-    case 1:
-        return {1, LIGHT_PRESET_CLOUDY};
-    case 2:
-        return {2, LIGHT_PRESET_RAIN};
+    case WEATHER_CLOUDY:
+        return {WEATHER_CLOUDY, LIGHT_PRESET_CLOUDY};
+    case WEATHER_RAIN:
+        return {WEATHER_RAIN, LIGHT_PRESET_RAIN};
     default:
-        return {0, LIGHT_PRESET_FINE};
+        return {WEATHER_FINE, LIGHT_PRESET_FINE};
     }
 }
 
@@ -115,7 +115,7 @@ StageModeSetup PlanModeSetup(CPlayerProfile* profile)
         s.countdownValue = 60;
         s.countdownRunning = 1;
         s.skyPhase = 0;
-        s.weather = WeatherFromChoice(0);
+        s.weather = WeatherFromChoice(WEATHER_FINE);
         s.goalActive = 1;
         s.goalType = profile->m_EventChoice;
         s.goalTarget = EventGoalTarget(s.goalType);
@@ -145,7 +145,7 @@ StageModeSetup PlanModeSetup(CPlayerProfile* profile)
         s.countdownValue = CountdownForTimeOfDay(timeOfDay);
         s.countdownRunning = 0;
         s.skyPhase = timeOfDay;
-        s.weather = WeatherFromChoice(0);
+        s.weather = WeatherFromChoice(WEATHER_FINE);
         s.stageState = STAGE_DEMO;
         s.firstPhase = PHASE_GLIDE_TO_BOAT;
         s.lureSlot = 8;
@@ -157,6 +157,6 @@ StageModeSetup PlanModeSetup(CPlayerProfile* profile)
         return s;
     }
     profile->m_Weather = s.weather.weather;
-    s.rainOn = s.weather.weather == 2;
+    s.rainOn = s.weather.weather == WEATHER_RAIN;
     return s;
 }

@@ -15,7 +15,7 @@ constexpr int32_t LIGHT_PRESET_CLOUDY = 3;
 constexpr int32_t LIGHT_PRESET_RAIN = 4;
 
 struct StageWeather {
-    int32_t weather = 0; // 0 fine, 1 cloudy, 2 rain
+    int32_t weather = WEATHER_FINE; // ProfileWeather
     int32_t lightPreset = LIGHT_PRESET_FINE;
 };
 

@@ -176,7 +176,7 @@ public:
     {
         const StageWeather day = WeatherFromChoice(weather);
         m_Stage.m_LightPreset = day.lightPreset;
-        m_Stage.m_Rain.m_On = day.weather == 2;
+        m_Stage.m_Rain.m_On = day.weather == WEATHER_RAIN;
         m_Stage.m_SkyPhase = timeOfDay;
         return m_Stage.SetupSpot();
     }

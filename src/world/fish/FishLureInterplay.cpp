@@ -78,7 +78,7 @@ void CFishSchool::UpdateLureInterplay(int32_t lureSlot, const D3DXVECTOR3& lure,
     }
     const bool mayNotice = engagedCount < 2;
     float radius = 0;
-    int32_t weather = m_Profile ? m_Profile->m_Weather : 0;
+    int32_t weather = m_Profile ? m_Profile->m_Weather : WEATHER_FINE;
     if (weather >= 0 && weather < 3 && lureSlot >= 0 && lureSlot < 10) {
         radius = g_FishNoticeRadius[weather][lureSlot];
     }
