@@ -25,7 +25,7 @@ TEST(LoudestMix, EverySoundAtOnceStaysUnderOneDecibelOfTruePeak)
     CPlayerProfile profile;
     profile.m_GameMode = GAME_MODE_FREE_FISHING;
     profile.m_LakeSpot = 0;
-    profile.m_Weather = 2;
+    profile.m_Weather = WEATHER_RAIN;
     profile.m_MusicLevel = 5;
     profile.m_EffectLevel = 5;
     CGameSound sound;

@@ -56,7 +56,7 @@ public:
         lure->m_InWater = inWater ? 1 : 0;
         lure->m_FlightDone = 1;
         m_Stage.m_Line.m_LineLength = line;
-        m_Stage.m_CastTarget.m_Placement.m_Position = at;
+        PlaceCastTarget(at);
         return true;
     }
     // A lure of the test's own fished in place of the set's current one; null
@@ -169,7 +169,7 @@ public:
     // the stage reads them afresh every frame.
     void SetPlayParams(const StagePlayParams& params) { m_Stage.m_Params = params; }
 
-    // The day's weather (0 fine, 1 cloudy, 2 rain) and time of day as the
+    // The day's weather (a ProfileWeather) and time of day as the
     // mode's set-up gives them, and the spot set up again under them: its
     // lights, fogs, sky and lens flare at rest on that time of day.
     int32_t SetWeatherAndTimeOfDay(int32_t weather, int32_t timeOfDay)

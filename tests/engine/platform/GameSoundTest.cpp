@@ -258,7 +258,7 @@ TEST_F(GameSoundTest, AmbiencePlaysAtRandomOnlyWithoutRain)
 
 TEST_F(GameSoundTest, RainLoopsAndIsMuffledUnderWater)
 {
-    m_Profile.m_Weather = 2;
+    m_Profile.m_Weather = WEATHER_RAIN;
     m_Profile.m_MusicLevel = 3; // -80
     Load();
     m_Sound.PlayBgm();

@@ -165,14 +165,14 @@ TEST(StageCamera, CastCameraHoldsStillNearTheRodAndNearTheLure)
 TEST(StageCamera, FlareShowsOnlyInFineWeather)
 {
     struct Case {
-        int32_t weather; // 0 fine, 1 cloudy, 2 rain
+        int32_t weather;
         bool lookAtSun;
         int32_t visible;
     } cases[] = {
-        {0, true, 1},
-        {0, false, 0},
-        {1, true, 0},
-        {2, true, 0},
+        {WEATHER_FINE, true, 1},
+        {WEATHER_FINE, false, 0},
+        {WEATHER_CLOUDY, true, 0},
+        {WEATHER_RAIN, true, 0},
     };
     AimingOuting outing;
     ASSERT_TRUE(outing.StartAiming());
@@ -192,7 +192,7 @@ TEST(StageCamera, FlareShowsOnlyInFineWeather)
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.weather << " " << c.lookAtSun);
         // The flare first the other way: fine toward the sun shows it, cloud hides it.
-        ASSERT_EQ(flare(c.visible ? 1 : 0, true), 1 - c.visible);
+        ASSERT_EQ(flare(c.visible ? WEATHER_CLOUDY : WEATHER_FINE, true), 1 - c.visible);
         EXPECT_EQ(flare(c.weather, c.lookAtSun), c.visible);
     }
 }

@@ -143,7 +143,7 @@ TEST(StagePoint, SetupFillsTheSpotsPresetsByWeatherTimeOfDayAndNightEvent)
             CStageProbe s = outing.Probe();
             ASSERT_EQ(s.GetPointNumber(), spot);
             const int32_t i = spot - 1;
-            for (const int32_t weather : {0, 1, 2}) {
+            for (const int32_t weather : {WEATHER_FINE, WEATHER_CLOUDY, WEATHER_RAIN}) {
                 for (const int32_t phase : {0, 1, 2}) {
                     SCOPED_TRACE(::testing::Message() << "weather " << weather << " phase " << phase);
                     ASSERT_EQ(outing.Situation().SetWeatherAndTimeOfDay(weather, phase), 1);

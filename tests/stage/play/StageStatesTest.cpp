@@ -216,7 +216,7 @@ TEST(StageStates, DayCycleStepsAtFiftyFiveAndTwentyFiveOnce)
     CStageProbe s = outing.Probe();
     ASSERT_TRUE(outing.UntilPhase(PHASE_BOAT_AND_AIM, 200));
     // Whatever the day's roll, a fine morning: a sky that can fade.
-    ASSERT_EQ(outing.Situation().SetWeatherAndTimeOfDay(0, SKY_PHASE_MORNING), 1);
+    ASSERT_EQ(outing.Situation().SetWeatherAndTimeOfDay(WEATHER_FINE, SKY_PHASE_MORNING), 1);
     outing.Situation().SetDayClock(DayClockAt(56, CCountdown::PERIOD));
     outing.Step();
     EXPECT_EQ(s.m_Countdown.m_Value, 55);
@@ -232,7 +232,9 @@ TEST(StageStates, DayCycleStepsAtFiftyFiveAndTwentyFiveOnce)
     // The sky, the sun lights and the fogs rest on a time of day; the clock
     // ticks over to a value. Only the ticks to 55 and to 25 start their
     // fades, toward the next time of day.
-    auto restOn = [&outing](int32_t preset) { ASSERT_EQ(outing.Situation().SetWeatherAndTimeOfDay(0, preset), 1); };
+    auto restOn = [&outing](int32_t preset) {
+        ASSERT_EQ(outing.Situation().SetWeatherAndTimeOfDay(WEATHER_FINE, preset), 1);
+    };
     auto states = [&s] {
         return std::vector<int32_t>{s.m_Sky.State(), s.m_SunLight.State(), s.m_UnderwaterSunLight.State(),
                                     s.m_Fog.State(), s.m_UnderwaterFog.State()};

@@ -40,7 +40,7 @@ TEST(FishSimulationTest, ALureWorkedPastAFishIsTakenAndTheHookedFishTires)
     CTextureLibrary textures;
     CPlayerProfile profile;
     profile.m_LakeSpot = 0;
-    profile.m_Weather = 0;
+    profile.m_Weather = WEATHER_FINE;
     CFishSchool school;
     models.SetFolder("Data\\Point1\\");
     models.SetPackName("point1.mpk");
