@@ -2,14 +2,7 @@
 // clock, for a number of frame steps, on the null or the GL backend; writes
 // screenshots of chosen frames and can trace the flow state per frame step.
 //
-//   driver [--backend null|gl] [--window virtual|real] [--frames N]
-//          [--script FILE] [--at "FRAME ACTION ARGS"]... [--trace]
-//          [--start FLOW_STATE] [--mode tournament|event|free|demo] [--spot 1-5]
-//          [--rank 0-4] [--difficulty 0-2] [--time 0-2] [--fish 0-2] [--weather 0-2]
-//          [--goal 0-4] [--entry 0|1] [--points N] [--prizes MASK] [--special 0|1]
-//          [--audio sdl|null] [--audio-record FILE] [--record FILE] [--trace-files]
-//          [--call-log FILE]
-//   driver --list-states
+//   driver --help prints every option and script action.
 //
 // The actions are those of DriverScript.h; the frame numbers of a script
 // count frame steps, except that a wait holds the script's count until its
@@ -33,8 +26,7 @@
 // (APP_COMMAND_QUIT_AT_ONCE) and waits for the loop to end. --list-states
 // prints every stage state and play phase, "stage N NAME" and "phase N NAME"
 // a line (the numbers the trace gives, the names a wait takes), and runs
-// nothing. Exit status: 0 clean, 1 usage, 2 start-up failed, 3 a fatal error
-// box was shown, 4 the application did not end.
+// nothing; --help gives the exit statuses.
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -466,17 +458,52 @@ int ListStates()
     return 0;
 }
 
+// Every option, as --help prints it; a usage error prints the first lines.
+const char* const OPTIONS_HELP =
+    "usage: driver [OPTION]...\n"
+    "       driver --list-states\n"
+    "       driver --help\n"
+    "options:\n"
+    "  --backend null|gl        the null device (default, no window) or OpenGL\n"
+    "  --window virtual|real    off screen or a real window (GL's default: real)\n"
+    "  --frames N               the number of frame steps (600)\n"
+    "  --script FILE            actions from a file; may be given more than once\n"
+    "  --at \"FRAME ACTION ARGS\" one action; may be given more than once\n"
+    "  --trace                  the flow, stage state and play phase at every step\n"
+    "  --record FILE            every input the game received, written as a script\n"
+    "  --trace-files            each file the game reads, or looks for and cannot read\n"
+    "  --call-log FILE          every call of the null device\n"
+    "  --start FLOW_STATE       starts the flow in that state, with the profile below\n"
+    "  --mode tournament|event|free|demo\n"
+    "  --spot 1-5\n"
+    "  --rank 0-4\n"
+    "  --difficulty 0-2         the bite difficulty\n"
+    "  --time 0-2               morning, midday, evening\n"
+    "  --fish 0-2               70, 50 or 30 percent of the fish about\n"
+    "  --weather 0-2            fine, cloudy, rain\n"
+    "  --goal 0-4               the event's goal\n"
+    "  --entry 0|1              the tournament's entry paid\n"
+    "  --points N\n"
+    "  --prizes MASK            the ranks won, a bit each\n"
+    "  --special 0|1            the special bass out\n"
+    "  --audio sdl|null         SDL's output, or the mix on the virtual clock\n"
+    "  --audio-record FILE      that mix as a WAVE file (with --audio null)\n"
+    "  --list-states            prints the stage states and play phases, runs nothing\n"
+    "  --help                   prints this\n"
+    "exit status: 0 clean, 1 usage or a bad script, 2 start-up failed, 3 a fatal error box was shown,\n"
+    "4 the application did not end\n";
+
 int Usage()
 {
-    std::fprintf(stderr, "usage: driver [--backend null|gl] [--window virtual|real] [--frames N]\n"
-                         "              [--script FILE] [--at \"FRAME ACTION ARGS\"]... [--trace]\n"
-                         "              [--start FLOW_STATE] [--mode tournament|event|free|demo] [--spot 1-5]\n"
-                         "              [--rank 0-4] [--difficulty 0-2] [--time 0-2] [--fish 0-2] [--weather 0-2]\n"
-                         "              [--goal 0-4] [--entry 0|1] [--points N] [--prizes MASK] [--special 0|1]\n"
-                         "              [--audio sdl|null] [--audio-record FILE] [--record FILE] [--trace-files]\n"
-                         "              [--call-log FILE]\n"
-                         "       driver --list-states\n");
+    std::fprintf(stderr, "%.*s(driver --help lists the options and actions)\n",
+                 static_cast<int>(std::strstr(OPTIONS_HELP, "options:\n") - OPTIONS_HELP), OPTIONS_HELP);
     return 1;
+}
+
+int Help()
+{
+    std::printf("%s%s", OPTIONS_HELP, DriverScriptHelp().c_str());
+    return 0;
 }
 
 } // namespace
@@ -495,6 +522,9 @@ int main(int argc, char** argv)
 
     if (argc == 2 && std::string(argv[1]) == "--list-states") {
         return ListStates();
+    }
+    if (argc == 2 && std::string(argv[1]) == "--help") {
+        return Help();
     }
     for (int i = 1; i < argc; ++i) {
         std::string arg = argv[i];

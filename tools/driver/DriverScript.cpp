@@ -238,3 +238,47 @@ std::string FormatDriverLine(const DriverAction& act)
     }
     return line.str();
 }
+
+std::string DriverScriptHelp()
+{
+    std::string keys;
+    for (const KeyName& k : KEY_NAMES) {
+        keys += keys.empty() ? "" : " ";
+        keys += k.name;
+    }
+    return "script actions, one a line \"<frame> <action> <arguments>\" (blank lines and # comments skipped):\n"
+           "  key <NAME|code> down|up  a key by name or DirectInput code; the names:\n"
+           "                           " +
+           keys +
+           "\n"
+           "  tap <NAME|code>          down at the frame, up two frames later\n"
+           "  button <0-3> down|up     a mouse button\n"
+           "  mouse <dx> <dy>          relative mouse motion\n"
+           "  cursor <x> <y>           the cursor to a back-buffer position\n"
+           "  wheel <delta>            the mouse wheel\n"
+           "  command <id>             a window command by number: 40003 APP_COMMAND_TOGGLE_WINDOWED,\n"
+           "                           40006 APP_COMMAND_QUIT_AT_ONCE, 40007 APP_COMMAND_DEFAULT_FULLSCREEN,\n"
+           "                           40008 APP_COMMAND_WINDOW_SIZE\n"
+           "  close                    the window's close button\n"
+           "  altf4                    Alt+F4\n"
+           "  focus-lost               the window loses the focus\n"
+           "  focus-gained             the window gains the focus\n"
+           "  minimize                 the window is minimised\n"
+           "  restore                  the window is restored\n"
+           "  move                     the window is moved\n"
+           "  move-to <x> <y>          the window moved to a place on the desktop\n"
+           "  expose                   the window is to be drawn again\n"
+           "  shot <file.png|.ppm>     the back buffer after the frame step\n"
+           "  shot-window <file>       what the frame step's present put into the window (GL backend in a\n"
+           "                           real window, cursor included)\n"
+           "  memory [label]           prints the resident memory, the back buffer's size, the screen mode\n"
+           "  lure                     prints \"driver: lure X Y\", the lure's line eye on the screen as\n"
+           "                           fractions of the back buffer (\"lure behind\", \"lure none\")\n"
+           "  boat                     prints \"driver: boat X Z H\", the boat on the water and its heading\n"
+           "                           in radians from +z towards +x (\"boat none\")\n"
+           "  wait flow <FLOW_NAME>    holds the script until the flow is in that state,\n"
+           "  wait stage <name|N>      the outing's stage state (free-play, pause-menu, results-board, ...),\n"
+           "  wait phase <name|N>      its play phase (boat-and-aim, retrieve, strike-window, fight, ...),\n"
+           "  wait view <0|1>          or its camera above (0) or under (1) the water; the actions after\n"
+           "                           it count on from where it was met (driver --list-states: the names)\n";
+}
