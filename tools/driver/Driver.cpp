@@ -33,8 +33,11 @@
 // (APP_COMMAND_QUIT_AT_ONCE) and waits for the loop to end. --list-states
 // prints every stage state and play phase, "stage N NAME" and "phase N NAME"
 // a line (the numbers the trace gives, the names a wait takes), and runs
-// nothing. Exit status: 0 clean, 1 usage, 2 start-up failed, 3 a fatal error
-// box was shown, 4 the application did not end.
+// nothing. The files of --record, --call-log and --audio-record are written
+// whole or not at all (see DriverOutput). Exit status: 0 clean, 1 usage (or
+// an output file that cannot be made), 2 start-up failed, 3 a fatal error
+// box was shown, 4 the application did not end, 5 an output file could not
+// be written (what its name held is left as it was).
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -46,6 +49,7 @@
 #define STB_IMAGE_WRITE_IMPLEMENTATION
 #include <stb/stb_image_write.h>
 
+#include "DriverOutput.h"
 #include "DriverScript.h"
 #include "StageReadout.h"
 #include "app/GameApp.h"
@@ -155,6 +159,7 @@ struct Recording {
     bool applying = false; // the driver's own actions are written as they stand
 };
 Recording g_Recording;
+DriverOutput g_RecordingFile{{}, {}, &g_Recording.out};
 
 // --call-log: every call of the null device, one a line as the log shows it
 // (objects by their serial), each draw with what it drew: stride, vertex
@@ -165,6 +170,7 @@ struct CallLog {
     NullDevice* device = nullptr;
 };
 CallLog g_CallLog;
+DriverOutput g_CallLogFile{{}, {}, &g_CallLog.out};
 
 // --audio-record: the null output's mix on the virtual clock, as a WAVE file
 // of 22050 Hz stereo 16-bit frames, taken after every loop pass, so that a
@@ -174,6 +180,7 @@ struct AudioRecording {
     uint64_t frames = 0;
 };
 AudioRecording g_AudioRecording;
+DriverOutput g_AudioRecordingFile{{}, {}, &g_AudioRecording.out};
 
 // The header of a WAVE file of frames stereo 16-bit frames at 22050 Hz: an
 // empty one's, its two sizes set.
@@ -209,17 +216,46 @@ void DrainAudio()
     }
 }
 
-bool FinishAudioRecording()
+// The last of the mix and the header's sizes; FinishOutput then closes it.
+void FinishAudioRecording()
 {
     if (!g_AudioRecording.out.is_open()) {
-        return true;
+        return;
     }
     DrainAudio();
     HostAudioNullSetRecording(false);
     g_AudioRecording.out.seekp(0);
     WriteWaveHeader(g_AudioRecording.out, g_AudioRecording.frames);
-    g_AudioRecording.out.close();
-    return !g_AudioRecording.out.fail();
+}
+
+// The outputs asked for, in the order they are opened.
+DriverOutput* const OUTPUTS[] = {&g_RecordingFile, &g_CallLogFile, &g_AudioRecordingFile};
+
+bool OpenOutputs()
+{
+    for (DriverOutput* file : OUTPUTS) {
+        std::string why;
+        if (!file->path.empty() &&
+            !OpenDriverOutput(*file, file == &g_CallLogFile ? std::ios::out : std::ios::binary, &why)) {
+            std::fprintf(stderr, "driver: cannot write %s: %s\n", file->path.c_str(), why.c_str());
+            for (DriverOutput* opened : OUTPUTS) {
+                DiscardDriverOutput(*opened);
+            }
+            return false;
+        }
+    }
+    return true;
+}
+
+// Finishes one output; false, said on stderr, when it could not be written.
+bool FinishOutput(DriverOutput& file)
+{
+    std::string why;
+    if (FinishDriverOutput(file, &why)) {
+        return true;
+    }
+    std::fprintf(stderr, "driver: could not write %s: %s; it is left as it was\n", file.path.c_str(), why.c_str());
+    return false;
 }
 
 uint64_t Digest(uint64_t h, const void* bytes, size_t count)
@@ -466,17 +502,21 @@ int ListStates()
     return 0;
 }
 
-int Usage()
+int Usage(FILE* stream = stderr, int status = 1)
 {
-    std::fprintf(stderr, "usage: driver [--backend null|gl] [--window virtual|real] [--frames N]\n"
+    std::fprintf(stream, "usage: driver [--backend null|gl] [--window virtual|real] [--frames N]\n"
                          "              [--script FILE] [--at \"FRAME ACTION ARGS\"]... [--trace]\n"
                          "              [--start FLOW_STATE] [--mode tournament|event|free|demo] [--spot 1-5]\n"
                          "              [--rank 0-4] [--difficulty 0-2] [--time 0-2] [--fish 0-2] [--weather 0-2]\n"
                          "              [--goal 0-4] [--entry 0|1] [--points N] [--prizes MASK] [--special 0|1]\n"
                          "              [--audio sdl|null] [--audio-record FILE] [--record FILE] [--trace-files]\n"
                          "              [--call-log FILE]\n"
-                         "       driver --list-states\n");
-    return 1;
+                         "       driver --list-states\n"
+                         "exit status: 0 clean, 1 usage or an output file that cannot be made, 2 start-up failed,\n"
+                         "             3 a fatal error box was shown, 4 the application did not end,\n"
+                         "             5 a --record, --call-log or --audio-record file could not be written whole\n"
+                         "             (the name keeps what it held)\n");
+    return status;
 }
 
 } // namespace
@@ -495,6 +535,9 @@ int main(int argc, char** argv)
 
     if (argc == 2 && std::string(argv[1]) == "--list-states") {
         return ListStates();
+    }
+    if (argc == 2 && std::string(argv[1]) == "--help") {
+        return Usage(stdout, 0);
     }
     for (int i = 1; i < argc; ++i) {
         std::string arg = argv[i];
@@ -516,13 +559,8 @@ int main(int argc, char** argv)
             frames = std::strtoull(argv[++i], nullptr, 10);
         } else if (arg == "--trace") {
             trace = true;
-        } else if (arg == "--call-log" && hasValue) {
-            g_CallLog.out.open(argv[++i]);
-            if (!g_CallLog.out) {
-                std::fprintf(stderr, "driver: cannot write %s\n", argv[i]);
-                return 1;
-            }
-            NullGfxSetCallLog(true);
+        } else if (arg == "--call-log" && hasValue && argv[i + 1][0] != 0) {
+            g_CallLogFile.path = argv[++i];
         } else if (arg == "--trace-files") {
             HostSetFileReadHook(PrintFileRead);
         } else if (arg == "--audio" && hasValue) {
@@ -532,12 +570,8 @@ int main(int argc, char** argv)
             }
             nullAudio = v == "null";
             HostAudioSelectOutput(nullAudio ? HostAudioOutput::Null : HostAudioOutput::Sdl);
-        } else if (arg == "--audio-record" && hasValue) {
-            g_AudioRecording.out.open(argv[++i], std::ios::binary);
-            if (!g_AudioRecording.out) {
-                std::fprintf(stderr, "driver: cannot write %s\n", argv[i]);
-                return 1;
-            }
+        } else if (arg == "--audio-record" && hasValue && argv[i + 1][0] != 0) {
+            g_AudioRecordingFile.path = argv[++i];
         } else if (arg == "--start" && hasValue) {
             int32_t state = FlowStateFromName(argv[++i]);
             if (state < 0) {
@@ -563,25 +597,31 @@ int main(int argc, char** argv)
                 std::fprintf(stderr, "driver: %s: %s\n", argv[i], error.c_str());
                 return 1;
             }
-        } else if (arg == "--record" && hasValue) {
-            g_Recording.out.open(argv[++i]);
-            if (!g_Recording.out) {
-                std::fprintf(stderr, "driver: cannot write %s\n", argv[i]);
-                return 1;
-            }
-            g_Recording.out << "# recorded by:";
-            for (int k = 0; k < argc; ++k) {
-                const bool spaced = std::strchr(argv[k], ' ') != nullptr;
-                g_Recording.out << (spaced ? " \"" : " ") << argv[k] << (spaced ? "\"" : "");
-            }
-            g_Recording.out << "\n";
+        } else if (arg == "--record" && hasValue && argv[i + 1][0] != 0) {
+            g_RecordingFile.path = argv[++i];
         } else {
             return Usage();
         }
     }
-    if (g_AudioRecording.out.is_open() && !nullAudio) {
+    if (!g_AudioRecordingFile.path.empty() && !nullAudio) {
         std::fprintf(stderr, "driver: --audio-record records the null output: give --audio null\n");
         return 1;
+    }
+    // The options are good: the outputs are made under their temporary
+    // names, which a failed start removes again.
+    if (!OpenOutputs()) {
+        return 1;
+    }
+    if (g_Recording.out.is_open()) {
+        g_Recording.out << "# recorded by:";
+        for (int k = 0; k < argc; ++k) {
+            const bool spaced = std::strchr(argv[k], ' ') != nullptr;
+            g_Recording.out << (spaced ? " \"" : " ") << argv[k] << (spaced ? "\"" : "");
+        }
+        g_Recording.out << "\n";
+    }
+    if (g_CallLog.out.is_open()) {
+        NullGfxSetCallLog(true);
     }
     if (!windowChosen) {
         // The GL backend draws into a real window; the null backend needs none.
@@ -607,6 +647,10 @@ int main(int argc, char** argv)
 
     if (FAILED(g_GameApp.CreateApp())) {
         std::fprintf(stderr, "driver: start-up failed\n");
+        HostInputSetRecorder(nullptr);
+        for (DriverOutput* file : OUTPUTS) {
+            DiscardDriverOutput(*file);
+        }
         return 2;
     }
     if (g_AudioRecording.out.is_open()) {
@@ -707,10 +751,9 @@ int main(int argc, char** argv)
     }
 
     HostInputSetRecorder(nullptr);
-    g_Recording.out.close();
-    if (!FinishAudioRecording()) {
-        std::fprintf(stderr, "driver: cannot write the audio recording\n");
-    }
+    bool written = FinishOutput(g_RecordingFile);
+    FinishAudioRecording();
+    written = FinishOutput(g_AudioRecordingFile) && written;
     if (!ended) {
         HostPostMessage(g_GameApp.m_MainWindow, WM_COMMAND, APP_COMMAND_QUIT_AT_ONCE, 0);
         for (int pass = 0; pass < 1000 && !ended; ++pass) {
@@ -723,11 +766,15 @@ int main(int argc, char** argv)
                 p.m_CatchRecords[2].count, p.m_CatchRecords[3].count, p.m_PrizeMask, p.m_SpecialBass, p.m_EventGoalMet);
     std::printf("driver: %llu frame steps, %s\n", static_cast<unsigned long long>(g_GameApp.m_FrameSteps),
                 ended ? "ended" : "still running");
-    if (g_FatalBoxes > 0) {
-        return 3;
-    }
     if (g_CallLog.device && NullGfxLastDevice() == g_CallLog.device) {
         g_CallLog.device->SetCallSink(nullptr);
     }
-    return ended ? 0 : 4;
+    written = FinishOutput(g_CallLogFile) && written;
+    if (g_FatalBoxes > 0) {
+        return 3;
+    }
+    if (!ended) {
+        return 4;
+    }
+    return written ? 0 : 5;
 }
