@@ -118,7 +118,8 @@ int CSaveData::Read()
     m_KeptName.clear();
     std::vector<uint8_t> file;
     int read = 0;
-    if (HostReadFile(SAVE_FILE_NAME, file, SAVE_FILE_MAX_BYTES)) {
+    // A missing save file is no problem of a file (the first run has none).
+    if (HostFileExists(SAVE_FILE_NAME) && HostReadFile(SAVE_FILE_NAME, file, SAVE_FILE_MAX_BYTES)) {
         read = ReadFileImage(file.data(), file.size());
     } else {
         ClearImage();
