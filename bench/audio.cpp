@@ -6,6 +6,7 @@
 
 #include "host/audio/DSound.h"
 #include "host/audio/HostAudio.h"
+#include "host/audio/HostAudioMixer.h"
 #include "host/os/HostClock.h"
 
 namespace {
@@ -80,3 +81,35 @@ static void BM_ConvertAtUnlock(benchmark::State& state)
 BENCHMARK(BM_ConvertAtUnlock);
 
 BENCHMARK_MAIN();
+
+// Converting a clip of 8-bit mono at 199999 Hz (a rate of the most phases)
+// of a number of seconds: the time grows with the clip's length in output
+// frames (the complexity fitted is O(N) in them), and each output frame costs
+// the filter's taps at that rate.
+static void BM_ConvertHighRate(benchmark::State& state)
+{
+    WAVEFORMATEX format;
+    format.wFormatTag = WAVE_FORMAT_PCM;
+    format.nChannels = 1;
+    format.nSamplesPerSec = 199999;
+    format.wBitsPerSample = 8;
+    format.nBlockAlign = 1;
+    format.nAvgBytesPerSec = format.nSamplesPerSec;
+    format.cbSize = 0;
+    std::vector<uint8_t> clip(static_cast<size_t>(format.nSamplesPerSec) * static_cast<size_t>(state.range(0)));
+    for (size_t i = 0; i < clip.size(); ++i) {
+        clip[i] = static_cast<uint8_t>(128 + ((i * 7) % 61) - 30);
+    }
+    std::vector<int16_t> out;
+    HostAudioConvertCost cost;
+    for (auto _ : state) {
+        cost = HostAudioConvert(format, clip.data(), clip.size(), out);
+        benchmark::DoNotOptimize(out.data());
+    }
+    const int64_t outFrames = static_cast<int64_t>(out.size() / 2);
+    state.SetItemsProcessed(state.iterations() * outFrames);
+    state.SetComplexityN(outFrames);
+    state.counters["taps_per_output_frame"] = static_cast<double>(cost.products) / static_cast<double>(outFrames);
+    state.counters["held_MiB"] = static_cast<double>(cost.heldFloats * sizeof(float)) / (1 << 20);
+}
+BENCHMARK(BM_ConvertHighRate)->Arg(1)->Arg(4)->Arg(16)->Unit(benchmark::kMillisecond)->Complexity(benchmark::oN);

@@ -89,9 +89,9 @@ TEST(MenuSheets, EveryCellOfTheTableIsPaintedInItsSheet)
         tex->UnlockRect(0);
         EXPECT_GT(painted, 0);
         const bool lettered = c.art == MenuCellArt::Label || c.art == MenuCellArt::LureLabel ||
-                              c.art == MenuCellArt::Value || c.art == MenuCellArt::Caption ||
-                              c.art == MenuCellArt::Button || c.art == MenuCellArt::QuestionHead ||
-                              c.art == MenuCellArt::SlotLabel;
+                              c.art == MenuCellArt::Value || c.art == MenuCellArt::Notice ||
+                              c.art == MenuCellArt::Caption || c.art == MenuCellArt::Button ||
+                              c.art == MenuCellArt::QuestionHead || c.art == MenuCellArt::SlotLabel;
         if (lettered) {
             // Letters take a fair share of a label's cell.
             EXPECT_GT(bright, c.w * c.h / 40);

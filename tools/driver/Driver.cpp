@@ -26,7 +26,8 @@
 // (APP_COMMAND_QUIT_AT_ONCE) and waits for the loop to end. --list-states
 // prints every stage state and play phase, "stage N NAME" and "phase N NAME"
 // a line (the numbers the trace gives, the names a wait takes), and runs
-// nothing; --help gives the exit statuses.
+// nothing. The files of --record, --call-log and --audio-record are written
+// whole or not at all (see DriverOutput); --help gives the exit statuses.
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -38,6 +39,7 @@
 #define STB_IMAGE_WRITE_IMPLEMENTATION
 #include <stb/stb_image_write.h>
 
+#include "DriverOutput.h"
 #include "DriverScript.h"
 #include "StageReadout.h"
 #include "app/GameApp.h"
@@ -147,6 +149,7 @@ struct Recording {
     bool applying = false; // the driver's own actions are written as they stand
 };
 Recording g_Recording;
+DriverOutput g_RecordingFile{{}, {}, &g_Recording.out};
 
 // --call-log: every call of the null device, one a line as the log shows it
 // (objects by their serial), each draw with what it drew: stride, vertex
@@ -157,6 +160,7 @@ struct CallLog {
     NullDevice* device = nullptr;
 };
 CallLog g_CallLog;
+DriverOutput g_CallLogFile{{}, {}, &g_CallLog.out};
 
 // --audio-record: the null output's mix on the virtual clock, as a WAVE file
 // of 22050 Hz stereo 16-bit frames, taken after every loop pass, so that a
@@ -166,6 +170,7 @@ struct AudioRecording {
     uint64_t frames = 0;
 };
 AudioRecording g_AudioRecording;
+DriverOutput g_AudioRecordingFile{{}, {}, &g_AudioRecording.out};
 
 // The header of a WAVE file of frames stereo 16-bit frames at 22050 Hz: an
 // empty one's, its two sizes set.
@@ -201,17 +206,46 @@ void DrainAudio()
     }
 }
 
-bool FinishAudioRecording()
+// The last of the mix and the header's sizes; FinishOutput then closes it.
+void FinishAudioRecording()
 {
     if (!g_AudioRecording.out.is_open()) {
-        return true;
+        return;
     }
     DrainAudio();
     HostAudioNullSetRecording(false);
     g_AudioRecording.out.seekp(0);
     WriteWaveHeader(g_AudioRecording.out, g_AudioRecording.frames);
-    g_AudioRecording.out.close();
-    return !g_AudioRecording.out.fail();
+}
+
+// The outputs asked for, in the order they are opened.
+DriverOutput* const OUTPUTS[] = {&g_RecordingFile, &g_CallLogFile, &g_AudioRecordingFile};
+
+bool OpenOutputs()
+{
+    for (DriverOutput* file : OUTPUTS) {
+        std::string why;
+        if (!file->path.empty() &&
+            !OpenDriverOutput(*file, file == &g_CallLogFile ? std::ios::out : std::ios::binary, &why)) {
+            std::fprintf(stderr, "driver: cannot write %s: %s\n", file->path.c_str(), why.c_str());
+            for (DriverOutput* opened : OUTPUTS) {
+                DiscardDriverOutput(*opened);
+            }
+            return false;
+        }
+    }
+    return true;
+}
+
+// Finishes one output; false, said on stderr, when it could not be written.
+bool FinishOutput(DriverOutput& file)
+{
+    std::string why;
+    if (FinishDriverOutput(file, &why)) {
+        return true;
+    }
+    std::fprintf(stderr, "driver: could not write %s: %s; it is left as it was\n", file.path.c_str(), why.c_str());
+    return false;
 }
 
 uint64_t Digest(uint64_t h, const void* bytes, size_t count)
@@ -490,8 +524,9 @@ const char* const OPTIONS_HELP =
     "  --audio-record FILE      that mix as a WAVE file (with --audio null)\n"
     "  --list-states            prints the stage states and play phases, runs nothing\n"
     "  --help                   prints this\n"
-    "exit status: 0 clean, 1 usage or a bad script, 2 start-up failed, 3 a fatal error box was shown,\n"
-    "4 the application did not end\n";
+    "exit status: 0 clean, 1 usage, a bad script or an output file that cannot be made,\n"
+    "2 start-up failed, 3 a fatal error box was shown, 4 the application did not end,\n"
+    "5 a --record, --call-log or --audio-record file could not be written whole (the name keeps what it held)\n";
 
 int Usage()
 {
@@ -546,13 +581,8 @@ int main(int argc, char** argv)
             frames = std::strtoull(argv[++i], nullptr, 10);
         } else if (arg == "--trace") {
             trace = true;
-        } else if (arg == "--call-log" && hasValue) {
-            g_CallLog.out.open(argv[++i]);
-            if (!g_CallLog.out) {
-                std::fprintf(stderr, "driver: cannot write %s\n", argv[i]);
-                return 1;
-            }
-            NullGfxSetCallLog(true);
+        } else if (arg == "--call-log" && hasValue && argv[i + 1][0] != 0) {
+            g_CallLogFile.path = argv[++i];
         } else if (arg == "--trace-files") {
             HostSetFileReadHook(PrintFileRead);
         } else if (arg == "--audio" && hasValue) {
@@ -562,12 +592,8 @@ int main(int argc, char** argv)
             }
             nullAudio = v == "null";
             HostAudioSelectOutput(nullAudio ? HostAudioOutput::Null : HostAudioOutput::Sdl);
-        } else if (arg == "--audio-record" && hasValue) {
-            g_AudioRecording.out.open(argv[++i], std::ios::binary);
-            if (!g_AudioRecording.out) {
-                std::fprintf(stderr, "driver: cannot write %s\n", argv[i]);
-                return 1;
-            }
+        } else if (arg == "--audio-record" && hasValue && argv[i + 1][0] != 0) {
+            g_AudioRecordingFile.path = argv[++i];
         } else if (arg == "--start" && hasValue) {
             int32_t state = FlowStateFromName(argv[++i]);
             if (state < 0) {
@@ -593,25 +619,31 @@ int main(int argc, char** argv)
                 std::fprintf(stderr, "driver: %s: %s\n", argv[i], error.c_str());
                 return 1;
             }
-        } else if (arg == "--record" && hasValue) {
-            g_Recording.out.open(argv[++i]);
-            if (!g_Recording.out) {
-                std::fprintf(stderr, "driver: cannot write %s\n", argv[i]);
-                return 1;
-            }
-            g_Recording.out << "# recorded by:";
-            for (int k = 0; k < argc; ++k) {
-                const bool spaced = std::strchr(argv[k], ' ') != nullptr;
-                g_Recording.out << (spaced ? " \"" : " ") << argv[k] << (spaced ? "\"" : "");
-            }
-            g_Recording.out << "\n";
+        } else if (arg == "--record" && hasValue && argv[i + 1][0] != 0) {
+            g_RecordingFile.path = argv[++i];
         } else {
             return Usage();
         }
     }
-    if (g_AudioRecording.out.is_open() && !nullAudio) {
+    if (!g_AudioRecordingFile.path.empty() && !nullAudio) {
         std::fprintf(stderr, "driver: --audio-record records the null output: give --audio null\n");
         return 1;
+    }
+    // The options are good: the outputs are made under their temporary
+    // names, which a failed start removes again.
+    if (!OpenOutputs()) {
+        return 1;
+    }
+    if (g_Recording.out.is_open()) {
+        g_Recording.out << "# recorded by:";
+        for (int k = 0; k < argc; ++k) {
+            const bool spaced = std::strchr(argv[k], ' ') != nullptr;
+            g_Recording.out << (spaced ? " \"" : " ") << argv[k] << (spaced ? "\"" : "");
+        }
+        g_Recording.out << "\n";
+    }
+    if (g_CallLog.out.is_open()) {
+        NullGfxSetCallLog(true);
     }
     if (!windowChosen) {
         // The GL backend draws into a real window; the null backend needs none.
@@ -637,6 +669,10 @@ int main(int argc, char** argv)
 
     if (FAILED(g_GameApp.CreateApp())) {
         std::fprintf(stderr, "driver: start-up failed\n");
+        HostInputSetRecorder(nullptr);
+        for (DriverOutput* file : OUTPUTS) {
+            DiscardDriverOutput(*file);
+        }
         return 2;
     }
     if (g_AudioRecording.out.is_open()) {
@@ -737,10 +773,9 @@ int main(int argc, char** argv)
     }
 
     HostInputSetRecorder(nullptr);
-    g_Recording.out.close();
-    if (!FinishAudioRecording()) {
-        std::fprintf(stderr, "driver: cannot write the audio recording\n");
-    }
+    bool written = FinishOutput(g_RecordingFile);
+    FinishAudioRecording();
+    written = FinishOutput(g_AudioRecordingFile) && written;
     if (!ended) {
         HostPostMessage(g_GameApp.m_MainWindow, WM_COMMAND, APP_COMMAND_QUIT_AT_ONCE, 0);
         for (int pass = 0; pass < 1000 && !ended; ++pass) {
@@ -753,11 +788,15 @@ int main(int argc, char** argv)
                 p.m_CatchRecords[2].count, p.m_CatchRecords[3].count, p.m_PrizeMask, p.m_SpecialBass, p.m_EventGoalMet);
     std::printf("driver: %llu frame steps, %s\n", static_cast<unsigned long long>(g_GameApp.m_FrameSteps),
                 ended ? "ended" : "still running");
-    if (g_FatalBoxes > 0) {
-        return 3;
-    }
     if (g_CallLog.device && NullGfxLastDevice() == g_CallLog.device) {
         g_CallLog.device->SetCallSink(nullptr);
     }
-    return ended ? 0 : 4;
+    written = FinishOutput(g_CallLogFile) && written;
+    if (g_FatalBoxes > 0) {
+        return 3;
+    }
+    if (!ended) {
+        return 4;
+    }
+    return written ? 0 : 5;
 }

@@ -100,6 +100,16 @@ void PaintValue(SampleImage& img, const MenuCell& c)
             TextAlign::Centre, 0, kValueOutline);
 }
 
+// A notice stands where the values do, in their face, as large as it fits.
+void PaintNotice(SampleImage& img, const MenuCell& c)
+{
+    const float room = static_cast<float>(c.w) - 2.0f * kValueOutline - 1.0f;
+    const float width = TextWidth(kValueFace, kValueSize, c.text);
+    const float size = width > room ? kValueSize * room / width : kValueSize;
+    Letters(img, {c.x - 2, c.y, c.x + c.w + 2, c.y + c.h}, c.text, size, kValueFace, 0xFFFFF4C8u, TextAlign::Centre, 0,
+            kValueOutline);
+}
+
 // The screens put a caption at (213, 29) and run their title strip through
 // y 54 to 78 under it: the lettering keeps to the cell's top 25 rows, and
 // starts inside the caption frame, whose rim the emblem panel draws at x 209.
@@ -562,6 +572,7 @@ const std::map<MenuCellArt, Painter>& Painters()
         {MenuCellArt::Label, PaintLabel},
         {MenuCellArt::LureLabel, PaintLureLabel},
         {MenuCellArt::Value, PaintValue},
+        {MenuCellArt::Notice, PaintNotice},
         {MenuCellArt::LabelRight, PaintLabelRight},
         {MenuCellArt::Unit, PaintUnit},
         {MenuCellArt::Caption, PaintCaption},

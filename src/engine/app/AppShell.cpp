@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 
 #include "engine/app/AppTimer.h"
+#include "host/os/HostFiles.h"
 #include "host/os/HostMessageBox.h"
 
 CAppShell* g_AppShell = nullptr;
@@ -110,6 +112,11 @@ HRESULT CAppShell::ShowErrorBox(HRESULT code, int kind)
         if (!m_FatalPending && !m_FatalShown) {
             m_FatalPending = true;
             m_FatalText = text + "\n\nこのプログラムは終了します。";
+            // The box says what the platform's box says; what a player or a
+            // packager can mend goes to the error output.
+            const std::string file = HostLastFileProblem();
+            std::fprintf(stderr, "%s: stopped by error 0x%08X%s%s\n", m_Caption, static_cast<uint32_t>(code),
+                         file.empty() ? "" : "; the last file it could not use: ", file.c_str());
         }
         return code;
     }

@@ -375,7 +375,11 @@ int LzLoadFile(const char* fileName, uint8_t** block, uint8_t** data, uint32_t* 
     if (!HostReadFile(fileName, file, HOST_MAX_FILE_BYTES)) {
         return 0;
     }
-    return LzExpandImage(file.data(), file.size(), block, data, size);
+    if (!LzExpandImage(file.data(), file.size(), block, data, size)) {
+        HostNoteFileProblem(fileName, "not a packed file whose stream expands to the size it gives");
+        return 0;
+    }
+    return 1;
 }
 
 int LzCompressFile(const char* destFileName, const char* sourceFileName)

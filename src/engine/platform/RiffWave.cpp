@@ -41,7 +41,11 @@ HRESULT CRiffWave::Open(const char* fileName, uint32_t mode)
     if (!HostReadFile(fileName, m_File, HOST_MAX_FILE_BYTES)) {
         return E_FAIL;
     }
-    return OpenFileBytes();
+    HRESULT hr = OpenFileBytes();
+    if (FAILED(hr)) {
+        HostNoteFileProblem(fileName, "not a RIFF WAVE file of PCM samples this game reads");
+    }
+    return hr;
 }
 
 HRESULT CRiffWave::OpenMemory(const uint8_t* data, size_t size)

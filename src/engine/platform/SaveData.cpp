@@ -2,6 +2,7 @@
 
 #include <bit>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <vector>
 
@@ -112,12 +113,55 @@ void CSaveData::ClearImage()
 
 int CSaveData::Read()
 {
+    m_Unreadable = false;
+    m_NoticePending = false;
+    m_KeptName.clear();
     std::vector<uint8_t> file;
-    if (!HostReadFile(SAVE_FILE_NAME, file, SAVE_FILE_MAX_BYTES)) {
+    int read = 0;
+    // A missing save file is no problem of a file (the first run has none).
+    if (HostFileExists(SAVE_FILE_NAME) && HostReadFile(SAVE_FILE_NAME, file, SAVE_FILE_MAX_BYTES)) {
+        read = ReadFileImage(file.data(), file.size());
+    } else {
         ClearImage();
-        return 0;
     }
-    return ReadFileImage(file.data(), file.size());
+    if (!read && HostFileExists(SAVE_FILE_NAME)) {
+        m_Unreadable = true;
+        if (KeepUnreadableFile()) {
+            std::fprintf(stderr, "%s could not be read; it is kept as %s\n", SAVE_FILE_NAME, m_KeptName.c_str());
+        } else {
+            std::fprintf(stderr, "%s could not be read, nor kept aside; nothing will be saved over it\n",
+                         SAVE_FILE_NAME);
+        }
+    }
+    return read;
+}
+
+// The same bytes kept before (by an earlier run) are not kept again.
+bool CSaveData::KeepUnreadableFile()
+{
+    for (int number = 1; number <= SAVE_KEPT_MAX_NUMBER; ++number) {
+        std::string name = SAVE_KEPT_NAME;
+        if (number > 1) {
+            name += std::to_string(number);
+        }
+        int kept = HostFilesEqual(SAVE_FILE_NAME, name) ? 1 : HostKeepFileCopy(SAVE_FILE_NAME, name);
+        if (kept < 0) {
+            return false;
+        }
+        if (kept > 0) {
+            m_KeptName = name;
+            m_NoticePending = true;
+            return true;
+        }
+    }
+    return false;
+}
+
+bool CSaveData::TakeKeptAsideNotice()
+{
+    bool pending = m_NoticePending;
+    m_NoticePending = false;
+    return pending;
 }
 
 int CSaveData::ReadFileImage(const uint8_t* file, size_t fileSize)
@@ -209,6 +253,9 @@ int CSaveData::ClearSlot(int slot)
 // which replaces it whole or not at all.
 int CSaveData::WriteFile()
 {
+    if (m_Unreadable && m_KeptName.empty() && !KeepUnreadableFile()) {
+        return 0;
+    }
     uint8_t file[SAVE_FILE_BYTES];
     std::memcpy(file, SAVE_MAGIC, sizeof(SAVE_MAGIC));
     std::memcpy(file + sizeof(SAVE_MAGIC), m_Slots, SAVE_IMAGE_BYTES);
@@ -228,6 +275,7 @@ int CSaveData::WriteFile()
         ok = HostReplaceFile(SAVE_NEW_NAME, SAVE_FILE_NAME);
     }
     if (ok) {
+        m_Unreadable = false;
         ReachStep(SAVE_STEP_REMOVE_TEMP);
     } else {
         HostDeleteFile(SAVE_NEW_NAME);

@@ -4,11 +4,15 @@
 // and the 240-byte image; it is written through "korvo.tmp" (the same 244
 // bytes unpacked) and "korvo.new" (the packed file before it takes the
 // place of "korvo.dat"), so that a failed or interrupted save leaves the old
-// file as it was.
+// file as it was. A "korvo.dat" that is there but cannot be read is kept
+// under "korvo.dat.bad" (or "korvo.dat.bad2" and on, never over an earlier
+// kept file) before anything is saved over it, and the load and save scenes
+// say so once.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
 
 #include "engine/platform/PlayerProfile.h"
 
@@ -22,6 +26,10 @@ constexpr size_t SAVE_FILE_BYTES = 4 + SAVE_IMAGE_BYTES;
 constexpr const char SAVE_FILE_NAME[] = "korvo.dat";
 constexpr const char SAVE_TEMP_NAME[] = "korvo.tmp";
 constexpr const char SAVE_NEW_NAME[] = "korvo.new";
+// An unreadable "korvo.dat" is kept as this name, then this name with 2, 3,
+// ... up to SAVE_KEPT_MAX_NUMBER appended.
+constexpr const char SAVE_KEPT_NAME[] = "korvo.dat.bad";
+constexpr int SAVE_KEPT_MAX_NUMBER = 999;
 // Far more than any writer of the format needs for 244 bytes.
 constexpr size_t SAVE_FILE_MAX_BYTES = 64u << 10;
 constexpr const char SAVE_MAGIC[4] = {'K', 'R', 'V', '1'};
@@ -56,13 +64,17 @@ public:
 
     // Loads "korvo.dat" into the image. Returns 1, or 0 with three empty
     // slots when the file is missing, short, foreign or broken. Values the
-    // game cannot have written are brought into their ranges.
+    // game cannot have written are brought into their ranges. A file that
+    // is there but refused is left in place and kept beside it under a
+    // name of its own (see SAVE_KEPT_NAME), once for the same bytes.
     int Read();
     // The same over the bytes of a "korvo.dat" already in memory.
     int ReadFileImage(const uint8_t* file, size_t fileSize);
     // Fills the slot from the profile and the play clock and writes the
     // file. Returns 1, or 0 when the file could not be written (the old
-    // "korvo.dat" is then unchanged; the image holds the new slot).
+    // "korvo.dat" is then unchanged; the image holds the new slot). An
+    // unreadable file that could not be kept yet is kept first; while it
+    // cannot be, nothing is written over it.
     int WriteSlot(const CPlayerProfile* profile, int slot);
     // Copies the slot into the profile and sets the play clock. Returns 1.
     int LoadSlot(CPlayerProfile* profile, int slot);
@@ -71,15 +83,25 @@ public:
 
     const CSaveSlot& GetSlot(int slot) const;
 
+    // True once after Read kept an unreadable file aside: the first load or
+    // save scene to open says so.
+    bool TakeKeptAsideNotice();
+    // The name the unreadable file was kept under; empty when none was.
+    const std::string& KeptName() const { return m_KeptName; }
+
     using WriteStepHook = void (*)(SaveWriteStep step);
     static void SetWriteStepHook(WriteStepHook hook);
 
 private:
     void ClearImage();
+    bool KeepUnreadableFile();
     int WriteFile();
 
     CSaveSlot m_Slots[SAVE_SLOT_COUNT];
     CPlayClock* m_Clock;
+    bool m_Unreadable = false; // "korvo.dat" is there, refused, and not yet written over
+    bool m_NoticePending = false;
+    std::string m_KeptName;
 };
 
 static_assert(sizeof(CSaveSlot) == SAVE_SLOT_BYTES);

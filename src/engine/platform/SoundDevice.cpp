@@ -7,6 +7,7 @@
 #include "engine/platform/RiffWave.h"
 #include "engine/platform/SoundClip.h"
 #include "host/audio/HostAudio.h"
+#include "host/os/HostFiles.h"
 
 CSoundDevice::~CSoundDevice()
 {
@@ -90,6 +91,9 @@ HRESULT CSoundDevice::CreateClip(CSoundClip** out, const char* fileName, uint32_
     std::vector<IDirectSoundBuffer*> buffers(count, nullptr);
     HRESULT result = m_DirectSound->CreateSoundBuffer(&desc, &buffers[0], nullptr);
     if (FAILED(result)) {
+        HostNoteFileProblem(fileName, result == DSERR_OUTOFMEMORY ? "its samples are more than a sound may hold"
+                                      : result == DSERR_BADFORMAT ? "its sample format cannot be played"
+                                                                  : "no sound buffer takes its samples");
         return result;
     }
     HostAudioLabelBuffer(buffers[0], fileName);

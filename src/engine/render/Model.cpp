@@ -100,7 +100,11 @@ int CModel::LoadXop(IDirect3DDevice8* device, const char* fileName, uint32_t usa
     if (!fileName || !HostReadFile(fileName, file, HOST_MAX_FILE_BYTES)) {
         return 0;
     }
-    return LoadXopImage(device, file.data(), file.size(), usage, pool, library, mipLevels);
+    if (!LoadXopImage(device, file.data(), file.size(), usage, pool, library, mipLevels)) {
+        HostNoteFileProblem(fileName, "not a model this game reads");
+        return 0;
+    }
+    return 1;
 }
 
 int CModel::LoadXopFromMemory(IDirect3DDevice8* device, const uint8_t* image, size_t size, uint32_t usage, D3DPOOL pool,
@@ -230,7 +234,11 @@ int CModel::LoadXbg(IDirect3DDevice8* device, const char* fileName, uint32_t usa
     if (!fileName || !HostReadFile(fileName, file, HOST_MAX_FILE_BYTES)) {
         return 0;
     }
-    return LoadXbgFromMemory(device, file.data(), file.size(), usage, pool, library, mipLevels);
+    if (!LoadXbgFromMemory(device, file.data(), file.size(), usage, pool, library, mipLevels)) {
+        HostNoteFileProblem(fileName, "not a model this game reads");
+        return 0;
+    }
+    return 1;
 }
 
 int CModel::LoadXbgFromMemory(IDirect3DDevice8* device, const uint8_t* image, size_t size, uint32_t usage, D3DPOOL pool,

@@ -19,7 +19,11 @@ int CPosList::Load(const char* fileName)
     if (!fileName || !HostReadFile(fileName, file, HOST_MAX_FILE_BYTES)) {
         return 0;
     }
-    return LoadFromMemory(file.data(), file.size());
+    if (!LoadFromMemory(file.data(), file.size())) {
+        HostNoteFileProblem(fileName, "its count of points is more than it holds");
+        return 0;
+    }
+    return 1;
 }
 
 int CPosList::LoadFromMemory(const uint8_t* bytes, size_t size)

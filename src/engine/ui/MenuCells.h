@@ -15,6 +15,7 @@ enum class MenuCellArt {
     LabelRight,   // a label before its value, right aligned
     Unit,         // dark letters after a value drawn in black
     Value,        // a value label, centred
+    Notice,       // a message longer than a value, centred in the same room at a size of its own
     Caption,      // a screen caption, large
     Title,        // a title-strip title, slanted gold
     TextPanel,    // a framed panel with lines split at '|'
@@ -150,6 +151,7 @@ enum MenuCellId : int32_t {
     CELL_VALUE_OVERWRITE,
     CELL_VALUE_CLEAR_THIS_SLOT,
     CELL_VALUE_NO_DATA,
+    CELL_NOTICE_SAVE_KEPT_ASIDE,
     CELL_VALUE_YES,
     CELL_VALUE_NO,
     // pb03
@@ -347,6 +349,8 @@ inline constexpr MenuCell kMenuCells[MENU_CELL_COUNT] = {
     {CELL_VALUE_OVERWRITE, "pb02.dds", 328, 144, 184, 24, MenuCellArt::Value, "OVERWRITE?"},
     {CELL_VALUE_CLEAR_THIS_SLOT, "pb02.dds", 328, 168, 184, 24, MenuCellArt::Value, "CLEAR THIS SLOT?"},
     {CELL_VALUE_NO_DATA, "pb02.dds", 176, 248, 184, 24, MenuCellArt::Value, "NO DATA"},
+    {CELL_NOTICE_SAVE_KEPT_ASIDE, "pb02.dds", 328, 120, 184, 24, MenuCellArt::Notice,
+     "SAVE FILE UNREADABLE: KEPT ASIDE"},
     {CELL_VALUE_YES, "pb02.dds", 176, 296, 56, 24, MenuCellArt::Value, "YES"},
     {CELL_VALUE_NO, "pb02.dds", 232, 296, 56, 24, MenuCellArt::Value, "NO"},
 

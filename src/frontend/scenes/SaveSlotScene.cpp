@@ -134,10 +134,18 @@ HRESULT CSaveSlotScene::Init(IDirect3DDevice8* device, CSoundDevice* sound, CSha
 
     m_Canvas.m_Emblem.Place(device, false);
 
+    // An unreadable save file kept aside is told in the message line: in
+    // place of "no data" on a load screen without slots, else as a message
+    // the scene opens with.
+    const bool keptAside = m_SaveImage && m_SaveImage->TakeKeptAsideNotice();
     if (m_Loads && !m_InUse[0] && !m_InUse[1] && !m_InUse[2]) {
         m_Step = NO_SAVED_DATA;
-        TakeCell(m_Sprites[SPRITE_MESSAGE], CELL_NO_DATA);
+        TakeCell(m_Sprites[SPRITE_MESSAGE], keptAside ? CELL_KEPT_ASIDE : CELL_NO_DATA);
         ColourSprite(m_Sprites[SPRITE_MESSAGE], kWhite);
+    } else if (keptAside) {
+        m_Step = MESSAGE_OPENING;
+        TakeCell(m_Sprites[SPRITE_MESSAGE], CELL_KEPT_ASIDE);
+        ColourSprite(m_Sprites[SPRITE_MESSAGE], 0);
     }
     m_Music->Play(MUSIC_LOOPED);
     return 1;

@@ -1,7 +1,8 @@
 // The load and save scenes: the save image's three slots as record panels,
 // a slot chosen with the keys or the mouse, then an action from a button bar
 // (load or save, clear, back), confirmed in a small yes/no dialog and
-// reported by a one-line message. The two scenes are twins: this base runs
+// reported by a one-line message. The first of them to open after a save
+// file could not be read says so in the same line. The two scenes are twins: this base runs
 // both, and CLoadGameScene and CSaveGameScene name which one it is.
 #pragma once
 
@@ -83,6 +84,7 @@ public:
         CELL_SAVE_IN_USE = ::CELL_VALUE_OVERWRITE,
         CELL_CLEAR = ::CELL_VALUE_CLEAR_THIS_SLOT,
         CELL_NO_DATA = ::CELL_VALUE_NO_DATA,
+        CELL_KEPT_ASIDE = ::CELL_NOTICE_SAVE_KEPT_ASIDE,
     };
     static constexpr int32_t kBackRow = SAVE_SCENE_SLOTS;
 

@@ -8,8 +8,12 @@
 namespace {
 
 // Converted samples above this size are refused, so that a small file of a
-// very low rate cannot ask for an unbounded buffer.
+// very low rate cannot ask for an unbounded buffer; so are source samples
+// above the same size, so that a huge file of a very high rate cannot hold
+// the memory and the time of its conversion (the largest sound of the game
+// is a tenth of it).
 constexpr uint64_t kMaxConvertedBytes = 64u << 20;
+constexpr uint64_t kMaxSourceBytes = 64u << 20;
 
 uint64_t SourceFrames(const HostAudioStore& store) { return store.raw.size() / store.format.nBlockAlign; }
 
@@ -338,7 +342,8 @@ HRESULT IDirectSound8::CreateSoundBuffer(const DSBUFFERDESC* desc, IDirectSoundB
     if (desc->dwBufferBytes < DSBSIZE_MIN || desc->dwBufferBytes > DSBSIZE_MAX) {
         return DSERR_INVALIDPARAM;
     }
-    if (HostAudioConvertedFrames(*desc->lpwfxFormat, desc->dwBufferBytes) * 4 > kMaxConvertedBytes) {
+    const uint64_t converted = HostAudioConvertedFrames(*desc->lpwfxFormat, desc->dwBufferBytes);
+    if (converted * 4 > kMaxConvertedBytes || desc->dwBufferBytes > kMaxSourceBytes) {
         return DSERR_OUTOFMEMORY;
     }
     auto store = std::make_shared<HostAudioStore>();
@@ -346,7 +351,9 @@ HRESULT IDirectSound8::CreateSoundBuffer(const DSBUFFERDESC* desc, IDirectSoundB
     store->format.wFormatTag = WAVE_FORMAT_PCM; // plain or extensible, the samples are the same
     store->format.cbSize = 0;
     store->raw.assign(desc->dwBufferBytes, desc->lpwfxFormat->wBitsPerSample == 8 ? 0x80 : 0);
-    HostAudioConvert(store->format, store->raw.data(), store->raw.size(), store->mix);
+    // Silence converts to silence: the samples are worked out once, when the
+    // owner unlocks what it wrote.
+    store->mix.assign(static_cast<size_t>(converted) * 2, 0);
     voice->store = std::move(store);
     *out = new IDirectSoundBuffer(m_Mixer, std::move(voice));
     return DS_OK;

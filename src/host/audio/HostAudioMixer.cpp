@@ -97,6 +97,10 @@ constexpr int kSincHalfTaps = 32;     // taps on each side
 constexpr double kSincCutoff = 0.46;  // cycles per frame, mid-transition
 constexpr double kKaiserBeta = 7.857; // 80 dB of stop band
 constexpr int kSincSteps = 512;       // table entries per frame
+// The most sets of weights a conversion works out to a frame of the lower
+// rate, and the output frames it takes the source for at a time.
+constexpr double kPhasesPerFrame = 4096.0;
+constexpr size_t kConvertBlockFrames = 4096;
 
 // The modified Bessel function of the first kind, order 0.
 double BesselI0(double x)
@@ -197,13 +201,15 @@ uint64_t HostAudioConvertedFrames(const WAVEFORMATEX& format, uint64_t bytes)
     return (frames * HOST_AUDIO_RATE + format.nSamplesPerSec - 1) / format.nSamplesPerSec;
 }
 
-void HostAudioConvert(const WAVEFORMATEX& format, const uint8_t* data, size_t bytes, std::vector<int16_t>& out)
+HostAudioConvertCost HostAudioConvert(const WAVEFORMATEX& format, const uint8_t* data, size_t bytes,
+                                      std::vector<int16_t>& out)
 {
+    HostAudioConvertCost cost;
     const size_t frames = bytes / format.nBlockAlign;
     const size_t outFrames = static_cast<size_t>(HostAudioConvertedFrames(format, bytes));
     out.assign(outFrames * 2, 0);
     if (frames == 0) {
-        return;
+        return cost;
     }
     const size_t align = format.nBlockAlign;
     if (format.nSamplesPerSec == HOST_AUDIO_RATE) {
@@ -211,28 +217,26 @@ void HostAudioConvert(const WAVEFORMATEX& format, const uint8_t* data, size_t by
             out[2 * i] = SampleAt(format, data + i * align, 0);
             out[2 * i + 1] = SampleAt(format, data + i * align, 1);
         }
-        return;
+        return cost;
     }
     const int channels = format.nChannels;
-    std::vector<float> source[2];
-    for (int c = 0; c < channels; ++c) {
-        source[c].resize(frames);
-        for (size_t i = 0; i < frames; ++i) {
-            source[c][i] = SampleAt(format, data + i * align, c);
-        }
-    }
     // The filter's scale and reach in source frames: a clip of a higher rate
     // than the output is filtered at the output's band. Output frame i lies at
     // source frame i * rate / 22050, whose fraction takes one of 22050 / gcd
-    // values; the weights of each are worked out once where they are few.
+    // values; the weights of each are worked out once. Where those are more
+    // than kPhasesPerFrame to a frame of the lower rate, the fraction is taken
+    // to the nearest lower of that many even steps, an eighth of the kernel
+    // table's own step: the weights are still worked out once, never per
+    // frame, and the table of them stays the same size at every rate.
     const uint64_t rate = format.nSamplesPerSec;
     const double scale = std::min(1.0, static_cast<double>(HOST_AUDIO_RATE) / static_cast<double>(rate));
     const long long reach = static_cast<long long>(std::ceil(kSincHalfTaps / scale));
     const size_t taps = static_cast<size_t>(2 * reach + 1);
-    const uint64_t phases = HOST_AUDIO_RATE / std::gcd(rate, static_cast<uint64_t>(HOST_AUDIO_RATE));
-    const uint64_t phaseStep = HOST_AUDIO_RATE / phases;
-    auto fillWeights = [&](uint64_t remainder, float* w) {
-        const double frac = static_cast<double>(remainder) / HOST_AUDIO_RATE;
+    const uint64_t exactPhases = HOST_AUDIO_RATE / std::gcd(rate, static_cast<uint64_t>(HOST_AUDIO_RATE));
+    const uint64_t evenPhases = static_cast<uint64_t>(std::ceil(kPhasesPerFrame * scale));
+    const bool exact = exactPhases <= evenPhases;
+    const uint64_t phases = exact ? exactPhases : evenPhases;
+    auto fillWeights = [&](double frac, float* w) {
         double total = 0.0;
         for (size_t j = 0; j < taps; ++j) {
             w[j] = SincKernel((frac + static_cast<double>(reach) - static_cast<double>(j)) * scale);
@@ -244,51 +248,58 @@ void HostAudioConvert(const WAVEFORMATEX& format, const uint8_t* data, size_t by
             w[j] = static_cast<float>(w[j] / total);
         }
     };
-    constexpr uint64_t kMaxKeptPhases = 4096;
-    const bool kept = phases <= kMaxKeptPhases;
-    std::vector<float> weights(taps * (kept ? phases : 1));
-    if (kept) {
-        for (uint64_t p = 0; p < phases; ++p) {
-            fillWeights(p * phaseStep, weights.data() + p * taps);
-        }
+    std::vector<float> weights(taps * phases);
+    const uint64_t phaseStep = HOST_AUDIO_RATE / exactPhases;
+    for (uint64_t p = 0; p < phases; ++p) {
+        const double frac = exact ? static_cast<double>(p * phaseStep) / HOST_AUDIO_RATE
+                                  : static_cast<double>(p) / static_cast<double>(phases);
+        fillWeights(frac, weights.data() + p * taps);
     }
+    auto phaseOf = [&](uint64_t remainder) {
+        return exact ? remainder / phaseStep : remainder * phases / HOST_AUDIO_RATE;
+    };
+    // The source is taken as floats a block of output frames at a time, with
+    // the filter's reach on both sides, so that what is held beside the clip
+    // does not grow with it. The clip repeats: a looping buffer's seam is
+    // filtered like its middle.
     const long long count = static_cast<long long>(frames);
-    for (size_t i = 0; i < outFrames; ++i) {
-        const uint64_t at = static_cast<uint64_t>(i) * rate;
-        const long long whole = static_cast<long long>(at / HOST_AUDIO_RATE);
-        const uint64_t remainder = at % HOST_AUDIO_RATE;
-        const float* w = weights.data();
-        if (kept) {
-            w += remainder / phaseStep * taps;
-        } else {
-            fillWeights(remainder, weights.data());
-        }
-        const long long first = whole - reach;
+    std::vector<float> window(static_cast<size_t>(kConvertBlockFrames * rate / HOST_AUDIO_RATE + 2) + taps);
+    for (size_t block = 0; block < outFrames; block += kConvertBlockFrames) {
+        const size_t end = std::min(outFrames, block + kConvertBlockFrames);
+        const long long lo = static_cast<long long>(static_cast<uint64_t>(block) * rate / HOST_AUDIO_RATE) - reach;
+        const long long hi =
+            static_cast<long long>(static_cast<uint64_t>(end - 1) * rate / HOST_AUDIO_RATE) - reach + taps;
+        const size_t span = static_cast<size_t>(hi - lo);
         for (int c = 0; c < channels; ++c) {
-            const float* x = source[c].data();
-            float sum = 0.0f;
-            if (first >= 0 && first + static_cast<long long>(taps) <= count) {
-                x += first;
+            long long k = ((lo % count) + count) % count;
+            for (size_t j = 0; j < span; ++j) {
+                window[j] = SampleAt(format, data + static_cast<size_t>(k) * align, c);
+                if (++k == count) {
+                    k = 0;
+                }
+            }
+            for (size_t i = block; i < end; ++i) {
+                const uint64_t at = static_cast<uint64_t>(i) * rate;
+                const long long whole = static_cast<long long>(at / HOST_AUDIO_RATE);
+                const float* w = weights.data() + phaseOf(at % HOST_AUDIO_RATE) * taps;
+                const float* x = window.data() + (whole - reach - lo);
+                float sum = 0.0f;
                 for (size_t j = 0; j < taps; ++j) {
                     sum += w[j] * x[j];
                 }
-            } else {
-                // The clip repeats: a looping buffer's seam is filtered like
-                // its middle.
-                long long k = ((first % count) + count) % count;
-                for (size_t j = 0; j < taps; ++j) {
-                    sum += w[j] * x[k];
-                    if (++k == count) {
-                        k = 0;
-                    }
-                }
+                out[2 * i + c] = static_cast<int16_t>(std::lrint(std::clamp(sum, -32768.0f, 32767.0f)));
             }
-            out[2 * i + c] = static_cast<int16_t>(std::lrint(std::clamp(sum, -32768.0f, 32767.0f)));
         }
         if (channels == 1) {
-            out[2 * i + 1] = out[2 * i];
+            for (size_t i = block; i < end; ++i) {
+                out[2 * i + 1] = out[2 * i];
+            }
         }
     }
+    cost.weightSets = phases;
+    cost.heldFloats = window.size() + weights.size();
+    cost.products = static_cast<uint64_t>(outFrames) * taps * static_cast<uint64_t>(channels);
+    return cost;
 }
 
 std::shared_ptr<HostAudioMixer> HostAudioMixer::Open()

@@ -125,5 +125,14 @@ uint64_t HostAudioConvertedFrames(const WAVEFORMATEX& format, uint64_t bytes);
 // Converts samples of a playable format to stereo 16-bit frames at the output
 // rate. Another rate goes through a windowed-sinc filter that keeps its images
 // and what would fold back 80 dB down; the samples are taken as one period of
-// a loop, so that a looping buffer's seam is as smooth as its middle.
-void HostAudioConvert(const WAVEFORMATEX& format, const uint8_t* data, size_t bytes, std::vector<int16_t>& out);
+// a loop, so that a looping buffer's seam is as smooth as its middle. The
+// work is bounded by the larger of the source and the output (the filter's
+// taps widen with the rate as the output shrinks), and what is held beside
+// them by the highest rate; the answer says how much of each it took.
+struct HostAudioConvertCost {
+    uint64_t weightSets = 0; // the filter's phases worked out
+    uint64_t heldFloats = 0; // weights and source floats held beside the source and the output
+    uint64_t products = 0;   // multiply-adds of the filter
+};
+HostAudioConvertCost HostAudioConvert(const WAVEFORMATEX& format, const uint8_t* data, size_t bytes,
+                                      std::vector<int16_t>& out);

@@ -157,6 +157,10 @@ HRESULT D3DXCreateTextureFromFileExA(IDirect3DDevice8* device, const char* fileN
     if (!fileName || !HostReadFile(fileName, file, HOST_MAX_FILE_BYTES)) {
         return D3DERR_NOTFOUND;
     }
-    return D3DXCreateTextureFromFileInMemoryEx(device, file.data(), file.size(), width, height, mipLevels, usage,
-                                               format, pool, filter, mipFilter, colorKey, info, palette, texture);
+    HRESULT hr = D3DXCreateTextureFromFileInMemoryEx(device, file.data(), file.size(), width, height, mipLevels, usage,
+                                                     format, pool, filter, mipFilter, colorKey, info, palette, texture);
+    if (FAILED(hr)) {
+        HostNoteFileProblem(fileName, "no texture could be made of it");
+    }
+    return hr;
 }

@@ -1,8 +1,11 @@
 #include "host/os/HostFileWrite.h"
 
 #include <cerrno>
+#include <cstring>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
+#include <vector>
 
 #include "host/os/HostFiles.h"
 
@@ -13,6 +16,82 @@ std::string FolderOf(const std::string& path)
 {
     size_t slash = path.rfind('/');
     return slash == std::string::npos ? std::string(".") : path.substr(0, slash == 0 ? 1 : slash);
+}
+
+// Makes a new or moved entry of the folder last through a power cut; its
+// failure undoes nothing.
+void FlushFolderOf(const std::string& path)
+{
+    int dir = ::open(FolderOf(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dir >= 0) {
+        ::fsync(dir);
+        ::close(dir);
+    }
+}
+
+constexpr size_t kPieceBytes = 64u << 10;
+
+// Reads up to size bytes, fewer only at the end of the file; -1 on an error.
+ssize_t ReadPiece(int fd, uint8_t* into, size_t size)
+{
+    size_t got = 0;
+    while (got < size) {
+        ssize_t n = ::read(fd, into + got, size - got);
+        if (n < 0 && errno == EINTR) {
+            continue;
+        }
+        if (n < 0) {
+            return -1;
+        }
+        if (n == 0) {
+            break;
+        }
+        got += static_cast<size_t>(n);
+    }
+    return static_cast<ssize_t>(got);
+}
+
+bool WriteAll(int fd, const uint8_t* p, size_t left)
+{
+    while (left > 0) {
+        ssize_t n = ::write(fd, p, left);
+        if (n < 0 && errno == EINTR) {
+            continue;
+        }
+        if (n <= 0) {
+            return false;
+        }
+        p += n;
+        left -= static_cast<size_t>(n);
+    }
+    return true;
+}
+
+// Copies the open file src into dst, a path that must not exist yet.
+int CopyInto(int src, const std::string& dst)
+{
+    int out = ::open(dst.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+    if (out < 0) {
+        return errno == EEXIST ? 0 : -1;
+    }
+    std::vector<uint8_t> piece(kPieceBytes);
+    bool ok = true;
+    while (ok) {
+        ssize_t n = ReadPiece(src, piece.data(), piece.size());
+        if (n <= 0) {
+            ok = n == 0;
+            break;
+        }
+        ok = WriteAll(out, piece.data(), static_cast<size_t>(n));
+    }
+    ok = ok && ::fsync(out) == 0;
+    if (::close(out) != 0) {
+        ok = false;
+    }
+    if (!ok) {
+        ::unlink(dst.c_str());
+    }
+    return ok ? 1 : -1;
 }
 
 } // namespace
@@ -27,21 +106,7 @@ bool HostWriteWholeFile(const std::string& gameName, const void* data, size_t si
     if (fd < 0) {
         return false;
     }
-    const uint8_t* p = static_cast<const uint8_t*>(data);
-    size_t left = size;
-    bool ok = true;
-    while (left > 0) {
-        ssize_t n = ::write(fd, p, left);
-        if (n < 0 && errno == EINTR) {
-            continue;
-        }
-        if (n <= 0) {
-            ok = false;
-            break;
-        }
-        p += n;
-        left -= static_cast<size_t>(n);
-    }
+    bool ok = WriteAll(fd, static_cast<const uint8_t*>(data), size);
     if (::close(fd) != 0) {
         ok = false;
     }
@@ -74,11 +139,7 @@ bool HostReplaceFile(const std::string& from, const std::string& to)
     }
     // The rename is done; flushing the folder only makes it last through a
     // power cut, so its failure does not undo the move.
-    int dir = ::open(FolderOf(dst).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (dir >= 0) {
-        ::fsync(dir);
-        ::close(dir);
-    }
+    FlushFolderOf(dst);
     return true;
 }
 
@@ -89,4 +150,65 @@ bool HostDeleteFile(const std::string& gameName)
         return false;
     }
     return ::unlink(path.c_str()) == 0 || errno == ENOENT;
+}
+
+int HostKeepFileCopy(const std::string& from, const std::string& to)
+{
+    std::string src = HostResolvePath(from);
+    std::string dst = HostResolvePath(to);
+    if (src.empty() || dst.empty()) {
+        return -1;
+    }
+    int in = ::open(src.c_str(), O_RDONLY | O_CLOEXEC);
+    if (in < 0) {
+        return -1;
+    }
+    int kept = CopyInto(in, dst);
+    ::close(in);
+    if (kept > 0) {
+        FlushFolderOf(dst);
+    }
+    return kept;
+}
+
+bool HostFilesEqual(const std::string& a, const std::string& b)
+{
+    std::string pathA = HostResolvePath(a);
+    std::string pathB = HostResolvePath(b);
+    if (pathA.empty() || pathB.empty()) {
+        return false;
+    }
+    int fa = ::open(pathA.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fa < 0) {
+        return false;
+    }
+    int fb = ::open(pathB.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fb < 0) {
+        ::close(fa);
+        return false;
+    }
+    struct stat sa, sb;
+    bool equal = ::fstat(fa, &sa) == 0 && ::fstat(fb, &sb) == 0 && S_ISREG(sa.st_mode) && S_ISREG(sb.st_mode);
+    bool decided = false;
+    if (equal && sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino) {
+        decided = true;
+    } else if (equal && sa.st_size != sb.st_size) {
+        equal = false;
+    }
+    std::vector<uint8_t> pieceA(equal && !decided ? kPieceBytes : 0);
+    std::vector<uint8_t> pieceB(pieceA.size());
+    while (equal && !decided) {
+        ssize_t na = ReadPiece(fa, pieceA.data(), pieceA.size());
+        ssize_t nb = ReadPiece(fb, pieceB.data(), pieceB.size());
+        if (na < 0 || nb < 0 || na != nb) {
+            equal = false;
+        } else if (na == 0) {
+            decided = true;
+        } else {
+            equal = std::memcmp(pieceA.data(), pieceB.data(), static_cast<size_t>(na)) == 0;
+        }
+    }
+    ::close(fa);
+    ::close(fb);
+    return equal;
 }

@@ -23,3 +23,14 @@ bool HostReplaceFile(const std::string& from, const std::string& to);
 
 // Removes the file. Returns true when it no longer exists.
 bool HostDeleteFile(const std::string& gameName);
+
+// Keeps a copy of the file under the name to, which must not exist yet
+// (created exclusively, written in small pieces and flushed; a copy rather
+// than a second link, so that writing the file in place later leaves the
+// copy as it was). The file itself is left as it is. Returns 1 when to holds the file, 0 when the name to is taken
+// (nothing is changed), -1 on any other failure (to is then removed again).
+int HostKeepFileCopy(const std::string& from, const std::string& to);
+
+// Whether two files hold the same bytes (true for two names of one file).
+// False when either cannot be read. Reads in small pieces, whatever the sizes.
+bool HostFilesEqual(const std::string& a, const std::string& b);

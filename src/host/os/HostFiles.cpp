@@ -7,6 +7,8 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstring>
+#include <mutex>
 
 namespace {
 
@@ -55,33 +57,45 @@ std::string MatchEntry(const std::string& dir, const std::string& want)
 
 HostFileReadHook g_ReadHook = nullptr;
 
-bool ReadWholeFile(const std::string& path, std::vector<uint8_t>& out, size_t maxBytes)
+std::mutex g_ProblemMutex;
+std::string g_Problem;
+
+// Reads the whole file; false with why when it cannot.
+bool ReadWholeFile(const std::string& path, std::vector<uint8_t>& out, size_t maxBytes, std::string* why)
 {
     // Opened without blocking, so that a pipe or a device under a game file's
     // name is refused below instead of waiting for a writer.
     int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) {
+        *why = errno == ENOENT ? "missing" : std::string("cannot be opened: ") + std::strerror(errno);
         return false;
     }
     struct stat st;
-    if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || static_cast<uint64_t>(st.st_size) > maxBytes) {
+    const bool stated = fstat(fd, &st) == 0;
+    if (!stated || !S_ISREG(st.st_mode) || static_cast<uint64_t>(st.st_size) > maxBytes) {
+        *why = !stated                ? std::string("cannot be read: ") + std::strerror(errno)
+               : !S_ISREG(st.st_mode) ? std::string("not a plain file")
+                                      : "larger than the " + std::to_string(maxBytes) + " bytes it may have";
         ::close(fd);
         return false;
     }
     out.resize(static_cast<size_t>(st.st_size));
     size_t got = 0;
+    int readError = 0;
     while (got < out.size()) {
         ssize_t n = ::read(fd, out.data() + got, out.size() - got);
         if (n < 0 && errno == EINTR) {
             continue;
         }
         if (n <= 0) {
+            readError = n < 0 ? errno : 0;
             break;
         }
         got += static_cast<size_t>(n);
     }
     ::close(fd);
     if (got != out.size()) {
+        *why = readError != 0 ? std::string("cannot be read: ") + std::strerror(readError) : "shorter than it said";
         out.clear();
         return false;
     }
@@ -125,9 +139,25 @@ bool HostReadFile(const std::string& gameName, std::vector<uint8_t>& out, size_t
     if (path.empty()) {
         return false;
     }
-    bool read = ReadWholeFile(path, out, maxBytes);
+    std::string why;
+    bool read = ReadWholeFile(path, out, maxBytes, &why);
+    if (!read) {
+        HostNoteFileProblem(gameName, why);
+    }
     if (g_ReadHook) {
         g_ReadHook(path, read);
     }
     return read;
+}
+
+void HostNoteFileProblem(const std::string& gameName, const std::string& why)
+{
+    std::lock_guard<std::mutex> lock(g_ProblemMutex);
+    g_Problem = gameName + ": " + why;
+}
+
+std::string HostLastFileProblem()
+{
+    std::lock_guard<std::mutex> lock(g_ProblemMutex);
+    return g_Problem;
 }

@@ -25,5 +25,13 @@ bool HostReadFile(const std::string& gameName, std::vector<uint8_t>& out, size_t
 using HostFileReadHook = void (*)(const std::string& path, bool read);
 void HostSetFileReadHook(HostFileReadHook hook);
 
+// The last game file that could not be used, and why: HostReadFile notes
+// what it could not read (missing, unreadable, too large), and the readers of
+// the game's formats what they refused in a file they read. The fatal error
+// box's report names it, so that a player or a packager knows what to mend.
+void HostNoteFileProblem(const std::string& gameName, const std::string& why);
+// "NAME: WHY", or empty when no file failed yet.
+std::string HostLastFileProblem();
+
 // Files above this size are refused by every reader of game data.
 constexpr size_t HOST_MAX_FILE_BYTES = 256u << 20;

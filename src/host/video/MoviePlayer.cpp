@@ -32,6 +32,7 @@ HRESULT MoviePlayer::Open(const std::string& gameName)
     }
     HRESULT hr = m_Decoder.Open(std::move(file));
     if (FAILED(hr)) {
+        HostNoteFileProblem(gameName, "not a movie that can be decoded");
         return hr;
     }
     size_t frameBytes = size_t(m_Decoder.Pitch()) * m_Decoder.Height();

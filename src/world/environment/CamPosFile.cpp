@@ -17,7 +17,11 @@ int CCamPosFile::Read(const char* folder)
     if (!folder || !HostReadFile(std::string(folder) + "cam_pos.dat", file, HOST_MAX_FILE_BYTES)) {
         return 0;
     }
-    return ReadFromMemory(file.data(), file.size());
+    if (!ReadFromMemory(file.data(), file.size())) {
+        HostNoteFileProblem(std::string(folder) + "cam_pos.dat", "its counts are more than it holds");
+        return 0;
+    }
+    return 1;
 }
 
 int CCamPosFile::ReadFromMemory(const uint8_t* bytes, size_t size)

@@ -33,7 +33,11 @@ int CFishPosFile::ReadFile(const char* path)
     if (path == nullptr || !HostReadFile(path, file, kMaxFileBytes)) {
         return 0;
     }
-    return ReadFromMemory(file.data(), file.size());
+    if (!ReadFromMemory(file.data(), file.size())) {
+        HostNoteFileProblem(path, "its counts do not match its size");
+        return 0;
+    }
+    return 1;
 }
 
 int CFishPosFile::ReadFromMemory(const uint8_t* bytes, size_t size)

@@ -15,6 +15,7 @@
 #include "engine/platform/LzFile.h"
 #include "engine/platform/PlayClock.h"
 #include "host/os/HostClock.h"
+#include "host/os/HostFileWrite.h"
 #include "host/os/HostFiles.h"
 #include "support/ScopedWorkDir.h"
 
@@ -616,4 +617,97 @@ TEST_F(SaveDataTest, SlotIndexOutsideTheImageIsRefused)
         EXPECT_EQ(save.GetSlot(slot).inUse, 0u);
     }
     EXPECT_FALSE(Exists("korvo.dat"));
+}
+
+// A file that is there but refused is kept byte for byte beside the new save
+// and announced once; a good or a missing file keeps nothing and says nothing.
+TEST_F(SaveDataTest, UnreadableFileIsKeptAsideBeforeTheFirstSave)
+{
+    CPlayClock clock;
+    CSaveData writer(&clock);
+    CPlayerProfile other = MakeProfile("OTHERS", 500, 0, 0);
+    ASSERT_EQ(writer.WriteSlot(&other, 0), 1);
+    ASSERT_EQ(writer.WriteSlot(&other, 2), 1);
+    const Bytes good = ReadRaw("korvo.dat");
+    Bytes foreign(SAVE_FILE_BYTES, 0);
+    std::memcpy(foreign.data(), "KRV2", 4);
+    struct Case {
+        const char* what;
+        bool present;
+        bool unreadable;
+        Bytes raw; // written as it is
+    };
+    const Case cases[] = {
+        {"one byte short", true, true, Bytes(good.begin(), good.end() - 1)},
+        {"half", true, true, Bytes(good.begin(), good.begin() + good.size() / 2)},
+        {"empty", true, true, Bytes()},
+        {"larger than any save", true, true, Bytes(SAVE_FILE_MAX_BYTES + 1, 0x5A)},
+        {"foreign content", true, true, foreign},
+        {"good", true, false, good},
+        {"missing", false, false, Bytes()},
+    };
+    for (const Case& c : cases) {
+        std::remove("korvo.dat");
+        std::remove(SAVE_KEPT_NAME);
+        if (c.present) {
+            WriteRaw("korvo.dat", c.raw);
+        }
+        CSaveData save(&clock);
+        EXPECT_EQ(save.Read(), c.unreadable || !c.present ? 0 : 1) << c.what;
+        EXPECT_EQ(save.TakeKeptAsideNotice(), c.unreadable) << c.what;
+        EXPECT_FALSE(save.TakeKeptAsideNotice()) << c.what << ": said once";
+        if (c.present) {
+            EXPECT_EQ(ReadRaw("korvo.dat"), c.raw) << c.what << ": reading leaves the file in place";
+        }
+        EXPECT_EQ(Exists(SAVE_KEPT_NAME), c.unreadable) << c.what;
+
+        CPlayerProfile mine = MakeProfile("MINE", 42, 0, 0);
+        ASSERT_EQ(save.WriteSlot(&mine, 1), 1) << c.what;
+        CSaveData check(nullptr);
+        ASSERT_EQ(check.Read(), 1) << c.what;
+        EXPECT_STREQ(check.GetSlot(1).name, "MINE") << c.what;
+        if (c.unreadable) {
+            EXPECT_EQ(save.KeptName(), SAVE_KEPT_NAME) << c.what;
+            struct stat st;
+            ASSERT_EQ(::stat(SAVE_KEPT_NAME, &st), 0) << c.what;
+            EXPECT_EQ(size_t(st.st_size), c.raw.size()) << c.what;
+            WriteRaw("expected.raw", c.raw);
+            EXPECT_TRUE(HostFilesEqual(SAVE_KEPT_NAME, "expected.raw")) << c.what << ": kept byte for byte";
+        }
+        EXPECT_FALSE(Exists("korvo.dat.bad2")) << c.what;
+    }
+}
+
+// Earlier kept files are never written over: other bytes get the next
+// number, the same bytes read again are not kept twice.
+TEST_F(SaveDataTest, KeptFilesAreNumberedAndNeverReplaced)
+{
+    const Bytes first = {1, 2, 3};
+    const Bytes second = {4, 5, 6, 7};
+    WriteRaw(SAVE_KEPT_NAME, first);
+    WriteRaw("korvo.dat", second);
+    for (int run = 0; run < 2; ++run) {
+        CSaveData save(nullptr);
+        EXPECT_EQ(save.Read(), 0) << run;
+        EXPECT_EQ(save.KeptName(), "korvo.dat.bad2") << run;
+        EXPECT_TRUE(save.TakeKeptAsideNotice()) << run;
+    }
+    EXPECT_EQ(ReadRaw(SAVE_KEPT_NAME), first);
+    EXPECT_EQ(ReadRaw("korvo.dat.bad2"), second);
+    EXPECT_FALSE(Exists("korvo.dat.bad3"));
+
+    // A name taken by something that is not a file is passed over too; a
+    // kept file is a copy, so the save file written in place leaves it be.
+    ASSERT_EQ(mkdir("korvo.dat.bad3", 0755), 0);
+    WriteRaw("korvo.dat", {8, 9});
+    EXPECT_EQ(ReadRaw("korvo.dat.bad2"), second);
+    CSaveData save(nullptr);
+    EXPECT_EQ(save.Read(), 0);
+    EXPECT_EQ(save.KeptName(), "korvo.dat.bad4");
+    EXPECT_EQ(ReadRaw("korvo.dat.bad4"), Bytes({8, 9}));
+    CPlayerProfile mine = MakeProfile("MINE", 42, 0, 0);
+    ASSERT_EQ(save.WriteSlot(&mine, 0), 1);
+    EXPECT_EQ(ReadRaw(SAVE_KEPT_NAME), first);
+    EXPECT_EQ(ReadRaw("korvo.dat.bad2"), second);
+    EXPECT_EQ(ReadRaw("korvo.dat.bad4"), Bytes({8, 9}));
 }

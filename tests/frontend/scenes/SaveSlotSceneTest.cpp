@@ -6,15 +6,19 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "engine/platform/PlayClock.h"
 #include "engine/platform/SaveData.h"
 #include "frontend/scenes/SaveSlotScene.h"
 #include "frontend/scenes/SceneTestSupport.h"
 #include "frontend/screens/MenuTestSupport.h"
+#include "host/os/HostFileWrite.h"
+#include "host/os/HostFiles.h"
 #include "support/NullDeviceScope.h"
 #include "support/ScopedWorkDir.h"
 
@@ -254,4 +258,59 @@ TEST_F(SaveSlotSceneTest, ClearingAnEmptySlotInTheSaveSceneOnlyTellsSo)
     scene.Update(m_In.Next({DIK_RETURN}));
     EXPECT_EQ(scene.m_Phase, Scene::FADE_OUT);
     EXPECT_EQ(scene.GetResult(), 0);
+}
+
+// A save file one byte short: the first of the two scenes to open says it was
+// kept aside, the other does not say it again, and a save keeps the damaged
+// file byte for byte beside the new one.
+TEST_F(SaveSlotSceneTest, AnUnreadableSaveIsToldOnceAndKeptAside)
+{
+    for (bool loadFirst : {true, false}) {
+        SCOPED_TRACE(loadFirst ? "load scene first" : "save scene first");
+        std::remove(SAVE_KEPT_NAME);
+        m_Save.Read();
+        FillSlots("111");
+        std::vector<uint8_t> whole;
+        ASSERT_TRUE(HostReadFile(SAVE_FILE_NAME, whole));
+        const std::vector<uint8_t> damaged(whole.begin(), whole.end() - 1);
+        ASSERT_TRUE(HostWriteWholeFile(SAVE_FILE_NAME, damaged.data(), damaged.size()));
+        ASSERT_EQ(m_Save.Read(), 0);
+
+        for (int scenes = 0; scenes < 2; ++scenes) {
+            const bool first = scenes == 0;
+            if ((scenes == 0) == loadFirst) {
+                CLoadGameScene load;
+                Start(load);
+                // Second, it follows the save into slot 1.
+                EXPECT_EQ(load.m_Step, first ? Scene::NO_SAVED_DATA : Scene::SLOT_SELECTION);
+                EXPECT_EQ(load.m_MessageCell == Scene::CELL_KEPT_ASIDE, first);
+                continue;
+            }
+            std::strcpy(m_Sound.m_Profile.m_Name, "FRESH");
+            CSaveGameScene save;
+            Start(save);
+            if (first) {
+                EXPECT_EQ(save.m_MessageCell, Scene::CELL_KEPT_ASIDE);
+                RunTo(save, Scene::MESSAGE);
+                Tap(save, DIK_RETURN);
+                RunTo(save, Scene::SLOT_SELECTION);
+                Wait(save);
+            } else {
+                EXPECT_EQ(save.m_Step, Scene::SLOT_SELECTION);
+                EXPECT_NE(save.m_MessageCell, Scene::CELL_KEPT_ASIDE);
+            }
+            Tap(save, DIK_DOWN);
+            ASSERT_EQ(save.m_Cursor, 1);
+            ChooseAndConfirm(save, 0);
+            EXPECT_EQ(save.m_MessageCell, Scene::CELL_SAVED);
+        }
+        std::vector<uint8_t> kept;
+        ASSERT_TRUE(HostReadFile(SAVE_KEPT_NAME, kept));
+        EXPECT_EQ(kept, damaged);
+        CSaveData reread(&m_Clock);
+        ASSERT_EQ(reread.Read(), 1);
+        EXPECT_STREQ(reread.GetSlot(1).name, "FRESH");
+        EXPECT_EQ(reread.GetSlot(0).inUse, 0u);
+        EXPECT_FALSE(reread.TakeKeptAsideNotice());
+    }
 }

@@ -169,6 +169,8 @@ TEST(DSoundConvertTest, OtherRatesLeaveNoImages)
         {"above the output's band at 44100 Hz", 44100, 16, 15000.0, 0.0, 22050.0 - 15000.0},
         {"above the output's band at 30011 Hz", 30011, 16, 15000.0, 0.0, 22050.0 - 15000.0},
         {"in the band at 30011 Hz", 30011, 16, 5000.0, 5000.0, 30011.0 - 5000.0 - 22050.0},
+        {"in the band at 199999 Hz", 199999, 8, 5000.0, 5000.0, 7050.0},
+        {"far above the output's band at 199999 Hz", 199999, 16, 95000.0, 0.0, 95000.0 - 4 * 22050.0},
     };
     const double amplitude = 12000.0;
     for (const Case& c : cases) {
@@ -189,6 +191,39 @@ TEST(DSoundConvertTest, OtherRatesLeaveNoImages)
             EXPECT_NEAR(LevelAt(out, c.heard, amplitude), 0.0, 0.2) << c.name;
         }
         EXPECT_LT(LevelAt(out, c.images, amplitude), -60.0) << c.name;
+    }
+}
+
+// What a conversion works out and holds does not grow with the clip beyond
+// the filter over the larger of its source and its output: a rate whose
+// phases are many, up to the highest, works out a bounded set of weights
+// once, and takes the source a block at a time.
+TEST(DSoundConvertTest, TheCostIsBoundedByTheSourceAndTheOutput)
+{
+    struct Case {
+        uint32_t rate;
+        uint16_t channels;
+    };
+    const Case cases[] = {{8000, 1}, {11025, 2}, {30011, 1}, {44100, 2}, {199999, 1}, {200000, 2}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.rate);
+        WAVEFORMATEX f = Pcm(c.channels, c.rate, 16);
+        HostAudioConvertCost costs[2];
+        for (int n = 0; n < 2; ++n) {
+            const uint64_t frames = uint64_t(c.rate) * (n == 0 ? 1 : 6);
+            std::vector<uint8_t> bytes(frames * f.nBlockAlign, 0x11);
+            std::vector<int16_t> out;
+            costs[n] = HostAudioConvert(f, bytes.data(), bytes.size(), out);
+            const uint64_t outFrames = out.size() / 2;
+            EXPECT_EQ(outFrames, HostAudioConvertedFrames(f, bytes.size()));
+            EXPECT_LE(costs[n].weightSets, 4096u);
+            // The filter's 65 taps at the lower of the two rates, and a few
+            // for the rounding of its reach.
+            EXPECT_LE(costs[n].products, 68 * std::max(frames, outFrames) * c.channels);
+            EXPECT_GT(costs[n].products, 0u);
+        }
+        EXPECT_EQ(costs[1].heldFloats, costs[0].heldFloats) << "held beside a clip six times as long";
+        EXPECT_LT(costs[0].heldFloats * sizeof(float), 2u << 20);
     }
 }
 
@@ -311,6 +346,9 @@ TEST_F(DSoundTest, BufferDescriptionsAreChecked)
         {"rate too high", Pcm(1, 200001, 16), 400, DSERR_BADFORMAT},
         {"too small", Pcm(1, 22050, 16), 2, DSERR_INVALIDPARAM},
         {"converted too large", Pcm(1, 100, 8), 200000, DSERR_OUTOFMEMORY},
+        {"150 MB source at 199999 Hz", Pcm(1, 199999, 8), 150000000, DSERR_OUTOFMEMORY},
+        {"source just too large at 200000 Hz", Pcm(2, 200000, 16), (64u << 20) + 4, DSERR_OUTOFMEMORY},
+        {"largest source at 200000 Hz", Pcm(2, 200000, 16), 64u << 20, DS_OK},
     };
     for (const Case& c : cases) {
         DSBUFFERDESC desc;
