@@ -10,6 +10,7 @@
 # an outing (lure change, pause menu, catch records, casts, a fish landed at
 # the fifth spot) without each piece the game carries on without; the
 # sanitizer build runs each broken file over one route.
+# Cost: 100
 # Arguments: driver, game, build directory.
 source "$(dirname "$0")/lib/start.sh"
 python3 "$here/lib/broken_data.py" "$driver" "$build" --per-kind 2
