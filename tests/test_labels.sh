@@ -2,7 +2,7 @@
 # The e2e scripts' declared labels against what they run: a script that
 # starts the GL backend (directly or through the GL helpers of lib/) is
 # labelled gl, one that starts an X server x-display, so that CTest gives
-# them the rasteriser's and the display's locks.
+# them one of the rasteriser's places and the display's lock.
 # Arguments: the e2e folder.
 set -euo pipefail
 status=0

@@ -4,6 +4,7 @@
 # stage state and play phase of an outing (the script's coverage table, which
 # fails when one is never reached), so that a change which stops a journey
 # short of a state shows here and not only when the call logs are compared.
+# Cost: 30
 # Arguments: driver, game, build directory.
 source "$(dirname "$0")/lib/start.sh"
 if ! "$here/../../scripts/call-logs" --traces-only --jobs 4 "$build" "$out/traces" >"$out/log" 2>&1; then

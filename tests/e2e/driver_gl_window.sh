@@ -5,6 +5,7 @@
 # screenshot, then a close request. It must end cleanly. A second run takes
 # Alt+F4 in name entry, where a close request would ask first: it quits at once.
 # Labels: gl x-display
+# Cost: 25
 # Arguments: driver, game, build directory.
 source "$(dirname "$0")/lib/start.sh"
 e2e_window

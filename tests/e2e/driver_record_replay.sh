@@ -8,6 +8,7 @@
 # through the window by xdotool: played back in a virtual window, the trace
 # and the picture's bytes must match.
 # Labels: gl x-display
+# Cost: 35
 # Arguments: driver, game, build directory.
 source "$(dirname "$0")/lib/start.sh"
 source "$(dirname "$0")/lib/stage_policy.sh"

@@ -9,6 +9,7 @@
 # catch counts on top of the loaded records.
 # The rhythm does not look at the water, so an outing may need one of a few
 # routes before a fish takes the lure.
+# Cost: 20
 # Arguments: driver, game, build directory.
 source "$(dirname "$0")/lib/start.sh"
 source "$here/lib/stage_policy.sh"

@@ -7,6 +7,7 @@
 # missing the board leads to the closing picture: stage_timed_outings.sh.)
 # Whole days of fishing: the release build runs this (tests/CMakeLists.txt).
 # Labels: whole-days
+# Cost: 20
 # Arguments: driver, game, build directory.
 source "$(dirname "$0")/lib/start.sh"
 # On the board, a decide every second moves it on to its end.

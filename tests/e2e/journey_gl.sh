@@ -16,6 +16,7 @@
 # The scripts are written with frame steps counted from the line before
 # (+N); a wait holds the count until its state is reached.
 # Labels: gl x-display
+# Cost: 130
 # Arguments: driver, game, build directory.
 source "$(dirname "$0")/lib/start.sh"
 e2e_window

@@ -13,6 +13,7 @@
 # them, and the ending played to the logo movie, are journey_five_ranks.sh's
 # on the null backend.
 # Labels: gl
+# Cost: 115
 # Arguments: driver, game, build directory.
 source "$(dirname "$0")/lib/start.sh"
 source "$here/lib/journey.sh"

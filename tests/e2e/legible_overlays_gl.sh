@@ -9,6 +9,7 @@
 # (legible-<size>-*.png) to look at, and every lettered cell of it must
 # read at the contrast lib/legible.py asks.
 # Labels: gl
+# Cost: 190
 # Arguments: driver, game, build directory.
 source "$(dirname "$0")/lib/start.sh"
 source "$here/lib/legible_journey.sh"

@@ -9,6 +9,7 @@
 # at, and every lettered cell of it must read at the contrast
 # lib/legible.py asks.
 # Labels: gl
+# Cost: 110
 # Arguments: driver, game, build directory.
 source "$(dirname "$0")/lib/start.sh"
 source "$here/lib/legible_journey.sh"

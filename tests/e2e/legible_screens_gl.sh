@@ -11,6 +11,7 @@
 # the contrast lib/legible.py asks (the 640 by 480 pictures of the same
 # screens are checked where menu_screens_gl.sh and stage_hud_gl.sh take them).
 # Labels: gl
+# Cost: 145
 # Arguments: driver, game, build directory.
 source "$(dirname "$0")/lib/start.sh"
 source "$here/lib/journey.sh"

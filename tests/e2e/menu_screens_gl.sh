@@ -6,6 +6,7 @@
 # cursor row, the caption and the button faces; and every lettered cell of
 # each screen must read at the contrast lib/legible.py asks.
 # Labels: gl
+# Cost: 45
 # Arguments: driver, game, build directory.
 source "$(dirname "$0")/lib/start.sh"
 source "$here/lib/picture_sample.sh"

@@ -15,6 +15,7 @@
 # steps into its silence no further than a 5 ms ramp; each voice of a catch
 # shown is heard over the music and ambience under it; the count-up is no
 # pure tone; the fight's jingle is gone 100 ms after time-up.
+# Cost: 25
 # Arguments: driver, game, build directory.
 source "$(dirname "$0")/lib/start.sh"
 source "$here/lib/angler.sh"

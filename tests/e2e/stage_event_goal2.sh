@@ -2,6 +2,7 @@
 # The event of goal 2, 3000 of bass with the one lure it allows, won and failed at the first spot (lib/event_goal.sh).
 # Whole days of fishing: the release build runs this (tests/CMakeLists.txt).
 # Labels: whole-days
+# Cost: 40
 # Arguments: driver, game, build directory.
 source "$(dirname "$0")/lib/start.sh"
 source "$here/lib/angler.sh"

@@ -2,6 +2,7 @@
 # The night event, goal 4 (4000 of bass), won and failed at the fourth spot (lib/event_goal.sh).
 # Whole days of fishing: the release build runs this (tests/CMakeLists.txt).
 # Labels: whole-days
+# Cost: 35
 # Arguments: driver, game, build directory.
 source "$(dirname "$0")/lib/start.sh"
 source "$here/lib/angler.sh"

@@ -13,6 +13,7 @@
 # for ranks 1 and 2, and it runs ranks 3 and 4 itself.
 # Whole days of fishing: the release build runs this (tests/CMakeLists.txt).
 # Labels: whole-days
+# Cost: 50
 # Arguments: driver, game, build directory.
 source "$(dirname "$0")/lib/start.sh"
 source "$here/lib/angler.sh"

@@ -6,6 +6,7 @@
 # boxes check the catch panel, and the panel's words and the tension gauge's
 # label must read (lib/legible.py).
 # Labels: gl x-display
+# Cost: 65
 # Arguments: driver, game, build directory.
 source "$(dirname "$0")/lib/start.sh"
 source "$here/lib/stage_policy.sh"

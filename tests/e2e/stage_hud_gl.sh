@@ -6,6 +6,7 @@
 # HUD is in stage_results_gl.sh). Each picture is kept in the build
 # folder (hud-*.png) to look at; sampled boxes check what each must show.
 # Labels: gl
+# Cost: 20
 # Arguments: driver, game, build directory.
 source "$(dirname "$0")/lib/start.sh"
 source "$here/lib/picture_sample.sh"

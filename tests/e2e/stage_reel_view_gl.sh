@@ -10,6 +10,7 @@
 # screen; the lure's paint must show around it: nothing drawn over it hides
 # it and the water does not swallow it.
 # Labels: gl
+# Cost: 50
 # Arguments: driver, game, build directory.
 source "$(dirname "$0")/lib/start.sh"
 source "$here/lib/picture_sample.sh"

@@ -8,6 +8,7 @@
 # folder (results-*.png) to look at; sampled boxes check what each must
 # show, and every place, name and weight must read inside its row.
 # Labels: gl
+# Cost: 90
 # Arguments: driver, game, build directory.
 source "$(dirname "$0")/lib/start.sh"
 source "$here/lib/picture_sample.sh"

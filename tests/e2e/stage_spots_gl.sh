@@ -5,6 +5,7 @@
 # build folder (spot<N>-<when>.png) to look at; sampled boxes check the sky
 # and the water.
 # Labels: gl
+# Cost: 60
 # Arguments: driver, game, build directory.
 source "$(dirname "$0")/lib/start.sh"
 source "$here/lib/picture_sample.sh"

@@ -5,6 +5,11 @@
 # an event of goal type 1 (3000 of bass from a boat set down at random and
 # held there) fished by the rhythm of lib/stage_policy.sh, judged on its
 # result panel.
+# Two whole days of the rules alone: the release build runs this, and the
+# sanitizer build meets the results board and the result panel in
+# stage_results_gl.sh (tests/CMakeLists.txt).
+# Labels: whole-days
+# Cost: 35
 # Arguments: driver, game, build directory.
 source "$(dirname "$0")/lib/start.sh"
 source "$here/lib/stage_policy.sh"

@@ -8,6 +8,7 @@
 # ends the outing through the closing picture.
 # Whole days of fishing: the release build runs this (tests/CMakeLists.txt).
 # Labels: whole-days
+# Cost: 35
 # Arguments: driver, game, build directory.
 source "$(dirname "$0")/lib/start.sh"
 source "$here/lib/angler.sh"

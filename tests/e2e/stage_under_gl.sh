@@ -6,6 +6,7 @@
 # to look at; a sampled box checks the underwater fog: green-blue at the
 # first two spots, blue at the others.
 # Labels: gl
+# Cost: 50
 # Arguments: driver, game, build directory.
 source "$(dirname "$0")/lib/start.sh"
 source "$here/lib/stage_policy.sh"

@@ -2,13 +2,16 @@
 over the routes that read it.
 
 Usage: broken_data.py DRIVER BUILD_DIR [--routes-per-file N] [--jobs N]
-                      [--only SUBSTRING]
+                      [--only SUBSTRING] [--per-kind N]
 
 First every route runs once over the intact folder with the driver's file
 trace, which tells which files each route reads (and checks that the route
 ends cleanly). Then each file is broken in every way below, and the broken
 folder is run over up to N of the routes that read the file, picked from
-different scenes. A run passes when it ends in the game's error box or plays
+different scenes. With --per-kind N, every file read is still run removed,
+but the breaks of its bytes go to N files of each kind only (a kind is a
+format: the extension, or for the position tables their name), picked from
+different folders; scripts/broken-data runs the whole sweep. A run passes when it ends in the game's error box or plays
 to its last frame step; it fails on a crash, a sanitizer report, a run that
 does not end in time, or an allocation past the memory limit.
 
@@ -272,6 +275,28 @@ def choose_routes(readers, count, turn):
     return picks[:count]
 
 
+def file_kind(rel):
+    """The format a data file is read as: its extension, or for the tables of
+    positions (.dat, one of each per spot) the table's name."""
+    name = os.path.basename(rel)
+    ext = os.path.splitext(name)[1]
+    return name if ext == ".dat" else ext
+
+
+def sample_per_kind(files, count):
+    """Up to count files of each kind, spread evenly over the kind's files in
+    name order (so over its folders)."""
+    kinds = {}
+    for rel in files:
+        kinds.setdefault(file_kind(rel), []).append(rel)
+    picked = set()
+    for members in kinds.values():
+        n = min(count, len(members))
+        for k in range(n):
+            picked.add(members[(2 * k + 1) * len(members) // (2 * n)])
+    return picked
+
+
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("driver")
@@ -279,6 +304,7 @@ def main():
     parser.add_argument("--routes-per-file", type=int, default=0)
     parser.add_argument("--jobs", type=int, default=4)
     parser.add_argument("--only", default="")
+    parser.add_argument("--per-kind", type=int, default=0)
     opts = parser.parse_args()
 
     cache = os.path.join(opts.build, "CMakeCache.txt")
@@ -334,11 +360,13 @@ def main():
         scratch = os.path.join(work, "scratch")
         os.makedirs(scratch)
         breaker = Breaker(tool, scratch)
+        sampled = sample_per_kind(read, opts.per_kind) if opts.per_kind else set(read)
         jobs = []
         for turn, rel in enumerate(read):
             readers = [r for r in routes if rel in r.reads and r.group != "play"]
             picks = choose_routes(readers, per_file, turn)
-            for name, broken in breaker.breaks(os.path.join(opts.build, rel)):
+            breaks = breaker.breaks(os.path.join(opts.build, rel)) if rel in sampled else [("missing", None)]
+            for name, broken in breaks:
                 for route in picks:
                     jobs.append((rel, name, broken, route))
 
@@ -392,8 +420,8 @@ def main():
             f.write("%s %s: %s\n" % (rel, name, ", ".join(sorted(seen))))
         for rel in unread:
             f.write("%s: read by no route\n" % rel)
-    print("%d files, %d read by the %d routes, %d runs: %s" %
-          (len(files), len(read), len(routes), len(jobs),
+    print("%d files, %d read by the %d routes, %d broken in every way, %d runs: %s" %
+          (len(files), len(read), len(routes), len(sampled), len(jobs),
            ", ".join("%s %d" % (v, c) for v, c in sorted(verdicts.items()))))
     print("read by no route (loose copies of pack members and the like): %d files" % len(unread))
     if failures:

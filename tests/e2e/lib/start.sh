@@ -15,6 +15,25 @@ out=$(mktemp -d)
 trap 'rm -rf "$out"' EXIT
 export LIBGL_ALWAYS_SOFTWARE=1 SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy
 
+# A time-out inside a test (timeout [-s SIGNAL] SECONDS COMMAND ...) is
+# stretched by TARNWICK_TIMEOUT_SCALE, which CTest sets for the sanitizers'
+# build: the programs run there several times slower, and a loaded host
+# must not cut off a run that a quiet one finishes.
+timeout() {
+    local options=()
+    while [[ $1 == -* ]]; do
+        options+=("$1")
+        if [[ $1 == -s || $1 == -k ]]; then
+            options+=("$2")
+            shift
+        fi
+        shift
+    done
+    local seconds=$1
+    shift
+    command timeout "${options[@]}" $((seconds * ${TARNWICK_TIMEOUT_SCALE:-1})) "$@"
+}
+
 # The driver's trace of the run a failure is about; fail() shows it through
 # show_log (its last 40 lines; a script may show it otherwise).
 log=$out/log
