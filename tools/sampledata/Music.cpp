@@ -32,6 +32,8 @@ using namespace synth;
 // of full scale for the effects and voices mixed over them.
 constexpr double kMusicLoudness = -22.5;
 constexpr float kMusicPeak = 0.4f;
+constexpr float kQuietStartSeconds = 0.025f; // where a looped tune may begin
+constexpr float kFadeInSeconds = 0.003f;
 
 // Rendered past a loop's end: the longest ring and the room's decay.
 constexpr float kTailSeconds = 5.0f;
@@ -1685,6 +1687,13 @@ Samples LevelledTune(const Tune& tune)
     for (int pass = 0; pass < 2; ++pass) {
         ScaleToLoudness(s, channels, kMusicLoudness, 1.0f);
         Limit(s, channels, 0.97f * kMusicPeak, tune.loops);
+    }
+    // What rings on over a looped tune's start is heard from its first
+    // sample when it first plays.
+    if (tune.loops) {
+        StartLoopQuietly(s, channels, kQuietStartSeconds);
+    } else {
+        FadeIn(s, channels, kFadeInSeconds);
     }
     return s;
 }

@@ -193,7 +193,9 @@ bool WriteInterfaceSounds(DataFolder& folder)
         if (sound == BANK_SOUND_TICK || sound == BANK_SOUND_ALERT || sound == BANK_SOUND_FANFARE) {
             ok &= WriteMono(folder, kBankSoundFiles[id], InterfaceSound(sound), InterfacePeak(sound));
         } else {
-            ok &= WriteAtLoudness(folder, kBankSoundFiles[id], InterfaceSound(sound), kInterfaceLoudness, 1, 0.5f);
+            Samples s = InterfaceSound(sound);
+            FadeIn(s, 1, 0.002f);
+            ok &= WriteAtLoudness(folder, kBankSoundFiles[id], s, kInterfaceLoudness, 1, 0.5f);
         }
     }
     Samples silence(Frames(0.05f, kAmbienceRate), 0.0f);
@@ -414,7 +416,9 @@ bool WriteEffect(DataFolder& folder, GameSoundEffect id)
     Samples s;
     switch (id) {
     case GAME_SOUND_ENGINE:
-        return WriteAtLoudness(folder, file, Outboard(), kEngineLoudness, 1, 0.4f);
+        s = Outboard();
+        StartLoopQuietly(s, 1, 0.01f);
+        return WriteAtLoudness(folder, file, s, kEngineLoudness, 1, 0.4f);
     case GAME_SOUND_ENGINE_STOP:
         return WriteAtLoudness(folder, file, OutboardStopping(), kEngineLoudness + 2.0, 1, 0.45f);
     case GAME_SOUND_CAST: // a whoosh of the rod
@@ -602,6 +606,7 @@ bool WriteAmbience(DataFolder& folder)
             both[2 * i + side] = s[i];
         }
     }
+    StartLoopQuietly(both, 2, 0.02f);
     ok &= WriteAtLoudness(folder, kRainLoopFile, both, kRainLoudness, 2, 0.3f);
 
     // The waterfall, looped, in stereo: a rumble and a hiss of even level,
@@ -615,6 +620,7 @@ bool WriteAmbience(DataFolder& folder)
             both[2 * i + side] = s[i];
         }
     }
+    StartLoopQuietly(both, 2, 0.02f);
     ok &= WriteAtLoudness(folder, kWaterfallFile, both, kFallsLoudness, 2, 0.45f);
     return ok;
 }
