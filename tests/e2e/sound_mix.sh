@@ -14,7 +14,12 @@
 # under; the outings' integrated loudness within -23 +- 2 LUFS; the cut
 # steps into its silence no further than a 5 ms ramp; each voice of a catch
 # shown is heard over the music and ambience under it; the count-up is no
-# pure tone; the fight's jingle is gone 100 ms after time-up.
+# pure tone; the fight's jingle is gone 100 ms after time-up. And the sounds
+# heard over time against the rest of the mix (lib/sound_places.sh): the
+# menus' sounds at their music's loudness or a few dB over, each lure's
+# sound about 10 dB under the music while it is worked, something heard all
+# through the landing, and every lake spot at every time of day, and in
+# rain, idle and driving within -23 +- 2 LUFS with the engine heard.
 # Arguments: driver, game, build directory.
 source "$(dirname "$0")/lib/start.sh"
 source "$here/lib/angler.sh"

@@ -509,22 +509,35 @@ bool WriteEffects(DataFolder& folder)
 
 // ---- ambience ----------------------------------------------------------------
 
-// Birdsong: a few quick chirps gliding up and down.
-Samples Birds(uint32_t seed, int chirps, float low, float high, float length)
+// The gain of one side (0 left, 1 right) of a sound placed at a pan from 0
+// (left) to 1 (right), the power kept as it moves, 1 on both in the middle.
+float PanGain(float pan, uint32_t side)
+{
+    const float angle = 0.5f * kPi * pan;
+    return 1.41421356f * (side == 0 ? std::cos(angle) : std::sin(angle));
+}
+
+// Birdsong: a few quick chirps gliding up and down, each from its own
+// place round the lake.
+Samples Birds(uint32_t seed, int chirps, float low, float high, float length, uint32_t side)
 {
     Samples s(Frames(length, kAmbienceRate), 0.0f);
     Noise noise(seed);
+    Noise place(seed + 1000);
     for (int i = 0; i < chirps; ++i) {
         float at =
             (static_cast<float>(i) + 0.3f * (noise.Next() + 1.0f)) * (length - 0.2f) / static_cast<float>(chirps);
         float from = low + (high - low) * 0.5f * (noise.Next() + 1.0f);
         float to = from * (noise.Next() > 0.0f ? 1.4f : 0.7f);
-        AddGlide(s, at, from, to, 0.09f, 0.6f, kAmbienceRate);
+        const float pan = 0.5f + 0.4f * place.Next();
+        AddGlide(s, at, from, to, 0.09f, 0.6f * PanGain(pan, side), kAmbienceRate);
     }
     return s;
 }
 
-Samples AmbienceClip(int set, AmbienceSound id)
+// One side of an ambience sound: the frogs to the left of the boat, the
+// crickets all along the shore, the birds and the jumping fish anywhere.
+Samples AmbienceClip(int set, AmbienceSound id, uint32_t side)
 {
     Samples s;
     switch (id) {
@@ -533,25 +546,27 @@ Samples AmbienceClip(int set, AmbienceSound id)
             s.assign(Frames(1.2f, kAmbienceRate), 0.0f);
             for (int i = 0; i < 3; ++i) {
                 for (int p = 0; p < 6; ++p) {
-                    AddTone(s, 0.35f * static_cast<float>(i) + 0.02f * static_cast<float>(p), 130.0f, 0.03f, 0.7f,
-                            60.0f, kAmbienceRate, 0.9f);
+                    AddTone(s, 0.35f * static_cast<float>(i) + 0.02f * static_cast<float>(p), 130.0f, 0.03f,
+                            0.7f * PanGain(0.3f, side), 60.0f, kAmbienceRate, 0.9f);
                 }
             }
         } else { // crickets
             s.assign(Frames(1.5f, kAmbienceRate), 0.0f);
-            for (float t = 0.0f; t < 1.4f; t += 0.05f) {
-                AddTone(s, t, 4200.0f, 0.025f, 0.5f, 30.0f, kAmbienceRate, 0.0f);
+            int chirp = 0;
+            for (float t = 0.0f; t < 1.4f; t += 0.05f, ++chirp) {
+                const float pan = 0.5f + 0.35f * std::sin(0.7f * static_cast<float>(chirp));
+                AddTone(s, t, 4200.0f, 0.025f, 0.5f * PanGain(pan, side), 30.0f, kAmbienceRate, 0.0f);
             }
         }
         break;
     case AMBIENCE_DAY:
-        s = set == 0 ? Birds(35, 6, 2000.0f, 3200.0f, 1.4f) : Birds(36, 8, 2600.0f, 4200.0f, 1.6f);
+        s = set == 0 ? Birds(35, 6, 2000.0f, 3200.0f, 1.4f, side) : Birds(36, 8, 2600.0f, 4200.0f, 1.6f, side);
         break;
-    case AMBIENCE_RARE: // a fish jumping somewhere on the lake
+    case AMBIENCE_RARE: // a fish jumping somewhere on the lake, off to the right
         s.assign(Frames(0.6f, kAmbienceRate), 0.0f);
         AddNoise(
-            s, 0.0f, 0.5f, 1.0f, 1200.0f, 30, [](float k) { return std::min(1.0f, k * 30.0f) * Decay(k, 6.0f); },
-            kAmbienceRate);
+            s, 0.0f, 0.5f, PanGain(0.7f, side), 1200.0f, 30,
+            [](float k) { return std::min(1.0f, k * 30.0f) * Decay(k, 6.0f); }, kAmbienceRate);
         break;
     }
     return s;
@@ -575,8 +590,14 @@ bool WriteAmbience(DataFolder& folder)
             if (set > 0 && kAmbienceFiles[set][id].path == kAmbienceFiles[0][id].path) {
                 continue;
             }
-            ok &= WriteMono(folder, kAmbienceFiles[set][id], AmbienceClip(set, sound), AmbiencePeak(set, sound), 8,
-                            kAmbienceRate);
+            const Samples left = AmbienceClip(set, sound, 0), right = AmbienceClip(set, sound, 1);
+            Samples both(left.size() * 2);
+            for (size_t i = 0; i < left.size(); ++i) {
+                both[2 * i] = left[i], both[2 * i + 1] = right[i];
+            }
+            FadeIn(both, 2, 0.002f, kAmbienceRate);
+            Normalise(both, AmbiencePeak(set, sound));
+            ok &= WriteClip(folder, kAmbienceFiles[set][id], both, 2, 8, kAmbienceRate);
         }
     }
 
