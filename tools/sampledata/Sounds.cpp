@@ -396,7 +396,11 @@ Samples Lift(float splash, float cutoff, uint32_t seed, float dropPitch, float s
         const float g = 0.25f * Decay(at / 2.5f, 1.5f) * (0.6f + 0.4f * drops.Next());
         AddBandNoise(s, at, 0.02f, g, 1500.0f, 6000.0f, seed * 100 + static_cast<uint32_t>(i),
                      [](float k) { return Decay(k, 6.0f); });
-        AddGlide(s, at, 900.0f + 500.0f * drops.Next(), 1500.0f + 500.0f * drops.Next(), 0.015f, 0.5f * g);
+        // Drawn one by one: the order a call's arguments are worked out in
+        // is the compiler's.
+        const float from = 900.0f + 500.0f * drops.Next();
+        const float to = 1500.0f + 500.0f * drops.Next();
+        AddGlide(s, at, from, to, 0.015f, 0.5f * g);
     }
     AddLapping(s, splash * 0.6f, settle, 0.35f, seed * 13, 0.6f);
     FadeEnds(s, 0.004f);
