@@ -1,12 +1,12 @@
 # The mix at every lake spot: short outings of free fishing started at the
-# stage (--start FLOW_STAGE), each first idle at the boat for 30 s, then
-# driven round in circles for 30 s, at every time of day in fine weather
+# stage (--start FLOW_STAGE), each first idle at the boat for 15 s, then
+# driven round in circles for 15 s, at every time of day in fine weather
 # and at midday in rain. Sourced by sound_mix.sh after start.sh; measured
-# with its measure(). The recordings are a second or so of processor time
-# each.
+# with its measure(). The recordings are under a second of processor time
+# each (five or so under the sanitizers).
 
 # The frame steps idle, then driving.
-places_idle=1800 places_drive=1800
+places_idle=900 places_drive=900
 
 # Records one place. Arguments: name, spot (1 to 5), time of day (0 to 2),
 # weather (0 fine, 2 rain).
