@@ -14,12 +14,18 @@
 # under; the outings' integrated loudness within -23 +- 2 LUFS; the cut
 # steps into its silence no further than a 5 ms ramp; each voice of a catch
 # shown is heard over the music and ambience under it; the count-up is no
-# pure tone; the fight's jingle is gone 100 ms after time-up.
+# pure tone; the fight's jingle is gone 100 ms after time-up. And the sounds
+# heard over time against the rest of the mix (lib/sound_places.sh): the
+# menus' sounds at their music's loudness or a few dB over, each lure's
+# sound about 10 dB under the music while it is worked, something heard all
+# through the landing, and every lake spot at every time of day, and in
+# rain, idle and driving within -23 +- 2 LUFS with the engine heard.
 # Cost: 25
 # Arguments: driver, game, build directory.
 source "$(dirname "$0")/lib/start.sh"
 source "$here/lib/angler.sh"
 source "$here/lib/journey.sh"
+source "$here/lib/sound_places.sh"
 check=$build/audiocheck
 
 # The boat on its engine: out along a route of the first spot (Left held,
@@ -70,6 +76,7 @@ outing fine 0 3600 0 &
 outing rain 2 0 1800 &
 tournament day_early 12000 &
 tournament day_late 14000 &
+places_record &
 status=0
 for job in $(jobs -p); do
     wait "$job" || status=1
@@ -128,6 +135,23 @@ for name in fine rain; do
         --voice "$panel" "$build/data/sound/$banner.wav" "$first" \
         --count-up "$tick" $((tick + 22050))
 done
+
+# The sounds heard over time against what is under them, what carries the
+# landing in fine weather, and every lake spot.
+fine_log=$out/fine/log fine_mix=$out/fine/mix.wav
+fine_stage=$(audio_at "$fine_log" "flow FLOW_STAGE")
+menu_levels "$fine_log" "$fine_mix" 0 "$(audio_at "$fine_log" "flow FLOW_CONDITIONS")"
+for name in fine rain; do
+    lure_levels "$out/$name/log" "$out/$name/mix.wav" "outing in $name" "$(audio_at "$out/$name/log" "flow FLOW_STAGE")" \
+        999999999
+done
+lift=$(starts_of "$fine_log" "se37.wav" "$fine_stage" 999999999 | cut -d, -f1)
+[ -n "$lift" ] || lift=$(starts_of "$fine_log" "se38.wav" "$fine_stage" 999999999 | cut -d, -f1)
+tick=$(starts_of "$fine_log" "se08.wav" "$fine_stage" 999999999 | cut -d, -f1)
+[ -n "$lift" ] && [ -n "$tick" ] || fail "fine: no landing heard"
+measure "$fine_mix" --name "landing in fine weather" --span "$lift" $((tick + 44100)) --quietest "$lift" \
+    $((tick + 44100)) -50
+places_measure
 
 # The step of a day's trace before time-up.
 before_time_up() { awk '/^frame / { if ($0 ~ / stage 5 /) { print last; exit } last = $0 }' "$1"; }

@@ -169,6 +169,48 @@ TEST(AudioMeasuresTest, AProjectionFindsTheGainOfALoopingSound)
     EXPECT_NEAR(AudioProjection(mix, sound, 1017, 22050, 44100), 0.0, 0.02);
 }
 
+TEST(AudioMeasuresTest, ALevelIsTheSoundAgainstTheRestOfTheMixWherePrintedStartsAreLate)
+{
+    // A burst of noise played once at three places, at a quarter of its
+    // level (-12 dB), over a bed of other noise; the starts given are a
+    // step late, as the driver prints them. Looping from one start, the
+    // same burst over the same bed at half its level.
+    const AudioMix sound = Make(0.3, Noise(-10.0));
+    const std::function<double(size_t)> bed = Noise(-20.0, 777u);
+    const size_t length = sound.Frames();
+    const std::vector<size_t> played = {5000, 20000, 41000};
+    const AudioMix once = Make(3.0, [&](size_t f) {
+        double s = 0.0;
+        for (size_t at : played) {
+            s += f >= at && f < at + length ? 0.25 * sound.samples[2 * (f - at)] : 0.0;
+        }
+        return s + bed(f);
+    });
+    const std::function<double(size_t)> bed2 = Noise(-20.0, 777u);
+    const AudioMix looped = Make(
+        3.0, [&](size_t f) { return (f >= 3000 ? 0.5 * sound.samples[2 * ((f - 3000) % length)] : 0.0) + bed2(f); });
+    struct Case {
+        const AudioMix& mix;
+        std::vector<size_t> starts;
+        bool loop;
+        double gain, db, seconds;
+    };
+    const Case cases[] = {
+        {once, {5367, 20368, 41367}, false, 0.25, -10.0 - 12.0 + 20.0, 0.9},
+        {looped, {3367}, true, 0.5, -10.0 - 6.0 + 20.0, 3.0 - 3000.0 / kRate},
+    };
+    for (const Case& c : cases) {
+        const AudioLevel l = MeasureAudioLevel(c.mix, sound, c.starts, c.loop, 0, c.mix.Frames(), 800);
+        ASSERT_TRUE(l.found);
+        EXPECT_NEAR(l.gain, c.gain, 0.01);
+        EXPECT_NEAR(l.level - l.bed, c.db, 0.5);
+        EXPECT_NEAR(l.seconds, c.seconds, 0.01);
+    }
+    // Given too little slack to find where it really starts, the sound is
+    // not found in the mix.
+    EXPECT_NEAR(MeasureAudioLevel(once, sound, {5367, 20368, 41367}, false, 0, once.Frames(), 100).gain, 0.0, 0.02);
+}
+
 TEST(AudioMeasuresTest, WaveFilesAreReadAsTheMixerPlaysThem)
 {
     ScopedWorkDir dir;

@@ -187,6 +187,66 @@ SpeechReading ReadSpeech(const synth::Samples& s, uint32_t rate)
     return {loud ? static_cast<double>(voiced) / loud : 0.0, syllables};
 }
 
+// Where the power of a clip lies (the mean spectrum of Hann windows of
+// 4096): the strongest line under 300 Hz and the shares over 300 Hz and
+// over 2 kHz.
+struct Bands {
+    double lowLineHz = 0.0;
+    double over300 = 0.0;
+    double over2000 = 0.0;
+};
+
+Bands PowerBands(const synth::Samples& s, uint32_t rate)
+{
+    const size_t n = 4096;
+    // Half a window of silence first, so that the first window's middle
+    // falls on the clip's attack.
+    synth::Samples padded(n / 2, 0.0f);
+    padded.insert(padded.end(), s.begin(), s.end());
+    std::vector<double> power(n / 2, 0.0);
+    for (size_t at = 0; at < padded.size(); at += n / 2) {
+        std::vector<double> db = Spectrum(padded, at, n);
+        for (size_t k = 1; k < n / 2; ++k) {
+            power[k] += std::pow(10.0, db[k] / 10.0);
+        }
+    }
+    const double binHz = static_cast<double>(rate) / n;
+    size_t lowTop = 1;
+    double total = 0.0;
+    Bands b;
+    for (size_t k = 1; k < n / 2; ++k) {
+        const double hz = static_cast<double>(k) * binHz;
+        total += power[k];
+        b.over300 += hz > 300.0 ? power[k] : 0.0;
+        b.over2000 += hz > 2000.0 ? power[k] : 0.0;
+        lowTop = hz < 300.0 && power[k] > power[lowTop] ? k : lowTop;
+    }
+    b.lowLineHz = static_cast<double>(lowTop) * binHz;
+    b.over300 /= total, b.over2000 /= total;
+    return b;
+}
+
+// The sharp onsets of a clip: 5 ms frames at least 10 dB over the frame
+// before them and no more than 40 dB under the loudest frame.
+int Onsets(const synth::Samples& s, uint32_t rate)
+{
+    const size_t frame = rate / 200;
+    std::vector<double> db;
+    for (size_t at = 0; at + frame <= s.size(); at += frame) {
+        double e = 0.0;
+        for (size_t i = 0; i < frame; ++i) {
+            e += s[at + i] * s[at + i];
+        }
+        db.push_back(10.0 * std::log10(e / static_cast<double>(frame) + 1e-12));
+    }
+    const double loudest = db.empty() ? 0.0 : *std::max_element(db.begin(), db.end());
+    int onsets = 0;
+    for (size_t i = 1; i < db.size(); ++i) {
+        onsets += db[i] > db[i - 1] + 10.0 && db[i] > loudest - 40.0 ? 1 : 0;
+    }
+    return onsets;
+}
+
 double Centroid(const synth::Samples& s, uint32_t rate)
 {
     const size_t n = 1024;
@@ -236,14 +296,14 @@ TEST(SoundTable, EveryFileOfTheTableIsWrittenAndNothingElse)
 TEST(SoundTable, EachSoundIsWhatItsIdNames)
 {
     ScopedWorkDir cwd{TARNWICK_DATA_ROOT};
-    enum class Heard { Speech, SoftLoop, Tick };
+    enum class Heard { Speech, SoftLoop, Tick, Engine, Sputter, StereoLoop };
     struct Case {
         const SoundFile& file;
         Heard heard;
     };
     const Case cases[] = {
-        {kEffectFiles[GAME_SOUND_VOICE_BASS], Heard::Speech},
-        {kEffectFiles[GAME_SOUND_VOICE_SMALL_BASS], Heard::Speech},
+        {kEffectFiles[GAME_SOUND_VOICE_LARGE_BASS], Heard::Speech},
+        {kEffectFiles[GAME_SOUND_VOICE_COMMON_BASS], Heard::Speech},
         {kEffectFiles[GAME_SOUND_VOICE_OTHER_FISH], Heard::Speech},
         {kEffectFiles[GAME_SOUND_VOICE_BIG_BASS], Heard::Speech},
         {kEffectFiles[GAME_SOUND_VOICE_NO_BANNER], Heard::Speech},
@@ -256,12 +316,16 @@ TEST(SoundTable, EachSoundIsWhatItsIdNames)
         {kEffectFiles[GAME_SOUND_DEEP_WOBBLE], Heard::SoftLoop},
         {kEffectFiles[GAME_SOUND_RATTLE], Heard::SoftLoop},
         {kBankSoundFiles[BANK_SOUND_TICK], Heard::Tick},
+        {kEffectFiles[GAME_SOUND_ENGINE], Heard::Engine},
+        {kEffectFiles[GAME_SOUND_ENGINE_STOP], Heard::Sputter},
+        {kRainLoopFile, Heard::StereoLoop},
+        {kWaterfallFile, Heard::StereoLoop},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.file.path) + ": " + c.file.meaning);
         Wave wave;
         ASSERT_TRUE(ReadWave(c.file.path, wave));
-        ASSERT_EQ(wave.channels, 1);
+        ASSERT_EQ(wave.channels, c.heard == Heard::StereoLoop ? 2 : 1);
         switch (c.heard) {
         case Heard::Speech: {
             SpeechReading r = ReadSpeech(wave.samples, wave.rate);
@@ -271,11 +335,47 @@ TEST(SoundTable, EachSoundIsWhatItsIdNames)
             break;
         }
         case Heard::SoftLoop:
-            // Well under the music (about -23 LUFS), and dull: the water
-            // takes the highs off a lure's sound.
-            EXPECT_LT(synth::Loudness(wave.samples, 1, wave.rate), -30.0);
+            // About 10 dB under the music (about -23 LUFS), heard through a
+            // retrieve but not over the music, and dull: the water takes
+            // the highs off a lure's sound.
+            EXPECT_GT(synth::Loudness(wave.samples, 1, wave.rate), -31.0);
+            EXPECT_LT(synth::Loudness(wave.samples, 1, wave.rate), -26.0);
             EXPECT_LT(Centroid(wave.samples, wave.rate), 2000.0);
             break;
+        case Heard::Engine: {
+            // An outboard a small speaker carries: its fundamental, the
+            // strongest line under 300 Hz, at 80 to 150 Hz, and much of its
+            // power in its harmonics and buzz above 300 Hz, some above 2 kHz.
+            const Bands b = PowerBands(wave.samples, wave.rate);
+            EXPECT_GE(b.lowLineHz, 80.0);
+            EXPECT_LE(b.lowLineHz, 150.0);
+            EXPECT_GT(b.over300, 0.3);
+            EXPECT_GT(b.over2000, 0.02);
+            break;
+        }
+        case Heard::Sputter: {
+            // The outboard stopping coughs: its power above 300 Hz as the
+            // running engine's, and firings heard one by one, each rising
+            // sharply out of the quiet after the last.
+            const Bands b = PowerBands(wave.samples, wave.rate);
+            EXPECT_GT(b.over300, 0.3);
+            EXPECT_GT(b.over2000, 0.02);
+            EXPECT_GE(Onsets(wave.samples, wave.rate), 5);
+            break;
+        }
+        case Heard::StereoLoop: {
+            // Each side its own water: the two channels alike in level but
+            // far from one signal.
+            double ll = 0.0, rr = 0.0, lr = 0.0;
+            for (size_t i = 0; i + 1 < wave.samples.size(); i += 2) {
+                ll += wave.samples[i] * wave.samples[i];
+                rr += wave.samples[i + 1] * wave.samples[i + 1];
+                lr += wave.samples[i] * wave.samples[i + 1];
+            }
+            EXPECT_LT(std::fabs(10.0 * std::log10(ll / rr)), 1.0);
+            EXPECT_LT(lr / std::sqrt(ll * rr), 0.5);
+            break;
+        }
         case Heard::Tick: {
             // Restarted every frame: its first 1/60 s, repeated for a second.
             synth::Samples rolled;
@@ -287,7 +387,7 @@ TEST(SoundTable, EachSoundIsWhatItsIdNames)
             }
             // A window that is not a whole number of repeats, as the frames
             // fall on the output.
-            EXPECT_LT(StrongestLine(Spectrum(rolled, frame * 7, 4096)), 20.0);
+            EXPECT_LT(StrongestLine(Spectrum(rolled, frame * 7, 4096)), 15.0);
             break;
         }
         }

@@ -4,7 +4,8 @@
 //
 //   audiocheck MIX.wav [--name NAME] [--span FROM TO] [--loudness]
 //              [--voice AT FILE BED]... [--count-up FROM TO] [--cut FROM TO]
-//              [--gone AT FILE START]...
+//              [--gone AT FILE START]... [--level FILE FROM TO LOW HIGH STARTS]...
+//              [--loop-level FILE FROM TO LOW HIGH START]... [--quietest FROM TO FLOOR]...
 //
 // Positions are frames of the recording (22050 a second), as the driver
 // prints them. Over the span (the whole recording by default): no sample at
@@ -17,14 +18,21 @@
 // length the mix is at least 3 LU louder than in the half second before BED
 // (the start of the first voice of the catch shown, so that the bed is the
 // music and ambience under it).
-// --count-up: the catch panel's count-up over [FROM, TO) is no pure tone:
-// no line of its spectrum stands more than 20 dB over the band around it.
+// --count-up: the catch panel's count-up over [FROM, TO) is no tone or
+// buzz: no line of its spectrum stands more than 15 dB over the band around
+// it.
 // --cut: where the sound in [FROM, TO) is cut off into a silence (the menu
 // music as an outing loads), the last sample before the silence steps to it
 // no further than the end of a 5 ms ramp from full scale (298).
 // --gone: the looping sound FILE, started at START, has left the mix 100 ms
 // after AT: what of it the mix holds then is at least 30 dB under what it
 // held in the second before AT.
+// --level: the sound FILE, played once from each of STARTS (a list of
+// positions split by commas, as the driver printed them), stands LOW to
+// HIGH dB against the rest of the mix (the bed) over the frames it plays in
+// [FROM, TO). --loop-level: the same of FILE looping from START.
+// --quietest: something is heard all through [FROM, TO): no 400 ms window
+// of it is quieter than FLOOR LUFS (digital silence reads -200).
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -41,11 +49,14 @@ constexpr double kLoudnessTarget = -23.0;  // LUFS
 constexpr double kLoudnessTolerance = 2.0; // LU
 constexpr double kVoiceOverBed = 3.0;      // LU
 constexpr double kBedSeconds = 0.5;
-constexpr double kToneLineLimit = 20.0; // dB over the band around a line
+constexpr double kToneLineLimit = 15.0; // dB over the band around a line
 constexpr int kCutStepLimit = 300;
 constexpr double kGoneLimit = -30.0; // dB
 constexpr double kGoneAfterSeconds = 0.1;
 constexpr double kGoneWindowSeconds = 1.0;
+// A start printed by the driver is the end of the step the sound began in.
+constexpr size_t kStartSlack = 800;
+constexpr double kQuietWindowSeconds = 0.4;
 
 int g_Failures = 0;
 std::string g_Name;
@@ -169,6 +180,44 @@ void CheckGone(const AudioMix& mix, size_t at, const std::string& file, size_t s
         db <= kGoneLimit && std::fabs(was) > 0.01);
 }
 
+void CheckLevel(const AudioMix& mix, const std::string& file, size_t from, size_t to, double low, double high,
+                const std::vector<size_t>& starts, bool loop)
+{
+    const AudioMix sound = ReadSound(file);
+    const AudioLevel l = MeasureAudioLevel(mix, sound, starts, loop, from, to, kStartSlack);
+    if (!l.found) {
+        Checked(BaseName(file) + Format(" is not laid in %.2f s to %.2f s", Seconds(from), Seconds(to)), false);
+        return;
+    }
+    const std::string played =
+        loop ? std::string(" looping") : Format(" played %.0f times", static_cast<double>(starts.size()));
+    Checked(
+        BaseName(file) + played + Format(" over %.1f s: %.1f LUFS (gain %.3f), ", l.seconds, l.level, l.gain) +
+            Format("%+.1f dB against the bed of %.1f LUFS (limit %+.0f to %+.0f)", l.level - l.bed, l.bed, low, high),
+        l.level - l.bed >= low && l.level - l.bed <= high);
+}
+
+void CheckQuietest(const AudioMix& mix, size_t from, size_t to, double floor)
+{
+    const size_t window = static_cast<size_t>(kQuietWindowSeconds * kRate);
+    to = std::min(to, mix.Frames());
+    if (from + window > to) {
+        Checked(Format("%.2f s to %.2f s is too short to measure", Seconds(from), Seconds(to)), false);
+        return;
+    }
+    double quietest = 0.0;
+    size_t at = from;
+    for (size_t f = from; f + window <= to; f += window / 4) {
+        const double l = AudioWindowLoudness(mix, f, f + window);
+        if (l < quietest) {
+            quietest = l, at = f;
+        }
+    }
+    Checked(Format("%.2f s to %.2f s: the quietest 400 ms (at %.2f s) %.1f LUFS (limit %.0f)", Seconds(from),
+                   Seconds(to), Seconds(at), quietest, floor),
+            quietest >= floor);
+}
+
 bool Number(const char* text, size_t* value)
 {
     char* end = nullptr;
@@ -177,11 +226,36 @@ bool Number(const char* text, size_t* value)
     return end && *end == '\0' && end != text;
 }
 
+bool Decibels(const char* text, double* value)
+{
+    char* end = nullptr;
+    *value = std::strtod(text, &end);
+    return end && *end == '\0' && end != text;
+}
+
+bool Starts(const char* text, std::vector<size_t>* starts)
+{
+    std::string list = text;
+    size_t at = 0;
+    while (at <= list.size()) {
+        const size_t comma = std::min(list.find(',', at), list.size());
+        size_t v = 0;
+        if (!Number(list.substr(at, comma - at).c_str(), &v)) {
+            return false;
+        }
+        starts->push_back(v);
+        at = comma + 1;
+    }
+    return !starts->empty();
+}
+
 int Usage()
 {
-    std::fprintf(stderr, "usage: audiocheck MIX.wav [--name NAME] [--span FROM TO] [--loudness]\n"
-                         "                  [--voice AT FILE BED]... [--count-up FROM TO] [--cut FROM TO]\n"
-                         "                  [--gone AT FILE START]...\n");
+    std::fprintf(stderr,
+                 "usage: audiocheck MIX.wav [--name NAME] [--span FROM TO] [--loudness]\n"
+                 "                  [--voice AT FILE BED]... [--count-up FROM TO] [--cut FROM TO]\n"
+                 "                  [--gone AT FILE START]... [--level FILE FROM TO LOW HIGH STARTS]...\n"
+                 "                  [--loop-level FILE FROM TO LOW HIGH START]... [--quietest FROM TO FLOOR]...\n");
     return 2;
 }
 
@@ -207,6 +281,9 @@ int main(int argc, char** argv)
         size_t a = 0;
         size_t b = 0;
         std::string file;
+        double low = 0.0;
+        double high = 0.0;
+        std::vector<size_t> starts;
     };
     std::vector<Moment> moments;
     for (int i = 2; i < argc; ++i) {
@@ -223,6 +300,16 @@ int main(int argc, char** argv)
         } else if ((arg == "--voice" || arg == "--gone") && left >= 3 && Number(argv[i + 1], &m.a) &&
                    Number(argv[i + 3], &m.b)) {
             m.file = argv[i + 2];
+            moments.push_back(m);
+            i += 3;
+        } else if ((arg == "--level" || arg == "--loop-level") && left >= 6 && Number(argv[i + 2], &m.a) &&
+                   Number(argv[i + 3], &m.b) && Decibels(argv[i + 4], &m.low) && Decibels(argv[i + 5], &m.high) &&
+                   Starts(argv[i + 6], &m.starts)) {
+            m.file = argv[i + 1];
+            moments.push_back(m);
+            i += 6;
+        } else if (arg == "--quietest" && left >= 3 && Number(argv[i + 1], &m.a) && Number(argv[i + 2], &m.b) &&
+                   Decibels(argv[i + 3], &m.low)) {
             moments.push_back(m);
             i += 3;
         } else if ((arg == "--count-up" || arg == "--cut") && left >= 2 && Number(argv[i + 1], &m.a) &&
@@ -244,6 +331,10 @@ int main(int argc, char** argv)
             CheckVoice(mix, m.a, m.file, m.b);
         } else if (m.verb == "--gone") {
             CheckGone(mix, m.a, m.file, m.b);
+        } else if (m.verb == "--level" || m.verb == "--loop-level") {
+            CheckLevel(mix, m.file, m.a, m.b, m.low, m.high, m.starts, m.verb == "--loop-level");
+        } else if (m.verb == "--quietest") {
+            CheckQuietest(mix, m.a, m.b, m.low);
         } else if (m.verb == "--count-up") {
             CheckCountUp(mix, m.a, m.b);
         } else {

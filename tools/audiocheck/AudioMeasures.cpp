@@ -264,3 +264,88 @@ double AudioProjection(const AudioMix& mix, const AudioMix& sound, size_t start,
     }
     return norm > 0.0 ? dot / norm : 0.0;
 }
+
+namespace {
+
+// The ungated loudness of a whole mix of any length, as the power mean of
+// windows of up to 2 s (libebur128's window of the length asked for takes
+// memory by the millisecond).
+double LongWindowLoudness(const AudioMix& mix)
+{
+    const size_t window = static_cast<size_t>(2.0 * kRate);
+    double power = 0.0;
+    for (size_t at = 0; at < mix.Frames(); at += window) {
+        const size_t end = std::min(mix.Frames(), at + window);
+        const double l = AudioWindowLoudness(mix, at, end);
+        power += static_cast<double>(end - at) * std::pow(10.0, l / 10.0);
+    }
+    return mix.Frames() && power > 0.0 ? 10.0 * std::log10(power / static_cast<double>(mix.Frames())) : -200.0;
+}
+
+} // namespace
+
+AudioLevel MeasureAudioLevel(const AudioMix& mix, const AudioMix& sound, const std::vector<size_t>& starts, bool loop,
+                             size_t from, size_t to, size_t slack)
+{
+    AudioLevel level;
+    const size_t length = sound.Frames();
+    to = std::min(to, mix.Frames());
+    if (length == 0 || from >= to || starts.empty()) {
+        return level;
+    }
+    // The laid sound over [from, to) and which frames it covers.
+    std::vector<double> laid(2 * (to - from), 0.0);
+    std::vector<uint8_t> covered(to - from, 0);
+    const size_t fitFrames = std::min<size_t>(length, static_cast<size_t>(kRate));
+    for (size_t start : starts) {
+        size_t best = start;
+        double bestDot = -1.0;
+        for (size_t at = start > slack ? start - slack : 0; at <= start + slack && at + fitFrames <= mix.Frames();
+             ++at) {
+            double dot = 0.0;
+            for (size_t k = 0; k < fitFrames; ++k) {
+                dot += static_cast<double>(mix.samples[2 * (at + k)]) * sound.samples[2 * k] +
+                       static_cast<double>(mix.samples[2 * (at + k) + 1]) * sound.samples[2 * k + 1];
+            }
+            if (dot > bestDot) {
+                bestDot = dot, best = at;
+            }
+        }
+        const size_t end = loop ? to : std::min(to, best + length);
+        for (size_t f = std::max(best, from); f < end; ++f) {
+            const size_t k = (f - best) % length;
+            laid[2 * (f - from)] += sound.samples[2 * k];
+            laid[2 * (f - from) + 1] += sound.samples[2 * k + 1];
+            covered[f - from] = 1;
+        }
+        if (loop) {
+            break;
+        }
+    }
+    double dot = 0.0, norm = 0.0;
+    for (size_t i = 0; i < laid.size(); ++i) {
+        dot += mix.samples[2 * from + i] * laid[i];
+        norm += laid[i] * laid[i];
+    }
+    if (norm <= 0.0) {
+        return level;
+    }
+    level.gain = dot / norm;
+    AudioMix heard, bed;
+    for (size_t f = 0; f < covered.size(); ++f) {
+        if (!covered[f]) {
+            continue;
+        }
+        for (int c = 0; c < 2; ++c) {
+            const double s = level.gain * laid[2 * f + c];
+            const double rest = mix.samples[2 * (from + f) + c] - s;
+            heard.samples.push_back(static_cast<int16_t>(std::clamp(std::lround(s), -32768l, 32767l)));
+            bed.samples.push_back(static_cast<int16_t>(std::clamp(std::lround(rest), -32768l, 32767l)));
+        }
+    }
+    level.found = true;
+    level.seconds = static_cast<double>(heard.Frames()) / kRate;
+    level.level = LongWindowLoudness(heard);
+    level.bed = LongWindowLoudness(bed);
+    return level;
+}

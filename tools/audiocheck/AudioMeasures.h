@@ -71,3 +71,20 @@ AudioCut MeasureAudioCut(const AudioMix& mix, size_t from, size_t to);
 // the least-squares fit of the sound's frames, laid from start on and
 // looping, to the mix.
 double AudioProjection(const AudioMix& mix, const AudioMix& sound, size_t start, size_t from, size_t to);
+
+// The level of a sound in the mix against the rest of it: the sound's
+// frames laid at each start (played once through, or with loop from the
+// one start on, looping), each start moved to where the sound fits the mix
+// best within `slack` frames of it (a start is known to the step it fell
+// in); the least-squares gain of all of it to the mix; and over the frames
+// it covers inside [from, to), the loudness (LUFS, ungated) of the sound at
+// that gain and of the mix less it, the bed.
+struct AudioLevel {
+    bool found = false;
+    double gain = 0.0;
+    double level = -200.0;
+    double bed = -200.0;
+    double seconds = 0.0; // the frames covered
+};
+AudioLevel MeasureAudioLevel(const AudioMix& mix, const AudioMix& sound, const std::vector<size_t>& starts, bool loop,
+                             size_t from, size_t to, size_t slack);

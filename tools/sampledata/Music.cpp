@@ -32,6 +32,8 @@ using namespace synth;
 // of full scale for the effects and voices mixed over them.
 constexpr double kMusicLoudness = -22.5;
 constexpr float kMusicPeak = 0.4f;
+constexpr float kQuietStartSeconds = 0.025f; // where a looped tune may begin
+constexpr float kFadeInSeconds = 0.003f;
 
 // Rendered past a loop's end: the longest ring and the room's decay.
 constexpr float kTailSeconds = 5.0f;
@@ -1623,6 +1625,56 @@ Samples MakeTune(const Tune& tune)
     return both;
 }
 
+// A tune's sections brought closer to one loudness: the loudness of every
+// stretch of a few seconds is measured, and each is turned part of the way
+// towards the tune's own, by a gain that glides from the middle of one
+// stretch to the next (round the end to the start when the tune loops), so
+// that a quiet opening and a full middle sit within a decibel or so of each
+// other as a player hears an outing's first minute.
+void LevelSections(Samples& s, int channels, bool loops)
+{
+    constexpr float kStretchSeconds = 4.0f;
+    constexpr double kShare = 0.75; // of the difference taken away
+    constexpr double kMostDb = 6.0; // the largest turn either way
+    const size_t ch = static_cast<size_t>(channels), frames = s.size() / ch;
+    const size_t stretch = Frames(kStretchSeconds);
+    const size_t count = frames / stretch;
+    if (count < 2) {
+        return;
+    }
+    const double whole = Loudness(s, channels);
+    std::vector<double> gainDb(count);
+    for (size_t b = 0; b < count; ++b) {
+        // The last stretch takes the frames left over as well.
+        const size_t end = b + 1 == count ? frames : (b + 1) * stretch;
+        Samples part(s.begin() + static_cast<std::ptrdiff_t>(b * stretch * ch),
+                     s.begin() + static_cast<std::ptrdiff_t>(end * ch));
+        const double l = Loudness(part, channels);
+        gainDb[b] = l <= -100.0 ? 0.0 : std::clamp(kShare * (whole - l), -kMostDb, kMostDb);
+    }
+    const double centre0 = 0.5 * static_cast<double>(stretch);
+    for (size_t i = 0; i < frames; ++i) {
+        // Between the middles of the stretches on either side of frame i.
+        const double at = (static_cast<double>(i) - centre0) / static_cast<double>(stretch);
+        double g;
+        if (at < 0.0 || at >= static_cast<double>(count - 1)) {
+            const double into = at < 0.0 ? at + 1.0 : at - static_cast<double>(count - 1);
+            // Before the first middle or after the last: towards the other end when looping, else held.
+            const double w = loops ? 0.5 - 0.5 * std::cos(3.14159265358979 * into) : (at < 0.0 ? 1.0 : 0.0);
+            g = loops ? gainDb[count - 1] + (gainDb[0] - gainDb[count - 1]) * w
+                      : (at < 0.0 ? gainDb[0] : gainDb[count - 1]);
+        } else {
+            const size_t b = static_cast<size_t>(at);
+            const double w = 0.5 - 0.5 * std::cos(3.14159265358979 * (at - static_cast<double>(b)));
+            g = gainDb[b] + (gainDb[b + 1] - gainDb[b]) * w;
+        }
+        const float gain = static_cast<float>(std::pow(10.0, g / 20.0));
+        for (size_t c = 0; c < ch; ++c) {
+            s[i * ch + c] *= gain;
+        }
+    }
+}
+
 // A tune brought to the loudness with its few highest peaks limited, and
 // again, until the peaks that are left fit under the music's peak. (Not
 // inlined into the threads that call it: gcc 12's vectoriser fails on the
@@ -1631,9 +1683,17 @@ Samples LevelledTune(const Tune& tune)
 {
     Samples s = MakeTune(tune);
     const int channels = tune.stereo ? 2 : 1;
+    LevelSections(s, channels, tune.loops);
     for (int pass = 0; pass < 2; ++pass) {
         ScaleToLoudness(s, channels, kMusicLoudness, 1.0f);
         Limit(s, channels, 0.97f * kMusicPeak, tune.loops);
+    }
+    // What rings on over a looped tune's start is heard from its first
+    // sample when it first plays.
+    if (tune.loops) {
+        StartLoopQuietly(s, channels, kQuietStartSeconds);
+    } else {
+        FadeIn(s, channels, kFadeInSeconds);
     }
     return s;
 }

@@ -214,6 +214,46 @@ inline double ScaleToLoudness(Samples& s, int channels, double lufs, float maxPe
     return now + 20.0 * std::log10(static_cast<double>(gain));
 }
 
+// A clip that starts from silence eases in over its first milliseconds, so
+// that its first sample is no step out of the quiet before it.
+inline void FadeIn(Samples& s, int channels, float seconds, uint32_t rate = kRate)
+{
+    const size_t ch = static_cast<size_t>(channels);
+    const size_t n = std::min(s.size() / ch, Frames(seconds, rate));
+    for (size_t i = 0; i < n; ++i) {
+        for (size_t c = 0; c < ch; ++c) {
+            s[i * ch + c] *= static_cast<float>(i) / static_cast<float>(n);
+        }
+    }
+}
+
+// A loop turned round so that it begins at its quietest few frames among
+// the first `seconds` (the loop itself is unchanged, only where the file starts
+// in it): played from its start out of silence, it begins at about zero
+// rather than with a step.
+inline void StartLoopQuietly(Samples& s, int channels, float seconds, uint32_t rate = kRate)
+{
+    const size_t ch = static_cast<size_t>(channels);
+    const size_t frames = s.size() / ch;
+    const size_t n = std::min(frames, Frames(seconds, rate));
+    size_t best = 0;
+    float quietest = 6.0f;
+    for (size_t i = 0; i + 1 < n; ++i) {
+        // With the frames either side, so that it begins slowly and the
+        // loop's join, now before it, stays as smooth as anywhere else.
+        const size_t before = i == 0 ? frames - 1 : i - 1;
+        float level = 0.0f;
+        for (size_t c = 0; c < ch; ++c) {
+            level = std::max(level,
+                             std::fabs(s[before * ch + c]) + std::fabs(s[i * ch + c]) + std::fabs(s[(i + 1) * ch + c]));
+        }
+        if (level < quietest) {
+            quietest = level, best = i;
+        }
+    }
+    std::rotate(s.begin(), s.begin() + static_cast<std::ptrdiff_t>(best * ch), s.end());
+}
+
 // The data folder's name of a file of the sound table.
 inline std::string DataPath(const SoundFile& file)
 {
@@ -228,11 +268,12 @@ inline bool WriteClip(DataFolder& folder, const SoundFile& file, const Samples& 
     return folder.Write(DataPath(file), wavewrite::WaveFromFloats(static_cast<uint16_t>(channels), rate, bits, s));
 }
 
-// A mono clip at a peak level: for the short sounds, whose loudness a
-// player hears as their attack.
+// A mono clip at a peak level, eased in over 2 ms: for the short sounds,
+// whose loudness a player hears as their attack.
 inline bool WriteMono(DataFolder& folder, const SoundFile& file, Samples s, float peak = 0.5f, uint16_t bits = 16,
                       uint32_t rate = kRate)
 {
+    FadeIn(s, 1, 0.002f, rate);
     Normalise(s, peak);
     return WriteClip(folder, file, s, 1, bits, rate);
 }

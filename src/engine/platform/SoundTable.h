@@ -61,12 +61,15 @@ enum GameSoundEffect : int32_t {
     GAME_SOUND_SURFACE_LANDING = 7, // the surface lure dropping onto the water
     GAME_SOUND_SCRAPE = 8,          // the lure scraping the bottom or a structure
     GAME_SOUND_RATTLE = 9,          // the vibration lure's rattle
-    GAME_SOUND_LIFT_SMALL = 10,     // a fish lifted out, under 60 mm
-    GAME_SOUND_LIFT_LARGE = 11,     // a fish lifted out
-    // The angler's first words over a landed fish held up: a bass, a bass
-    // under 60 mm, a bluegill or trout.
-    GAME_SOUND_VOICE_BASS = 12,
-    GAME_SOUND_VOICE_SMALL_BASS = 13,
+    // A fish lifted out: one whose size x 1000 is below 60 (most fish: every
+    // smallmouth and bluegill, three largemouth in four), a larger one.
+    GAME_SOUND_LIFT = 10,
+    GAME_SOUND_LIFT_LARGE = 11,
+    // The angler's first words over a landed fish held up: a bass whose size
+    // x 1000 is 60 or more (about one largemouth in five, from 3.7 kg), any
+    // other bass, a bluegill or trout.
+    GAME_SOUND_VOICE_LARGE_BASS = 12,
+    GAME_SOUND_VOICE_COMMON_BASS = 13,
     GAME_SOUND_VOICE_OTHER_FISH = 14,
     // The voice the catch panel starts with, by the kind of catch it shows.
     GAME_SOUND_VOICE_BIG_BASS = 15,   // "BIG BASS!"
@@ -87,10 +90,10 @@ constexpr SoundFile kEffectFiles[GAME_SOUND_EFFECT_COUNT] = {
     {"data\\sound\\se27.wav", "the surface lure dropping onto the water"},
     {"data\\sound\\se28.wav", "the lure scraping the bottom or a structure"},
     {"data\\sound\\se29.wav", "the vibration lure's rattle"},
-    {"data\\sound\\se37.wav", "a fish lifted out, under 60 mm"},
-    {"data\\sound\\se38.wav", "a fish lifted out"},
-    {"data\\sound\\se39.wav", "the angler's words over a bass held up"},
-    {"data\\sound\\se40.wav", "the angler's words over a small bass held up"},
+    {"data\\sound\\se37.wav", "a fish lifted out, dripping"},
+    {"data\\sound\\se38.wav", "a large fish lifted out, dripping"},
+    {"data\\sound\\se39.wav", "the angler's words over one of the largest bass held up"},
+    {"data\\sound\\se40.wav", "the angler's words over a bass held up"},
     {"data\\sound\\se41.wav", "the angler's words over a bluegill or trout held up"},
     {"data\\sound\\se51.wav", "the catch panel's voice: BIG BASS!"},
     {"data\\sound\\se52.wav", "the catch panel's voice over a bluegill or trout"},

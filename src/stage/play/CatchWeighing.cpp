@@ -38,7 +38,7 @@ GameSoundEffect ShowVoiceOf(int32_t species, float size)
     if (species == FISH_SPECIES_OTHER_FISH) {
         return GAME_SOUND_VOICE_OTHER_FISH;
     }
-    return size * 1000.0f < 60.0f ? GAME_SOUND_VOICE_SMALL_BASS : GAME_SOUND_VOICE_BASS;
+    return size * 1000.0f < 60.0f ? GAME_SOUND_VOICE_COMMON_BASS : GAME_SOUND_VOICE_LARGE_BASS;
 }
 
 GameSoundEffect KindVoiceOf(int32_t kind)

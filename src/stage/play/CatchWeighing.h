@@ -27,7 +27,7 @@ int32_t CatchKindOf(int32_t species, int32_t special, float weight);
 // The jingle through a fight with a fish of the species.
 GameSoundJingle FightJingleOf(int32_t species);
 // The first voice over the landed fish held up: by species, and for a bass
-// by its size (size x 1000 below 60 is small).
+// by its size (size x 1000 from 60 on is one of the largest).
 GameSoundEffect ShowVoiceOf(int32_t species, float size);
 // The voice the catch panel starts with, by catch kind (0 to 3).
 GameSoundEffect KindVoiceOf(int32_t kind);

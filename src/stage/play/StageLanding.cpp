@@ -82,7 +82,7 @@ void CStage::AdvanceLiftFish()
         m_FishSchool.UpdateLanded(
             HangPoint(HoldPoint(), *m_Angler.m_Transform.GetWorldMatrix(), m_Catch.WeightClass(), true));
         if (m_OneShotSound) {
-            m_GameSound.PlayEffect(m_Catch.Size() * 1000.0f < 60.0f ? GAME_SOUND_LIFT_SMALL : GAME_SOUND_LIFT_LARGE, 0);
+            m_GameSound.PlayEffect(m_Catch.Size() * 1000.0f < 60.0f ? GAME_SOUND_LIFT : GAME_SOUND_LIFT_LARGE, 0);
             m_OneShotSound = 0;
         }
     }
@@ -147,7 +147,7 @@ void CStage::AdvanceCatchDisplay()
         }
         if (m_OneShotSound) {
             bool voicePlaying = false;
-            for (int32_t id = GAME_SOUND_VOICE_BASS; id <= GAME_SOUND_VOICE_OTHER_FISH; ++id) {
+            for (int32_t id = GAME_SOUND_VOICE_LARGE_BASS; id <= GAME_SOUND_VOICE_OTHER_FISH; ++id) {
                 CSoundClip* clip = m_GameSound.GetEffect(id);
                 voicePlaying = voicePlaying || (clip && clip->IsPlaying());
             }

@@ -2,8 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <string>
+
+#include "engine/platform/GameRandom.h"
+#include "sampledata/VoiceWords.h"
 #include "stage/play/StageModeSetup.h"
 #include "stage/play/StageRecords.h"
+#include "world/fish/FishSpecies.h"
 
 TEST(CatchWeighing, ClassesKindsAndCategories)
 {
@@ -124,4 +130,62 @@ TEST(CatchWeighing, PointsStopAt999999AndBluegillEarnsNothing)
     EXPECT_EQ(q.m_LargestWeight, 0.0f);
     EXPECT_EQ(q.m_CatchRecords[2].count, 1u);
     EXPECT_FLOAT_EQ(b.sizeValue, 150.0f);
+}
+
+// The fish a lake holds, drawn as its school draws them, and what is said
+// over them: the angler's plain words over most bass, the delighted ones
+// over the largest only, and every catch kind's banner and voice, the
+// monster's too, met by some fish.
+TEST(CatchWeighing, TheWordsSaidFitTheFishTheLakeHolds)
+{
+    const uint32_t saved = GameRandState();
+    GameSrand(48);
+    struct Class {
+        int32_t group;
+        int32_t lakeSpot;
+        GameSoundEffect voice;
+        const char* words;
+        double leastShare; // of the group's fish
+        double mostShare;
+        float lightest; // of the fish that hear it
+    };
+    const Class classes[] = {
+        {0, 0, GAME_SOUND_VOICE_COMMON_BASS, "Got one!", 0.7, 0.9, 0.0f},
+        {0, 0, GAME_SOUND_VOICE_LARGE_BASS, "What a fish!", 0.1, 0.3, 3000.0f},
+        {1, 0, GAME_SOUND_VOICE_COMMON_BASS, "Got one!", 0.99, 1.0, 0.0f},
+        {2, 0, GAME_SOUND_VOICE_OTHER_FISH, "What's this?", 1.0, 1.0, 0.0f},
+        {2, 3, GAME_SOUND_VOICE_OTHER_FISH, "What's this?", 1.0, 1.0, 0.0f},
+    };
+    constexpr int kFish = 20000;
+    int kinds[4] = {};
+    for (const Class& c : classes) {
+        SCOPED_TRACE(c.words);
+        int heard = 0;
+        float lightest = 1e9f;
+        for (int i = 0; i < kFish; ++i) {
+            const float r = GameRandFraction();
+            const FishSpeciesValues v = FishDrawSpeciesValues(c.group, c.lakeSpot, r);
+            const int32_t species = c.group;
+            if (ShowVoiceOf(species, v.size) == c.voice) {
+                ++heard;
+                lightest = std::min(lightest, v.weight);
+            }
+            ++kinds[CatchKindOf(species, 0, v.weight)];
+        }
+        const double share = static_cast<double>(heard) / kFish;
+        EXPECT_GE(share, c.leastShare);
+        EXPECT_LE(share, c.mostShare);
+        EXPECT_GE(lightest, c.lightest);
+        ASSERT_NE(VoiceWordsOf(c.voice), nullptr);
+        EXPECT_EQ(std::string(VoiceWordsOf(c.voice)->words), c.words);
+    }
+    // A largemouth of over 5 kg is rare (a big bass, one in 65, of the
+    // heavier part), but it is there to be caught.
+    for (int32_t kind = CATCH_KIND_NICE_CATCH; kind <= CATCH_KIND_OTHER_FISH; ++kind) {
+        EXPECT_GT(kinds[kind], 0) << "catch kind " << kind;
+        ASSERT_NE(VoiceWordsOf(KindVoiceOf(kind)), nullptr);
+    }
+    EXPECT_STREQ(VoiceWordsOf(KindVoiceOf(CATCH_KIND_MONSTER))->words, "Monster!");
+    EXPECT_EQ(CatchKindOf(0, 1, FishSpecialValues(0.0f).weight), CATCH_KIND_MONSTER);
+    GameSrand(saved);
 }

@@ -110,9 +110,9 @@ TEST(StageLanding, CatchShownSwingAndVoices)
         float weight, size, side;
         int32_t firstVoice, kindVoice;
     } cases[] = {
-        {0, 1500, 0.059f, 1, GAME_SOUND_VOICE_SMALL_BASS, GAME_SOUND_VOICE_NICE_CATCH},
-        {1, 3001, 0.06f, -1, GAME_SOUND_VOICE_BASS, GAME_SOUND_VOICE_BIG_BASS},
-        {0, 5001, 0.07f, 1, GAME_SOUND_VOICE_BASS, GAME_SOUND_VOICE_MONSTER},
+        {0, 1500, 0.059f, 1, GAME_SOUND_VOICE_COMMON_BASS, GAME_SOUND_VOICE_NICE_CATCH},
+        {1, 3001, 0.06f, -1, GAME_SOUND_VOICE_LARGE_BASS, GAME_SOUND_VOICE_BIG_BASS},
+        {0, 5001, 0.07f, 1, GAME_SOUND_VOICE_LARGE_BASS, GAME_SOUND_VOICE_MONSTER},
         {2, 800, 0.03f, -1, GAME_SOUND_VOICE_OTHER_FISH, GAME_SOUND_VOICE_NO_BANNER},
     };
     for (const Case& c : cases) {
@@ -132,7 +132,7 @@ TEST(StageLanding, CatchShownSwingAndVoices)
         while (s.m_Catch.DisplayProgress() < 1.0f && path.size() < 200) {
             outing.Step();
             path.push_back(s.m_CameraRig.Camera().m_Position);
-            for (int32_t v = GAME_SOUND_VOICE_BASS; v <= GAME_SOUND_VOICE_OTHER_FISH; ++v)
+            for (int32_t v = GAME_SOUND_VOICE_LARGE_BASS; v <= GAME_SOUND_VOICE_OTHER_FISH; ++v)
                 EXPECT_FALSE(outing.Playing(v));
         }
         EXPECT_EQ(path.size(), 101u);
@@ -152,7 +152,7 @@ TEST(StageLanding, CatchShownSwingAndVoices)
         EXPECT_FALSE(outing.Playing(c.firstVoice));
         outing.Step();
         EXPECT_TRUE(outing.Playing(c.firstVoice));
-        for (int32_t v = GAME_SOUND_VOICE_BASS; v <= GAME_SOUND_VOICE_OTHER_FISH; ++v) {
+        for (int32_t v = GAME_SOUND_VOICE_LARGE_BASS; v <= GAME_SOUND_VOICE_OTHER_FISH; ++v) {
             if (v != c.firstVoice) {
                 EXPECT_FALSE(outing.Playing(v));
             }
