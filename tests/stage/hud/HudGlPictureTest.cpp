@@ -405,7 +405,9 @@ TEST_P(HudGlLegibleTest, BannersPanelsAndPrizes)
 
 // The rod and reel in the fight, at rest and swung by the cursor to either
 // side as far as it goes, straight and bent while reeling: the tension gauge
-// and its label under the pivot show exactly as they do without the rod.
+// and its label under the pivot show exactly as they do without the rod, and
+// the widget stays a small instrument round its pivot above the gauge,
+// never a second rod standing up into the lake beside the angler's own.
 TEST_P(HudGlLegibleTest, RodLeavesTheTensionGaugeWhole)
 {
     m_Profile.m_GameMode = GAME_MODE_TOURNAMENT;
@@ -437,12 +439,21 @@ TEST_P(HudGlLegibleTest, RodLeavesTheTensionGaugeWhole)
     }
     hud.m_RodReel.Release();
     const auto without = Picture(std::string("rod_none_") + GetParam().name, [&] { hud.Render(Dev(), PHASE_FIGHT); });
+    // Where the widget may draw: 80 layout units to either side of the pivot
+    // (320, 406), up to 80 above it, down to the gauge's top; it is looked
+    // for over the lake below the read-outs (the wind arrow there sways).
+    const int wx0 = int(240 * sx), wx1 = int(400 * sx), wy0 = int(326 * sy), wy1 = y0, lake = int(170 * sy);
     for (size_t i = 0; i < withRod.size(); ++i) {
         SCOPED_TRACE("cursor " + std::to_string(swings[i].dx) + (swings[i].reeling ? ", reeling" : ""));
-        int rod = 0;
-        for (size_t k = 0; k < without.size(); ++k)
-            rod += (withRod[i][k] & 0xFFFFFF) != (without[k] & 0xFFFFFF);
+        int rod = 0, outside = 0;
+        for (size_t k = 0; k < without.size(); ++k) {
+            const bool drawn = (withRod[i][k] & 0xFFFFFF) != (without[k] & 0xFFFFFF);
+            const int x = int(k % m_Width), y = int(k / m_Width);
+            rod += drawn;
+            outside += drawn && y >= lake && (x < wx0 || x >= wx1 || y < wy0 || y >= wy1);
+        }
         EXPECT_GT(rod, 400) << "the rod and reel are drawn";
+        EXPECT_EQ(outside, 0) << "the widget reaches out of its place round the pivot";
         EXPECT_TRUE(region(withRod[i]) == region(without)) << "the rod stands over the gauge or its label";
     }
 }
