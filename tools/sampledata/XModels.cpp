@@ -360,17 +360,19 @@ Pose PullPose()
     return p;
 }
 
-// Crouched at the side of the boat, leaning out over it with both hands
-// reaching forward and down to the water.
+// Crouched at the side of the boat, bent out over it: the right hand lays
+// the rod on the gunwale, pointing out and a little down over the water (the
+// landing's first event leaves the rod where it lies then), while the left
+// reaches down to the fish.
 Pose StoopPose()
 {
     Pose p;
-    p.pitch[SPINE] = -0.75f;
+    p.pitch[SPINE] = -1.1f;
     p.pitch[CHEST] = -0.35f;
-    p.pitch[HEAD] = 0.5f;
-    p.pitch[R_ARM] = 1.55f;
+    p.pitch[HEAD] = 0.6f;
+    p.pitch[R_ARM] = 1.0f;
     p.pitch[L_ARM] = 1.55f;
-    p.pitch[R_FOREARM] = 0.3f;
+    p.pitch[R_FOREARM] = 1.0f;
     p.pitch[L_FOREARM] = 0.3f;
     p.roll[R_ARM] = 0.12f;
     p.roll[L_ARM] = -0.12f;
