@@ -754,8 +754,8 @@ struct SoftLure {
 };
 
 const SoftLure kSoftLures[] = {
-    {"data/lure/lur_10.x", 10, 0.011f, 0.0055f, {0.7f, 0.9f, 0.15f}, true, -0.026466f},    // chartreuse grub
-    {"data/lure/lur_24.x", 14, 0.011f, 0.0045f, {0.35f, 0.12f, 0.45f}, false, -0.034711f}, // purple worm
+    {"data/lure/lur_10.x", 10, 0.011f, 0.0055f, {0.7f, 0.9f, 0.15f}, true, -0.026466f},     // chartreuse grub
+    {"data/lure/lur_24.x", 11, 0.0095f, 0.0045f, {0.35f, 0.12f, 0.45f}, false, -0.034711f}, // purple worm
 };
 
 // The body along -z from the nose just ahead of the head joint, which sits
