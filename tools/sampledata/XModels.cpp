@@ -523,9 +523,11 @@ Pose PoseAt(uint32_t t)
 constexpr uint32_t kKeyStep = 150;
 constexpr uint32_t kLastKey = 141300;
 
-// The boots' soles, in a shin's own frame: the figure stands on them, at y
-// = 0 when upright.
-constexpr float kSoleY = -0.45f;
+// The boots' soles, in a shin's own frame: the figure stands on them, a
+// little above y = 0 when upright, so that a standing leg swung a little
+// never takes a sole's edge below what he stands on.
+constexpr float kSoleLift = 0.015f; // the soles' height when upright
+constexpr float kSoleY = -0.45f + kSoleLift;
 const D3DXVECTOR3 kSoleCorners[4] = {{-0.065f, kSoleY, -0.085f},
                                      {0.065f, kSoleY, -0.085f},
                                      {-0.065f, kSoleY, 0.16f},
@@ -542,8 +544,9 @@ D3DXMATRIX JointRotation(const Pose& p, int j)
 }
 
 // How far the hips come down in the pose so that the lower sole stays on
-// the ground: a crouch bends the knees and the figure sinks with them, never
-// through what it stands on.
+// the ground as when upright: a crouch bends the knees and the figure sinks
+// with them, never through what it stands on. A standing pose keeps its hips where they are
+// (a leg swung a little lowers a sole's edge by a few millimetres at most).
 float HipsDrop(const Pose& p)
 {
     float lowest = 1e9f;
@@ -557,7 +560,7 @@ float HipsDrop(const Pose& p)
             lowest = std::min(lowest, at.y);
         }
     }
-    return lowest;
+    return std::max(lowest - kSoleLift, 0.0f);
 }
 
 D3DXMATRIX JointMatrix(const Pose& p, int j)
