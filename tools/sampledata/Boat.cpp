@@ -4,8 +4,9 @@
 // grey outboard engine, each cut at the waterline into the part above it
 // ("bt_1u.xop", "en_1u.xop") and the part below ("bt_1d.xop", "en_1d.xop").
 //
-// Built in the boat's frame (bow toward +z, the waterline at y = 0, the deck
-// at y = 0.238) and mirrored in z, as the game draws them through the z
+// Built in the boat's frame (bow toward +z, the waterline at y = 0, the floor
+// at y = 0.222, where the angler's landing seats stand, and the raised casting
+// deck at the bow at y = 0.238, where he stands to cast) and mirrored in z, as the game draws them through the z
 // mirror. The engine is built about its own origin, which the game places
 // at (0, -0.137, -2.723) in the boat's frame: its waterline is y = 0.137.
 #include "MeshBuild.h"
@@ -20,6 +21,7 @@ using tackleart::Material;
 enum BoatMaterial { HULL, STRIPE, DECK, TRIM, SEAT, GLASS, DARK };
 enum EngineMaterial { COWL, LEG, METAL, DECAL };
 
+constexpr float FLOOR_Y = 0.222f;
 constexpr float DECK_Y = 0.238f;
 
 struct Section {
@@ -70,10 +72,10 @@ MeshBuilder Hull()
         bottom.push_back(Slice(ring, 1, 5));
         leftBand.push_back(Slice(ring, 5, 6));
         float inner = s.halfWidth > 0.1f ? s.halfWidth - 0.07f : 0.0f;
-        rimRight.push_back({{inner, DECK_Y, s.z}, {inner, s.gunwale, s.z}, {s.halfWidth, s.gunwale, s.z}});
-        rimLeft.push_back({{-s.halfWidth, s.gunwale, s.z}, {-inner, s.gunwale, s.z}, {-inner, DECK_Y, s.z}});
-        deckLeft.push_back({-inner, DECK_Y, s.z});
-        deckRight.insert(deckRight.begin(), D3DXVECTOR3(inner, DECK_Y, s.z));
+        rimRight.push_back({{inner, FLOOR_Y, s.z}, {inner, s.gunwale, s.z}, {s.halfWidth, s.gunwale, s.z}});
+        rimLeft.push_back({{-s.halfWidth, s.gunwale, s.z}, {-inner, s.gunwale, s.z}, {-inner, FLOOR_Y, s.z}});
+        deckLeft.push_back({-inner, FLOOR_Y, s.z});
+        deckRight.insert(deckRight.begin(), D3DXVECTOR3(inner, FLOOR_Y, s.z));
     }
     Loft(m, rightBand, false, STRIPE, 1, 4);
     Loft(m, bottom, false, HULL, 2, 6);
@@ -83,20 +85,22 @@ MeshBuilder Hull()
     std::vector<D3DXVECTOR3> deck = deckLeft;
     deck.insert(deck.end(), deckRight.begin(), deckRight.end());
     Polygon(m, deck, DECK, 0.5f);
+    // The casting deck, a step up from the floor at the bow.
+    Box(m, {-0.6f, FLOOR_Y, 1.15f}, {0.6f, DECK_Y, 2.35f}, DECK);
     // The transom closes the stern, facing back.
     std::vector<D3DXVECTOR3> transom = HullRing(kSections[0]);
     Polygon(m, transom, HULL, 0.5f);
 
     // The console on the right with its windscreen, the driver's seat, a
     // bench at the stern and the trolling motor at the bow.
-    Box(m, {0.42f, DECK_Y, -0.05f}, {0.86f, 0.72f, 0.5f}, SEAT);
+    Box(m, {0.42f, FLOOR_Y, -0.05f}, {0.86f, 0.72f, 0.5f}, SEAT);
     Box(m, {0.44f, 0.72f, 0.38f}, {0.84f, 0.74f, 0.5f}, DARK);
     Polygon(m, {{0.44f, 0.72f, 0.5f}, {0.44f, 0.92f, 0.42f}, {0.84f, 0.92f, 0.42f}, {0.84f, 0.72f, 0.5f}}, GLASS);
     Box(m, {0.55f, 0.74f, 0.15f}, {0.72f, 0.78f, 0.3f}, DARK); // the wheel
-    Box(m, {-0.06f, DECK_Y, -0.75f}, {0.06f, 0.48f, -0.63f}, TRIM);
+    Box(m, {-0.06f, FLOOR_Y, -0.75f}, {0.06f, 0.48f, -0.63f}, TRIM);
     Box(m, {-0.24f, 0.48f, -0.9f}, {0.24f, 0.56f, -0.5f}, SEAT);
     Box(m, {-0.24f, 0.56f, -0.92f}, {0.24f, 0.86f, -0.84f}, SEAT);
-    Box(m, {-0.8f, DECK_Y, -2.95f}, {0.8f, 0.46f, -2.45f}, SEAT);
+    Box(m, {-0.8f, FLOOR_Y, -2.95f}, {0.8f, 0.46f, -2.45f}, SEAT);
     Box(m, {-0.06f, 0.5f, 2.72f}, {0.06f, 0.6f, 2.9f}, DARK);
     Box(m, {-0.02f, 0.6f, 2.79f}, {0.02f, 0.95f, 2.83f}, TRIM);
     MirrorZ(m, ZMirror::TurnRound);

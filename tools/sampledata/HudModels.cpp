@@ -83,21 +83,18 @@ SampleMesh WindArrow()
     return m.ToMesh(false, std::move(materials));
 }
 
-// The reel of the rod seen from the angler stands on the rod's roll axis, this
-// far beyond the pivot, so that it stays where the handle turns, which does
-// not roll; the handle's crank turns just short of the reel's back.
-constexpr float kReelDepth = 0.24f;
-constexpr float kCrankDepth = kReelDepth - 0.06f;
+// The rod-and-reel widget is an instrument of the HUD, drawn small round its
+// pivot just above the line-tension gauge: the reel's back plate facing the
+// eye, centred on the roll axis, with the handle's crank turning in front of
+// it, and a short stub of the rod's butt standing up from the reel's foot as
+// the needle that shows how far the rod is swung. It never reaches far into
+// the picture, so that the only rod the player sees standing in the lake is
+// the one in the angler's hands.
+constexpr float kReelRadius = 0.04f;  // the reel's back plate
+constexpr float kCrankFront = 0.052f; // the crank's arm, in front of the plate
 
-// The rod from the angler's eyes, held out in front of them: its butt at the
-// pivot, a short cork grip rising from it to the reel seat, the reel hanging
-// below the seat, a dark blank reaching out over the water. Nothing reaches
-// lower on the screen than the butt, however far the rod is swung to either
-// side, so that the line-tension gauge and its label under the pivot always
-// show whole. The blank leans well forward and is short enough that its tip
-// stays in the lower part of the screen: the lure, which the view keeps near
-// the centre, is never behind it. bend > 0 curves the upper blank down as a
-// fish pulls.
+// The widget's rod: the reel, its foot and the rod's stub above it. bend > 0
+// bows the stub's tip to one side while reeling.
 SampleMesh RodAndReel(float bend)
 {
     std::vector<SampleMaterial> materials = {Colour(0.78f, 0.6f, 0.4f), Colour(0.12f, 0.12f, 0.15f),
@@ -105,75 +102,69 @@ SampleMesh RodAndReel(float bend)
                                              Colour(0.8f, 0.8f, 0.84f)};
     MeshBuilder m;
     enum { CORK, BLANK, REEL, SPOOL, GUIDE };
-    const float lean = 1.2f;       // radians from upright, away from the eye
-    const float reelDrop = 0.085f; // from the rod's axis down to the reel's
-    const D3DXVECTOR3 along(0, std::cos(lean), std::sin(lean)), below(0, -std::sin(lean), std::cos(lean));
-    const D3DXVECTOR3 reelAt(0, 0, kReelDepth);
-    const D3DXVECTOR3 seat = reelAt - below * reelDrop;
-    // Grip and seat along +y from the butt to the blank, then leaned and
-    // set with the seat above the reel.
+    // The reel: a body with its back plate toward the eye (-z) and the spool
+    // behind it, about the view axis.
+    const float k = kReelRadius / 0.06f;
     uint32_t first = static_cast<uint32_t>(m.VertexCount());
-    Lathe(m, {{0.0f, -0.2f}, {0.024f, -0.2f}, {0.028f, -0.185f}, {0.028f, -0.035f}, {0.023f, -0.02f}}, 12, CORK);
-    Lathe(m, {{0.023f, -0.02f}, {0.02f, 0.04f}}, 12, REEL);
-    D3DXMATRIX tilt, move, place;
-    D3DXMatrixRotationX(&tilt, lean);
-    D3DXMatrixTranslation(&move, seat.x, seat.y, seat.z);
-    D3DXMatrixMultiply(&place, &tilt, &move);
-    Transform(m, first, place);
-    const int pieces = 8;
-    const float length = 0.55f;
-    float angle = lean;
-    D3DXVECTOR3 at = seat + along * 0.04f;
+    Lathe(m,
+          {{0.0f, -0.05f * k},
+           {0.055f * k, -0.05f * k},
+           {0.06f * k, -0.03f * k},
+           {0.06f * k, 0.03f * k},
+           {0.0f, 0.04f * k}},
+          16, REEL);
+    Lathe(m, {{0.0f, 0.04f * k}, {0.066f * k, 0.045f * k}, {0.07f * k, 0.09f * k}, {0.0f, 0.1f * k}}, 16, SPOOL);
+    D3DXMATRIX face;
+    D3DXMatrixRotationX(&face, 1.5707964f); // the lathe's +y toward +z, away from the eye
+    Transform(m, first, face);
+    // The foot from the reel's rim up to the rod, and the stub: a cork grip
+    // and the start of the dark blank, bowing by the bend.
+    Box(m, {-0.008f, kReelRadius * 0.9f, -0.012f}, {0.008f, kReelRadius + 0.02f, 0.012f}, REEL);
+    first = static_cast<uint32_t>(m.VertexCount());
+    Lathe(m, {{0.0f, 0.0f}, {0.014f, 0.0f}, {0.015f, 0.005f}, {0.015f, 0.045f}, {0.012f, 0.05f}}, 10, CORK);
+    D3DXMATRIX up;
+    D3DXMatrixTranslation(&up, 0, kReelRadius + 0.02f, 0);
+    Transform(m, first, up);
+    const int pieces = 4;
+    const float length = 0.06f;
+    float angle = 0;
+    D3DXVECTOR3 at(0, kReelRadius + 0.07f, 0);
     for (int i = 0; i < pieces; ++i) {
-        const float r0 = 0.016f - 0.0013f * float(i), r1 = 0.016f - 0.0013f * float(i + 1);
+        const float r0 = 0.009f - 0.0012f * float(i), r1 = 0.009f - 0.0012f * float(i + 1);
         const float step = length / float(pieces);
         first = static_cast<uint32_t>(m.VertexCount());
         Lathe(m, {{r0, 0.0f}, {r1, step}}, 8, BLANK);
-        if (i % 2 == 1) Box(m, {-0.003f, step * 0.6f, r1}, {0.003f, step * 0.7f, r1 + 0.012f}, GUIDE);
-        D3DXMATRIX turn, to;
-        D3DXMatrixRotationX(&turn, angle);
+        if (i == 2) Box(m, {-0.002f, step * 0.5f, -0.002f}, {0.002f, step * 0.7f, r1 + 0.006f}, GUIDE);
+        D3DXMATRIX turn, to, place;
+        D3DXMatrixRotationZ(&turn, -angle);
         D3DXMatrixTranslation(&to, at.x, at.y, at.z);
         D3DXMatrixMultiply(&place, &turn, &to);
         Transform(m, first, place);
-        at += D3DXVECTOR3(0, step * std::cos(angle), step * std::sin(angle));
+        at += D3DXVECTOR3(step * std::sin(angle), step * std::cos(angle), 0);
         angle += bend / float(pieces);
     }
-    // The reel: a body with its spool facing forward, and the foot up to
-    // the seat.
-    first = static_cast<uint32_t>(m.VertexCount());
-    Lathe(m, {{0.0f, -0.05f}, {0.055f, -0.05f}, {0.06f, -0.03f}, {0.06f, 0.03f}, {0.0f, 0.04f}}, 16, REEL);
-    Lathe(m, {{0.0f, 0.04f}, {0.066f, 0.045f}, {0.07f, 0.09f}, {0.0f, 0.1f}}, 16, SPOOL);
-    D3DXMATRIX face;
-    D3DXMatrixRotationX(&face, 1.5707964f);
-    D3DXMatrixTranslation(&move, reelAt.x, reelAt.y, reelAt.z);
-    D3DXMatrixMultiply(&place, &face, &move);
-    Transform(m, first, place);
-    first = static_cast<uint32_t>(m.VertexCount());
-    Box(m, {-0.012f, 0.0f, -0.02f}, {0.012f, reelDrop, 0.02f}, REEL);
-    D3DXMatrixRotationX(&tilt, lean - 1.5707964f); // +y up from the reel to the seat
-    D3DXMatrixMultiply(&place, &tilt, &move);
-    Transform(m, first, place);
     MirrorZ(m, ZMirror::TurnRound);
     return Coloured(std::move(m), std::move(materials));
 }
 
 // The reel's handle: an arm from its axle along +y with a knob toward the
-// eye, turning about its own x axis; the axle lies on the rod's roll axis at
-// the back of the reel (the handle's own -x points away from the eye).
+// eye, turning about its own x axis, which the widget turns onto the view
+// axis; the crank stands just in front of the reel's back plate (the
+// handle's own +x points toward the eye).
 SampleMesh ReelHandle()
 {
     std::vector<SampleMaterial> materials = {Colour(0.3f, 0.31f, 0.34f), Colour(0.9f, 0.88f, 0.8f)};
     MeshBuilder m;
-    Box(m, {-0.008f, -0.012f, -0.012f}, {0.008f, 0.012f, 0.012f}, 0);
-    Box(m, {-0.006f, 0.0f, -0.006f}, {0.006f, 0.085f, 0.006f}, 0);
+    Box(m, {-0.006f, -0.009f, -0.009f}, {0.006f, 0.009f, 0.009f}, 0);
+    Box(m, {-0.004f, 0.0f, -0.004f}, {0.004f, 0.04f, 0.004f}, 0);
     uint32_t first = static_cast<uint32_t>(m.VertexCount());
-    Lathe(m, {{0.0f, 0.0f}, {0.016f, 0.004f}, {0.018f, 0.03f}, {0.014f, 0.05f}, {0.0f, 0.052f}}, 10, 1);
+    Lathe(m, {{0.0f, 0.0f}, {0.009f, 0.002f}, {0.01f, 0.016f}, {0.008f, 0.026f}, {0.0f, 0.028f}}, 10, 1);
     D3DXMATRIX out, move, place;
     D3DXMatrixRotationZ(&out, -1.5707964f);
-    D3DXMatrixTranslation(&move, 0.006f, 0.085f, 0.0f);
+    D3DXMatrixTranslation(&move, 0.004f, 0.04f, 0.0f);
     D3DXMatrixMultiply(&place, &out, &move);
     Transform(m, first, place);
-    D3DXMatrixTranslation(&move, -kCrankDepth, 0.0f, 0.0f);
+    D3DXMatrixTranslation(&move, kCrankFront, 0.0f, 0.0f);
     Transform(m, 0, move);
     MirrorZ(m, ZMirror::TurnRound);
     return Coloured(std::move(m), std::move(materials));

@@ -390,21 +390,36 @@ void Cursor(SampleImage& cell, const HudCell& row)
         [&](float, float) { return rim; });
 }
 
+// The flat bar cells are stretched this many times across (the results
+// board draws a 32-texel cell 392 wide): their rounded right end is shaped in
+// the stretched frame, so that it shows round where the bar ends at the
+// screen's right edge.
+constexpr float kFlatBarStretch = 392.0f / 32.0f;
+
+// A bar's outline at (x, y): a rounded box, or for a flat bar one open to the
+// left whose right end rounds off just inside the cell.
+float BarShape(float x, float y, float w, float h, bool flat, float margin)
+{
+    if (!flat) return RoundRect(x, y, margin, margin, w - margin, h - margin, (h - 2 * margin) * 0.5f);
+    const float sx = kFlatBarStretch;
+    return RoundRect(x * sx, y, -8.0f * sx, margin, (w - 1.0f) * sx, h - margin, 4.0f);
+}
+
 void Bar(SampleImage& cell, const HudCell& row)
 {
     const float w = W(cell), h = H(cell);
     const uint32_t base = row.colour ? row.colour : 0xE0245058u;
     const bool flat = row.text && std::strcmp(row.text, "flat") == 0;
-    const float l = flat ? -4.0f : 2.0f, r = flat ? w + 4.0f : w - 2.0f, radius = flat ? 0.0f : (h - 8) * 0.5f;
+    auto shape = [&](float x, float y) {
+        return flat ? BarShape(x, y, w, h, true, 4) : RoundRect(x, y, 2, 4, w - 2, h - 4, (h - 8) * 0.5f);
+    };
+    Fill(cell, shape, [&](float, float y) {
+        const float t = (y - 4) / (h - 8);
+        return t < 0.45f ? Mix(Mix(base, 0xFFFFFFFFu, 0.35f), base, t / 0.45f)
+                         : Mix(base, Mix(base, 0xFF000000u, 0.4f), (t - 0.45f) / 0.55f);
+    });
     Fill(
-        cell, [&](float x, float y) { return RoundRect(x, y, l, 4, r, h - 4, radius); },
-        [&](float, float y) {
-            const float t = (y - 4) / (h - 8);
-            return t < 0.45f ? Mix(Mix(base, 0xFFFFFFFFu, 0.35f), base, t / 0.45f)
-                             : Mix(base, Mix(base, 0xFF000000u, 0.4f), (t - 0.45f) / 0.55f);
-        });
-    Fill(
-        cell, [&](float x, float y) { return std::fabs(RoundRect(x, y, l, 4, r, h - 4, radius) + 0.75f) - 0.75f; },
+        cell, [&](float x, float y) { return std::fabs(shape(x, y) + 0.75f) - 0.75f; },
         [&](float, float) { return WithAlpha(kRim, 0xC0); });
 }
 
@@ -412,31 +427,35 @@ void RowGlow(SampleImage& cell, const HudCell& row)
 {
     const float w = W(cell), h = H(cell);
     const bool flat = row.text && std::strcmp(row.text, "flat") == 0;
-    const float l = flat ? -4.0f : 0.5f, r = flat ? w + 4.0f : w - 0.5f, radius = flat ? 0.0f : (h - 1) * 0.5f;
     const uint32_t colour = row.colour ? row.colour : 0xFFFFFFFFu;
     Fill(
-        cell, [&](float x, float y) { return RoundRect(x, y, l, 0.5f, r, h - 0.5f, radius); },
+        cell,
+        [&](float x, float y) { return flat ? BarShape(x, y, w, h, true, 0.5f) : BarShape(x, y, w, h, false, 0.5f); },
         [&](float, float) { return colour; });
 }
 
+// A long box with rounded ends and a gold rim, its ends a little inside the
+// cell: wherever a reader lays it, even flush with or just past the screen's
+// edge, both ends show finished inside the picture.
 void Ribbon(SampleImage& cell, const HudCell& row)
 {
     const float w = W(cell), h = H(cell);
     const uint32_t body = row.colour ? row.colour : 0xFF1C4A6Eu;
-    for (uint32_t y = 0; y < cell.height; ++y)
-        for (uint32_t x = 0; x < cell.width; ++x) {
-            const float fx = float(x) + 0.5f, fy = float(y) + 0.5f;
-            const float edge = Clamp01(std::min(fx, w - fx) / (w * 0.12f));
-            const float v = fy / h;
-            uint32_t c = Mix(Mix(body, 0xFFFFFFFFu, 0.25f), Mix(body, 0xFF000000u, 0.35f), v);
-            // Gold lines along the top and the bottom, and a soft wave between.
-            const float line = std::min(std::fabs(fy - 6.0f), std::fabs(fy - (h - 6.0f)));
-            if (line < 1.6f) c = Mix(c, 0xFFF2C45Au, 1.0f - line / 1.6f);
-            const float wave = std::sin(fx / w * 6.2831853f * 3.0f) * 0.5f + 0.5f;
-            c = Mix(c, 0xFF7FC8E8u, 0.12f * wave * (1.0f - std::fabs(v - 0.5f) * 2.0f));
-            if (fy < 3.0f || fy > h - 3.0f) continue;
-            BlendTexel(cell.At(x, y), c, 0.92f * edge);
-        }
+    const float inset = 12.0f, top = 3.0f, bottom = h - 3.0f, radius = 12.0f;
+    auto shape = [&](float x, float y) { return RoundRect(x, y, inset, top, w - inset, bottom, radius); };
+    Fill(cell, shape, [&](float x, float y) {
+        const float v = y / h;
+        uint32_t c = Mix(Mix(body, 0xFFFFFFFFu, 0.25f), Mix(body, 0xFF000000u, 0.35f), v);
+        // Gold lines along the top and the bottom, and a soft wave between.
+        const float line = std::min(std::fabs(y - 6.0f), std::fabs(y - (h - 6.0f)));
+        if (line < 1.6f) c = Mix(c, 0xFFF2C45Au, 1.0f - line / 1.6f);
+        const float wave = std::sin(x / w * 6.2831853f * 3.0f) * 0.5f + 0.5f;
+        c = Mix(c, 0xFF7FC8E8u, 0.12f * wave * (1.0f - std::fabs(v - 0.5f) * 2.0f));
+        return WithAlpha(c, 0xEB);
+    });
+    Fill(
+        cell, [&](float x, float y) { return std::fabs(shape(x, y) + 1.0f) - 1.0f; },
+        [](float, float) { return 0xFFF2C45Au; });
 }
 
 void PlaqueEnd(SampleImage& cell, const HudCell& row)

@@ -8,6 +8,7 @@
 // vertices, bone offsets (the inverse of each bone's rest placement) and
 // motion keys. The angler's frame matrices are written in the
 // file's handedness, which the loader turns back by mirroring x.
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <string>
@@ -236,7 +237,6 @@ struct Pose {
     float pitch[JOINT_COUNT] = {};
     float yaw[JOINT_COUNT] = {};
     float roll[JOINT_COUNT] = {};
-    float hipsDrop = 0; // the whole figure lowered (crouching)
 };
 
 Pose Mix(const Pose& a, const Pose& b, float f)
@@ -247,7 +247,6 @@ Pose Mix(const Pose& a, const Pose& b, float f)
         p.yaw[j] = a.yaw[j] + (b.yaw[j] - a.yaw[j]) * f;
         p.roll[j] = a.roll[j] + (b.roll[j] - a.roll[j]) * f;
     }
-    p.hipsDrop = a.hipsDrop + (b.hipsDrop - a.hipsDrop) * f;
     return p;
 }
 
@@ -361,17 +360,19 @@ Pose PullPose()
     return p;
 }
 
-// Crouched at the side of the boat, leaning out over it with both hands
-// reaching forward and down to the water.
+// Crouched at the side of the boat, bent out over it: the right hand lays
+// the rod on the gunwale, pointing out and a little down over the water (the
+// landing's first event leaves the rod where it lies then), while the left
+// reaches down to the fish.
 Pose StoopPose()
 {
     Pose p;
-    p.pitch[SPINE] = -0.75f;
+    p.pitch[SPINE] = -1.1f;
     p.pitch[CHEST] = -0.35f;
-    p.pitch[HEAD] = 0.5f;
-    p.pitch[R_ARM] = 1.55f;
+    p.pitch[HEAD] = 0.6f;
+    p.pitch[R_ARM] = 1.0f;
     p.pitch[L_ARM] = 1.55f;
-    p.pitch[R_FOREARM] = 0.3f;
+    p.pitch[R_FOREARM] = 1.0f;
     p.pitch[L_FOREARM] = 0.3f;
     p.roll[R_ARM] = 0.12f;
     p.roll[L_ARM] = -0.12f;
@@ -379,7 +380,6 @@ Pose StoopPose()
     p.pitch[L_THIGH] = 1.2f;
     p.pitch[R_SHIN] = -1.9f;
     p.pitch[L_SHIN] = -1.9f;
-    p.hipsDrop = 0.45f;
     return p;
 }
 
@@ -404,7 +404,6 @@ Pose LiftPose()
     p.pitch[L_THIGH] = 0.5f;
     p.pitch[R_SHIN] = -0.8f;
     p.pitch[L_SHIN] = -0.8f;
-    p.hipsDrop = 0.15f;
     return p;
 }
 
@@ -524,18 +523,53 @@ Pose PoseAt(uint32_t t)
 constexpr uint32_t kKeyStep = 150;
 constexpr uint32_t kLastKey = 141300;
 
-D3DXMATRIX JointMatrix(const Pose& p, int j)
+// The boots' soles, in a shin's own frame: the figure stands on them, a
+// little above y = 0 when upright, so that a standing leg swung a little
+// never takes a sole's edge below what he stands on.
+constexpr float kSoleLift = 0.015f; // the soles' height when upright
+constexpr float kSoleY = -0.45f + kSoleLift;
+const D3DXVECTOR3 kSoleCorners[4] = {{-0.065f, kSoleY, -0.085f},
+                                     {0.065f, kSoleY, -0.085f},
+                                     {-0.065f, kSoleY, 0.16f},
+                                     {0.065f, kSoleY, 0.16f}};
+
+D3DXMATRIX JointRotation(const Pose& p, int j)
 {
     D3DXMATRIX rx, ry, rz;
     // Positive pitch carries a hanging limb forward (+z).
     D3DXMatrixRotationX(&rx, -p.pitch[j]);
     D3DXMatrixRotationY(&ry, p.yaw[j]);
     D3DXMatrixRotationZ(&rz, p.roll[j]);
+    return rx * rz * ry;
+}
+
+// How far the hips come down in the pose so that the lower sole stays on
+// the ground as when upright: a crouch bends the knees and the figure sinks
+// with them, never through what it stands on. A standing pose keeps its hips where they are
+// (a leg swung a little lowers a sole's edge by a few millimetres at most).
+float HipsDrop(const Pose& p)
+{
+    float lowest = 1e9f;
+    for (int thigh : {R_THIGH, L_THIGH}) {
+        const D3DXMATRIX leg = JointRotation(p, thigh + 1) * Translation(kJoints[thigh + 1].offset) *
+                               JointRotation(p, thigh) * Translation(kJoints[thigh].offset) * JointRotation(p, HIPS) *
+                               Translation(kJoints[HIPS].offset);
+        for (const D3DXVECTOR3& corner : kSoleCorners) {
+            D3DXVECTOR3 at;
+            D3DXVec3TransformCoord(&at, &corner, &leg);
+            lowest = std::min(lowest, at.y);
+        }
+    }
+    return std::max(lowest - kSoleLift, 0.0f);
+}
+
+D3DXMATRIX JointMatrix(const Pose& p, int j)
+{
     D3DXVECTOR3 offset = kJoints[j].offset;
     if (j == HIPS) {
-        offset.y -= p.hipsDrop;
+        offset.y -= HipsDrop(p);
     }
-    return rx * rz * ry * Translation(offset);
+    return JointRotation(p, j) * Translation(offset);
 }
 
 Bytes MotionFile()
@@ -644,7 +678,7 @@ void BuildFigure(MeshBuilder& m)
         int thigh = side ? L_THIGH : R_THIGH;
         tube(thigh, {0, 0.04f, 0}, {0, -0.47f, 0}, {{0, 0.085f}, {0.4f, 0.08f}, {1, 0.062f}}, TROUSERS, 1, 1, 8);
         tube(thigh + 1, {0, 0.02f, 0}, {0, -0.43f, 0}, {{0, 0.062f}, {0.35f, 0.058f}, {1, 0.047f}}, TROUSERS, 1, 1, 8);
-        box(thigh + 1, {-0.065f, -0.5f, -0.085f}, {0.065f, -0.4f, 0.16f}, BOOTS);
+        box(thigh + 1, {-0.065f, kSoleY, -0.085f}, {0.065f, kSoleY + 0.1f, 0.16f}, BOOTS);
     }
 }
 
@@ -723,8 +757,8 @@ struct SoftLure {
 };
 
 const SoftLure kSoftLures[] = {
-    {"data/lure/lur_10.x", 10, 0.011f, 0.0055f, {0.7f, 0.9f, 0.15f}, true, -0.026466f},    // chartreuse grub
-    {"data/lure/lur_24.x", 14, 0.011f, 0.0045f, {0.35f, 0.12f, 0.45f}, false, -0.034711f}, // purple worm
+    {"data/lure/lur_10.x", 10, 0.011f, 0.0055f, {0.7f, 0.9f, 0.15f}, true, -0.026466f},     // chartreuse grub
+    {"data/lure/lur_24.x", 11, 0.0095f, 0.0045f, {0.35f, 0.12f, 0.45f}, false, -0.034711f}, // purple worm
 };
 
 // The body along -z from the nose just ahead of the head joint, which sits

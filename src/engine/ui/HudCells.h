@@ -182,10 +182,15 @@ inline constexpr HudCell kHudCells[HUD_CELL_COUNT] = {
     // as a decimal mark before the points' leading zero.
     {HUD_CELL_POINT_AND_SEPARATOR, "pt00.dds", 296, 168, 40, 24, HudCellArt::HudNarrowGlyphs, ". ", 0},
     {HUD_CELL_POINTS, "pt00.dds", 336, 168, 76, 28, HudCellArt::HudLabel, "POINTS", 0},
-    {HUD_CELL_LINE, "pt00.dds", 412, 168, 64, 28, HudCellArt::HudLabel, "LINE", 0},
+    // LINE's plate ends four rows short of the rows its label samples: the
+    // degree sign's quad samples from four rows above its own cell, and finds
+    // nothing there.
+    {HUD_CELL_LINE, "pt00.dds", 412, 168, 64, 24, HudCellArt::HudLabel, "LINE", 0},
     {HUD_CELL_KG, "pt00.dds", 296, 196, 40, 28, HudCellArt::HudLabel, "kg", 0},   // L40
     {HUD_CELL_M, "pt00.dds", 336, 196, 44, 28, HudCellArt::HudUnitLabel, "m", 0}, // L44
-    {HUD_CELL_CELSIUS, "pt00.dds", 456, 196, 32, 28, HudCellArt::HudLabel,
+    // The degree sign's plate is as tall as the temperature's digits beside it
+    // where its quad draws it (32 rows into 28 from four rows above the cell).
+    {HUD_CELL_CELSIUS, "pt00.dds", 456, 196, 32, 22, HudCellArt::HudLabel,
      "\xB0"
      "C",
      0},

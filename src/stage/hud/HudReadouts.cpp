@@ -108,10 +108,14 @@ void CCountdownReadout::Release() { m_Strip.Release(); }
 
 // The distance.
 
+// The texel rows the LINE label and the degree sign sample.
+constexpr int kLineLabelRows = 27;
+constexpr int kCelsiusRows = 32;
+
 int CDistanceReadout::Load(IDirect3DDevice8* device)
 {
     const HudCell& line = HudCellOf(HUD_CELL_LINE);
-    if (!CreateCellSprite(m_Label, device, 64, 30, HudCellPartUV(line.id, 0, 0, line.w, line.h - 1))) return 0;
+    if (!CreateCellSprite(m_Label, device, 64, 30, HudCellPartUV(line.id, 0, 0, line.w, kLineLabelRows))) return 0;
     LayOut();
     m_Strip.CreateBuffers(device);
     m_Strip.SetDrawRange(0, 34);
@@ -262,9 +266,10 @@ void CTemperatureReadout::LayOut()
         m_Strip.SetCellRect(c, left * sx, 39.5f * sy, (left + 20.0f) * sx, 62.0f * sy);
     }
     m_Strip.SetCellRect(2, 171.5f * sx, 39.5f * sy, 203.5f * sx, 67.5f * sy);
-    // The degree sign's cell and the four rows of the LINE label's plate above it.
+    // The degree sign's cell and the four rows below the LINE label's plate
+    // above it.
     const HudCell& celsius = HudCellOf(HUD_CELL_CELSIUS);
-    m_Strip.SetCellUV(2, HudCellPartUV(celsius.id, 0, -4, celsius.w, celsius.h + 4));
+    m_Strip.SetCellUV(2, HudCellPartUV(celsius.id, 0, -4, celsius.w, kCelsiusRows));
 }
 
 void CTemperatureReadout::Show()

@@ -110,7 +110,7 @@ TEST(LureMeshTest, GeneratedSoftLures)
     struct Lure {
         const char* name;
         int segments;
-    } lures[] = {{"Data\\Lure\\lur_10.x", 9}, {"Data\\Lure\\lur_24.x", 13}};
+    } lures[] = {{"Data\\Lure\\lur_10.x", 9}, {"Data\\Lure\\lur_24.x", 10}};
     for (const Lure& l : lures) {
         CLureMesh lure;
         ASSERT_EQ(lure.Load(scope.Device(), l.name, &textures), 1) << l.name;

@@ -405,7 +405,9 @@ TEST_P(HudGlLegibleTest, BannersPanelsAndPrizes)
 
 // The rod and reel in the fight, at rest and swung by the cursor to either
 // side as far as it goes, straight and bent while reeling: the tension gauge
-// and its label under the pivot show exactly as they do without the rod.
+// and its label under the pivot show exactly as they do without the rod, and
+// the widget stays a small instrument round its pivot above the gauge,
+// never a second rod standing up into the lake beside the angler's own.
 TEST_P(HudGlLegibleTest, RodLeavesTheTensionGaugeWhole)
 {
     m_Profile.m_GameMode = GAME_MODE_TOURNAMENT;
@@ -437,12 +439,21 @@ TEST_P(HudGlLegibleTest, RodLeavesTheTensionGaugeWhole)
     }
     hud.m_RodReel.Release();
     const auto without = Picture(std::string("rod_none_") + GetParam().name, [&] { hud.Render(Dev(), PHASE_FIGHT); });
+    // Where the widget may draw: 80 layout units to either side of the pivot
+    // (320, 406), up to 80 above it, down to the gauge's top; it is looked
+    // for over the lake below the read-outs (the wind arrow there sways).
+    const int wx0 = int(240 * sx), wx1 = int(400 * sx), wy0 = int(326 * sy), wy1 = y0, lake = int(170 * sy);
     for (size_t i = 0; i < withRod.size(); ++i) {
         SCOPED_TRACE("cursor " + std::to_string(swings[i].dx) + (swings[i].reeling ? ", reeling" : ""));
-        int rod = 0;
-        for (size_t k = 0; k < without.size(); ++k)
-            rod += (withRod[i][k] & 0xFFFFFF) != (without[k] & 0xFFFFFF);
+        int rod = 0, outside = 0;
+        for (size_t k = 0; k < without.size(); ++k) {
+            const bool drawn = (withRod[i][k] & 0xFFFFFF) != (without[k] & 0xFFFFFF);
+            const int x = int(k % m_Width), y = int(k / m_Width);
+            rod += drawn;
+            outside += drawn && y >= lake && (x < wx0 || x >= wx1 || y < wy0 || y >= wy1);
+        }
         EXPECT_GT(rod, 400) << "the rod and reel are drawn";
+        EXPECT_EQ(outside, 0) << "the widget reaches out of its place round the pivot";
         EXPECT_TRUE(region(withRod[i]) == region(without)) << "the rod stands over the gauge or its label";
     }
 }
@@ -452,3 +463,86 @@ INSTANTIATE_TEST_SUITE_P(Sizes, HudGlLegibleTest,
                          [](const ::testing::TestParamInfo<PictureSize>& info) {
                              return std::string(info.param.name);
                          });
+
+// The panels laid flush with a screen's edge end inside it with their
+// border: the lure change's two bands, the results board's header and its
+// score bars. Along the rows each covers, the two columns next to the
+// picture's outermost one at that edge show the lake as it shows just beside
+// the panel's other end (the overlay's dimmer leaves the last column of a
+// large back buffer as it was).
+TEST_P(HudGlLegibleTest, PanelsEndInsideTheScreen)
+{
+    const float sx = LayoutScaleX(m_Width), sy = LayoutScaleY(m_Height);
+    struct Edge {
+        const char* what;
+        int top, bottom; // layout rows the panel covers
+        bool right;      // the edge it lies against
+        int beside;      // a layout column past its other end
+    };
+    auto check = [&](const std::vector<uint32_t>& p, const Edge& e) {
+        SCOPED_TRACE(e.what);
+        int drawn = 0;
+        for (int y = int((e.top + 4) * sy); y < int((e.bottom - 4) * sy); ++y)
+            for (int k = 1; k < 3; ++k) {
+                const int x = e.right ? int(m_Width) - 1 - k : k;
+                const uint32_t a = p[size_t(y) * m_Width + size_t(x)];
+                const uint32_t b = p[size_t(y) * m_Width + size_t(e.beside * sx)];
+                for (int shift = 0; shift < 24; shift += 8)
+                    if (std::abs(int((a >> shift) & 0xFF) - int((b >> shift) & 0xFF)) > 3) {
+                        ++drawn;
+                        break;
+                    }
+            }
+        EXPECT_EQ(drawn, 0) << "the panel runs on to the screen's edge";
+    };
+
+    CLureSelectOverlay overlay;
+    overlay.SetLureFactory([](int32_t) -> CLure* { return new CLure; });
+    ASSERT_EQ(overlay.Init(Dev(), nullptr, &m_Shared, nullptr), 1);
+    for (int i = 0; i < 120 && overlay.m_OverlayState < LURE_OVERLAY_BROWSING; ++i)
+        overlay.Update(m_Input.Next());
+    const auto lure = Picture(std::string("lure_edges_") + GetParam().name, [&] { overlay.Render(Dev()); });
+    check(lure, {"the upper band", 84, 140, true, 120});
+    check(lure, {"the lower band", 328, 384, false, 520});
+
+    CCatchStats stats;
+    CResultsBoard board;
+    ASSERT_NO_FATAL_FAILURE(BoardWaiting(board, stats));
+    const auto rows = Picture(std::string("board_edges_") + GetParam().name, [&] { board.Render(Dev()); });
+    check(rows, {"the header", 12, 68, false, 520});
+    for (int row = 0; row < 10; ++row)
+        check(rows, {"a score bar", 72 + 40 * row, 112 + 40 * row, true, 30});
+}
+
+// The temperature's degree sign stands on a plate of its own, level with the
+// digits beside it: down a column through the plate the drawn rows make one
+// run (no sliver of another cell above it), which starts and ends within a
+// few rows of the digits' own.
+TEST_P(HudGlLegibleTest, DegreePlateStandsLevelWithItsDigits)
+{
+    m_Profile.m_GameMode = GAME_MODE_TOURNAMENT;
+    CGameHud hud;
+    ASSERT_EQ(hud.Load(Dev(), &m_Shared, &m_Profile), 0);
+    const auto p = Picture(std::string("degree_") + GetParam().name, [&] { hud.Render(Dev(), PHASE_FIGHT); });
+    const float sx = LayoutScaleX(m_Width), sy = LayoutScaleY(m_Height);
+    const uint32_t sky = 0xFF6C9EC8u;
+    // The drawn runs down a layout column between rows 37 (below the points)
+    // and 75.
+    auto runs = [&](int column) {
+        std::vector<std::pair<int, int>> out;
+        const int x = int(column * sx);
+        for (int y = int(37 * sy); y < int(75 * sy); ++y) {
+            const bool drawn = (p[size_t(y) * m_Width + size_t(x)] & 0xFFFFFF) != (sky & 0xFFFFFF);
+            if (drawn && (out.empty() || out.back().second != y))
+                out.push_back({y, y + 1});
+            else if (drawn)
+                out.back().second = y + 1;
+        }
+        return out;
+    };
+    const auto digit = runs(137), degree = runs(180);
+    ASSERT_EQ(digit.size(), 1u);
+    ASSERT_EQ(degree.size(), 1u) << "more than the plate down the degree sign's column";
+    EXPECT_LE(std::abs(degree[0].first - digit[0].first), int(4 * sy)) << "the plate's top";
+    EXPECT_LE(std::abs(degree[0].second - digit[0].second), int(4 * sy)) << "the plate's foot";
+}

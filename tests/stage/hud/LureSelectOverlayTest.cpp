@@ -4,13 +4,16 @@
 
 #include <cmath>
 #include <new>
+#include <vector>
 
 #include "engine/app/SharedResources.h"
+#include "engine/render/MathHelpers.h"
 #include "frontend/screens/MenuTestSupport.h"
 #include "support/NullDeviceScope.h"
 #include "support/ScopedWorkDir.h"
 #include "world/tackle/Lure.h"
 #include "world/tackle/LureSet.h"
+#include "world/tackle/SoftLure.h"
 
 namespace {
 
@@ -190,4 +193,61 @@ TEST_F(LureSelectOverlayTest, PutsTheSharedLibrariesBack)
     EXPECT_STREQ(m_Shared.m_TextureLibrary.m_Folder, "data\\shuhen\\");
     EXPECT_NE(overlay.m_PanelTextures[0], nullptr);
     EXPECT_NE(overlay.m_PanelTextures[1], nullptr);
+}
+
+// Every lure of the ring with its real model, browsed round to the front
+// one after the other from the first: its line eye, its body's place and,
+// for the soft lures that hang from the eye, every vertex of the body as
+// skinned for its bend lie inside the screen, so that no lure runs off it.
+TEST_F(LureSelectOverlayTest, EachLureAtTheFrontStaysOnTheScreen)
+{
+    CLureSelectOverlay overlay;
+    m_Set->m_CurrentSlot = 0;
+    m_Set->m_CurrentLure = m_Set->m_Lures[0];
+    overlay.SetLureSet(m_Set);
+    overlay.SetLureFactory(CreateLure);
+    ASSERT_EQ(overlay.Init(m_Gfx.Device(), nullptr, &m_Shared, nullptr), 1);
+    RunTo(overlay, LURE_OVERLAY_BROWSING);
+    // Twice round the ring, a second at each lure once it has turned to the
+    // front: the lures spin slowly about their eyes and the soft ones swing.
+    for (int step = 0; step < 2 * LURE_CATEGORY_COUNT; ++step) {
+        for (int i = 0; i < 20; ++i)
+            overlay.Update(m_Input.Next()); // the turn's end
+        for (int tick = 0; tick < 60; ++tick) {
+            overlay.Update(m_Input.Next());
+            const int32_t slot = overlay.m_BrowsedSlot;
+            SCOPED_TRACE(testing::Message() << "slot " << slot << " tick " << tick);
+            const CLure* lure = overlay.m_Carousel.m_Lures[slot];
+            ASSERT_NE(lure, nullptr);
+            D3DXVECTOR3 eye;
+            TransformCoord(&eye, lure->m_LineEye, lure->m_Transform.WorldMatrix());
+            ASSERT_LT(std::fabs(eye.x) + std::fabs(eye.z + 0.45f), 1e-3f) << "the lure in front";
+            std::vector<D3DXVECTOR3> points = {eye};
+            if (const CSoftLure* soft = dynamic_cast<const CSoftLure*>(lure)) {
+                // The body as skinned for its bend, where it is drawn.
+                ASSERT_NE(soft->m_Body, nullptr);
+                ASSERT_NE(soft->m_Body->m_SkinnedPart, nullptr);
+                ID3DXMesh* mesh = soft->m_Body->m_SkinnedPart->m_DrawMesh;
+                uint8_t* bytes = nullptr;
+                ASSERT_TRUE(mesh && SUCCEEDED(mesh->LockVertexBuffer(D3DLOCK_READONLY, &bytes)));
+                for (uint32_t v = 0; v < mesh->GetNumVertices(); ++v) {
+                    D3DXVECTOR3 at;
+                    TransformCoord(
+                        &at, *reinterpret_cast<const D3DXVECTOR3*>(bytes + size_t(v) * mesh->GetNumBytesPerVertex()),
+                        lure->m_Transform.WorldMatrix());
+                    points.push_back(at);
+                }
+                mesh->UnlockVertexBuffer();
+            }
+            D3DXMATRIX viewProjection;
+            D3DXMatrixMultiply(&viewProjection, &overlay.m_Camera.m_View, &overlay.m_Camera.m_Projection);
+            for (const D3DXVECTOR3& p : points) {
+                D3DXVECTOR3 ndc;
+                D3DXVec3TransformCoord(&ndc, &p, &viewProjection);
+                ASSERT_LT(std::fabs(ndc.x), 0.95f) << "off the side at " << p.x << " " << p.y << " " << p.z;
+                ASSERT_LT(std::fabs(ndc.y), 0.95f) << "off the top or bottom at " << p.x << " " << p.y << " " << p.z;
+            }
+        }
+        overlay.Update(m_Input.Next({DIK_NUMPAD4})); // on to the next
+    }
 }
