@@ -23,7 +23,8 @@
 // plays at its own pace, and the game asks whether sounds are still playing).
 // --audio-record (with --audio null) writes that mix to a WAVE file, prints
 // "driver: sound AT LABEL" for every sound started (AT in frames of the
-// recording) and ends each trace line with "audio AT". The
+// recording; a movie's sound under the movie's name) and ends each trace line
+// with "audio AT". The
 // trace prints the flow state per frame step, and inside an outing the stage
 // state and the play phase; each landed fish shown, results board and
 // result panel is described once. --trace-files prints each file the game
@@ -605,13 +606,15 @@ int main(int argc, char** argv)
     GfxSelectBackend(backend);
     g_GameApp.m_VirtualWindow = virtualWindow;
 
+    if (g_AudioRecording.out.is_open()) {
+        // From the sound object's opening on: the first scene's sounds are
+        // recorded and printed too.
+        WriteWaveHeader(g_AudioRecording.out, 0);
+        HostAudioNullSetRecording(true);
+    }
     if (FAILED(g_GameApp.CreateApp())) {
         std::fprintf(stderr, "driver: start-up failed\n");
         return 2;
-    }
-    if (g_AudioRecording.out.is_open()) {
-        WriteWaveHeader(g_AudioRecording.out, 0);
-        HostAudioNullSetRecording(true);
     }
     if (backend == GfxBackend::Null) {
         FollowCallLog();

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include "host/audio/HostAudioMixer.h"
@@ -189,6 +190,63 @@ TEST(DSoundConvertTest, OtherRatesLeaveNoImages)
             EXPECT_NEAR(LevelAt(out, c.heard, amplitude), 0.0, 0.2) << c.name;
         }
         EXPECT_LT(LevelAt(out, c.images, amplitude), -60.0) << c.name;
+    }
+}
+
+TEST(DSoundRecordingTest, RecordingAskedForBeforeTheSoundObjectOpensKeepsItsFirstSounds)
+{
+    // A sound played in the moment the sound object opens, as the first
+    // scene's music is; the recording asked for, or not, while none is open.
+    // The wish holds for the next opening only.
+    struct Row {
+        const char* name;
+        std::vector<bool> asked;
+        bool recorded;
+    };
+    const Row rows[] = {
+        {"asked for", {true}, true},
+        {"not asked for after a recorded opening", {}, false},
+        {"asked for, then not", {true, false}, false},
+    };
+    AudioTestClock clock;
+    for (const Row& row : rows) {
+        for (bool enable : row.asked) {
+            HostAudioNullSetRecording(enable);
+        }
+        IDirectSound8* sound = nullptr;
+        ASSERT_EQ(DirectSoundCreate8(nullptr, &sound, nullptr), DS_OK) << row.name;
+        ASSERT_EQ(sound->SetCooperativeLevel(nullptr, DSSCL_PRIORITY), DS_OK);
+        WAVEFORMATEX format = Pcm(1, 22050, 16);
+        DSBUFFERDESC desc;
+        desc.dwFlags = 0;
+        desc.dwBufferBytes = 2 * 4410;
+        desc.lpwfxFormat = &format;
+        IDirectSoundBuffer* buffer = nullptr;
+        ASSERT_EQ(sound->CreateSoundBuffer(&desc, &buffer, nullptr), DS_OK);
+        void* p = nullptr;
+        uint32_t n = 0;
+        ASSERT_EQ(buffer->Lock(0, 0, &p, &n, nullptr, nullptr, DSBLOCK_ENTIREBUFFER), DS_OK);
+        std::vector<int16_t> samples(4410, 5000);
+        std::memcpy(p, samples.data(), n);
+        ASSERT_EQ(buffer->Unlock(p, n, nullptr, 0), DS_OK);
+        HostAudioLabelBuffer(buffer, "data\\sound\\first.wav");
+        ASSERT_EQ(buffer->Play(0, 0, 0), DS_OK);
+        AudioTestClock::Advance(100);
+
+        const std::vector<std::string> played = HostAudioNullTakePlayed();
+        const std::vector<int16_t> mix = HostAudioNullTakeMix();
+        if (row.recorded) {
+            EXPECT_EQ(played, std::vector<std::string>{"data\\sound\\first.wav"}) << row.name;
+            ASSERT_EQ(mix.size(), 2u * 2205) << row.name;
+            EXPECT_EQ(mix[0], 5000) << row.name;
+            EXPECT_EQ(PeakOf(mix, 0, 2205, 1), 5000) << row.name;
+        } else {
+            EXPECT_TRUE(played.empty()) << row.name;
+            EXPECT_TRUE(mix.empty()) << row.name;
+        }
+        HostAudioNullSetRecording(false);
+        buffer->Release();
+        sound->Release();
     }
 }
 

@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
+#include <vector>
 
 #include "MovieTestFiles.h"
 #include "host/audio/DSound.h"
@@ -174,6 +176,82 @@ TEST_F(MoviePlayerTest, SoundPlaysThroughTheMixerWhileTheMovieRuns)
 
     HostAudioNullSetRecording(false);
     sound->Release();
+}
+
+// What the null output recorded of one play of the logo movie, with the
+// mixer caught up at every step as the game's sound calls do.
+struct RecordedPlay {
+    std::vector<int16_t> mix;
+    std::vector<std::string> played;
+};
+
+RecordedPlay PlayLogoOnTheNullOutput(uint64_t startMicros, uint64_t stepMicros)
+{
+    RecordedPlay play;
+    IDirectSound8* sound = nullptr;
+    EXPECT_EQ(DirectSoundCreate8(nullptr, &sound, nullptr), DS_OK);
+    if (!sound) {
+        return play;
+    }
+    HostAudioNullSetRecording(true);
+    HostClockSetMicros(startMicros);
+    MoviePlayer player;
+    EXPECT_EQ(player.Open(kLogoName), S_OK);
+    EXPECT_EQ(player.Start(), S_OK);
+    std::vector<uint8_t> pixels;
+    for (int step = 0; step < 10000 && player.PollEvent() == MovieEvent::None; ++step) {
+        HostAudioNullUpdate();
+        player.TakeFrame(pixels);
+        HostClockAdvanceMicros(stepMicros);
+    }
+    player.Stop();
+    HostClockAdvanceMicros(100000);
+    play.mix = HostAudioNullTakeMix();
+    play.played = HostAudioNullTakePlayed();
+    HostAudioNullSetRecording(false);
+    sound->Release();
+    return play;
+}
+
+TEST_F(MoviePlayerTest, OnTheNullOutputTheWholeSoundIsMixedFromTheStartWhileThePicturesPlay)
+{
+    AudioTestClock clock;
+    std::vector<int16_t> track;
+    for (const MovieAudioChunk& c : m_Expected.audio) {
+        track.resize(size_t(c.startSample) * 2);
+        track.insert(track.end(), c.samples.begin(), c.samples.end());
+    }
+    ASSERT_GT(track.size(), 2u * 22050);
+
+    struct Row {
+        uint64_t startMicros; // since the sound object opened
+        uint64_t stepMicros;
+    };
+    const Row rows[] = {
+        {0, 1000},       // the driver's loop passes
+        {250000, 16667}, // frame steps, the movie a quarter second in
+        {1000037, 40000},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(::testing::Message() << "start " << row.startMicros << " step " << row.stepMicros);
+        HostClockSetMicros(0);
+        RecordedPlay first = PlayLogoOnTheNullOutput(row.startMicros, row.stepMicros);
+        HostClockSetMicros(0);
+        RecordedPlay second = PlayLogoOnTheNullOutput(row.startMicros, row.stepMicros);
+        EXPECT_EQ(first.played, std::vector<std::string>{kLogoName});
+        EXPECT_TRUE(first.mix == second.mix) << "two plays mixed differently";
+
+        // Silence up to the frame due at the start, then the track whole.
+        const size_t at = size_t(row.startMicros * 22050 / 1000000) * 2;
+        ASSERT_GE(first.mix.size(), at + track.size());
+        EXPECT_TRUE(
+            std::all_of(first.mix.begin(), first.mix.begin() + std::ptrdiff_t(at), [](int16_t v) { return v == 0; }));
+        size_t differing = 0;
+        for (size_t i = 0; i < track.size(); ++i) {
+            differing += first.mix[at + i] != track[i] ? 1 : 0;
+        }
+        EXPECT_EQ(differing, 0u) << "of " << track.size() << " samples";
+    }
 }
 
 TEST_F(MoviePlayerTest, BrokenMoviesFailToOpenOrEndWithAnEvent)
