@@ -59,6 +59,28 @@ WAVEFORMATEX Pcm(uint16_t channels, uint32_t rate, uint16_t bits)
     return f;
 }
 
+// A 16-bit mono buffer at the output rate holding a constant level.
+IDirectSoundBuffer* ConstantBuffer(IDirectSound8* sound, int16_t level, uint32_t frames, uint32_t flags)
+{
+    WAVEFORMATEX format = Pcm(1, 22050, 16);
+    DSBUFFERDESC desc;
+    desc.dwFlags = flags;
+    desc.dwBufferBytes = frames * 2;
+    desc.lpwfxFormat = &format;
+    IDirectSoundBuffer* buffer = nullptr;
+    EXPECT_EQ(sound->CreateSoundBuffer(&desc, &buffer, nullptr), DS_OK);
+    if (!buffer) {
+        return nullptr;
+    }
+    void* p = nullptr;
+    uint32_t n = 0;
+    EXPECT_EQ(buffer->Lock(0, 0, &p, &n, nullptr, nullptr, DSBLOCK_ENTIREBUFFER), DS_OK);
+    std::vector<int16_t> samples(frames, level);
+    std::memcpy(p, samples.data(), n);
+    EXPECT_EQ(buffer->Unlock(p, n, nullptr, 0), DS_OK);
+    return buffer;
+}
+
 class DSoundTest : public ::testing::Test {
 protected:
     void SetUp() override
@@ -74,23 +96,9 @@ protected:
         m_Sound->Release();
     }
 
-    // A 16-bit mono buffer at the output rate holding a constant level.
     IDirectSoundBuffer* Constant(int16_t level, uint32_t frames, uint32_t flags = DSBCAPS_CTRLVOLUME | DSBCAPS_CTRLPAN)
     {
-        WAVEFORMATEX format = Pcm(1, 22050, 16);
-        DSBUFFERDESC desc;
-        desc.dwFlags = flags;
-        desc.dwBufferBytes = frames * 2;
-        desc.lpwfxFormat = &format;
-        IDirectSoundBuffer* buffer = nullptr;
-        EXPECT_EQ(m_Sound->CreateSoundBuffer(&desc, &buffer, nullptr), DS_OK);
-        void* p = nullptr;
-        uint32_t n = 0;
-        EXPECT_EQ(buffer->Lock(0, 0, &p, &n, nullptr, nullptr, DSBLOCK_ENTIREBUFFER), DS_OK);
-        std::vector<int16_t> samples(frames, level);
-        std::memcpy(p, samples.data(), n);
-        EXPECT_EQ(buffer->Unlock(p, n, nullptr, 0), DS_OK);
-        return buffer;
+        return ConstantBuffer(m_Sound, level, frames, flags);
     }
 
     AudioTestClock m_Clock;
@@ -216,19 +224,8 @@ TEST(DSoundRecordingTest, RecordingAskedForBeforeTheSoundObjectOpensKeepsItsFirs
         IDirectSound8* sound = nullptr;
         ASSERT_EQ(DirectSoundCreate8(nullptr, &sound, nullptr), DS_OK) << row.name;
         ASSERT_EQ(sound->SetCooperativeLevel(nullptr, DSSCL_PRIORITY), DS_OK);
-        WAVEFORMATEX format = Pcm(1, 22050, 16);
-        DSBUFFERDESC desc;
-        desc.dwFlags = 0;
-        desc.dwBufferBytes = 2 * 4410;
-        desc.lpwfxFormat = &format;
-        IDirectSoundBuffer* buffer = nullptr;
-        ASSERT_EQ(sound->CreateSoundBuffer(&desc, &buffer, nullptr), DS_OK);
-        void* p = nullptr;
-        uint32_t n = 0;
-        ASSERT_EQ(buffer->Lock(0, 0, &p, &n, nullptr, nullptr, DSBLOCK_ENTIREBUFFER), DS_OK);
-        std::vector<int16_t> samples(4410, 5000);
-        std::memcpy(p, samples.data(), n);
-        ASSERT_EQ(buffer->Unlock(p, n, nullptr, 0), DS_OK);
+        IDirectSoundBuffer* buffer = ConstantBuffer(sound, 5000, 4410, 0);
+        ASSERT_NE(buffer, nullptr);
         HostAudioLabelBuffer(buffer, "data\\sound\\first.wav");
         ASSERT_EQ(buffer->Play(0, 0, 0), DS_OK);
         AudioTestClock::Advance(100);
