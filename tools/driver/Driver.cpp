@@ -23,8 +23,7 @@
 // plays at its own pace, and the game asks whether sounds are still playing).
 // --audio-record (with --audio null) writes that mix to a WAVE file, prints
 // "driver: sound AT LABEL" for every sound started (AT in frames of the
-// recording; a movie's sound under the movie's name) and ends each trace line
-// with "audio AT". The
+// recording) and ends each trace line with "audio AT". The
 // trace prints the flow state per frame step, and inside an outing the stage
 // state and the play phase; each landed fish shown, results board and
 // result panel is described once. --trace-files prints each file the game

@@ -413,11 +413,11 @@ void HostAudioMixer::NoteStarted(const HostAudioVoice& voice)
         }
     }
     if (voice.store) {
-        NoteStreamStarted(voice.store->label);
+        NotePlayed(voice.store->label);
     }
 }
 
-void HostAudioMixer::NoteStreamStarted(const std::string& label)
+void HostAudioMixer::NotePlayed(const std::string& label)
 {
     if (m_Recording) {
         m_Played.push_back(label);
@@ -587,7 +587,7 @@ void HostAudioAddStream(HostAudioStreamFn fn, void* user, const std::string& lab
     if (mixer) {
         mixing = std::unique_lock<std::mutex>(mixer->Mutex());
         mixer->CatchUp();
-        mixer->NoteStreamStarted(label);
+        mixer->NotePlayed(label);
     }
     std::lock_guard<std::mutex> lock(g_StreamMutex);
     g_Streams.push_back({fn, user});

@@ -76,8 +76,7 @@ private:
     int64_t MovieMicros() const;
 
     MovieDecoder m_Decoder;
-    std::string m_Name;          // the play record's label of the sound
-    bool m_AudioOnClock = false; // the null output mixes the sound: it waits for it
+    std::string m_Name; // the play record's label of the sound
     std::thread m_Thread;
     uint64_t m_StartMicros = 0;
 
@@ -108,5 +107,6 @@ private:
     int64_t m_AudioPosition = 0;  // frames handed out since Start, silence included
     int64_t m_AudioDecodedTo = 0; // the end of the latest sound decoded, queued or not
     bool m_AudioActive = false;
-    bool m_AudioEnded = false; // the decode thread has ended
+    bool m_AudioEnded = false;   // the decode thread has ended
+    bool m_AudioOnClock = false; // the null output pulls: the mixer waits for the sound
 };
