@@ -667,6 +667,12 @@ int main(int argc, char** argv)
     GfxSelectBackend(backend);
     g_GameApp.m_VirtualWindow = virtualWindow;
 
+    if (g_AudioRecording.out.is_open()) {
+        // From the sound object's opening on: the first scene's sounds are
+        // recorded and printed too.
+        WriteWaveHeader(g_AudioRecording.out, 0);
+        HostAudioNullSetRecording(true);
+    }
     if (FAILED(g_GameApp.CreateApp())) {
         std::fprintf(stderr, "driver: start-up failed\n");
         HostInputSetRecorder(nullptr);
@@ -674,10 +680,6 @@ int main(int argc, char** argv)
             DiscardDriverOutput(*file);
         }
         return 2;
-    }
-    if (g_AudioRecording.out.is_open()) {
-        WriteWaveHeader(g_AudioRecording.out, 0);
-        HostAudioNullSetRecording(true);
     }
     if (backend == GfxBackend::Null) {
         FollowCallLog();

@@ -28,17 +28,22 @@ void HostAudioLabelBuffer(IDirectSoundBuffer* buffer, const char* label);
 // ---- streams -------------------------------------------------------------------
 // A source of sound that the mixer pulls while it mixes (the movie's sound
 // track): fn fills frames stereo 16-bit frames at 22050 Hz, on the mixing
-// thread, and they are added to the mix as they are. Once
-// HostAudioRemoveStream has returned, fn is not called again.
+// thread, and they are added to the mix as they are. The null output mixes
+// up to the clock's now before a stream joins or leaves, so that the stream
+// sounds from the moment it was added to the moment it was removed; its start
+// goes into the play record under label. Once HostAudioRemoveStream has
+// returned, fn is not called again.
 using HostAudioStreamFn = void (*)(void* user, int16_t* out, uint32_t frames);
-void HostAudioAddStream(HostAudioStreamFn fn, void* user);
+void HostAudioAddStream(HostAudioStreamFn fn, void* user, const std::string& label);
 void HostAudioRemoveStream(void* user);
 
 // ---- the null output ---------------------------------------------------------
 // Mixes what is due up to the clock's now. Every call into the sound object
 // does this first; the functions below do too.
 void HostAudioNullUpdate();
-// Starts (afresh) or stops keeping the mix and the play record.
+// Starts (afresh) or stops keeping the mix and the play record. Called while
+// no sound object is open, it says whether the next one opened keeps them
+// from its start, so that the sounds its first users start are recorded too.
 void HostAudioNullSetRecording(bool enable);
 // The mix kept since recording started, as interleaved stereo samples at
 // 22050 Hz; emptied by the call.

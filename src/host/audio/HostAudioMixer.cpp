@@ -55,6 +55,8 @@ constexpr float kLimiterReleaseFrames = HOST_AUDIO_RATE / 20.0f;
 std::mutex g_CurrentMutex;
 std::weak_ptr<HostAudioMixer> g_Current;
 HostAudioOutput g_Selected = HostAudioOutput::Sdl;
+// The next mixer opened keeps its mix and play record from its start.
+bool g_RecordFromOpen = false;
 
 std::shared_ptr<HostAudioMixer> CurrentMixer()
 {
@@ -315,6 +317,8 @@ std::shared_ptr<HostAudioMixer> HostAudioMixer::Open()
     {
         std::lock_guard<std::mutex> lock(g_CurrentMutex);
         selected = g_Selected;
+        mixer->m_Recording = g_RecordFromOpen;
+        g_RecordFromOpen = false;
     }
     if (selected == HostAudioOutput::Sdl) {
         QuietAlsaErrors();
@@ -419,8 +423,15 @@ void HostAudioMixer::NoteStarted(const HostAudioVoice& voice)
             tail.framesLeft = 0;
         }
     }
-    if (m_Recording && voice.store) {
-        m_Played.push_back(voice.store->label);
+    if (voice.store) {
+        NotePlayed(voice.store->label);
+    }
+}
+
+void HostAudioMixer::NotePlayed(const std::string& label)
+{
+    if (m_Recording) {
+        m_Played.push_back(label);
     }
 }
 
@@ -578,14 +589,29 @@ HostAudioOutput HostAudioCurrentOutput()
     return mixer ? mixer->Output() : HostAudioOutput::Null;
 }
 
-void HostAudioAddStream(HostAudioStreamFn fn, void* user)
+void HostAudioAddStream(HostAudioStreamFn fn, void* user, const std::string& label)
 {
+    // Under the mixer's lock from the catch-up on: the stream's first frame
+    // is the one due now.
+    std::shared_ptr<HostAudioMixer> mixer = CurrentMixer();
+    std::unique_lock<std::mutex> mixing;
+    if (mixer) {
+        mixing = std::unique_lock<std::mutex>(mixer->Mutex());
+        mixer->CatchUp();
+        mixer->NotePlayed(label);
+    }
     std::lock_guard<std::mutex> lock(g_StreamMutex);
     g_Streams.push_back({fn, user});
 }
 
 void HostAudioRemoveStream(void* user)
 {
+    std::shared_ptr<HostAudioMixer> mixer = CurrentMixer();
+    std::unique_lock<std::mutex> mixing;
+    if (mixer) {
+        mixing = std::unique_lock<std::mutex>(mixer->Mutex());
+        mixer->CatchUp();
+    }
     std::lock_guard<std::mutex> lock(g_StreamMutex);
     g_Streams.erase(
         std::remove_if(g_Streams.begin(), g_Streams.end(), [user](const HostAudioStream& s) { return s.user == user; }),
@@ -606,7 +632,10 @@ void HostAudioNullSetRecording(bool enable)
         std::lock_guard<std::mutex> lock(mixer->Mutex());
         mixer->CatchUp();
         mixer->SetRecording(enable);
+        return;
     }
+    std::lock_guard<std::mutex> lock(g_CurrentMutex);
+    g_RecordFromOpen = enable;
 }
 
 std::vector<int16_t> HostAudioNullTakeMix()

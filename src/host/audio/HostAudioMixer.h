@@ -72,6 +72,8 @@ public:
     void NoteStarted(const HostAudioVoice& voice);
     // A voice stops: a playing one fades out in the mix.
     void StopVoice(HostAudioVoice& voice);
+    // A voice or a stream starts: its label goes into the play record.
+    void NotePlayed(const std::string& label);
 
     // Mixes frames of the output into out (stereo, 16 bits). Lock held.
     void Mix(int16_t* out, uint32_t frames);

@@ -37,6 +37,7 @@ HRESULT MoviePlayer::Open(const std::string& gameName)
     }
     size_t frameBytes = size_t(m_Decoder.Pitch()) * m_Decoder.Height();
     m_QueueLimit = std::clamp<size_t>(kMaxQueuedBytes / frameBytes, 2, kMaxQueuedFrames);
+    m_Name = gameName;
     return S_OK;
 }
 
@@ -67,10 +68,12 @@ HRESULT MoviePlayer::Start()
         std::lock_guard<std::mutex> lock(m_AudioMutex);
         m_AudioPosition = 0;
         m_AudioActive = true;
+        m_AudioEnded = false;
+        m_AudioOnClock = HostAudioCurrentOutput() == HostAudioOutput::Null;
     }
     m_Thread = std::thread(&MoviePlayer::DecodeLoop, this);
     if (m_Decoder.HasAudio()) {
-        HostAudioAddStream(&MoviePlayer::PullAudio, this);
+        HostAudioAddStream(&MoviePlayer::PullAudio, this, m_Name);
     }
     return S_OK;
 }
@@ -89,18 +92,39 @@ void MoviePlayer::Stop()
     {
         std::lock_guard<std::mutex> lock(m_Mutex);
         m_Frames.clear();
+        m_DecodeStalled = false;
     }
     std::lock_guard<std::mutex> lock(m_AudioMutex);
     m_Audio.clear();
     m_AudioSpent = 0;
     m_AudioQueued = 0;
     m_ChunkOffset = 0;
+    m_AudioDecodedTo = 0;
     m_AudioActive = false;
 }
 
 int64_t MoviePlayer::MovieMicros() const { return int64_t(HostClockMicros() - m_StartMicros); }
 
+void MoviePlayer::WakeAudioWaiter()
+{
+    // Taken once, so that a waiter that has just looked is waiting by now.
+    {
+        std::lock_guard<std::mutex> lock(m_AudioMutex);
+    }
+    m_AudioFilled.notify_all();
+}
+
 void MoviePlayer::DecodeLoop()
+{
+    DecodeUntilEnd();
+    {
+        std::lock_guard<std::mutex> lock(m_AudioMutex);
+        m_AudioEnded = true;
+    }
+    m_AudioFilled.notify_all();
+}
+
+void MoviePlayer::DecodeUntilEnd()
 {
     MovieVideoFrame video;
     MovieAudioChunk audio;
@@ -108,7 +132,16 @@ void MoviePlayer::DecodeLoop()
         MovieDecodeResult result = m_Decoder.Decode(video, audio);
         if (result == MovieDecodeResult::Video) {
             std::unique_lock<std::mutex> lock(m_Mutex);
-            m_Space.wait(lock, [this] { return m_StopRequested || m_Frames.size() < m_QueueLimit; });
+            auto hasSpace = [this] { return m_StopRequested || m_Frames.size() < m_QueueLimit; };
+            if (!hasSpace()) {
+                // No more sound comes before a picture is taken.
+                m_DecodeStalled = true;
+                lock.unlock();
+                WakeAudioWaiter();
+                lock.lock();
+            }
+            m_Space.wait(lock, hasSpace);
+            m_DecodeStalled = false;
             if (m_StopRequested) {
                 return;
             }
@@ -118,15 +151,19 @@ void MoviePlayer::DecodeLoop()
             lock.unlock();
             m_Filled.notify_all();
         } else if (result == MovieDecodeResult::Audio) {
-            std::lock_guard<std::mutex> lock(m_AudioMutex);
-            m_Audio.erase(m_Audio.begin(), m_Audio.begin() + std::ptrdiff_t(m_AudioSpent));
-            m_AudioSpent = 0;
-            size_t frames = audio.samples.size() / MOVIE_AUDIO_CHANNELS;
-            if (m_AudioQueued + frames <= kMaxQueuedAudioFrames) {
-                m_AudioQueued += frames;
-                m_Audio.push_back(std::move(audio));
-                audio = MovieAudioChunk();
+            {
+                std::lock_guard<std::mutex> lock(m_AudioMutex);
+                m_Audio.erase(m_Audio.begin(), m_Audio.begin() + std::ptrdiff_t(m_AudioSpent));
+                m_AudioSpent = 0;
+                size_t frames = audio.samples.size() / MOVIE_AUDIO_CHANNELS;
+                m_AudioDecodedTo = std::max(m_AudioDecodedTo, audio.startSample + int64_t(frames));
+                if (m_AudioQueued + frames <= kMaxQueuedAudioFrames) {
+                    m_AudioQueued += frames;
+                    m_Audio.push_back(std::move(audio));
+                    audio = MovieAudioChunk();
+                }
             }
+            m_AudioFilled.notify_all();
         } else {
             {
                 std::lock_guard<std::mutex> lock(m_Mutex);
@@ -164,6 +201,9 @@ bool MoviePlayer::TakeFrame(std::vector<uint8_t>& pixels)
         taken = true;
         break;
     }
+    if (m_Frames.size() < m_QueueLimit) {
+        m_DecodeStalled = false;
+    }
     lock.unlock();
     m_Space.notify_all();
     return taken;
@@ -189,7 +229,13 @@ void MoviePlayer::PullAudio(void* self, int16_t* out, uint32_t frameCount)
 
 void MoviePlayer::ReadAudio(int16_t* out, uint32_t frameCount)
 {
-    std::lock_guard<std::mutex> lock(m_AudioMutex);
+    std::unique_lock<std::mutex> lock(m_AudioMutex);
+    if (m_AudioOnClock) {
+        const int64_t wanted = m_AudioPosition + frameCount;
+        m_AudioFilled.wait(lock, [this, wanted] {
+            return !m_AudioActive || m_AudioEnded || m_AudioDecodedTo >= wanted || m_DecodeStalled;
+        });
+    }
     uint32_t done = 0;
     while (done < frameCount) {
         if (!m_AudioActive || m_AudioSpent == m_Audio.size()) {

@@ -7,7 +7,11 @@
 //
 // The movie clock runs on the host clock from Start. On the virtual clock the
 // main thread waits for the pictures that are due, so that a run on virtual
-// time shows the same pictures every time.
+// time shows the same pictures every time. On the null output, which mixes
+// on the calling thread in the clock's time, the mixer waits in the same way
+// for the sound it is due: until it is decoded, the movie has ended, or the
+// decode thread can go no further before the next picture is taken. A run on
+// virtual time then hears the same sound every time, none of it dropped.
 #pragma once
 
 #include <atomic>
@@ -66,9 +70,13 @@ public:
 private:
     static void PullAudio(void* self, int16_t* out, uint32_t frameCount);
     void DecodeLoop();
+    void DecodeUntilEnd();
+    // Wakes a mixer waiting for sound to look again.
+    void WakeAudioWaiter();
     int64_t MovieMicros() const;
 
     MovieDecoder m_Decoder;
+    std::string m_Name; // the play record's label of the sound
     std::thread m_Thread;
     uint64_t m_StartMicros = 0;
 
@@ -83,15 +91,22 @@ private:
     bool m_DecodeFailed = false;
     bool m_EventSent = false;
     int64_t m_LastFrameEnd = 0;
+    // The decode thread holds a picture for a full queue; cleared as soon as
+    // a picture is taken, so that it never stands for a thread about to go on.
+    std::atomic<bool> m_DecodeStalled{false};
 
     // The sound queue, under m_AudioMutex. The mixer only moves past the
     // chunks it has played (m_AudioSpent of them at the front); the decode
     // thread frees them, so that the audio thread never touches the heap.
     std::mutex m_AudioMutex;
+    std::condition_variable m_AudioFilled; // sound was queued, decoding ended or stalled
     std::deque<MovieAudioChunk> m_Audio;
     size_t m_AudioSpent = 0;
-    size_t m_AudioQueued = 0;    // frames not yet handed out
-    size_t m_ChunkOffset = 0;    // frames of the chunk playing now handed out or skipped
-    int64_t m_AudioPosition = 0; // frames handed out since Start, silence included
+    size_t m_AudioQueued = 0;     // frames not yet handed out
+    size_t m_ChunkOffset = 0;     // frames of the chunk playing now handed out or skipped
+    int64_t m_AudioPosition = 0;  // frames handed out since Start, silence included
+    int64_t m_AudioDecodedTo = 0; // the end of the latest sound decoded, queued or not
     bool m_AudioActive = false;
+    bool m_AudioEnded = false;   // the decode thread has ended
+    bool m_AudioOnClock = false; // the null output pulls: the mixer waits for the sound
 };

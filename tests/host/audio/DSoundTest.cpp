@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include "host/audio/HostAudioMixer.h"
@@ -58,6 +59,28 @@ WAVEFORMATEX Pcm(uint16_t channels, uint32_t rate, uint16_t bits)
     return f;
 }
 
+// A 16-bit mono buffer at the output rate holding a constant level.
+IDirectSoundBuffer* ConstantBuffer(IDirectSound8* sound, int16_t level, uint32_t frames, uint32_t flags)
+{
+    WAVEFORMATEX format = Pcm(1, 22050, 16);
+    DSBUFFERDESC desc;
+    desc.dwFlags = flags;
+    desc.dwBufferBytes = frames * 2;
+    desc.lpwfxFormat = &format;
+    IDirectSoundBuffer* buffer = nullptr;
+    EXPECT_EQ(sound->CreateSoundBuffer(&desc, &buffer, nullptr), DS_OK);
+    if (!buffer) {
+        return nullptr;
+    }
+    void* p = nullptr;
+    uint32_t n = 0;
+    EXPECT_EQ(buffer->Lock(0, 0, &p, &n, nullptr, nullptr, DSBLOCK_ENTIREBUFFER), DS_OK);
+    std::vector<int16_t> samples(frames, level);
+    std::memcpy(p, samples.data(), n);
+    EXPECT_EQ(buffer->Unlock(p, n, nullptr, 0), DS_OK);
+    return buffer;
+}
+
 class DSoundTest : public ::testing::Test {
 protected:
     void SetUp() override
@@ -73,23 +96,9 @@ protected:
         m_Sound->Release();
     }
 
-    // A 16-bit mono buffer at the output rate holding a constant level.
     IDirectSoundBuffer* Constant(int16_t level, uint32_t frames, uint32_t flags = DSBCAPS_CTRLVOLUME | DSBCAPS_CTRLPAN)
     {
-        WAVEFORMATEX format = Pcm(1, 22050, 16);
-        DSBUFFERDESC desc;
-        desc.dwFlags = flags;
-        desc.dwBufferBytes = frames * 2;
-        desc.lpwfxFormat = &format;
-        IDirectSoundBuffer* buffer = nullptr;
-        EXPECT_EQ(m_Sound->CreateSoundBuffer(&desc, &buffer, nullptr), DS_OK);
-        void* p = nullptr;
-        uint32_t n = 0;
-        EXPECT_EQ(buffer->Lock(0, 0, &p, &n, nullptr, nullptr, DSBLOCK_ENTIREBUFFER), DS_OK);
-        std::vector<int16_t> samples(frames, level);
-        std::memcpy(p, samples.data(), n);
-        EXPECT_EQ(buffer->Unlock(p, n, nullptr, 0), DS_OK);
-        return buffer;
+        return ConstantBuffer(m_Sound, level, frames, flags);
     }
 
     AudioTestClock m_Clock;
@@ -224,6 +233,52 @@ TEST(DSoundConvertTest, TheCostIsBoundedByTheSourceAndTheOutput)
         }
         EXPECT_EQ(costs[1].heldFloats, costs[0].heldFloats) << "held beside a clip six times as long";
         EXPECT_LT(costs[0].heldFloats * sizeof(float), 2u << 20);
+    }
+}
+
+TEST(DSoundRecordingTest, RecordingAskedForBeforeTheSoundObjectOpensKeepsItsFirstSounds)
+{
+    // A sound played in the moment the sound object opens, as the first
+    // scene's music is; the recording asked for, or not, while none is open.
+    // The wish holds for the next opening only.
+    struct Row {
+        const char* name;
+        std::vector<bool> asked;
+        bool recorded;
+    };
+    const Row rows[] = {
+        {"asked for", {true}, true},
+        {"not asked for after a recorded opening", {}, false},
+        {"asked for, then not", {true, false}, false},
+    };
+    AudioTestClock clock;
+    for (const Row& row : rows) {
+        for (bool enable : row.asked) {
+            HostAudioNullSetRecording(enable);
+        }
+        IDirectSound8* sound = nullptr;
+        ASSERT_EQ(DirectSoundCreate8(nullptr, &sound, nullptr), DS_OK) << row.name;
+        ASSERT_EQ(sound->SetCooperativeLevel(nullptr, DSSCL_PRIORITY), DS_OK);
+        IDirectSoundBuffer* buffer = ConstantBuffer(sound, 5000, 4410, 0);
+        ASSERT_NE(buffer, nullptr);
+        HostAudioLabelBuffer(buffer, "data\\sound\\first.wav");
+        ASSERT_EQ(buffer->Play(0, 0, 0), DS_OK);
+        AudioTestClock::Advance(100);
+
+        const std::vector<std::string> played = HostAudioNullTakePlayed();
+        const std::vector<int16_t> mix = HostAudioNullTakeMix();
+        if (row.recorded) {
+            EXPECT_EQ(played, std::vector<std::string>{"data\\sound\\first.wav"}) << row.name;
+            ASSERT_EQ(mix.size(), 2u * 2205) << row.name;
+            EXPECT_EQ(mix[0], 5000) << row.name;
+            EXPECT_EQ(PeakOf(mix, 0, 2205, 1), 5000) << row.name;
+        } else {
+            EXPECT_TRUE(played.empty()) << row.name;
+            EXPECT_TRUE(mix.empty()) << row.name;
+        }
+        HostAudioNullSetRecording(false);
+        buffer->Release();
+        sound->Release();
     }
 }
 

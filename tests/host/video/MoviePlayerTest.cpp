@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
+#include <vector>
 
 #include "MovieTestFiles.h"
 #include "host/audio/DSound.h"
@@ -41,6 +43,17 @@ protected:
             }
         }
         return -1;
+    }
+
+    // The decoded sound, each chunk at its time stamp.
+    std::vector<int16_t> SoundTrack() const
+    {
+        std::vector<int16_t> track;
+        for (const MovieAudioChunk& c : m_Expected.audio) {
+            track.resize(size_t(c.startSample) * 2);
+            track.insert(track.end(), c.samples.begin(), c.samples.end());
+        }
+        return track;
     }
 
     DecodedMovie m_Expected;
@@ -138,42 +151,86 @@ TEST_F(MoviePlayerTest, SoundKeepsToItsTimeStampsCountingSilence)
     }
 }
 
-TEST_F(MoviePlayerTest, SoundPlaysThroughTheMixerWhileTheMovieRuns)
+// What the null output recorded of one play of the logo movie and 100 ms
+// after its stop, the mixer caught up at every step as the game's sound calls
+// do, or only at the end.
+struct RecordedPlay {
+    std::vector<int16_t> mix;
+    std::vector<std::string> played;
+};
+
+RecordedPlay PlayLogoOnTheNullOutput(uint64_t startMicros, uint64_t stepMicros, bool mixEachStep)
 {
-    AudioTestClock clock;
+    RecordedPlay play;
     IDirectSound8* sound = nullptr;
-    ASSERT_EQ(DirectSoundCreate8(nullptr, &sound, nullptr), DS_OK);
-    ASSERT_EQ(sound->SetCooperativeLevel(nullptr, DSSCL_PRIORITY), DS_OK);
+    EXPECT_EQ(DirectSoundCreate8(nullptr, &sound, nullptr), DS_OK);
+    if (!sound) {
+        return play;
+    }
     HostAudioNullSetRecording(true);
-
+    HostClockSetMicros(startMicros);
     MoviePlayer player;
-    ASSERT_EQ(player.Open(kLogoName), S_OK);
-    ASSERT_EQ(player.Start(), S_OK);
+    EXPECT_EQ(player.Open(kLogoName), S_OK);
+    EXPECT_EQ(player.Start(), S_OK);
     std::vector<uint8_t> pixels;
-    for (int step = 0; step < 400 && player.PollEvent() == MovieEvent::None; ++step) {
+    for (int step = 0; step < 10000 && player.PollEvent() == MovieEvent::None; ++step) {
+        if (mixEachStep) {
+            HostAudioNullUpdate();
+        }
         player.TakeFrame(pixels);
-        HostClockAdvanceMicros(10000);
+        HostClockAdvanceMicros(stepMicros);
     }
-    // The null output mixes the time that has passed, the movie's sound in it.
-    std::vector<int16_t> mix = HostAudioNullTakeMix();
-    std::vector<int16_t> expected;
-    for (const MovieAudioChunk& c : m_Expected.audio) {
-        expected.resize(size_t(c.startSample) * 2);
-        expected.insert(expected.end(), c.samples.begin(), c.samples.end());
-    }
-    ASSERT_GE(mix.size(), expected.size());
-    EXPECT_TRUE(std::equal(expected.begin(), expected.end(), mix.begin()));
-
-    // Stopped, the movie is out of the mix.
     player.Stop();
-    HostClockAdvanceMicros(500000);
-    HostAudioNullUpdate();
-    mix = HostAudioNullTakeMix();
-    EXPECT_GT(mix.size(), 10000u);
-    EXPECT_TRUE(std::all_of(mix.begin(), mix.end(), [](int16_t v) { return v == 0; }));
-
+    HostClockAdvanceMicros(100000);
+    play.mix = HostAudioNullTakeMix();
+    play.played = HostAudioNullTakePlayed();
     HostAudioNullSetRecording(false);
     sound->Release();
+    return play;
+}
+
+TEST_F(MoviePlayerTest, OnTheNullOutputTheWholeSoundIsMixedFromTheStartAndEndsWithTheStop)
+{
+    AudioTestClock clock;
+    const std::vector<int16_t> track = SoundTrack();
+    ASSERT_GT(track.size(), 2u * 22050);
+
+    struct Row {
+        uint64_t startMicros; // since the sound object opened
+        uint64_t stepMicros;
+        bool mixEachStep;
+    };
+    const Row rows[] = {
+        {0, 10000, false},     // mixed once the thread has decoded everything
+        {0, 1000, true},       // the driver's loop passes
+        {250000, 16667, true}, // frame steps, the movie a quarter second in
+        {1000037, 40000, true},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(::testing::Message() << "start " << row.startMicros << " step " << row.stepMicros
+                                          << (row.mixEachStep ? " mixed each step" : " mixed at the end"));
+        HostClockSetMicros(0);
+        RecordedPlay first = PlayLogoOnTheNullOutput(row.startMicros, row.stepMicros, row.mixEachStep);
+        HostClockSetMicros(0);
+        RecordedPlay second = PlayLogoOnTheNullOutput(row.startMicros, row.stepMicros, row.mixEachStep);
+        EXPECT_EQ(first.played, std::vector<std::string>{kLogoName});
+        EXPECT_TRUE(first.mix == second.mix) << "two plays mixed differently";
+
+        // Silence up to the frame due at the start, then the track whole,
+        // then silence to the stop and after it.
+        const size_t at = size_t(row.startMicros * 22050 / 1000000) * 2;
+        ASSERT_GE(first.mix.size(), at + track.size());
+        EXPECT_TRUE(
+            std::all_of(first.mix.begin(), first.mix.begin() + std::ptrdiff_t(at), [](int16_t v) { return v == 0; }));
+        size_t differing = 0;
+        for (size_t i = 0; i < track.size(); ++i) {
+            differing += first.mix[at + i] != track[i] ? 1 : 0;
+        }
+        EXPECT_EQ(differing, 0u) << "of " << track.size() << " samples";
+        EXPECT_GE(first.mix.size(), at + track.size() + 2 * 2205);
+        EXPECT_TRUE(std::all_of(first.mix.begin() + std::ptrdiff_t(at + track.size()), first.mix.end(),
+                                [](int16_t v) { return v == 0; }));
+    }
 }
 
 TEST_F(MoviePlayerTest, BrokenMoviesFailToOpenOrEndWithAnEvent)
