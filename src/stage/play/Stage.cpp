@@ -528,16 +528,6 @@ HRESULT CStage::InvalidateDeviceObjects()
     return 0;
 }
 
-void CStage::Tick()
-{
-    m_Flow.CountFrame();
-    if (State() == STAGE_LURE_SELECT && m_LureOverlay) {
-        m_LureOverlay->Tick();
-    } else if (State() == STAGE_DISPLAY_SETTINGS && m_DisplaySettings) {
-        m_DisplaySettings->Tick();
-    }
-}
-
 // ---- shared steps ---------------------------------------------------------------
 
 CLure* CStage::CurrentLure() const { return m_LureSet ? m_LureSet->m_CurrentLure : nullptr; }

@@ -97,7 +97,6 @@ public:
     // ---- the scene interface ----
     HRESULT Init(IDirect3DDevice8* device, CSoundDevice* sound, CSharedResources* shared,
                  CPlayerProfile* profile) override;
-    void Tick() override;
     HRESULT Update(CKeyMouseInput* input) override;
     HRESULT Render(IDirect3DDevice8* device) override;
     HRESULT DeleteDeviceObjects() override;

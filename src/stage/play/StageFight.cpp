@@ -73,11 +73,10 @@ void CStage::AdvanceFight(CKeyMouseInput* input)
     const D3DXVECTOR3 toLure = m_Rod.m_Tip - lure->m_Transform.m_Position;
     const float taut = m_Line.m_LineLength - D3DXVec3Length(&toLure) < 0.25f ? r : 0.0f;
 
-    const uint32_t now = HostGetMilliseconds();
     int32_t idle = 0;
     if (moving) {
-        m_Flow.RestartGuard(now);
-    } else if (m_Flow.SincePhaseStart(now) > 2000) {
+        RestartGuard();
+    } else if (m_Flow.SincePhaseStart(HostGetMilliseconds()) > 2000) {
         idle = 1;
     }
 

@@ -32,7 +32,6 @@ public:
     const StageState& State() const { return m_StageState; }
     const StageState& SavedState() const { return m_SavedState; }
     const PlayPhase& Phase() const { return m_PlayPhase; }
-    const uint32_t& PhaseStartTime() const { return m_PhaseStartTime; }
     const uint32_t& FrameCounter() const { return m_FrameCounter; }
 
     // The phase as though it had started this long before now, and the frame

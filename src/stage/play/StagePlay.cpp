@@ -295,7 +295,7 @@ void CStage::UpdateCastReady(CKeyMouseInput* input)
         EnterPhase(PHASE_BOAT_AND_AIM, PHASE_GUARD_RESTART);
     } else if (m_Flow.FrameCounter() > 30 && LureKey(input) && Guard() && !m_Goal.IsType(EVENT_GOAL_ONE_LURE)) {
         m_LureSelectRequest = 1;
-    } else if (release && !m_BoatAim.AimBlocked() && !m_Day.TimeUp() && m_CameraRig.AimSettled()) {
+    } else if (release && !m_BoatAim.AimBlocked() && m_CameraRig.AimSettled()) {
         m_Angler.StartMotion(m_Params.castStyle);
         m_OneShotSound = 0;
         EnterPhase(PHASE_RELEASE, PHASE_GUARD_RESTART);

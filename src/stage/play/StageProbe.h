@@ -34,7 +34,6 @@ public:
     const StageState& m_StageState;
     const StageState& m_SavedState;
     const PlayPhase& m_PlayPhase;
-    const uint32_t& m_PhaseStartTime;
     const uint32_t& m_FrameCounter;
     const int32_t& m_PauseRequest;
     const int32_t& m_LureSelectRequest;

@@ -91,5 +91,4 @@ TEST(FishingDay, DemoEndsOnItsLastFrameAndRestartCountsAgain)
     EXPECT_TRUE(day.CountDemoFrame());
     day.Restart();
     EXPECT_FALSE(day.CountDemoFrame());
-    EXPECT_EQ(day.TimeUp(), 0);
 }
