@@ -48,9 +48,6 @@ public:
     const CCatchStats& CatchStats() const { return m_CatchStats; }
     int32_t ExitCode() const { return m_ExitCode; }
 
-    // A clock as a test has stepped it to.
-    void SetClockForTest(const CCountdown& clock) { m_Countdown = clock; }
-
 private:
     CCatchStats m_CatchStats;
     CCountdown m_Countdown;

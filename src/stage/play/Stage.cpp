@@ -246,9 +246,7 @@ HRESULT CStage::ApplyModeSetup(const char* folder)
         m_Hud.m_ShowTargetWeight = plan.showTargetWeight;
     }
     m_Day.SetClock(plan.countdownValue, plan.countdownRunning);
-    m_SkyPhase = plan.skyPhase;
-    m_LightPreset = plan.weather.lightPreset;
-    m_Rain.m_On = plan.rainOn;
+    ApplyWeather(plan.weather, plan.skyPhase);
 
     m_Goal.m_Active = 0;
     if (plan.goalActive) {
@@ -281,6 +279,25 @@ HRESULT CStage::ApplyModeSetup(const char* folder)
 }
 
 void CStage::SetPlayParameters() { m_Params.SetStandard(); }
+
+void CStage::ApplyWeather(const StageWeather& day, int32_t skyPhase)
+{
+    m_SkyPhase = skyPhase;
+    m_LightPreset = day.lightPreset;
+    m_Rain.m_On = RainsIn(day);
+}
+
+void CStage::ReplaceSubScene(StageSubScene kind, CScene* scene)
+{
+    CScene*& slot = kind == STAGE_SUBSCENE_SPOT_SELECT        ? m_SpotSelect
+                    : kind == STAGE_SUBSCENE_DISPLAY_SETTINGS ? m_DisplaySettings
+                                                              : m_CatchRecords;
+    if (slot) {
+        slot->DeleteDeviceObjects();
+        delete slot;
+    }
+    slot = scene;
+}
 
 int32_t CStage::PlaceBoatRandomly()
 {
@@ -530,7 +547,7 @@ HRESULT CStage::InvalidateDeviceObjects()
 
 // ---- shared steps ---------------------------------------------------------------
 
-CLure* CStage::CurrentLure() const { return m_LureSet ? m_LureSet->m_CurrentLure : nullptr; }
+CLure* CStage::CurrentLure() const { return m_LureSet ? m_LureSet->CurrentLure() : nullptr; }
 
 int32_t CStage::Guard() const { return m_Flow.Guard(HostGetMilliseconds()); }
 

@@ -208,6 +208,14 @@ private:
     // ---- loading and set-up (Stage.cpp) ----
     HRESULT ResetForNextDay();
     void SetPlayParameters();
+    // The play parameters the stage reads afresh every frame.
+    void UsePlayParams(const StagePlayParams& params) { m_Params = params; }
+    // The day's weather and time of day: the sky's phase, the light preset
+    // and the rain (the spot's set-up reads them).
+    void ApplyWeather(const StageWeather& day, int32_t skyPhase);
+    // A sub-scene of the pause menu handed over to another scene, which the
+    // stage then runs and deletes as its own (the one it held deleted).
+    void ReplaceSubScene(StageSubScene kind, CScene* scene);
     // Event goal 1: the boat at a random place inside the movement area with
     // water below 20 ahead; 0 when no place was found in 10 000 tries (the
     // boat then stays where it was).

@@ -61,7 +61,7 @@ void CStage::AdvanceFight(CKeyMouseInput* input)
     }
 
     float fishPull = 0.0f;
-    m_FishSchool.UpdateLureInterplay(m_LureSet->m_CurrentSlot, lure->m_Transform.m_Position, pullPoint, BoatPosition(),
+    m_FishSchool.UpdateLureInterplay(m_LureSet->CurrentSlot(), lure->m_Transform.m_Position, pullPoint, BoatPosition(),
                                      m_Line.m_LineLength + 1.0f, &fishPull);
     m_FishSchool.UpdateFreeSwim(m_CameraRig.Camera().m_View, m_CameraRig.UnderWater());
     m_FishSchool.CollideGround(m_LakeBottom);
@@ -141,7 +141,7 @@ void CStage::AdvanceLostFish()
         return;
     }
     float tension = 0.0f;
-    m_FishSchool.UpdateLureInterplay(m_LureSet->m_CurrentSlot, lure->m_Transform.m_Position, m_Rod.m_PullPoint,
+    m_FishSchool.UpdateLureInterplay(m_LureSet->CurrentSlot(), lure->m_Transform.m_Position, m_Rod.m_PullPoint,
                                      BoatPosition(), m_Line.m_LineLength + 100.0f, &tension);
     m_FishSchool.UpdateFreeSwim(m_CameraRig.Camera().m_View, m_CameraRig.UnderWater());
     m_FishSchool.CollideGround(m_LakeBottom);

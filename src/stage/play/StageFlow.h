@@ -34,11 +34,6 @@ public:
     const PlayPhase& Phase() const { return m_PlayPhase; }
     const uint32_t& FrameCounter() const { return m_FrameCounter; }
 
-    // The phase as though it had started this long before now, and the frame
-    // counter at a given count: for tests of the guards.
-    void StartedAgoForTest(uint32_t now, uint32_t ms) { m_PhaseStartTime = now - ms; }
-    void FramesForTest(uint32_t frames) { m_FrameCounter = frames; }
-
 private:
     StageState m_SavedState = STAGE_TIMED_PLAY;
     StageState m_StageState = STAGE_TIMED_PLAY;

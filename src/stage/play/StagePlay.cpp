@@ -79,7 +79,7 @@ void CStage::Interplay(float* tensionOut)
 {
     CLure* lure = CurrentLure();
     if (lure) {
-        m_FishSchool.UpdateLureInterplay(m_LureSet->m_CurrentSlot, lure->m_Transform.m_Position, m_Rod.m_Tip,
+        m_FishSchool.UpdateLureInterplay(m_LureSet->CurrentSlot(), lure->m_Transform.m_Position, m_Rod.m_Tip,
                                          BoatPosition(), m_Line.m_LineLength, tensionOut);
     }
     FreeFish();
@@ -425,7 +425,7 @@ void CStage::UpdateNibble(CKeyMouseInput* input)
         return;
     }
     AdvanceReel(input);
-    m_FishSchool.UpdateLureInterplay(m_LureSet->m_CurrentSlot, lure->m_Transform.m_Position, m_Rod.m_Tip,
+    m_FishSchool.UpdateLureInterplay(m_LureSet->CurrentSlot(), lure->m_Transform.m_Position, m_Rod.m_Tip,
                                      BoatPosition(), m_Line.m_LineLength, nullptr);
     m_FishSchool.UpdateFreeSwim(m_CameraRig.Camera().m_View, m_CameraRig.UnderWater());
     m_FishSchool.CollideStructures(m_Structures);

@@ -102,7 +102,7 @@ class CStageView {
 public:
     explicit CStageView(const CStage& stage);
 
-    CLure* CurrentLure() const { return m_Stage.CurrentLure(); }
+    const CLure* CurrentLure() const { return m_Stage.CurrentLure(); }
 
     const StageState& m_StageState;
     const PlayPhase& m_PlayPhase;

@@ -10,13 +10,11 @@ namespace {
 CFishingDay DayOneTickBefore(int32_t value)
 {
     CFishingDay day;
-    CCountdown clock;
-    clock.Start();
-    clock.SetValue(value);
+    day.StartClock();
+    day.SetClock(value, 1);
     for (uint32_t i = 0; i < CCountdown::PERIOD; ++i) {
-        clock.Step();
+        day.AdvanceClock(true);
     }
-    day.SetClockForTest(clock);
     return day;
 }
 
