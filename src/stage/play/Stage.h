@@ -350,6 +350,12 @@ private:
     void LureOnTip();
     void LampOnBoat();
     void FreeFish();
+    // The school's step with the lure out: the lure interplay (the line from
+    // the rod end, its length, the fish's pull out or null), then the free
+    // swim and the two collisions, the ground's first unless said.
+    enum SchoolCollisions { GROUND_THEN_STRUCTURES, STRUCTURES_THEN_GROUND };
+    void AdvanceSchool(const CLure& lure, const D3DXVECTOR3& rodEnd, float lineLength, float* tensionOut,
+                       SchoolCollisions order = GROUND_THEN_STRUCTURES);
     void Interplay(float* tensionOut);
     void CastDialUpdate(CKeyMouseInput* input);
     D3DXVECTOR3 BoatPosition() const { return m_Boat.m_Placement.m_Position; }
@@ -377,7 +383,7 @@ private:
     CLogoSprite m_Logo;
 
     int32_t m_ReflectionToggle = 1;
-    int32_t m_OneShotSound = 0;
+    int32_t m_CastSoundPlayed = 0; // the release's sound, once a cast
     int32_t m_LureSelectRequest = 0;
     int32_t m_PauseRequest = 0;
     int32_t m_OverlayFromPause = 0;

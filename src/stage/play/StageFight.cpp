@@ -61,11 +61,7 @@ void CStage::AdvanceFight(CKeyMouseInput* input)
     }
 
     float fishPull = 0.0f;
-    m_FishSchool.UpdateLureInterplay(m_LureSet->CurrentSlot(), lure->m_Transform.m_Position, pullPoint, BoatPosition(),
-                                     m_Line.m_LineLength + 1.0f, &fishPull);
-    m_FishSchool.UpdateFreeSwim(m_CameraRig.Camera().m_View, m_CameraRig.UnderWater());
-    m_FishSchool.CollideGround(m_LakeBottom);
-    m_FishSchool.CollideStructures(m_Structures);
+    AdvanceSchool(*lure, pullPoint, m_Line.m_LineLength + 1.0f, &fishPull);
 
     LureIntoMouth(2.2f);
     m_Line.SetEnds(m_Rod.m_Tip, lure->m_Transform.m_Position, m_Line.m_LineLength);
@@ -141,11 +137,7 @@ void CStage::AdvanceLostFish()
         return;
     }
     float tension = 0.0f;
-    m_FishSchool.UpdateLureInterplay(m_LureSet->CurrentSlot(), lure->m_Transform.m_Position, m_Rod.m_PullPoint,
-                                     BoatPosition(), m_Line.m_LineLength + 100.0f, &tension);
-    m_FishSchool.UpdateFreeSwim(m_CameraRig.Camera().m_View, m_CameraRig.UnderWater());
-    m_FishSchool.CollideGround(m_LakeBottom);
-    m_FishSchool.CollideStructures(m_Structures);
+    AdvanceSchool(*lure, m_Rod.m_PullPoint, m_Line.m_LineLength + 100.0f, &tension);
     LureIntoMouth(2.3f);
     m_LureSet->UpdateAttachments();
 

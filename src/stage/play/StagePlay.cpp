@@ -75,14 +75,27 @@ void CStage::FreeFish()
     m_FishSchool.CollideStructures(m_Structures);
 }
 
+void CStage::AdvanceSchool(const CLure& lure, const D3DXVECTOR3& rodEnd, float lineLength, float* tensionOut,
+                           SchoolCollisions order)
+{
+    m_FishSchool.UpdateLureInterplay(m_LureSet->CurrentSlot(), lure.m_Transform.m_Position, rodEnd, BoatPosition(),
+                                     lineLength, tensionOut);
+    if (order == GROUND_THEN_STRUCTURES) {
+        FreeFish();
+        return;
+    }
+    m_FishSchool.UpdateFreeSwim(m_CameraRig.Camera().m_View, m_CameraRig.UnderWater());
+    m_FishSchool.CollideStructures(m_Structures);
+    m_FishSchool.CollideGround(m_LakeBottom);
+}
+
 void CStage::Interplay(float* tensionOut)
 {
-    CLure* lure = CurrentLure();
-    if (lure) {
-        m_FishSchool.UpdateLureInterplay(m_LureSet->CurrentSlot(), lure->m_Transform.m_Position, m_Rod.m_Tip,
-                                         BoatPosition(), m_Line.m_LineLength, tensionOut);
+    if (const CLure* lure = CurrentLure()) {
+        AdvanceSchool(*lure, m_Rod.m_Tip, m_Line.m_LineLength, tensionOut);
+    } else {
+        FreeFish();
     }
-    FreeFish();
 }
 
 void CStage::CastDialUpdate(CKeyMouseInput* input)
@@ -297,7 +310,7 @@ void CStage::UpdateCastReady(CKeyMouseInput* input)
         m_LureSelectRequest = 1;
     } else if (release && !m_BoatAim.AimBlocked() && m_CameraRig.AimSettled()) {
         m_Angler.StartMotion(m_Params.castStyle);
-        m_OneShotSound = 0;
+        m_CastSoundPlayed = 0;
         EnterPhase(PHASE_RELEASE, PHASE_GUARD_RESTART);
     }
 }
@@ -310,9 +323,9 @@ void CStage::UpdateRelease()
     RodInHand(0, ROD_BENT);
     LureOnTip();
     FreeFish();
-    if (!m_OneShotSound && m_Angler.m_Event1) {
+    if (!m_CastSoundPlayed && m_Angler.m_Event1) {
         m_GameSound.PlayEffect(GAME_SOUND_CAST, 0);
-        m_OneShotSound = 1;
+        m_CastSoundPlayed = 1;
     }
     if (m_Angler.m_Event2 && lure) {
         lure->StartCast(lure->m_Transform.m_Position, m_CastTarget.m_Placement.m_Position, 0.01f, m_Params.castStyle);
@@ -425,11 +438,7 @@ void CStage::UpdateNibble(CKeyMouseInput* input)
         return;
     }
     AdvanceReel(input);
-    m_FishSchool.UpdateLureInterplay(m_LureSet->CurrentSlot(), lure->m_Transform.m_Position, m_Rod.m_Tip,
-                                     BoatPosition(), m_Line.m_LineLength, nullptr);
-    m_FishSchool.UpdateFreeSwim(m_CameraRig.Camera().m_View, m_CameraRig.UnderWater());
-    m_FishSchool.CollideStructures(m_Structures);
-    m_FishSchool.CollideGround(m_LakeBottom);
+    AdvanceSchool(*lure, m_Rod.m_Tip, m_Line.m_LineLength, nullptr, STRUCTURES_THEN_GROUND);
     FollowLureCamera();
     if (m_FishSchool.IsEngagedFishBiting()) {
         EnterPhase(PHASE_STRIKE_WINDOW, PHASE_GUARD_KEEP);
@@ -460,7 +469,6 @@ void CStage::UpdateFight(CKeyMouseInput* input)
         LandFish();
         EnterPhase(PHASE_LANDING, PHASE_GUARD_KEEP);
     }
-    m_OneShotSound = 1;
 }
 
 void CStage::UpdateFishLost(CKeyMouseInput* input)
