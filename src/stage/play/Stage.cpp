@@ -194,9 +194,9 @@ HRESULT CStage::Init(IDirect3DDevice8* device, CSoundDevice* sound, CSharedResou
     RestartGuard();
     m_Flow.ResetFrames();
     m_ReflectionToggle = 1;
-    m_LureSelectRequest = 0;
-    m_PauseRequest = 0;
-    m_OverlayFromPause = 0;
+    m_Pause.m_LureSelectRequest = 0;
+    m_Pause.m_PauseRequest = 0;
+    m_Pause.m_OverlayFromPause = 0;
     m_Day.Restart();
     return 1;
 }
@@ -287,18 +287,6 @@ void CStage::ApplyWeather(const StageWeather& day, int32_t skyPhase)
     m_Rain.m_On = RainsIn(day);
 }
 
-void CStage::ReplaceSubScene(StageSubScene kind, CScene* scene)
-{
-    CScene*& slot = kind == STAGE_SUBSCENE_SPOT_SELECT        ? m_SpotSelect
-                    : kind == STAGE_SUBSCENE_DISPLAY_SETTINGS ? m_DisplaySettings
-                                                              : m_CatchRecords;
-    if (slot) {
-        slot->DeleteDeviceObjects();
-        delete slot;
-    }
-    slot = scene;
-}
-
 int32_t CStage::PlaceBoatRandomly()
 {
     const CCollisionMesh& area = m_Collision.MoveMesh();
@@ -369,26 +357,7 @@ void CStage::UnbindStreams()
 
 // ---- release ------------------------------------------------------------------
 
-void CStage::DeleteSubScenes()
-{
-    if (m_LureOverlay) {
-        m_LureOverlay->DeleteDeviceObjects();
-        delete m_LureOverlay;
-        m_LureOverlay = nullptr;
-    }
-    if (m_PauseMenu) {
-        m_PauseMenu->Release();
-        delete m_PauseMenu;
-        m_PauseMenu = nullptr;
-    }
-    for (CScene** scene : {&m_SpotSelect, &m_DisplaySettings, &m_CatchRecords}) {
-        if (*scene) {
-            (*scene)->DeleteDeviceObjects();
-            delete *scene;
-            *scene = nullptr;
-        }
-    }
-}
+void CStage::DeleteSubScenes() { m_Pause.CloseScenes(); }
 
 void CStage::ReleaseDayObjects()
 {
@@ -415,11 +384,7 @@ void CStage::ReleaseDayObjects()
         delete m_Notice;
         m_Notice = nullptr;
     }
-    if (m_ConfirmDialog) {
-        m_ConfirmDialog->Release();
-        delete m_ConfirmDialog;
-        m_ConfirmDialog = nullptr;
-    }
+    m_Pause.CloseConfirmDialog();
     m_CameraPath.Free();
     m_Logo.Release();
     m_Fader.Release();
@@ -488,18 +453,21 @@ HRESULT CStage::RestoreDeviceObjects(IDirect3DDevice8* device)
     if (SUCCEEDED(hr) && m_Notice) {
         hr = m_Notice->Restore(device);
     }
-    if (SUCCEEDED(hr) && m_ConfirmDialog) {
-        hr = m_ConfirmDialog->Restore(device);
+    if (SUCCEEDED(hr) && m_Pause.m_ConfirmDialog) {
+        hr = m_Pause.m_ConfirmDialog->Restore(device);
     }
-    if (SUCCEEDED(hr) && m_PauseMenu) {
-        hr = m_PauseMenu->Restore(device);
+    if (SUCCEEDED(hr) && m_Pause.m_Menu) {
+        hr = m_Pause.m_Menu->Restore(device);
     }
     if (SUCCEEDED(hr) && m_LureSet) {
         hr = m_LureSet->RestoreDeviceObjects(device);
     }
-    for (CScene* scene : {static_cast<CScene*>(m_LureOverlay), m_SpotSelect, m_DisplaySettings, m_CatchRecords}) {
-        if (SUCCEEDED(hr) && scene) {
-            hr = scene->RestoreDeviceObjects(device);
+    if (SUCCEEDED(hr) && m_Pause.m_LureOverlay) {
+        hr = m_Pause.m_LureOverlay->RestoreDeviceObjects(device);
+    }
+    for (StageSubScene kind : STAGE_SUBSCENES) {
+        if (SUCCEEDED(hr) && m_Pause.SubScene(kind)) {
+            hr = m_Pause.SubScene(kind)->RestoreDeviceObjects(device);
         }
     }
     if (FAILED(hr)) {
@@ -528,18 +496,21 @@ HRESULT CStage::InvalidateDeviceObjects()
     if (m_Notice) {
         m_Notice->Invalidate();
     }
-    if (m_ConfirmDialog) {
-        m_ConfirmDialog->Invalidate();
+    if (m_Pause.m_ConfirmDialog) {
+        m_Pause.m_ConfirmDialog->Invalidate();
     }
-    if (m_PauseMenu) {
-        m_PauseMenu->Invalidate();
+    if (m_Pause.m_Menu) {
+        m_Pause.m_Menu->Invalidate();
     }
     if (m_LureSet) {
         m_LureSet->InvalidateDeviceObjects();
     }
-    for (CScene* scene : {static_cast<CScene*>(m_LureOverlay), m_SpotSelect, m_DisplaySettings, m_CatchRecords}) {
-        if (scene) {
-            scene->InvalidateDeviceObjects();
+    if (m_Pause.m_LureOverlay) {
+        m_Pause.m_LureOverlay->InvalidateDeviceObjects();
+    }
+    for (StageSubScene kind : STAGE_SUBSCENES) {
+        if (m_Pause.SubScene(kind)) {
+            m_Pause.SubScene(kind)->InvalidateDeviceObjects();
         }
     }
     return 0;

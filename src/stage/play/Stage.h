@@ -45,6 +45,7 @@
 #include "stage/play/FishFight.h"
 #include "stage/play/FishingDay.h"
 #include "stage/play/FishingRules.h"
+#include "stage/play/PauseFlow.h"
 #include "stage/play/RetrieveRules.h"
 #include "stage/play/StageFlow.h"
 #include "stage/play/StageModeSetup.h"
@@ -79,13 +80,8 @@
 class CKeyMouseInput;
 class CLure;
 
-// The front-end scenes the pause menu opens. The game application, which may
-// name the scenes above the stage, makes them.
-enum StageSubScene : int32_t {
-    STAGE_SUBSCENE_SPOT_SELECT = 0,
-    STAGE_SUBSCENE_DISPLAY_SETTINGS = 1,
-    STAGE_SUBSCENE_CATCH_RECORDS = 2,
-};
+// The pause menu's front-end scenes (StageSubScene), made by the game
+// application, which may name the scenes above the stage.
 using StageSubSceneFactory = CScene* (*)(StageSubScene kind);
 void SetStageSubSceneFactory(StageSubSceneFactory factory);
 
@@ -213,9 +209,6 @@ private:
     // The day's weather and time of day: the sky's phase, the light preset
     // and the rain (the spot's set-up reads them).
     void ApplyWeather(const StageWeather& day, int32_t skyPhase);
-    // A sub-scene of the pause menu handed over to another scene, which the
-    // stage then runs and deletes as its own (the one it held deleted).
-    void ReplaceSubScene(StageSubScene kind, CScene* scene);
     // Event goal 1: the boat at a random place inside the movement area with
     // water below 20 ahead; 0 when no place was found in 10 000 tries (the
     // boat then stays where it was).
@@ -258,8 +251,8 @@ private:
     void AdvanceDayClock();
     void StartTimeUp();
     // What the pause menu and the scenes it opens share.
-    HRESULT ReturnToPauseMenu(CScene** scene, PauseMenuVariant variant);
-    HRESULT OpenSubScene(StageSubScene kind, CScene** slot, StageState nextState);
+    HRESULT ReturnToPauseMenu(StageSubScene kind, PauseMenuVariant variant);
+    HRESULT OpenSubScene(StageSubScene kind, StageState nextState);
     void StopForSubScene();
     bool QuitLeavesAtOnce() const;
     HRESULT OpenConfirmDialog();
@@ -378,25 +371,19 @@ private:
     CGameSound m_GameSound;
     CGameHud m_Hud;
     CNoticePopup* m_Notice = nullptr;
-    CPauseConfirmDialog* m_ConfirmDialog = nullptr;
     CScreenFader m_Fader;
     CLogoSprite m_Logo;
 
     int32_t m_ReflectionToggle = 1;
     int32_t m_CastSoundPlayed = 0; // the release's sound, once a cast
-    int32_t m_LureSelectRequest = 0;
-    int32_t m_PauseRequest = 0;
-    int32_t m_OverlayFromPause = 0;
     StagePlayParams m_Params;
-    CLureSelectOverlay* m_LureOverlay = nullptr;
 
     CResultsBoard m_ResultsBoard;
     CResultPanel m_ResultPanel;
 
-    CPauseMenu* m_PauseMenu = nullptr;
-    CScene* m_SpotSelect = nullptr;
-    CScene* m_DisplaySettings = nullptr;
-    CScene* m_CatchRecords = nullptr;
+    // ---- the parts (the pause menu, its dialog, the lure overlay and the
+    // scenes the menu opens) ----
+    CPauseFlow m_Pause;
 
     // ---- the parts (boat and aim, cast and retrieve) ----
     CBoatAim m_BoatAim;

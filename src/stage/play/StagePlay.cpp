@@ -256,14 +256,14 @@ void CStage::UpdateBoatAndAim(CKeyMouseInput* input)
     RodInHand(0, ROD_STRAIGHT);
     LureOnTip();
     FreeFish();
-    if (!m_PauseRequest && m_Flow.FrameCounter() > 30 && PauseKey(input) && Guard()) {
+    if (!m_Pause.m_PauseRequest && m_Flow.FrameCounter() > 30 && PauseKey(input) && Guard()) {
         m_GameSound.StopEffect(GAME_SOUND_ENGINE);
         m_Shared->m_SoundBank.Play(BANK_SOUND_PAUSE_OPENED, 0);
-        m_PauseRequest = 1;
+        m_Pause.m_PauseRequest = 1;
     } else if (m_Flow.FrameCounter() > 30 && LureKey(input) && Guard()) {
         if (!m_Goal.IsType(EVENT_GOAL_ONE_LURE)) {
             m_GameSound.StopEffect(GAME_SOUND_ENGINE);
-            m_LureSelectRequest = 1;
+            m_Pause.m_LureSelectRequest = 1;
         }
     } else if (m_CastDial.m_CastFlag) {
         StartCast(input);
@@ -307,7 +307,7 @@ void CStage::UpdateCastReady(CKeyMouseInput* input)
         m_CastDial.Reset();
         EnterPhase(PHASE_BOAT_AND_AIM, PHASE_GUARD_RESTART);
     } else if (m_Flow.FrameCounter() > 30 && LureKey(input) && Guard() && !m_Goal.IsType(EVENT_GOAL_ONE_LURE)) {
-        m_LureSelectRequest = 1;
+        m_Pause.m_LureSelectRequest = 1;
     } else if (release && !m_BoatAim.AimBlocked() && m_CameraRig.AimSettled()) {
         m_Angler.StartMotion(m_Params.castStyle);
         m_CastSoundPlayed = 0;

@@ -216,7 +216,7 @@ public:
 
     // The open spot select handed over to the test's scene, which the stage
     // then runs and deletes as its own.
-    void ReplaceSpotSelect(CScene* scene) { m_Stage.ReplaceSubScene(STAGE_SUBSCENE_SPOT_SELECT, scene); }
+    void ReplaceSpotSelect(CScene* scene) { m_Stage.m_Pause.ReplaceSubScene(STAGE_SUBSCENE_SPOT_SELECT, scene); }
 
 private:
     // The school's first active fish, or null.
