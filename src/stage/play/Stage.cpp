@@ -530,6 +530,16 @@ void CStage::EnterPhase(PlayPhase phase, PhaseGuard guard)
     }
 }
 
+void CStage::EnterAnswer(PlayPhase phase)
+{
+    if (phase == PHASE_FISH_LOST) {
+        StartLostFish();
+    } else if (phase == PHASE_LANDING) {
+        LandFish();
+    }
+    EnterPhase(phase, PHASE_GUARD_KEEP);
+}
+
 void CStage::RestartGuard() { m_Flow.RestartGuard(HostGetMilliseconds()); }
 
 void CStage::EnterState(StageState state) { m_Flow.EnterState(state); }

@@ -360,6 +360,12 @@ private:
     // each change; RestartGuard alone starts it again within a phase.
     enum PhaseGuard { PHASE_GUARD_KEEP, PHASE_GUARD_RESTART };
     void EnterPhase(PlayPhase phase, PhaseGuard guard);
+    // The phase a part answered entered through the same door, the guard
+    // running on, after the phase's entry work: the lost fish's
+    // (StartLostFish: the banner, the loose line) and the landing's
+    // (LandFish). The day's end cuts a fight into the lost fish with its own
+    // work instead (CutFightAtTimeUp: the fish let go, no banner).
+    void EnterAnswer(PlayPhase phase);
     void RestartGuard();
     // The one door of every stage-state change.
     void EnterState(StageState state);

@@ -462,12 +462,8 @@ void CStage::UpdateFight(CKeyMouseInput* input)
     m_CameraRig.FightView(CameraWorld(), m_Line.m_LineLength);
     const PlayPhase next =
         m_Fight.Decide(m_Line.m_Strain, m_Line.m_LineLength, m_Params.lineStrainLimit, m_Params.lineBreakFrames);
-    if (next == PHASE_FISH_LOST) {
-        StartLostFish();
-        EnterPhase(PHASE_FISH_LOST, PHASE_GUARD_KEEP);
-    } else if (next == PHASE_LANDING) {
-        LandFish();
-        EnterPhase(PHASE_LANDING, PHASE_GUARD_KEEP);
+    if (next != PHASE_FIGHT) {
+        EnterAnswer(next);
     }
 }
 

@@ -232,8 +232,7 @@ void CStage::StrikeWindowRules(CKeyMouseInput* input)
     if (m_FishSchool.m_LetGo) {
         const PlayPhase next = m_RetrieveRules.LetGoInStrikeWindow(GameRand());
         if (next == PHASE_FISH_LOST) {
-            StartLostFish();
-            EnterPhase(PHASE_FISH_LOST, PHASE_GUARD_KEEP);
+            EnterAnswer(next);
         } else {
             m_FishSchool.ResetAll();
             if (CLure* lure = CurrentLure()) {
