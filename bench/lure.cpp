@@ -27,7 +27,7 @@ void LureFrameStep(benchmark::State& state, int32_t category, bool draw)
         return;
     }
     set.SelectSlot(category);
-    CLure* lure = set.m_CurrentLure;
+    CLure* lure = set.CurrentLure();
     CWaterEffects effects;
     lure->m_Transform.m_Position = D3DXVECTOR3(0, -1, 0);
     lure->ResetAttachments();

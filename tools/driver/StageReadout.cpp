@@ -63,7 +63,7 @@ std::string DescribeLure(CScene* scene)
         return "lure none";
     }
     const CStageView probe(*stage);
-    CLure* lure = probe.CurrentLure();
+    const CLure* lure = probe.CurrentLure();
     if (!lure) {
         return "lure none";
     }

@@ -27,8 +27,6 @@ public:
     // creates its device objects.
     virtual HRESULT Init(IDirect3DDevice8* device, CSoundDevice* sound, CSharedResources* shared,
                          CPlayerProfile* profile) = 0;
-    // Used by the stage for its own sub-scenes; the game application never calls it.
-    virtual void Tick() {}
     // One frame step; sets the done flag once the scene has finished.
     virtual HRESULT Update(CKeyMouseInput* input) = 0;
     // Draws between BeginScene and EndScene; the result is ignored.

@@ -92,7 +92,7 @@ HRESULT CGameSound::Load(CSoundDevice* device, CPlayerProfile* profile)
     return 0;
 }
 
-CSoundClip* CGameSound::GetEffect(int32_t id) const
+const CSoundClip* CGameSound::GetEffect(int32_t id) const
 {
     if (id < 0 || id >= GAME_SOUND_EFFECT_COUNT) {
         return nullptr;
@@ -100,12 +100,22 @@ CSoundClip* CGameSound::GetEffect(int32_t id) const
     return m_Effects[id].get();
 }
 
-CSoundClip* CGameSound::GetJingle(int32_t index) const
+CSoundClip* CGameSound::GetEffect(int32_t id)
+{
+    return const_cast<CSoundClip*>(static_cast<const CGameSound*>(this)->GetEffect(id));
+}
+
+const CSoundClip* CGameSound::GetJingle(int32_t index) const
 {
     if (index < 0 || index >= GAME_SOUND_JINGLE_COUNT) {
         return nullptr;
     }
     return m_Jingles[index].get();
+}
+
+CSoundClip* CGameSound::GetJingle(int32_t index)
+{
+    return const_cast<CSoundClip*>(static_cast<const CGameSound*>(this)->GetJingle(index));
 }
 
 bool CGameSound::MusicOn() const { return m_Profile && m_Profile->m_MusicSwitch; }

@@ -48,10 +48,14 @@ public:
     void Release();
 
     CAmbience& GetAmbience() { return m_Ambience; }
-    CSoundClip* GetEffect(int32_t id) const;
-    CSoundClip* GetBgm() const { return m_Bgm.get(); }
-    CSoundClip* GetJingle(int32_t index) const;
-    CSoundClip* GetResultsMusic() const { return m_ResultsMusic.get(); }
+    CSoundClip* GetEffect(int32_t id);
+    CSoundClip* GetBgm() { return m_Bgm.get(); }
+    CSoundClip* GetJingle(int32_t index);
+    CSoundClip* GetResultsMusic() { return m_ResultsMusic.get(); }
+    const CSoundClip* GetEffect(int32_t id) const;
+    const CSoundClip* GetBgm() const { return m_Bgm.get(); }
+    const CSoundClip* GetJingle(int32_t index) const;
+    const CSoundClip* GetResultsMusic() const { return m_ResultsMusic.get(); }
     int32_t GetMusicLevel() const { return m_MusicLevel; }
 
     // The outing music's file for the profile's mode, rank and lake spot.

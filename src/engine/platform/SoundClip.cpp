@@ -174,7 +174,7 @@ HRESULT CSoundClip::Rewind()
     return hr;
 }
 
-int32_t CSoundClip::IsPlaying()
+int32_t CSoundClip::IsPlaying() const
 {
     for (IDirectSoundBuffer* buffer : m_Buffers) {
         uint32_t status = 0;

@@ -24,7 +24,7 @@ public:
     HRESULT Play(uint32_t priority, uint32_t flags);
     HRESULT StopAll();
     HRESULT Rewind();
-    int32_t IsPlaying();
+    int32_t IsPlaying() const;
     // Hundredths of a decibel on the first buffer; remembered even when the
     // buffer refuses it.
     HRESULT SetVolume(int32_t volume);

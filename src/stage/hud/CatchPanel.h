@@ -38,7 +38,6 @@ public:
     CLargeReadout m_Weight;
     CDecimalReadout m_Second;
     CCountReadout m_Count;
-    CSoundBank* m_Sounds = nullptr;
     float m_Targets[3] = {};
     float m_Counters[3] = {};
     float m_Steps[3] = {};
@@ -53,6 +52,8 @@ public:
     int32_t m_KindShown = 0;
 
 private:
+    CSoundBank* m_Sounds = nullptr;
+
     void ShowCounters();
     void SetLetterRow(int32_t grade);
 };

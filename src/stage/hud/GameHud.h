@@ -41,14 +41,18 @@ public:
     void Release();
 
     // The banners; null where one could not be allocated, and then skipped.
-    CRiseEffect* StrikeBanner() const { return m_Strike; }
-    CSpinGrowFastEffect* LostFishBanner() const { return m_LostFish; }
-    CSpinInEffect* StartBanner() const { return m_Start; }
-    CGrowEffect* TimeUpBanner() const { return m_TimeUp; }
-    IDirect3DTexture8* Sheet(int which) const { return m_Textures ? m_Textures[which] : nullptr; }
+    CRiseEffect* StrikeBanner() { return m_Strike; }
+    CSpinGrowFastEffect* LostFishBanner() { return m_LostFish; }
+    CSpinInEffect* StartBanner() { return m_Start; }
+    CGrowEffect* TimeUpBanner() { return m_TimeUp; }
+    const CRiseEffect* StrikeBanner() const { return m_Strike; }
+    const CSpinGrowFastEffect* LostFishBanner() const { return m_LostFish; }
+    const CSpinInEffect* StartBanner() const { return m_Start; }
+    const CGrowEffect* TimeUpBanner() const { return m_TimeUp; }
+    IDirect3DTexture8* Sheet(int which) { return m_Textures ? m_Textures[which] : nullptr; }
+    const IDirect3DTexture8* Sheet(int which) const { return m_Textures ? m_Textures[which] : nullptr; }
 
     CCamera m_Camera;
-    IDirect3DTexture8** m_Textures = nullptr; // owned block of three; the textures are the shared library's
     CCountdownReadout m_Countdown;
     CDistanceReadout m_Distance;
     CTargetWeightReadout m_TargetWeight;
@@ -59,10 +63,6 @@ public:
     CRodReelWidget m_RodReel;
     CTensionGauge m_Gauge;
     CHudAlert m_Alert;
-    CRiseEffect* m_Strike = nullptr;
-    CSpinGrowFastEffect* m_LostFish = nullptr;
-    CSpinInEffect* m_Start = nullptr;
-    CGrowEffect* m_TimeUp = nullptr;
     CCatchPanel m_CatchPanel;
     CWipeBar m_WipeBar;
     int32_t m_ShowCountdown = 1;
@@ -72,6 +72,12 @@ public:
     int32_t m_ShowGauge = 1;
 
 private:
+    IDirect3DTexture8** m_Textures = nullptr; // owned block of three; the textures are the shared library's
+    CRiseEffect* m_Strike = nullptr;
+    CSpinGrowFastEffect* m_LostFish = nullptr;
+    CSpinInEffect* m_Start = nullptr;
+    CGrowEffect* m_TimeUp = nullptr;
+
     // The banners in order: strike, lost fish, start, time up.
     CEffectQuad* Banner(int i) const;
     void SetFieldOfView(IDirect3DDevice8* device, float fovY);

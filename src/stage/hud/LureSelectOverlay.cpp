@@ -224,7 +224,7 @@ void CLureSelectOverlay::Play(int id)
 HRESULT CLureSelectOverlay::Init(IDirect3DDevice8* device, CSoundDevice*, CSharedResources* shared, CPlayerProfile*)
 {
     m_Sounds = shared ? &shared->m_SoundBank : nullptr;
-    m_OpenSlot = m_BrowsedSlot = m_LureSet ? m_LureSet->m_CurrentSlot : 0;
+    m_OpenSlot = m_BrowsedSlot = m_LureSet ? m_LureSet->CurrentSlot() : 0;
     m_Carousel.Load(device, shared ? &shared->m_ModelLibrary : nullptr, shared ? &shared->m_TextureLibrary : nullptr,
                     LURE_CATEGORY_COUNT, m_MakeLure);
     m_Carousel.SetRotation(m_BrowsedSlot - 1 < 0 ? 9 : m_BrowsedSlot - 1);
@@ -394,8 +394,7 @@ void CLureSelectOverlay::Close(bool ok)
 {
     const int32_t slot = ok ? m_BrowsedSlot : m_OpenSlot;
     if (m_LureSet) {
-        m_LureSet->m_CurrentSlot = slot;
-        m_LureSet->m_CurrentLure = m_LureSet->m_Lures[slot];
+        m_LureSet->SelectSlot(slot);
     }
     m_Carousel.TurnToNext();
     const Sprite button = ok ? OK_BUTTON : CANCEL_BUTTON, mark = ok ? OK_MARK : CANCEL_MARK;

@@ -113,12 +113,10 @@ public:
     CTextureLibrary m_PanelLibrary;
     IDirect3DTexture8* m_PanelTextures[2] = {}; // "pb04.dds", "pt01.dds"
     CSprite2D m_Sprites[SPRITE_COUNT];
-    CLureSet* m_LureSet = nullptr;
     LureFactory m_MakeLure = nullptr;
     CLureCarousel m_Carousel;
     CCamera m_Camera;
     CLight m_Light;
-    CSoundBank* m_Sounds = nullptr;
     int32_t m_BrowsedSlot = 0;
     int32_t m_OpenSlot = 0;
     float m_SlideX = 504;
@@ -131,6 +129,9 @@ public:
     uint32_t m_KeyTime = 0;
 
 private:
+    CLureSet* m_LureSet = nullptr;
+    CSoundBank* m_Sounds = nullptr;
+
     void HandleInput(CKeyMouseInput* input);
     void Close(bool ok);
     void Browse(int direction);

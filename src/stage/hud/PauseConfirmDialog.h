@@ -44,9 +44,6 @@ public:
     int32_t Result() const { return m_Result; }
 
     CTextureLibrary m_Library;
-    IDirect3DTexture8* m_Frames = nullptr;    // "pb00.dds"
-    IDirect3DTexture8* m_Questions = nullptr; // "pb02.dds"
-    CSoundBank* m_Sounds = nullptr;
     CSprite2D m_Dimmer;
     CSprite2D m_Cursor;
     CSprite2D m_Question;
@@ -61,6 +58,10 @@ public:
     uint32_t m_LastMove = 0;
 
 private:
+    IDirect3DTexture8* m_Frames = nullptr;    // "pb00.dds"
+    IDirect3DTexture8* m_Questions = nullptr; // "pb02.dds"
+    CSoundBank* m_Sounds = nullptr;
+
     void TakeViewport(IDirect3DDevice8* device);
     void Decide();
     void Play(int id);

@@ -75,7 +75,6 @@ public:
     CSprite2D m_Highlight;
     CSprite2D m_CursorSprite;
     CSprite2D m_Dimmer;
-    CSoundBank* m_Sounds = nullptr;
     int32_t m_Pulse = 0;
     int32_t m_PulseStep = 0;
     int32_t m_HighlightAlpha = 0;
@@ -93,6 +92,8 @@ public:
     CIntRect m_ResumeRect;
 
 private:
+    CSoundBank* m_Sounds = nullptr;
+
     std::array<CSprite2D*, 10> Sprites();
     void TakeViewport(IDirect3DDevice8* device);
     void PlaceCursor();

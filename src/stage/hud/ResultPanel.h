@@ -43,7 +43,6 @@ public:
     CSprite2D m_Message;
     CSprite2D m_PrizeLabel;
     CCountReadout m_Prize;
-    CSoundBank* m_Sounds = nullptr;
     int32_t m_Success = 0;
     int32_t m_GoalType = 0;
     State m_State = SLIDE_IN;
@@ -56,5 +55,7 @@ public:
     int32_t m_Loaded = 0;
 
 private:
+    CSoundBank* m_Sounds = nullptr;
+
     void Play(int id);
 };

@@ -83,8 +83,6 @@ public:
     CSprite2D m_PrizeLabel;
     CCountReadout m_Prize;
     CBitmapFont m_Font;
-    CSoundBank* m_Sounds = nullptr;
-    CPlayerProfile* m_Profile = nullptr;
     char m_PlayerName[32] = {};
     ResultsEntry m_Standings[RESULTS_RIVALS + 1] = {};
     int32_t m_Rank = 0;
@@ -103,6 +101,9 @@ public:
     int32_t m_Loaded = 0;
 
 private:
+    CSoundBank* m_Sounds = nullptr;
+    CPlayerProfile* m_Profile = nullptr;
+
     void PlaceSlide(float x);
     void FadeMessages(int32_t alpha);
     int32_t Prize() const;

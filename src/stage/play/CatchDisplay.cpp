@@ -13,12 +13,30 @@ void CCatchDisplay::Land(float boatLocalX, int32_t species, float size, float we
     m_CatchSpecies = species;
     m_CatchSize = size;
     m_WeightClass = WeightClassOf(weight);
+    m_LiftSoundDue = 1;
+}
+
+bool CCatchDisplay::TakeLiftSound()
+{
+    const bool due = m_LiftSoundDue != 0;
+    m_LiftSoundDue = 0;
+    return due;
+}
+
+bool CCatchDisplay::StartSpeciesVoice()
+{
+    if (m_SpeciesVoiceSaid || m_CatchDisplayCounter <= 30) {
+        return false;
+    }
+    m_SpeciesVoiceSaid = 1;
+    return true;
 }
 
 void CCatchDisplay::Weighed(int32_t kind)
 {
     m_CatchKind = kind;
     m_CatchDisplayCounter = 0;
+    m_SpeciesVoiceSaid = 0;
 }
 
 void CCatchDisplay::StartSwing(const D3DXVECTOR3& start, const D3DXVECTOR3& startTangent, const D3DXVECTOR3& end,

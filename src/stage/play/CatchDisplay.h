@@ -17,11 +17,13 @@ public:
     // The hook set: the species of the fish on the line.
     void Hook(int32_t species);
     // The fish at the boat, at the given x in the boat's frame (right of the
-    // boat: side 0, else side 1): its species, size and weight class, and the
-    // swing not yet begun.
+    // boat: side 0, else side 1): its species, size and weight class, the
+    // swing not yet begun and the lift's sound still to play.
     void Land(float boatLocalX, int32_t species, float size, float weight);
+    // True once per landing, when the lift's sound is to play.
+    bool TakeLiftSound();
     // The fish weighed and booked as the given kind; the frames on show count
-    // from 0.
+    // from 0 and the species' voice is still to be said.
     void Weighed(int32_t kind);
 
     // The swing's curve, set on its first frame.
@@ -36,8 +38,10 @@ public:
     // A frame more on show; the count starts again when the catch panel opens.
     void Count() { ++m_CatchDisplayCounter; }
     void RestartCount() { m_CatchDisplayCounter = 0; }
-    // The species' voice is said once the fish has been in view 30 frames.
-    bool SpeciesVoiceDue() const { return m_CatchDisplayCounter > 30; }
+    // The species' voice is said once the fish has been in view 30 frames:
+    // true on the frame it is to start, and said from then on.
+    bool StartSpeciesVoice();
+    bool SpeciesVoiceSaid() const { return m_SpeciesVoiceSaid != 0; }
     // The catch shown ends (PHASE_RESET) once the panel has counted up and
     // more than 30 frames have passed since it opened, on a decide or after
     // 300 frames; else it stays (PHASE_CATCH_SHOWN).
@@ -59,6 +63,8 @@ private:
     int32_t m_CatchKind = 0;
     int32_t m_CatchSpecies = 0;
     float m_CatchSize = 0;
+    int32_t m_LiftSoundDue = 0;
+    int32_t m_SpeciesVoiceSaid = 0;
     D3DXVECTOR3 m_SwingStart{0, 0, 0};
     D3DXVECTOR3 m_SwingStartTangent{0, 0, 0};
     D3DXVECTOR3 m_SwingEnd{0, 0, 0};

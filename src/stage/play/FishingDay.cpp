@@ -6,11 +6,7 @@ void CFishingDay::SetClock(int32_t value, int32_t running)
     m_Countdown.m_Running = running;
 }
 
-void CFishingDay::Restart()
-{
-    m_TimeUp = 0;
-    m_DemoFrames = 0;
-}
+void CFishingDay::Restart() { m_DemoFrames = 0; }
 
 CFishingDay::ClockStep CFishingDay::AdvanceClock(bool timeUpShown)
 {

@@ -1,8 +1,8 @@
 // The day of an outing as a part of its own: the day clock, what the day
-// brought in, the time-up flag, the frames the demo outing has shown and the
-// answer the outing gives when it ends. The timed-play step advances the
-// clock and is told when the day is up; the HUD, the mode set-up and the
-// results read the clock and the catch through it.
+// brought in, the frames the demo outing has shown and the answer the outing
+// gives when it ends. The timed-play step advances the clock and is told when
+// the day is up; the HUD, the mode set-up and the results read the clock and
+// the catch through it.
 #pragma once
 
 #include <cstdint>
@@ -28,7 +28,7 @@ public:
     void SetClock(int32_t value, int32_t running);
     // The event's target weight, counted in as though it were caught.
     void AddGoalTarget(float target) { m_CatchStats.Add(target); }
-    // The time-up flag clear, no demo frame counted.
+    // No demo frame counted.
     void Restart();
 
     // One step of the clock (the time-up banner finished or not).
@@ -46,16 +46,11 @@ public:
 
     const CCountdown& Countdown() const { return m_Countdown; }
     const CCatchStats& CatchStats() const { return m_CatchStats; }
-    int32_t TimeUp() const { return m_TimeUp; }
     int32_t ExitCode() const { return m_ExitCode; }
-
-    // A clock as a test has stepped it to.
-    void SetClockForTest(const CCountdown& clock) { m_Countdown = clock; }
 
 private:
     CCatchStats m_CatchStats;
     CCountdown m_Countdown;
     int32_t m_ExitCode = STAGE_EXIT_DAY_ENDED;
-    int32_t m_TimeUp = 0;
     uint32_t m_DemoFrames = 0;
 };

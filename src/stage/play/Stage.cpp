@@ -194,9 +194,9 @@ HRESULT CStage::Init(IDirect3DDevice8* device, CSoundDevice* sound, CSharedResou
     RestartGuard();
     m_Flow.ResetFrames();
     m_ReflectionToggle = 1;
-    m_LureSelectRequest = 0;
-    m_PauseRequest = 0;
-    m_OverlayFromPause = 0;
+    m_Pause.m_LureSelectRequest = 0;
+    m_Pause.m_PauseRequest = 0;
+    m_Pause.m_OverlayFromPause = 0;
     m_Day.Restart();
     return 1;
 }
@@ -246,9 +246,7 @@ HRESULT CStage::ApplyModeSetup(const char* folder)
         m_Hud.m_ShowTargetWeight = plan.showTargetWeight;
     }
     m_Day.SetClock(plan.countdownValue, plan.countdownRunning);
-    m_SkyPhase = plan.skyPhase;
-    m_LightPreset = plan.weather.lightPreset;
-    m_Rain.m_On = plan.rainOn;
+    ApplyWeather(plan.weather, plan.skyPhase);
 
     m_Goal.m_Active = 0;
     if (plan.goalActive) {
@@ -281,6 +279,13 @@ HRESULT CStage::ApplyModeSetup(const char* folder)
 }
 
 void CStage::SetPlayParameters() { m_Params.SetStandard(); }
+
+void CStage::ApplyWeather(const StageWeather& day, int32_t skyPhase)
+{
+    m_SkyPhase = skyPhase;
+    m_LightPreset = day.lightPreset;
+    m_Rain.m_On = RainsIn(day);
+}
 
 int32_t CStage::PlaceBoatRandomly()
 {
@@ -352,26 +357,7 @@ void CStage::UnbindStreams()
 
 // ---- release ------------------------------------------------------------------
 
-void CStage::DeleteSubScenes()
-{
-    if (m_LureOverlay) {
-        m_LureOverlay->DeleteDeviceObjects();
-        delete m_LureOverlay;
-        m_LureOverlay = nullptr;
-    }
-    if (m_PauseMenu) {
-        m_PauseMenu->Release();
-        delete m_PauseMenu;
-        m_PauseMenu = nullptr;
-    }
-    for (CScene** scene : {&m_SpotSelect, &m_DisplaySettings, &m_CatchRecords}) {
-        if (*scene) {
-            (*scene)->DeleteDeviceObjects();
-            delete *scene;
-            *scene = nullptr;
-        }
-    }
-}
+void CStage::DeleteSubScenes() { m_Pause.CloseScenes(); }
 
 void CStage::ReleaseDayObjects()
 {
@@ -398,11 +384,7 @@ void CStage::ReleaseDayObjects()
         delete m_Notice;
         m_Notice = nullptr;
     }
-    if (m_ConfirmDialog) {
-        m_ConfirmDialog->Release();
-        delete m_ConfirmDialog;
-        m_ConfirmDialog = nullptr;
-    }
+    m_Pause.CloseConfirmDialog();
     m_CameraPath.Free();
     m_Logo.Release();
     m_Fader.Release();
@@ -471,18 +453,21 @@ HRESULT CStage::RestoreDeviceObjects(IDirect3DDevice8* device)
     if (SUCCEEDED(hr) && m_Notice) {
         hr = m_Notice->Restore(device);
     }
-    if (SUCCEEDED(hr) && m_ConfirmDialog) {
-        hr = m_ConfirmDialog->Restore(device);
+    if (SUCCEEDED(hr) && m_Pause.m_ConfirmDialog) {
+        hr = m_Pause.m_ConfirmDialog->Restore(device);
     }
-    if (SUCCEEDED(hr) && m_PauseMenu) {
-        hr = m_PauseMenu->Restore(device);
+    if (SUCCEEDED(hr) && m_Pause.m_Menu) {
+        hr = m_Pause.m_Menu->Restore(device);
     }
     if (SUCCEEDED(hr) && m_LureSet) {
         hr = m_LureSet->RestoreDeviceObjects(device);
     }
-    for (CScene* scene : {static_cast<CScene*>(m_LureOverlay), m_SpotSelect, m_DisplaySettings, m_CatchRecords}) {
-        if (SUCCEEDED(hr) && scene) {
-            hr = scene->RestoreDeviceObjects(device);
+    if (SUCCEEDED(hr) && m_Pause.m_LureOverlay) {
+        hr = m_Pause.m_LureOverlay->RestoreDeviceObjects(device);
+    }
+    for (StageSubScene kind : STAGE_SUBSCENES) {
+        if (SUCCEEDED(hr) && m_Pause.SubScene(kind)) {
+            hr = m_Pause.SubScene(kind)->RestoreDeviceObjects(device);
         }
     }
     if (FAILED(hr)) {
@@ -511,36 +496,29 @@ HRESULT CStage::InvalidateDeviceObjects()
     if (m_Notice) {
         m_Notice->Invalidate();
     }
-    if (m_ConfirmDialog) {
-        m_ConfirmDialog->Invalidate();
+    if (m_Pause.m_ConfirmDialog) {
+        m_Pause.m_ConfirmDialog->Invalidate();
     }
-    if (m_PauseMenu) {
-        m_PauseMenu->Invalidate();
+    if (m_Pause.m_Menu) {
+        m_Pause.m_Menu->Invalidate();
     }
     if (m_LureSet) {
         m_LureSet->InvalidateDeviceObjects();
     }
-    for (CScene* scene : {static_cast<CScene*>(m_LureOverlay), m_SpotSelect, m_DisplaySettings, m_CatchRecords}) {
-        if (scene) {
-            scene->InvalidateDeviceObjects();
+    if (m_Pause.m_LureOverlay) {
+        m_Pause.m_LureOverlay->InvalidateDeviceObjects();
+    }
+    for (StageSubScene kind : STAGE_SUBSCENES) {
+        if (m_Pause.SubScene(kind)) {
+            m_Pause.SubScene(kind)->InvalidateDeviceObjects();
         }
     }
     return 0;
 }
 
-void CStage::Tick()
-{
-    m_Flow.CountFrame();
-    if (State() == STAGE_LURE_SELECT && m_LureOverlay) {
-        m_LureOverlay->Tick();
-    } else if (State() == STAGE_DISPLAY_SETTINGS && m_DisplaySettings) {
-        m_DisplaySettings->Tick();
-    }
-}
-
 // ---- shared steps ---------------------------------------------------------------
 
-CLure* CStage::CurrentLure() const { return m_LureSet ? m_LureSet->m_CurrentLure : nullptr; }
+CLure* CStage::CurrentLure() const { return m_LureSet ? m_LureSet->CurrentLure() : nullptr; }
 
 int32_t CStage::Guard() const { return m_Flow.Guard(HostGetMilliseconds()); }
 
@@ -550,6 +528,16 @@ void CStage::EnterPhase(PlayPhase phase, PhaseGuard guard)
     if (guard == PHASE_GUARD_RESTART) {
         RestartGuard();
     }
+}
+
+void CStage::EnterAnswer(PlayPhase phase)
+{
+    if (phase == PHASE_FISH_LOST) {
+        StartLostFish();
+    } else if (phase == PHASE_LANDING) {
+        LandFish();
+    }
+    EnterPhase(phase, PHASE_GUARD_KEEP);
 }
 
 void CStage::RestartGuard() { m_Flow.RestartGuard(HostGetMilliseconds()); }

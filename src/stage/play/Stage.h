@@ -45,6 +45,7 @@
 #include "stage/play/FishFight.h"
 #include "stage/play/FishingDay.h"
 #include "stage/play/FishingRules.h"
+#include "stage/play/PauseFlow.h"
 #include "stage/play/RetrieveRules.h"
 #include "stage/play/StageFlow.h"
 #include "stage/play/StageModeSetup.h"
@@ -79,13 +80,8 @@
 class CKeyMouseInput;
 class CLure;
 
-// The front-end scenes the pause menu opens. The game application, which may
-// name the scenes above the stage, makes them.
-enum StageSubScene : int32_t {
-    STAGE_SUBSCENE_SPOT_SELECT = 0,
-    STAGE_SUBSCENE_DISPLAY_SETTINGS = 1,
-    STAGE_SUBSCENE_CATCH_RECORDS = 2,
-};
+// The pause menu's front-end scenes (StageSubScene), made by the game
+// application, which may name the scenes above the stage.
 using StageSubSceneFactory = CScene* (*)(StageSubScene kind);
 void SetStageSubSceneFactory(StageSubSceneFactory factory);
 
@@ -97,7 +93,6 @@ public:
     // ---- the scene interface ----
     HRESULT Init(IDirect3DDevice8* device, CSoundDevice* sound, CSharedResources* shared,
                  CPlayerProfile* profile) override;
-    void Tick() override;
     HRESULT Update(CKeyMouseInput* input) override;
     HRESULT Render(IDirect3DDevice8* device) override;
     HRESULT DeleteDeviceObjects() override;
@@ -209,6 +204,11 @@ private:
     // ---- loading and set-up (Stage.cpp) ----
     HRESULT ResetForNextDay();
     void SetPlayParameters();
+    // The play parameters the stage reads afresh every frame.
+    void UsePlayParams(const StagePlayParams& params) { m_Params = params; }
+    // The day's weather and time of day: the sky's phase, the light preset
+    // and the rain (the spot's set-up reads them).
+    void ApplyWeather(const StageWeather& day, int32_t skyPhase);
     // Event goal 1: the boat at a random place inside the movement area with
     // water below 20 ahead; 0 when no place was found in 10 000 tries (the
     // boat then stays where it was).
@@ -251,8 +251,8 @@ private:
     void AdvanceDayClock();
     void StartTimeUp();
     // What the pause menu and the scenes it opens share.
-    HRESULT ReturnToPauseMenu(CScene** scene, PauseMenuVariant variant);
-    HRESULT OpenSubScene(StageSubScene kind, CScene** slot, StageState nextState);
+    HRESULT ReturnToPauseMenu(StageSubScene kind, PauseMenuVariant variant);
+    HRESULT OpenSubScene(StageSubScene kind, StageState nextState);
     void StopForSubScene();
     bool QuitLeavesAtOnce() const;
     HRESULT OpenConfirmDialog();
@@ -343,6 +343,12 @@ private:
     void LureOnTip();
     void LampOnBoat();
     void FreeFish();
+    // The school's step with the lure out: the lure interplay (the line from
+    // the rod end, its length, the fish's pull out or null), then the free
+    // swim and the two collisions, the ground's first unless said.
+    enum SchoolCollisions { GROUND_THEN_STRUCTURES, STRUCTURES_THEN_GROUND };
+    void AdvanceSchool(const CLure& lure, const D3DXVECTOR3& rodEnd, float lineLength, float* tensionOut,
+                       SchoolCollisions order = GROUND_THEN_STRUCTURES);
     void Interplay(float* tensionOut);
     void CastDialUpdate(CKeyMouseInput* input);
     D3DXVECTOR3 BoatPosition() const { return m_Boat.m_Placement.m_Position; }
@@ -354,6 +360,12 @@ private:
     // each change; RestartGuard alone starts it again within a phase.
     enum PhaseGuard { PHASE_GUARD_KEEP, PHASE_GUARD_RESTART };
     void EnterPhase(PlayPhase phase, PhaseGuard guard);
+    // The phase a part answered entered through the same door, the guard
+    // running on, after the phase's entry work: the lost fish's
+    // (StartLostFish: the banner, the loose line) and the landing's
+    // (LandFish). The day's end cuts a fight into the lost fish with its own
+    // work instead (CutFightAtTimeUp: the fish let go, no banner).
+    void EnterAnswer(PlayPhase phase);
     void RestartGuard();
     // The one door of every stage-state change.
     void EnterState(StageState state);
@@ -365,25 +377,19 @@ private:
     CGameSound m_GameSound;
     CGameHud m_Hud;
     CNoticePopup* m_Notice = nullptr;
-    CPauseConfirmDialog* m_ConfirmDialog = nullptr;
     CScreenFader m_Fader;
     CLogoSprite m_Logo;
 
     int32_t m_ReflectionToggle = 1;
-    int32_t m_OneShotSound = 0;
-    int32_t m_LureSelectRequest = 0;
-    int32_t m_PauseRequest = 0;
-    int32_t m_OverlayFromPause = 0;
+    int32_t m_CastSoundPlayed = 0; // the release's sound, once a cast
     StagePlayParams m_Params;
-    CLureSelectOverlay* m_LureOverlay = nullptr;
 
     CResultsBoard m_ResultsBoard;
     CResultPanel m_ResultPanel;
 
-    CPauseMenu* m_PauseMenu = nullptr;
-    CScene* m_SpotSelect = nullptr;
-    CScene* m_DisplaySettings = nullptr;
-    CScene* m_CatchRecords = nullptr;
+    // ---- the parts (the pause menu, its dialog, the lure overlay and the
+    // scenes the menu opens) ----
+    CPauseFlow m_Pause;
 
     // ---- the parts (boat and aim, cast and retrieve) ----
     CBoatAim m_BoatAim;

@@ -61,11 +61,7 @@ void CStage::AdvanceFight(CKeyMouseInput* input)
     }
 
     float fishPull = 0.0f;
-    m_FishSchool.UpdateLureInterplay(m_LureSet->m_CurrentSlot, lure->m_Transform.m_Position, pullPoint, BoatPosition(),
-                                     m_Line.m_LineLength + 1.0f, &fishPull);
-    m_FishSchool.UpdateFreeSwim(m_CameraRig.Camera().m_View, m_CameraRig.UnderWater());
-    m_FishSchool.CollideGround(m_LakeBottom);
-    m_FishSchool.CollideStructures(m_Structures);
+    AdvanceSchool(*lure, pullPoint, m_Line.m_LineLength + 1.0f, &fishPull);
 
     LureIntoMouth(2.2f);
     m_Line.SetEnds(m_Rod.m_Tip, lure->m_Transform.m_Position, m_Line.m_LineLength);
@@ -73,11 +69,10 @@ void CStage::AdvanceFight(CKeyMouseInput* input)
     const D3DXVECTOR3 toLure = m_Rod.m_Tip - lure->m_Transform.m_Position;
     const float taut = m_Line.m_LineLength - D3DXVec3Length(&toLure) < 0.25f ? r : 0.0f;
 
-    const uint32_t now = HostGetMilliseconds();
     int32_t idle = 0;
     if (moving) {
-        m_Flow.RestartGuard(now);
-    } else if (m_Flow.SincePhaseStart(now) > 2000) {
+        RestartGuard();
+    } else if (m_Flow.SincePhaseStart(HostGetMilliseconds()) > 2000) {
         idle = 1;
     }
 
@@ -142,11 +137,7 @@ void CStage::AdvanceLostFish()
         return;
     }
     float tension = 0.0f;
-    m_FishSchool.UpdateLureInterplay(m_LureSet->m_CurrentSlot, lure->m_Transform.m_Position, m_Rod.m_PullPoint,
-                                     BoatPosition(), m_Line.m_LineLength + 100.0f, &tension);
-    m_FishSchool.UpdateFreeSwim(m_CameraRig.Camera().m_View, m_CameraRig.UnderWater());
-    m_FishSchool.CollideGround(m_LakeBottom);
-    m_FishSchool.CollideStructures(m_Structures);
+    AdvanceSchool(*lure, m_Rod.m_PullPoint, m_Line.m_LineLength + 100.0f, &tension);
     LureIntoMouth(2.3f);
     m_LureSet->UpdateAttachments();
 

@@ -32,13 +32,7 @@ public:
     const StageState& State() const { return m_StageState; }
     const StageState& SavedState() const { return m_SavedState; }
     const PlayPhase& Phase() const { return m_PlayPhase; }
-    const uint32_t& PhaseStartTime() const { return m_PhaseStartTime; }
     const uint32_t& FrameCounter() const { return m_FrameCounter; }
-
-    // The phase as though it had started this long before now, and the frame
-    // counter at a given count: for tests of the guards.
-    void StartedAgoForTest(uint32_t now, uint32_t ms) { m_PhaseStartTime = now - ms; }
-    void FramesForTest(uint32_t frames) { m_FrameCounter = frames; }
 
 private:
     StageState m_SavedState = STAGE_TIMED_PLAY;

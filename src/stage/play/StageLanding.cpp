@@ -81,9 +81,8 @@ void CStage::AdvanceLiftFish()
     if (m_Angler.m_Event2) {
         m_FishSchool.UpdateLanded(
             HangPoint(HoldPoint(), *m_Angler.m_Transform.GetWorldMatrix(), m_Catch.WeightClass(), true));
-        if (m_OneShotSound) {
+        if (m_Catch.TakeLiftSound()) {
             m_GameSound.PlayEffect(m_Catch.Size() * 1000.0f < 60.0f ? GAME_SOUND_LIFT : GAME_SOUND_LIFT_LARGE, 0);
-            m_OneShotSound = 0;
         }
     }
     CLure* lure = CurrentLure();
@@ -119,7 +118,6 @@ void CStage::WeighFish()
     }
     m_Hud.m_CatchPanel.Show(booking.kind, booking.category, landed.weight, booking.sizeValue, booking.pointsGained);
     m_Hud.m_TargetWeight.SetWeight(m_Day.CatchStats().m_Total);
-    m_OneShotSound = 0;
     m_Catch.Weighed(booking.kind);
 }
 
@@ -141,11 +139,10 @@ void CStage::AdvanceCatchDisplay()
     if (!m_Catch.InView()) {
         m_CameraRig.ShowFish(CameraWorld(), m_Catch, HoldPoint());
     } else {
-        if (!m_OneShotSound && m_Catch.SpeciesVoiceDue()) {
+        if (m_Catch.StartSpeciesVoice()) {
             m_GameSound.PlayEffect(ShowVoiceOf(m_Catch.Species(), m_Catch.Size()), 0);
-            m_OneShotSound = 1;
         }
-        if (m_OneShotSound) {
+        if (m_Catch.SpeciesVoiceSaid()) {
             bool voicePlaying = false;
             for (int32_t id = GAME_SOUND_VOICE_LARGE_BASS; id <= GAME_SOUND_VOICE_OTHER_FISH; ++id) {
                 CSoundClip* clip = m_GameSound.GetEffect(id);

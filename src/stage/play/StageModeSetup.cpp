@@ -157,6 +157,6 @@ StageModeSetup PlanModeSetup(CPlayerProfile* profile)
         return s;
     }
     profile->m_Weather = s.weather.weather;
-    s.rainOn = s.weather.weather == WEATHER_RAIN;
+    s.rainOn = RainsIn(s.weather);
     return s;
 }

@@ -24,6 +24,8 @@ struct StageWeather {
 StageWeather WeatherFromRoll(int32_t r);
 StageWeather RollTournamentWeather();
 StageWeather WeatherFromChoice(int32_t weather);
+// Whether it rains on a day of that weather.
+inline int32_t RainsIn(const StageWeather& day) { return day.weather == WEATHER_RAIN; }
 
 // The share of a spot's fish that are active: 50 in tournament and event, by
 // the fish-count choice 70 / 50 / 30 in free fishing, 100 in the demo.

@@ -75,14 +75,27 @@ void CStage::FreeFish()
     m_FishSchool.CollideStructures(m_Structures);
 }
 
+void CStage::AdvanceSchool(const CLure& lure, const D3DXVECTOR3& rodEnd, float lineLength, float* tensionOut,
+                           SchoolCollisions order)
+{
+    m_FishSchool.UpdateLureInterplay(m_LureSet->CurrentSlot(), lure.m_Transform.m_Position, rodEnd, BoatPosition(),
+                                     lineLength, tensionOut);
+    if (order == GROUND_THEN_STRUCTURES) {
+        FreeFish();
+        return;
+    }
+    m_FishSchool.UpdateFreeSwim(m_CameraRig.Camera().m_View, m_CameraRig.UnderWater());
+    m_FishSchool.CollideStructures(m_Structures);
+    m_FishSchool.CollideGround(m_LakeBottom);
+}
+
 void CStage::Interplay(float* tensionOut)
 {
-    CLure* lure = CurrentLure();
-    if (lure) {
-        m_FishSchool.UpdateLureInterplay(m_LureSet->m_CurrentSlot, lure->m_Transform.m_Position, m_Rod.m_Tip,
-                                         BoatPosition(), m_Line.m_LineLength, tensionOut);
+    if (const CLure* lure = CurrentLure()) {
+        AdvanceSchool(*lure, m_Rod.m_Tip, m_Line.m_LineLength, tensionOut);
+    } else {
+        FreeFish();
     }
-    FreeFish();
 }
 
 void CStage::CastDialUpdate(CKeyMouseInput* input)
@@ -243,14 +256,14 @@ void CStage::UpdateBoatAndAim(CKeyMouseInput* input)
     RodInHand(0, ROD_STRAIGHT);
     LureOnTip();
     FreeFish();
-    if (!m_PauseRequest && m_Flow.FrameCounter() > 30 && PauseKey(input) && Guard()) {
+    if (!m_Pause.m_PauseRequest && m_Flow.FrameCounter() > 30 && PauseKey(input) && Guard()) {
         m_GameSound.StopEffect(GAME_SOUND_ENGINE);
         m_Shared->m_SoundBank.Play(BANK_SOUND_PAUSE_OPENED, 0);
-        m_PauseRequest = 1;
+        m_Pause.m_PauseRequest = 1;
     } else if (m_Flow.FrameCounter() > 30 && LureKey(input) && Guard()) {
         if (!m_Goal.IsType(EVENT_GOAL_ONE_LURE)) {
             m_GameSound.StopEffect(GAME_SOUND_ENGINE);
-            m_LureSelectRequest = 1;
+            m_Pause.m_LureSelectRequest = 1;
         }
     } else if (m_CastDial.m_CastFlag) {
         StartCast(input);
@@ -294,10 +307,10 @@ void CStage::UpdateCastReady(CKeyMouseInput* input)
         m_CastDial.Reset();
         EnterPhase(PHASE_BOAT_AND_AIM, PHASE_GUARD_RESTART);
     } else if (m_Flow.FrameCounter() > 30 && LureKey(input) && Guard() && !m_Goal.IsType(EVENT_GOAL_ONE_LURE)) {
-        m_LureSelectRequest = 1;
-    } else if (release && !m_BoatAim.AimBlocked() && !m_Day.TimeUp() && m_CameraRig.AimSettled()) {
+        m_Pause.m_LureSelectRequest = 1;
+    } else if (release && !m_BoatAim.AimBlocked() && m_CameraRig.AimSettled()) {
         m_Angler.StartMotion(m_Params.castStyle);
-        m_OneShotSound = 0;
+        m_CastSoundPlayed = 0;
         EnterPhase(PHASE_RELEASE, PHASE_GUARD_RESTART);
     }
 }
@@ -310,9 +323,9 @@ void CStage::UpdateRelease()
     RodInHand(0, ROD_BENT);
     LureOnTip();
     FreeFish();
-    if (!m_OneShotSound && m_Angler.m_Event1) {
+    if (!m_CastSoundPlayed && m_Angler.m_Event1) {
         m_GameSound.PlayEffect(GAME_SOUND_CAST, 0);
-        m_OneShotSound = 1;
+        m_CastSoundPlayed = 1;
     }
     if (m_Angler.m_Event2 && lure) {
         lure->StartCast(lure->m_Transform.m_Position, m_CastTarget.m_Placement.m_Position, 0.01f, m_Params.castStyle);
@@ -425,11 +438,7 @@ void CStage::UpdateNibble(CKeyMouseInput* input)
         return;
     }
     AdvanceReel(input);
-    m_FishSchool.UpdateLureInterplay(m_LureSet->m_CurrentSlot, lure->m_Transform.m_Position, m_Rod.m_Tip,
-                                     BoatPosition(), m_Line.m_LineLength, nullptr);
-    m_FishSchool.UpdateFreeSwim(m_CameraRig.Camera().m_View, m_CameraRig.UnderWater());
-    m_FishSchool.CollideStructures(m_Structures);
-    m_FishSchool.CollideGround(m_LakeBottom);
+    AdvanceSchool(*lure, m_Rod.m_Tip, m_Line.m_LineLength, nullptr, STRUCTURES_THEN_GROUND);
     FollowLureCamera();
     if (m_FishSchool.IsEngagedFishBiting()) {
         EnterPhase(PHASE_STRIKE_WINDOW, PHASE_GUARD_KEEP);
@@ -453,14 +462,9 @@ void CStage::UpdateFight(CKeyMouseInput* input)
     m_CameraRig.FightView(CameraWorld(), m_Line.m_LineLength);
     const PlayPhase next =
         m_Fight.Decide(m_Line.m_Strain, m_Line.m_LineLength, m_Params.lineStrainLimit, m_Params.lineBreakFrames);
-    if (next == PHASE_FISH_LOST) {
-        StartLostFish();
-        EnterPhase(PHASE_FISH_LOST, PHASE_GUARD_KEEP);
-    } else if (next == PHASE_LANDING) {
-        LandFish();
-        EnterPhase(PHASE_LANDING, PHASE_GUARD_KEEP);
+    if (next != PHASE_FIGHT) {
+        EnterAnswer(next);
     }
-    m_OneShotSound = 1;
 }
 
 void CStage::UpdateFishLost(CKeyMouseInput* input)

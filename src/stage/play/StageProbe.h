@@ -34,19 +34,18 @@ public:
     const StageState& m_StageState;
     const StageState& m_SavedState;
     const PlayPhase& m_PlayPhase;
-    const uint32_t& m_PhaseStartTime;
     const uint32_t& m_FrameCounter;
     const int32_t& m_PauseRequest;
     const int32_t& m_LureSelectRequest;
     const int32_t& m_OverlayFromPause;
 
     // The overlays, the menu and the scenes it opens (null while closed).
-    const CPauseMenu* PauseMenu() const { return m_Stage.m_PauseMenu; }
-    const CScene* SpotSelect() const { return m_Stage.m_SpotSelect; }
-    const CScene* DisplaySettings() const { return m_Stage.m_DisplaySettings; }
-    const CScene* CatchRecords() const { return m_Stage.m_CatchRecords; }
-    const CPauseConfirmDialog* ConfirmDialog() const { return m_Stage.m_ConfirmDialog; }
-    const CLureSelectOverlay* LureOverlay() const { return m_Stage.m_LureOverlay; }
+    const CPauseMenu* PauseMenu() const { return m_Stage.m_Pause.m_Menu.get(); }
+    const CScene* SpotSelect() const { return m_Stage.m_Pause.SubScene(STAGE_SUBSCENE_SPOT_SELECT); }
+    const CScene* DisplaySettings() const { return m_Stage.m_Pause.SubScene(STAGE_SUBSCENE_DISPLAY_SETTINGS); }
+    const CScene* CatchRecords() const { return m_Stage.m_Pause.SubScene(STAGE_SUBSCENE_CATCH_RECORDS); }
+    const CPauseConfirmDialog* ConfirmDialog() const { return m_Stage.m_Pause.m_ConfirmDialog.get(); }
+    const CLureSelectOverlay* LureOverlay() const { return m_Stage.m_Pause.m_LureOverlay.get(); }
     const CNoticePopup* Notice() const { return m_Stage.m_Notice; }
 
     // The interface, the day and its results.
@@ -103,7 +102,7 @@ class CStageView {
 public:
     explicit CStageView(const CStage& stage);
 
-    CLure* CurrentLure() const { return m_Stage.CurrentLure(); }
+    const CLure* CurrentLure() const { return m_Stage.CurrentLure(); }
 
     const StageState& m_StageState;
     const PlayPhase& m_PlayPhase;

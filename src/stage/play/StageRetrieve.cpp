@@ -203,11 +203,7 @@ void CStage::AdvanceHoldStrike(CKeyMouseInput* input)
     if (!lure) {
         return;
     }
-    m_FishSchool.UpdateLureInterplay(m_LureSet->m_CurrentSlot, lure->m_Transform.m_Position, m_Rod.m_Tip,
-                                     BoatPosition(), m_Line.m_LineLength, nullptr);
-    m_FishSchool.UpdateFreeSwim(m_CameraRig.Camera().m_View, m_CameraRig.UnderWater());
-    m_FishSchool.CollideGround(m_LakeBottom);
-    m_FishSchool.CollideStructures(m_Structures);
+    AdvanceSchool(*lure, m_Rod.m_Tip, m_Line.m_LineLength, nullptr);
 
     CTransform fish;
     if (m_FishSchool.GetEngagedFishTransform(&fish)) {
@@ -236,8 +232,7 @@ void CStage::StrikeWindowRules(CKeyMouseInput* input)
     if (m_FishSchool.m_LetGo) {
         const PlayPhase next = m_RetrieveRules.LetGoInStrikeWindow(GameRand());
         if (next == PHASE_FISH_LOST) {
-            StartLostFish();
-            EnterPhase(PHASE_FISH_LOST, PHASE_GUARD_KEEP);
+            EnterAnswer(next);
         } else {
             m_FishSchool.ResetAll();
             if (CLure* lure = CurrentLure()) {

@@ -33,13 +33,28 @@ public:
     // the situations no part's interface and no scripted step reaches (a lure
     // put into the water, a fish put at it, a pass drawn in a given phase).
     void EnterPhase(PlayPhase phase) { m_Stage.EnterPhase(phase, CStage::PHASE_GUARD_KEEP); }
-    // The day's clock as the test has stepped it to (to reach a turn of the
-    // day or its end without playing the whole day).
-    void SetDayClock(const CCountdown& clock) { m_Stage.m_Day.SetClockForTest(clock); }
+    // The day's clock started afresh at a value and stepped a number of ticks
+    // through the day's own step (to reach a turn of the day or its end
+    // without playing the whole day).
+    void SetDayClock(int32_t value, uint32_t ticks = 0)
+    {
+        CFishingDay& day = m_Stage.m_Day;
+        day.StartClock();
+        day.SetClock(value, 1);
+        for (uint32_t i = 0; i < ticks; ++i) {
+            day.AdvanceClock(true);
+        }
+    }
     // The phase as though it had started this long ago, and the play phases'
     // frame counter at a count (to reach either side of the input guards).
-    void PhaseStartedAgo(uint32_t ms) { m_Stage.m_Flow.StartedAgoForTest(HostGetMilliseconds(), ms); }
-    void SetFrameCounter(uint32_t frames) { m_Stage.m_Flow.FramesForTest(frames); }
+    void PhaseStartedAgo(uint32_t ms) { m_Stage.m_Flow.RestartGuard(HostGetMilliseconds() - ms); }
+    void SetFrameCounter(uint32_t frames)
+    {
+        m_Stage.m_Flow.ResetFrames();
+        for (uint32_t i = 0; i < frames; ++i) {
+            m_Stage.m_Flow.CountFrame();
+        }
+    }
 
     // The lure, the line, the aim and the fish.
 
@@ -52,10 +67,8 @@ public:
         if (!lure) {
             return false;
         }
-        lure->m_Transform.m_Position = at;
-        lure->m_InWater = inWater ? 1 : 0;
-        lure->m_FlightDone = 1;
-        m_Stage.m_Line.m_LineLength = line;
+        lure->ComeDownAt(at, inWater);
+        m_Stage.m_Line.SetLength(line);
         PlaceCastTarget(at);
         return true;
     }
@@ -64,20 +77,20 @@ public:
     void UseLure(CLure* lure)
     {
         if (CLureSet* set = m_Stage.m_LureSet) {
-            set->m_CurrentLure = lure ? lure : set->GetLure(set->m_CurrentSlot);
+            set->FishWith(lure);
         }
     }
     // The current lure's appeal to the fish.
     void SetLureAppeal(int32_t appeal)
     {
         if (CLure* lure = m_Stage.CurrentLure()) {
-            lure->m_Appeal = appeal;
+            lure->SetAppeal(appeal);
         }
     }
     // The line reeled in or let out to a length.
-    void ReelLineTo(float length) { m_Stage.m_Line.m_LineLength = length; }
+    void ReelLineTo(float length) { m_Stage.m_Line.SetLength(length); }
     // The line's strain as a fish pulls on it.
-    void StrainLine(float strain) { m_Stage.m_Line.m_Strain = strain; }
+    void StrainLine(float strain) { m_Stage.m_Line.SetStrain(strain); }
 
     // The first active fish put at a point, turned to look at another,
     // following the lure however short the line; null when no fish is active.
@@ -87,13 +100,8 @@ public:
         if (!f) {
             return nullptr;
         }
-        f->m_Transform.m_Position = at;
-        f->m_Transform.LookAt(lookAt, D3DXVECTOR3(0, 1, 0));
-        f->m_Transform.GetWorldMatrix();
-        f->BeginApproach();
-        f->m_Interested = 1;
-        f->m_LureState = FISH_APPROACHING;
-        f->m_ApproachLimit = 0.0f;
+        f->MoveTo(at, lookAt);
+        f->FollowLure();
         return f;
     }
     // The first active fish put at the lure as one of the given weight, size
@@ -105,13 +113,8 @@ public:
         if (!f) {
             return nullptr;
         }
-        f->m_Transform.m_Position = lure;
-        f->m_Transform.GetWorldMatrix();
-        f->m_Weight = weight;
-        f->m_Size = size;
-        f->m_Species = species;
-        f->m_Special = 0;
-        f->m_LureState = FISH_APPROACHING;
+        f->MoveTo(lure);
+        f->Become(weight, size, species);
         return FishNibbles(f, lure) ? f : nullptr;
     }
     // The school's fish engaged and beginning to nibble at the lure there
@@ -121,7 +124,7 @@ public:
         CFishSchool& school = m_Stage.m_FishSchool;
         for (uint32_t i = 0; i < school.m_Count; ++i) {
             if (school.FishAt(i) == fish) {
-                school.m_Engaged = static_cast<int32_t>(i);
+                school.Engage(i);
                 return school.BeginNibble(lure, 0) != 0;
             }
         }
@@ -132,23 +135,21 @@ public:
     void EngagedFishNibblesFor(int32_t frames)
     {
         if (CFish* f = m_Stage.m_FishSchool.EngagedFish()) {
-            f->m_LureState = FISH_NIBBLING;
-            f->m_NibbleCountdown = frames;
+            f->NibbleFor(frames);
         }
     }
     // The engaged fish's hold of the lure run out: it lets go on the next step.
     void EndEngagedFishHold()
     {
         if (CFish* f = m_Stage.m_FishSchool.EngagedFish()) {
-            f->m_HoldCountdown = 0;
+            f->EndHold();
         }
     }
     // The engaged fish brought to a point (near the boat, to land it).
     void PutEngagedFishAt(const D3DXVECTOR3& at)
     {
         if (CFish* f = m_Stage.m_FishSchool.EngagedFish()) {
-            f->m_Transform.m_Position = at;
-            f->m_Transform.GetWorldMatrix();
+            f->MoveTo(at);
         }
     }
 
@@ -167,17 +168,14 @@ public:
     // The play parameters as the test sets them (the boat's speed and turn,
     // the line's strain limit and break frames, the appeal a bite needs);
     // the stage reads them afresh every frame.
-    void SetPlayParams(const StagePlayParams& params) { m_Stage.m_Params = params; }
+    void SetPlayParams(const StagePlayParams& params) { m_Stage.UsePlayParams(params); }
 
     // The day's weather (a ProfileWeather) and time of day as the
     // mode's set-up gives them, and the spot set up again under them: its
     // lights, fogs, sky and lens flare at rest on that time of day.
     int32_t SetWeatherAndTimeOfDay(int32_t weather, int32_t timeOfDay)
     {
-        const StageWeather day = WeatherFromChoice(weather);
-        m_Stage.m_LightPreset = day.lightPreset;
-        m_Stage.m_Rain.m_On = day.weather == WEATHER_RAIN;
-        m_Stage.m_SkyPhase = timeOfDay;
+        m_Stage.ApplyWeather(WeatherFromChoice(weather), timeOfDay);
         return m_Stage.SetupSpot();
     }
     // A landed fish weighed and booked into the day's statistics, the event
@@ -192,7 +190,7 @@ public:
     void PutLureInAir(const D3DXVECTOR3& at)
     {
         if (CLure* lure = m_Stage.CurrentLure()) {
-            lure->m_Transform.m_Position = at;
+            lure->MoveTo(at);
         }
     }
     // The spot's own objects updated once, as a frame of the stage updates them.
@@ -206,27 +204,19 @@ public:
     void SelectLure(int32_t slot) { m_Stage.m_LureSet->SelectSlot(slot); }
     // The cast target put at a point on the water, where no quarter step of
     // the keys and no drag puts it exactly.
-    void PlaceCastTarget(const D3DXVECTOR3& at) { m_Stage.m_CastTarget.m_Placement.m_Position = at; }
+    void PlaceCastTarget(const D3DXVECTOR3& at) { m_Stage.m_CastTarget.PlaceAt(at); }
     // A fish of the school moved to a point, as though it had been there the
     // frame before too (so it has not swum through anything to get there).
     void PlaceFish(uint32_t index, const D3DXVECTOR3& at)
     {
         if (CFish* fish = m_Stage.m_FishSchool.FishAt(index)) {
-            fish->m_Transform.m_Position = at;
-            fish->m_PreviousPosition = at;
+            fish->PlaceAt(at);
         }
     }
 
     // The open spot select handed over to the test's scene, which the stage
     // then runs and deletes as its own.
-    void ReplaceSpotSelect(CScene* scene)
-    {
-        if (m_Stage.m_SpotSelect) {
-            m_Stage.m_SpotSelect->DeleteDeviceObjects();
-            delete m_Stage.m_SpotSelect;
-        }
-        m_Stage.m_SpotSelect = scene;
-    }
+    void ReplaceSpotSelect(CScene* scene) { m_Stage.m_Pause.ReplaceSubScene(STAGE_SUBSCENE_SPOT_SELECT, scene); }
 
 private:
     // The school's first active fish, or null.

@@ -18,30 +18,30 @@ CScene* NewStageSubScene(StageSubScene kind);
 
 HRESULT CStage::OpenLureOverlay()
 {
-    m_LureOverlay = new CLureSelectOverlay;
-    m_LureOverlay->SetLureSet(m_LureSet);
-    m_LureOverlay->SetLureFactory(CreateLure);
-    HRESULT hr = m_LureOverlay->Init(m_Device, m_SoundDevice, m_Shared, m_Profile);
+    m_Pause.m_LureOverlay = std::make_unique<CLureSelectOverlay>();
+    m_Pause.m_LureOverlay->SetLureSet(m_LureSet);
+    m_Pause.m_LureOverlay->SetLureFactory(CreateLure);
+    HRESULT hr = m_Pause.m_LureOverlay->Init(m_Device, m_SoundDevice, m_Shared, m_Profile);
     if (FAILED(hr)) {
         return hr;
     }
-    if (!m_OverlayFromPause) {
+    if (!m_Pause.m_OverlayFromPause) {
         m_GameSound.StopAllEffects();
     }
     EnterState(STAGE_LURE_SELECT);
-    m_LureSelectRequest = 0;
+    m_Pause.m_LureSelectRequest = 0;
     return 0;
 }
 
 HRESULT CStage::OpenPauseMenu(PauseMenuVariant variant)
 {
     EnterState(STAGE_PAUSE_MENU);
-    m_OverlayFromPause = 0;
-    m_PauseRequest = 0;
+    m_Pause.m_OverlayFromPause = 0;
+    m_Pause.m_PauseRequest = 0;
     const int32_t lureEnabled =
         (Phase() == PHASE_BOAT_AND_AIM || Phase() == PHASE_CAST_READY) && !m_Goal.IsType(EVENT_GOAL_ONE_LURE);
-    m_PauseMenu = new CPauseMenu;
-    return m_PauseMenu->Load(m_Device, m_Shared, m_Profile, lureEnabled, variant);
+    m_Pause.m_Menu = std::make_unique<CPauseMenu>();
+    return m_Pause.m_Menu->Load(m_Device, m_Shared, m_Profile, lureEnabled, variant);
 }
 
 // A yes to quitting ends the outing at once in free play and in timed play
@@ -70,13 +70,14 @@ void CStage::StopForSubScene()
     StopSpotSounds();
 }
 
-HRESULT CStage::OpenSubScene(StageSubScene kind, CScene** slot, StageState nextState)
+HRESULT CStage::OpenSubScene(StageSubScene kind, StageState nextState)
 {
-    *slot = NewStageSubScene(kind);
-    if (!*slot) {
+    std::unique_ptr<CScene>& slot = m_Pause.SubScene(kind);
+    slot.reset(NewStageSubScene(kind));
+    if (!slot) {
         return E_FAIL;
     }
-    HRESULT hr = (*slot)->Init(m_Device, m_SoundDevice, m_Shared, m_Profile);
+    HRESULT hr = slot->Init(m_Device, m_SoundDevice, m_Shared, m_Profile);
     if (FAILED(hr)) {
         return hr;
     }
@@ -141,17 +142,15 @@ HRESULT CStage::UpdateDemo(CKeyMouseInput* input)
 
 HRESULT CStage::UpdateLureSelect(CKeyMouseInput* input)
 {
-    HRESULT hr = m_LureOverlay->Update(input);
+    HRESULT hr = m_Pause.m_LureOverlay->Update(input);
     if (FAILED(hr)) {
         return hr;
     }
-    if (!m_LureOverlay->m_Done) {
+    if (!m_Pause.m_LureOverlay->m_Done) {
         return 0;
     }
     UnbindStreams();
-    m_LureOverlay->DeleteDeviceObjects();
-    delete m_LureOverlay;
-    m_LureOverlay = nullptr;
+    m_Pause.CloseLureOverlay();
     if (CLure* lure = CurrentLure()) {
         lure->m_Transform.m_Position = m_Rod.m_Tip - D3DXVECTOR3(0, 0.2f, 0);
         lure->m_Transform.LookAt(m_Rod.m_Tip, D3DXVECTOR3(0, 1, 0));
@@ -160,7 +159,7 @@ HRESULT CStage::UpdateLureSelect(CKeyMouseInput* input)
     m_Device->SetTransform(D3DTS_PROJECTION, &m_CameraRig.Camera().m_Projection);
     RestartGuard();
     EnterState(SavedState());
-    if (m_OverlayFromPause) {
+    if (m_Pause.m_OverlayFromPause) {
         return OpenPauseMenu(PAUSE_FROM_LURES);
     }
     return 0;
@@ -201,19 +200,17 @@ HRESULT CStage::UpdateResultPanel(CKeyMouseInput* input)
 
 HRESULT CStage::UpdateSpotSelect(CKeyMouseInput* input)
 {
-    HRESULT hr = m_SpotSelect->Update(input);
-    if (FAILED(hr) || !m_SpotSelect->m_Done) {
+    HRESULT hr = m_Pause.SubScene(STAGE_SUBSCENE_SPOT_SELECT)->Update(input);
+    if (FAILED(hr) || !m_Pause.SubScene(STAGE_SUBSCENE_SPOT_SELECT)->m_Done) {
         return hr;
     }
-    const int32_t result = m_SpotSelect->GetResult();
+    const int32_t result = m_Pause.SubScene(STAGE_SUBSCENE_SPOT_SELECT)->GetResult();
     if (result == SPOT_SELECT_BACK) {
         m_Profile->m_StageSpotSelect = 0;
-        return ReturnToPauseMenu(&m_SpotSelect, PAUSE_FROM_SETTINGS);
+        return ReturnToPauseMenu(STAGE_SUBSCENE_SPOT_SELECT, PAUSE_FROM_SETTINGS);
     }
     UnbindStreams();
-    m_SpotSelect->DeleteDeviceObjects();
-    delete m_SpotSelect;
-    m_SpotSelect = nullptr;
+    m_Pause.CloseSubScene(STAGE_SUBSCENE_SPOT_SELECT);
     m_Profile->m_StageSpotSelect = 0;
     if (result == m_Profile->m_LakeSpot) {
         return ResetForNextDay();
@@ -228,28 +225,28 @@ HRESULT CStage::UpdateSpotSelect(CKeyMouseInput* input)
 
 HRESULT CStage::UpdateDisplaySettings(CKeyMouseInput* input)
 {
-    HRESULT hr = m_DisplaySettings->Update(input);
-    if (FAILED(hr) || !m_DisplaySettings->m_Done) {
+    HRESULT hr = m_Pause.SubScene(STAGE_SUBSCENE_DISPLAY_SETTINGS)->Update(input);
+    if (FAILED(hr) || !m_Pause.SubScene(STAGE_SUBSCENE_DISPLAY_SETTINGS)->m_Done) {
         return hr;
     }
-    return ReturnToPauseMenu(&m_DisplaySettings, PAUSE_FROM_SETTINGS);
+    return ReturnToPauseMenu(STAGE_SUBSCENE_DISPLAY_SETTINGS, PAUSE_FROM_SETTINGS);
 }
 
 HRESULT CStage::UpdateCatchRecords(CKeyMouseInput* input)
 {
-    HRESULT hr = m_CatchRecords->Update(input);
-    if (FAILED(hr) || !m_CatchRecords->m_Done) {
+    HRESULT hr = m_Pause.SubScene(STAGE_SUBSCENE_CATCH_RECORDS)->Update(input);
+    if (FAILED(hr) || !m_Pause.SubScene(STAGE_SUBSCENE_CATCH_RECORDS)->m_Done) {
         return hr;
     }
-    return ReturnToPauseMenu(&m_CatchRecords, PAUSE_FROM_RECORDS);
+    return ReturnToPauseMenu(STAGE_SUBSCENE_CATCH_RECORDS, PAUSE_FROM_RECORDS);
 }
 
 HRESULT CStage::UpdatePauseConfirm(CKeyMouseInput* input)
 {
-    if (!m_ConfirmDialog->Update(input)) {
+    if (!m_Pause.m_ConfirmDialog->Update(input)) {
         return 0;
     }
-    if (m_ConfirmDialog->Result() != PAUSE_CONFIRM_QUIT) {
+    if (m_Pause.m_ConfirmDialog->Result() != PAUSE_CONFIRM_QUIT) {
         EnterState(SavedState());
     } else if (QuitLeavesAtOnce()) {
         StopOutingSounds(false);
@@ -259,9 +256,7 @@ HRESULT CStage::UpdatePauseConfirm(CKeyMouseInput* input)
         EnterState(STAGE_QUIT_TO_RESULTS);
         StopSpotSounds();
     }
-    m_ConfirmDialog->Release();
-    delete m_ConfirmDialog;
-    m_ConfirmDialog = nullptr;
+    m_Pause.CloseConfirmDialog();
     return 0;
 }
 
@@ -306,11 +301,11 @@ void CStage::FadeOutWithMusic()
 // play frame runs; true when one did, with the opening's result.
 bool CStage::OpenRequested(HRESULT* hr)
 {
-    if (m_LureSelectRequest) {
+    if (m_Pause.m_LureSelectRequest) {
         *hr = OpenLureOverlay();
         return true;
     }
-    if (m_PauseRequest) {
+    if (m_Pause.m_PauseRequest) {
         m_GameSound.StopAllEffects();
         *hr = OpenPauseMenu(PAUSE_FROM_PLAY);
         return true;
@@ -387,8 +382,8 @@ void CStage::StartTimeUp()
     }
     m_Hud.SetAlert(0);
     EnterState(STAGE_TIME_UP);
-    m_LureSelectRequest = 0;
-    m_PauseRequest = 0;
+    m_Pause.m_LureSelectRequest = 0;
+    m_Pause.m_PauseRequest = 0;
     m_Flow.ResetFrames();
 }
 
@@ -406,7 +401,7 @@ void CStage::UpdatePlayHud(CKeyMouseInput* input, bool fightGauge)
     m_Hud.Update(input, Phase());
     if (m_Hud.m_Button.m_Clicked) {
         m_Shared->m_SoundBank.Play(BANK_SOUND_PAUSE_OPENED, 0);
-        m_PauseRequest = 1;
+        m_Pause.m_PauseRequest = 1;
     }
 }
 
@@ -440,40 +435,38 @@ HRESULT CStage::UpdateResultsHandOver()
 
 HRESULT CStage::UpdatePauseMenu(CKeyMouseInput* input)
 {
-    m_PauseMenu->Update(input);
-    if (!m_PauseMenu->IsDone()) {
+    m_Pause.m_Menu->Update(input);
+    if (!m_Pause.m_Menu->IsDone()) {
         m_Fader.SetColor(0);
         return 0;
     }
-    const int32_t choice = m_PauseMenu->Cursor();
+    const int32_t choice = m_Pause.m_Menu->Cursor();
     HRESULT hr = 0;
     switch (choice) {
     case PAUSE_ITEM_LURE:
-        m_OverlayFromPause = 1;
+        m_Pause.m_OverlayFromPause = 1;
         hr = OpenLureOverlay();
         break;
     case PAUSE_ITEM_RECORDS:
-        hr = OpenSubScene(STAGE_SUBSCENE_CATCH_RECORDS, &m_CatchRecords, STAGE_CATCH_RECORDS);
+        hr = OpenSubScene(STAGE_SUBSCENE_CATCH_RECORDS, STAGE_CATCH_RECORDS);
         break;
     case PAUSE_ITEM_SPOT:
         m_Profile->m_StageSpotSelect = 1;
-        hr = OpenSubScene(STAGE_SUBSCENE_SPOT_SELECT, &m_SpotSelect, STAGE_SPOT_SELECT);
+        hr = OpenSubScene(STAGE_SUBSCENE_SPOT_SELECT, STAGE_SPOT_SELECT);
         break;
     case PAUSE_ITEM_DISPLAY:
-        hr = OpenSubScene(STAGE_SUBSCENE_DISPLAY_SETTINGS, &m_DisplaySettings, STAGE_DISPLAY_SETTINGS);
+        hr = OpenSubScene(STAGE_SUBSCENE_DISPLAY_SETTINGS, STAGE_DISPLAY_SETTINGS);
         break;
     case PAUSE_ITEM_QUIT:
         hr = OpenConfirmDialog();
         break;
     default:
-        m_PauseRequest = 0;
+        m_Pause.m_PauseRequest = 0;
         EnterState(SavedState());
         break;
     }
     UnbindStreams();
-    m_PauseMenu->Release();
-    delete m_PauseMenu;
-    m_PauseMenu = nullptr;
+    m_Pause.CloseMenu();
     if (choice != PAUSE_ITEM_QUIT) {
         RestartGuard();
     }
@@ -483,20 +476,18 @@ HRESULT CStage::UpdatePauseMenu(CKeyMouseInput* input)
 // The quit item asks first: yes or no.
 HRESULT CStage::OpenConfirmDialog()
 {
-    m_ConfirmDialog = new CPauseConfirmDialog;
-    const HRESULT hr = m_ConfirmDialog->Load(m_Device, &m_Shared->m_SoundBank, QuitLeavesAtOnce());
-    m_PauseRequest = 0;
+    m_Pause.m_ConfirmDialog = std::make_unique<CPauseConfirmDialog>();
+    const HRESULT hr = m_Pause.m_ConfirmDialog->Load(m_Device, &m_Shared->m_SoundBank, QuitLeavesAtOnce());
+    m_Pause.m_PauseRequest = 0;
     EnterState(STAGE_PAUSE_CONFIRM);
     return hr;
 }
 
-HRESULT CStage::ReturnToPauseMenu(CScene** scene, PauseMenuVariant variant)
+HRESULT CStage::ReturnToPauseMenu(StageSubScene kind, PauseMenuVariant variant)
 {
     UnbindStreams();
-    (*scene)->DeleteDeviceObjects();
-    delete *scene;
-    *scene = nullptr;
-    if (scene == &m_CatchRecords) {
+    m_Pause.CloseSubScene(kind);
+    if (kind == STAGE_SUBSCENE_CATCH_RECORDS) {
         m_CameraRig.SetProjection(nullptr, CAMERA_FOV_Y_LOWER, 400.0f);
     }
     m_Device->SetTransform(D3DTS_PROJECTION, &m_CameraRig.Camera().m_Projection);
@@ -517,7 +508,7 @@ HRESULT CStage::ReturnToPauseMenu(CScene** scene, PauseMenuVariant variant)
 
 void CStage::RenderPlayHud(IDirect3DDevice8* device)
 {
-    if (m_LureSelectRequest || m_PauseRequest) {
+    if (m_Pause.m_LureSelectRequest || m_Pause.m_PauseRequest) {
         return;
     }
     m_Hud.Render(device, Phase());
@@ -550,8 +541,8 @@ HRESULT CStage::Render(IDirect3DDevice8* device)
         break;
     case STAGE_LURE_SELECT:
         RenderScene(device);
-        if (m_LureOverlay) {
-            m_LureOverlay->Render(device);
+        if (m_Pause.m_LureOverlay) {
+            m_Pause.m_LureOverlay->Render(device);
         }
         fader = false;
         break;
@@ -574,16 +565,18 @@ HRESULT CStage::Render(IDirect3DDevice8* device)
         break;
     case STAGE_PAUSE_MENU:
         RenderScene(device);
-        if (m_PauseMenu) {
-            m_PauseMenu->Render(device);
+        if (m_Pause.m_Menu) {
+            m_Pause.m_Menu->Render(device);
         }
         break;
     case STAGE_SPOT_SELECT:
     case STAGE_DISPLAY_SETTINGS:
     case STAGE_CATCH_RECORDS: {
-        CScene* scene = State() == STAGE_SPOT_SELECT        ? m_SpotSelect
-                        : State() == STAGE_DISPLAY_SETTINGS ? m_DisplaySettings
-                                                            : m_CatchRecords;
+        CScene* scene = m_Pause
+                            .SubScene(State() == STAGE_SPOT_SELECT        ? STAGE_SUBSCENE_SPOT_SELECT
+                                      : State() == STAGE_DISPLAY_SETTINGS ? STAGE_SUBSCENE_DISPLAY_SETTINGS
+                                                                          : STAGE_SUBSCENE_CATCH_RECORDS)
+                            .get();
         if (scene) {
             scene->Render(device);
         }
@@ -592,8 +585,8 @@ HRESULT CStage::Render(IDirect3DDevice8* device)
     }
     case STAGE_PAUSE_CONFIRM:
         RenderScene(device);
-        if (m_ConfirmDialog) {
-            m_ConfirmDialog->Render(device);
+        if (m_Pause.m_ConfirmDialog) {
+            m_Pause.m_ConfirmDialog->Render(device);
         }
         fader = false;
         break;

@@ -72,9 +72,11 @@ public:
 
     // The probe the stage renders the view into (null while it cannot be
     // rendered: the stage then skips the probe).
-    ID3DXRenderToSurface* ProbeRenderer() const { return m_ProbeRenderer; }
-    IDirect3DSurface8* ProbeSurface() const { return m_ProbeSurface; }
-    IDirect3DTexture8* ProbeTexture() const { return m_ProbeTexture; }
+    ID3DXRenderToSurface* ProbeRenderer() { return m_ProbeRenderer; }
+    IDirect3DSurface8* ProbeSurface() { return m_ProbeSurface; }
+    IDirect3DTexture8* ProbeTexture() { return m_ProbeTexture; }
+    const ID3DXRenderToSurface* ProbeRenderer() const { return m_ProbeRenderer; }
+    const IDirect3DTexture8* ProbeTexture() const { return m_ProbeTexture; }
     // The probe texel nearest to the sun's layout position, 0 to 15 each.
     static void ProbeTexel(float x, float y, uint32_t* column, uint32_t* row);
     // 255 x (400 - distance from the centre) / 400, held to 0 ... 255.
@@ -85,8 +87,8 @@ public:
     bool ColourWriteMasking() const { return m_ColourWriteMasking; }
     const CSprite2D& SunSprite() const { return m_SunSprite; }
     const CSprite2D& GhostSprite(int32_t i) const { return m_GhostSprites[i]; }
-    IDirect3DTexture8* SunTexture() const { return m_SunTexture; }
-    IDirect3DTexture8* GhostTexture(int32_t i) const { return m_GhostTextures[i]; }
+    const IDirect3DTexture8* SunTexture() const { return m_SunTexture; }
+    const IDirect3DTexture8* GhostTexture(int32_t i) const { return m_GhostTextures[i]; }
     static const FlareQuadVertex* WaterQuad();
 
     int32_t m_Visible = 0;  // written by the stage

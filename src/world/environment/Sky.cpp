@@ -81,7 +81,12 @@ void CSky::Update()
     m_Transform.Yaw(kTurnPerStep);
 }
 
-IDirect3DTexture8* CSky::Texture(int32_t index) const
+IDirect3DTexture8* CSky::Texture(int32_t index)
+{
+    return index >= 0 && index < SKY_TEXTURE_COUNT ? m_Textures[index] : nullptr;
+}
+
+const IDirect3DTexture8* CSky::Texture(int32_t index) const
 {
     return index >= 0 && index < SKY_TEXTURE_COUNT ? m_Textures[index] : nullptr;
 }

@@ -50,7 +50,8 @@ public:
     int32_t TargetTexture() const { return m_Fade.m_To; }
     float Fade() const { return m_Fade.m_Fade; }
     bool SoftwareProcessing() const { return m_SoftwareProcessing; }
-    IDirect3DTexture8* Texture(int32_t index) const;
+    IDirect3DTexture8* Texture(int32_t index);
+    const IDirect3DTexture8* Texture(int32_t index) const;
 
     CTransform m_Transform;
 

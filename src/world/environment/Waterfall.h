@@ -60,7 +60,8 @@ public:
     const D3DXVECTOR3& SprayCentre() const { return m_SprayCentre; }
     const std::vector<D3DXVECTOR3>& SprayPoints() const { return m_SprayPoints; }
     const std::vector<RiverVertex>& RiverCopy(int32_t i) const { return m_Copies[i]; }
-    CSoundClip* Sound() const { return m_Sound.get(); }
+    CSoundClip* Sound() { return m_Sound.get(); }
+    const CSoundClip* Sound() const { return m_Sound.get(); }
     const CSplashSet& Spray() const { return m_Spray; }
 
     // The clip's volume in hundredths of a decibel at a distance from the spray.

@@ -89,6 +89,48 @@ int CFish::LoadParts(IDirect3DDevice8* device, CModelLibrary* models, CTextureLi
     return 1;
 }
 
+void CFish::PlaceAt(const D3DXVECTOR3& at)
+{
+    m_Transform.m_Position = at;
+    m_PreviousPosition = at;
+}
+
+void CFish::MoveTo(const D3DXVECTOR3& at)
+{
+    m_Transform.m_Position = at;
+    m_Transform.GetWorldMatrix();
+}
+
+void CFish::MoveTo(const D3DXVECTOR3& at, const D3DXVECTOR3& lookAt)
+{
+    m_Transform.m_Position = at;
+    m_Transform.LookAt(lookAt, D3DXVECTOR3(0, 1, 0));
+    m_Transform.GetWorldMatrix();
+}
+
+void CFish::Become(float weight, float size, int32_t species)
+{
+    m_Weight = weight;
+    m_Size = size;
+    m_Species = species;
+    m_Special = 0;
+    m_LureState = FISH_APPROACHING;
+}
+
+void CFish::FollowLure()
+{
+    BeginApproach();
+    m_Interested = 1;
+    m_LureState = FISH_APPROACHING;
+    m_ApproachLimit = 0.0f;
+}
+
+void CFish::NibbleFor(int32_t frames)
+{
+    m_LureState = FISH_NIBBLING;
+    m_NibbleCountdown = frames;
+}
+
 void CFish::InitSpeed()
 {
     float r = GameRandFraction();

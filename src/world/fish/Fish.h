@@ -69,6 +69,8 @@ public:
     // The parts from folder (the libraries' packs set by the caller); 1 or 0.
     int LoadParts(IDirect3DDevice8* device, CModelLibrary* models, CTextureLibrary* textures, const char* folder,
                   CWaterEffects* waterEffects);
+    // Where the fish's splashes, bubbles and puffs go (null: nowhere).
+    void SetWaterEffects(CWaterEffects* effects) { m_WaterEffects = effects; }
     void InitSpeed();
     // duration -1 takes the action's default.
     void SetAction(int32_t action, float turnAngle, int32_t duration);
@@ -77,6 +79,21 @@ public:
     void ChaseLure(const D3DXVECTOR3& lure, const D3DXVECTOR3& rodTip);
     void Fight(const D3DXVECTOR3& runTo, const D3DXVECTOR3& boat, float staminaRatio, uint32_t still);
     void HoldLanded(const D3DXVECTOR3& point);
+
+    // At a point, as though it had been there the frame before too.
+    void PlaceAt(const D3DXVECTOR3& at);
+    // Moved to a point, its world matrix made there; the same turned to look
+    // at another point.
+    void MoveTo(const D3DXVECTOR3& at);
+    void MoveTo(const D3DXVECTOR3& at, const D3DXVECTOR3& lookAt);
+    // An ordinary fish of the weight, size and species, approaching the lure.
+    void Become(float weight, float size, int32_t species);
+    // Approaching the lure with interest, following it however short the line.
+    void FollowLure();
+    // Nibbling, not holding, with this many frames of its nibble left.
+    void NibbleFor(int32_t frames);
+    // Its hold of the lure run out: it lets go on its next step.
+    void EndHold() { m_HoldCountdown = 0; }
 
     void BeginApproach();
     void GiveUp();
@@ -107,8 +124,6 @@ public:
     CFishHead m_Head;
     CFishFins m_PectoralFins;
     CFishBackFins m_BackFins;
-    CModel* m_LowDetailModel = nullptr;
-    CWaterEffects* m_WaterEffects = nullptr;
     D3DXVECTOR3 m_Velocity{0, 0, 0};
     float m_Scale = 0;
     float m_Speed = 0;
@@ -146,6 +161,9 @@ public:
     uint32_t m_Used = 0;
 
 private:
+    CModel* m_LowDetailModel = nullptr;
+    CWaterEffects* m_WaterEffects = nullptr;
+
     void Forward(float factor) { m_Transform.MoveForward(factor * m_Speed); }
     void PitchBy(float a);
     void Level(float k);

@@ -74,22 +74,24 @@ public:
     void Respawn();
     void ResetAll();
 
+    // The fish at the index engaged: the one the stage deals with.
+    void Engage(uint32_t i) { m_Engaged = static_cast<int32_t>(i); }
     // The engaged fish, or null.
     CFish* EngagedFish();
     const CFish* EngagedFish() const;
     CFish* FishAt(uint32_t i) { return i < m_Count ? &m_Fish[i] : nullptr; }
     const CFish* FishAt(uint32_t i) const { return i < m_Count ? &m_Fish[i] : nullptr; }
 
-    CWaterEffects* m_WaterEffects = nullptr;
-    CPlayerProfile* m_Profile = nullptr;
     uint32_t m_Count = 0;
     int32_t m_Engaged = -1;
     int32_t m_DepthCondition = -1;
-    std::unique_ptr<CFish[]> m_Fish;
     uint32_t m_LetGo = 0;
     D3DXVECTOR3 m_RunTo{0, 0, 0};
 
 private:
+    CWaterEffects* m_WaterEffects = nullptr;
+    CPlayerProfile* m_Profile = nullptr;
+    std::unique_ptr<CFish[]> m_Fish;
     // UpdateFreeSwim's list of the fully visible fish, room for every fish.
     std::unique_ptr<uint32_t[]> m_FullyVisible;
 

@@ -33,12 +33,13 @@ public:
     void DrawBelow(IDirect3DDevice8* device);
 
     CTransform m_Placement;
+    D3DXMATRIX m_EngineMatrix;
+
+private:
     CModel* m_HullModel = nullptr;
     CModel* m_HullBelowModel = nullptr;
     CModel* m_EngineModel = nullptr;
     CModel* m_EngineBelowModel = nullptr;
-    D3DXMATRIX m_EngineMatrix;
 
-private:
     void DrawModels(IDirect3DDevice8* device, CModel* hull, CModel* engine);
 };

@@ -45,9 +45,6 @@ public:
     void Release();
 
     CTransform m_Placement;
-    CModel* m_RingModel = nullptr;
-    CModel* m_SpinModel = nullptr;
-    IDirect3DTexture8* m_ReflectionTexture = nullptr;
     CBillboardStrip m_Ball;
     CLight m_Light;
     float m_SteerAngle = 0;
@@ -62,5 +59,9 @@ public:
     CIntRect m_ButtonRect;
 
 private:
+    CModel* m_RingModel = nullptr;
+    CModel* m_SpinModel = nullptr;
+    IDirect3DTexture8* m_ReflectionTexture = nullptr;
+
     void LayOut(IDirect3DDevice8* device);
 };

@@ -24,11 +24,10 @@ public:
     // frame is the angler's frame on the water; the camera comes as a copy.
     void Update(CKeyMouseInput* input, const D3DXMATRIX& frame, CCamera camera);
     void Draw(IDirect3DDevice8* device);
+    // The marker put at a point on the water.
+    void PlaceAt(const D3DXVECTOR3& at) { m_Placement.m_Position = at; }
 
     CTransform m_Placement;
-    CModel* m_MarkModel = nullptr;
-    CModel* m_RangeModel = nullptr;
-    CModel* m_PointModel = nullptr;
     CLight m_LitLight;
     CLight m_DimLight;
     int32_t m_Blocked = 0;
@@ -36,4 +35,9 @@ public:
     int32_t m_Dragging = 0;
     D3DXMATRIX m_RangeMatrix;
     int32_t m_SpinDeg = 0;
+
+private:
+    CModel* m_MarkModel = nullptr;
+    CModel* m_RangeModel = nullptr;
+    CModel* m_PointModel = nullptr;
 };

@@ -46,6 +46,10 @@ public:
     HRESULT Simulate();
     // strain + amount - 0.01, never below 0.
     void AddStrain(float amount);
+    // The line let out or reeled in to a length, and strained to a strain,
+    // at once.
+    void SetLength(float length) { m_LineLength = length; }
+    void SetStrain(float strain) { m_Strain = strain; }
 
     HRESULT Draw(IDirect3DDevice8* device);
     HRESULT InvalidateDeviceObjects();

@@ -41,8 +41,6 @@ public:
     void Draw(IDirect3DDevice8* device);
 
     CTransform m_Placement;
-    CModel* m_HandleModel = nullptr;
-    CModel* m_SegmentModel = nullptr;
     float m_BendAngles[ROD_SEGMENT_COUNT] = {};
     CTransform m_Segments[ROD_SEGMENT_COUNT];
     D3DXMATRIX m_SegmentScales[ROD_SEGMENT_COUNT];
@@ -50,5 +48,8 @@ public:
     D3DXVECTOR3 m_PullPoint;
 
 private:
+    CModel* m_HandleModel = nullptr;
+    CModel* m_SegmentModel = nullptr;
+
     void BendPass(float factor, float limitFactor);
 };

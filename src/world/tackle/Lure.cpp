@@ -185,10 +185,17 @@ void CLure::StartCast(const D3DXVECTOR3& start, const D3DXVECTOR3& target, float
 
 void CLure::ClearWobble() { m_WobblePhase[0] = m_WobblePhase[1] = m_WobblePhase[2] = 0; }
 
-D3DXVECTOR3 CLure::LineEyeWorld()
+void CLure::ComeDownAt(const D3DXVECTOR3& at, bool inWater)
+{
+    m_Transform.m_Position = at;
+    m_InWater = inWater ? 1 : 0;
+    m_FlightDone = 1;
+}
+
+D3DXVECTOR3 CLure::LineEyeWorld() const
 {
     D3DXVECTOR3 e;
-    TransformCoord(&e, m_LineEye, *m_Transform.GetWorldMatrix());
+    TransformCoord(&e, m_LineEye, m_Transform.WorldMatrix());
     return e;
 }
 

@@ -117,9 +117,15 @@ public:
     // Turns the lure about the vertical axis through its line eye.
     void RotateAboutLineEye(float angle);
 
-    // The line eye in world space, through the world matrix rebuilt from
-    // position and orientation.
-    D3DXVECTOR3 LineEyeWorld();
+    // The line eye in world space, by the world matrix of the position and
+    // orientation as they are now.
+    D3DXVECTOR3 LineEyeWorld() const;
+    // Carried to a point as it stands; come down there at the end of its
+    // flight, in the water or not.
+    void MoveTo(const D3DXVECTOR3& at) { m_Transform.m_Position = at; }
+    void ComeDownAt(const D3DXVECTOR3& at, bool inWater);
+    // The appeal a fish answers, 0 to 1000.
+    void SetAppeal(int32_t appeal) { m_Appeal = appeal; }
 
     CTransform m_Transform;
     CQuadCurve m_CastCurve;

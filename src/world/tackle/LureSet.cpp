@@ -82,6 +82,13 @@ int CLureSet::LoadLure(IDirect3DDevice8* device, CModelLibrary* models, CTexture
     return ok;
 }
 
+void CLureSet::Hold(int32_t slot, CLure* lure)
+{
+    if (slot >= 0 && slot < LURE_CATEGORY_COUNT && !m_Lures[slot]) {
+        m_Lures[slot] = lure;
+    }
+}
+
 void CLureSet::UpdateAttachments()
 {
     if (m_CurrentLure) {
@@ -137,7 +144,9 @@ void CLureSet::SelectSlot(int32_t slot)
     m_CurrentLure = GetLure(slot);
 }
 
-CLure* CLureSet::GetLure(int32_t slot) const
+CLure* CLureSet::GetLure(int32_t slot) { return slot >= 0 && slot < LURE_CATEGORY_COUNT ? m_Lures[slot] : nullptr; }
+
+const CLure* CLureSet::GetLure(int32_t slot) const
 {
     return slot >= 0 && slot < LURE_CATEGORY_COUNT ? m_Lures[slot] : nullptr;
 }

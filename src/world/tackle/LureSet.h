@@ -57,10 +57,23 @@ public:
     // Releases and deletes every lure; no lure is current afterwards.
     void Release();
 
+    // A lure made elsewhere put into an empty slot, the set's own from then
+    // on as a loaded one is; nothing for an unknown slot or one that holds a
+    // lure.
+    void Hold(int32_t slot, CLure* lure);
     // Makes the slot's lure current (null for an empty or unknown slot).
     void SelectSlot(int32_t slot);
-    CLure* GetLure(int32_t slot) const;
+    // A lure of the caller's own fished in place of the current slot's (the
+    // slot stays current); null gives the slot's own lure back.
+    void FishWith(CLure* lure) { m_CurrentLure = lure ? lure : GetLure(m_CurrentSlot); }
+    // The slot's lure (null for an empty or unknown slot).
+    CLure* GetLure(int32_t slot);
+    const CLure* GetLure(int32_t slot) const;
+    CLure* CurrentLure() { return m_CurrentLure; }
+    const CLure* CurrentLure() const { return m_CurrentLure; }
+    int32_t CurrentSlot() const { return m_CurrentSlot; }
 
+private:
     CLure* m_Lures[LURE_CATEGORY_COUNT] = {};
     CLure* m_CurrentLure = nullptr; // one of the ten, not owned
     int32_t m_CurrentSlot = 0;

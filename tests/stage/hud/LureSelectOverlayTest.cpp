@@ -35,12 +35,11 @@ protected:
     void SetUp() override
     {
         for (int i = 0; i < 10; ++i)
-            m_Set->m_Lures[i] = &m_SlotLures[i];
+            m_Set->Hold(i, &m_SlotLures[i]);
     }
     void Open(CLureSelectOverlay& overlay, int32_t slot)
     {
-        m_Set->m_CurrentSlot = slot;
-        m_Set->m_CurrentLure = m_Set->m_Lures[slot];
+        m_Set->SelectSlot(slot);
         overlay.SetLureSet(m_Set);
         overlay.SetLureFactory(MakePlainLure);
         ASSERT_EQ(overlay.Init(m_Gfx.Device(), nullptr, &m_Shared, nullptr), 1);
@@ -141,8 +140,8 @@ TEST_F(LureSelectOverlayTest, OkTakesTheBrowsedLureAndCancelKeepsTheOpeningOne)
             overlay.Update(m_Input.Next());
         overlay.Update(m_Input.Next({c.closeKey}));
         EXPECT_EQ(overlay.m_OverlayState, LURE_OVERLAY_CLOSING_TURN);
-        EXPECT_EQ(m_Set->m_CurrentSlot, c.slot);
-        EXPECT_EQ(m_Set->m_CurrentLure, &m_SlotLures[c.slot]);
+        EXPECT_EQ(m_Set->CurrentSlot(), c.slot);
+        EXPECT_EQ(m_Set->CurrentLure(), &m_SlotLures[c.slot]);
         const int out = RunTo(overlay, LURE_OVERLAY_SLIDING_OUT) + [&] {
             int n = 0;
             while (!overlay.m_Done && n < 100) {
@@ -160,7 +159,7 @@ TEST_F(LureSelectOverlayTest, GuardsAndHotRectangles)
 {
     NullDeviceScope wide(1280, 960);
     CLureSelectOverlay overlay;
-    m_Set->m_CurrentSlot = 2;
+    m_Set->SelectSlot(2);
     overlay.SetLureSet(m_Set);
     overlay.SetLureFactory(MakePlainLure);
     ASSERT_EQ(overlay.Init(wide.Device(), nullptr, &m_Shared, nullptr), 1);
@@ -178,7 +177,7 @@ TEST_F(LureSelectOverlayTest, GuardsAndHotRectangles)
     // ... Escape cancels at once, even while the ring turns.
     overlay.Update(m_Input.Next({DIK_ESCAPE}));
     EXPECT_EQ(overlay.m_OverlayState, LURE_OVERLAY_CLOSING_TURN);
-    EXPECT_EQ(m_Set->m_CurrentSlot, 2);
+    EXPECT_EQ(m_Set->CurrentSlot(), 2);
 }
 
 TEST_F(LureSelectOverlayTest, PutsTheSharedLibrariesBack)

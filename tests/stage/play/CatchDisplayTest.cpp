@@ -80,8 +80,36 @@ TEST(CatchDisplay, CatchShownEndsOnADecideOrAfter300Frames)
             display.Count();
         }
         EXPECT_EQ(display.Decide(c.decided, c.counted), c.next) << c.frames << " " << c.decided << " " << c.counted;
-        EXPECT_EQ(display.SpeciesVoiceDue(), c.frames > 30);
+        EXPECT_EQ(display.StartSpeciesVoice(), c.frames > 30);
+        EXPECT_FALSE(display.StartSpeciesVoice()) << "the voice starts once";
+        EXPECT_EQ(display.SpeciesVoiceSaid(), c.frames > 30);
         display.RestartCount();
         EXPECT_EQ(display.Decide(true, true), PHASE_CATCH_SHOWN) << "the count starts again with the panel";
+    }
+}
+
+// Each landing lifts with one sound and each weighing gets its species' voice
+// once: a second catch starts both again, whatever the first left.
+TEST(CatchDisplay, LiftSoundAndVoiceOncePerCatch)
+{
+    CCatchDisplay display;
+    EXPECT_FALSE(display.TakeLiftSound()) << "nothing landed yet";
+    for (int catchNo = 0; catchNo < 2; ++catchNo) {
+        SCOPED_TRACE(catchNo);
+        display.Land(1.0f, 0, 0.05f, 1500.0f);
+        EXPECT_TRUE(display.TakeLiftSound());
+        EXPECT_FALSE(display.TakeLiftSound());
+        display.Weighed(1);
+        EXPECT_FALSE(display.SpeciesVoiceSaid());
+        int32_t startedOn = 0;
+        for (int32_t frame = 1; frame <= 100; ++frame) {
+            display.Count();
+            if (display.StartSpeciesVoice()) {
+                EXPECT_EQ(startedOn, 0) << "the voice starts once";
+                startedOn = frame;
+            }
+        }
+        EXPECT_EQ(startedOn, 31) << "on this catch's 31st frame in view";
+        EXPECT_TRUE(display.SpeciesVoiceSaid());
     }
 }

@@ -10,13 +10,11 @@ namespace {
 CFishingDay DayOneTickBefore(int32_t value)
 {
     CFishingDay day;
-    CCountdown clock;
-    clock.Start();
-    clock.SetValue(value);
+    day.StartClock();
+    day.SetClock(value, 1);
     for (uint32_t i = 0; i < CCountdown::PERIOD; ++i) {
-        clock.Step();
+        day.AdvanceClock(true);
     }
-    day.SetClockForTest(clock);
     return day;
 }
 
@@ -91,5 +89,4 @@ TEST(FishingDay, DemoEndsOnItsLastFrameAndRestartCountsAgain)
     EXPECT_TRUE(day.CountDemoFrame());
     day.Restart();
     EXPECT_FALSE(day.CountDemoFrame());
-    EXPECT_EQ(day.TimeUp(), 0);
 }

@@ -46,7 +46,7 @@ public:
     int HudDraws()
     {
         CStageProbe s = S();
-        std::set<IDirect3DTexture8*> sheets;
+        std::set<const IDirect3DTexture8*> sheets;
         for (int i = HUD_SHEET_PT00; i <= HUD_SHEET_PT02; ++i) {
             sheets.insert(s.m_Hud.Sheet(i));
         }
@@ -177,7 +177,7 @@ TEST(StageOneLure, RefusesTheLureChangeFromTheBoatAimingAndThePauseMenu)
         EXPECT_EQ(s.m_LureSelectRequest, 0);
         EXPECT_EQ(s.LureOverlay() != nullptr, row.state == STAGE_LURE_SELECT);
         if (row.state != STAGE_LURE_SELECT) {
-            EXPECT_EQ(s.LureSet()->m_CurrentSlot, 6) << "the spinnerbait";
+            EXPECT_EQ(s.LureSet()->CurrentSlot(), 6) << "the spinnerbait";
         }
     }
 }

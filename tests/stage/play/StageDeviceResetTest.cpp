@@ -99,7 +99,7 @@ bool UntilState(StageOuting& outing, int32_t state, int limit)
 // The day's end, from one countdown step before it.
 bool UntilDayEnds(StageOuting& outing, int32_t state)
 {
-    outing.Situation().SetDayClock(DayClockAt(1));
+    outing.Situation().SetDayClock(1);
     return UntilState(outing, state, 3000);
 }
 

@@ -30,7 +30,7 @@ public:
         return fish;
     }
 
-    bool Sounding(CSoundClip* clip) { return clip && clip->IsPlaying(); }
+    bool Sounding(const CSoundClip* clip) { return clip && clip->IsPlaying(); }
 
     // Any of the outing's effects, its music or the fish's jingles playing.
     bool AnythingOfTheOutingSounds()
@@ -103,7 +103,7 @@ TEST(StageFightFlow, TimeUpMayCutAFight)
     ASSERT_TRUE(outing.Sounding(s.m_GameSound.GetJingle(GAME_SOUND_JINGLE_BASS))) << "the fight's jingle plays";
 
     // The last step of the day's clock.
-    outing.Situation().SetDayClock(DayClockAt(1, CCountdown::PERIOD));
+    outing.Situation().SetDayClock(1, CCountdown::PERIOD);
     ASSERT_TRUE(outing.StepUntil([](CStageProbe& st) { return st.m_StageState == STAGE_TIME_UP; }, 5));
     EXPECT_NE(s.m_PlayPhase, PHASE_FIGHT) << "the fight is cut";
     EXPECT_EQ(s.m_FishSchool.m_Engaged, -1) << "no fish is on the line";

@@ -172,6 +172,46 @@ TEST(StageLanding, CatchShownSwingAndVoices)
     }
 }
 
+// Each catch of an outing waits for its own fish to be in view 31 frames
+// before its species' voice: the second catch's voice does not come at once
+// because the first was on show long enough.
+TEST(StageLanding, EveryCatchWaitsForItsOwnVoice)
+{
+    struct Catch {
+        int32_t species;
+        float weight, size, side;
+        int32_t voice;
+    };
+    struct Case {
+        Catch first, second;
+    } cases[] = {
+        {{0, 1500, 0.059f, 1, GAME_SOUND_VOICE_COMMON_BASS}, {1, 3001, 0.06f, -1, GAME_SOUND_VOICE_LARGE_BASS}},
+        {{2, 800, 0.03f, -1, GAME_SOUND_VOICE_OTHER_FISH}, {2, 800, 0.03f, 1, GAME_SOUND_VOICE_OTHER_FISH}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.first.species << " then " << c.second.species);
+        AimingOuting outing;
+        ASSERT_TRUE(outing.StartAiming());
+        for (const Catch& fish : {c.first, c.second}) {
+            SCOPED_TRACE(fish.species);
+            ASSERT_NE(outing.IntoTheFight(fish.weight, fish.size, fish.species), nullptr);
+            ASSERT_TRUE(LandOnSide(outing, fish.side));
+            ASSERT_TRUE(outing.UntilPhase(PHASE_CATCH_SHOWN, 600));
+            ASSERT_TRUE(outing.StepUntil([](CStageProbe& st) { return st.m_Catch.InView(); }, 200));
+            // In view: the voice on the 32nd frame after, not before.
+            for (int frame = 1; frame <= 31; ++frame) {
+                outing.Step();
+                ASSERT_FALSE(outing.Playing(fish.voice)) << frame;
+            }
+            outing.Step();
+            EXPECT_TRUE(outing.Playing(fish.voice));
+            // Through the panel and the reset back to the boat for the next cast.
+            ASSERT_TRUE(outing.UntilPhase(PHASE_RESET, 2000));
+            ASSERT_TRUE(outing.UntilPhase(PHASE_BOAT_AND_AIM, 600));
+        }
+    }
+}
+
 // A fish that breaks the line swims off with the lure; the loose end of the
 // line drifts back toward the rod 0.003 a frame, sinking (faster while above
 // the water: the fight part's own test), and the camera watches it. When the banner has gone the next

@@ -209,16 +209,3 @@ public:
     HostForApp m_Host;
     std::unique_ptr<CGameApp> m_App;
 };
-
-// A running day clock at the value, the given ticks into its step: with the
-// whole period ticked, the next tick takes the value one down.
-inline CCountdown DayClockAt(int32_t value, uint32_t ticks = 0)
-{
-    CCountdown clock;
-    clock.Start();
-    clock.SetValue(value);
-    for (uint32_t i = 0; i < ticks; ++i) {
-        clock.Step();
-    }
-    return clock;
-}

@@ -57,7 +57,7 @@ public:
 
     bool Playing(int32_t effect)
     {
-        CSoundClip* clip = S().m_GameSound.GetEffect(effect);
+        const CSoundClip* clip = S().m_GameSound.GetEffect(effect);
         return clip && clip->IsPlaying();
     }
 

@@ -188,7 +188,7 @@ TEST(StageStates, EventResultPanelEndsWithExitCodeOne)
         p.m_LakeSpot = 0;
     }));
     CStageProbe s = outing.Probe();
-    outing.Situation().SetDayClock(DayClockAt(1));
+    outing.Situation().SetDayClock(1);
     // A largemouth bass was landed.
     outing.Situation().BookCatch(LandedFish{FISH_SPECIES_LARGEMOUTH, 0, 1500.0f, 0.045f});
     ASSERT_TRUE(outing.StepUntil([](CStageProbe& st) { return st.m_StageState == STAGE_TIME_UP; }, 1000));
@@ -217,7 +217,7 @@ TEST(StageStates, DayCycleStepsAtFiftyFiveAndTwentyFiveOnce)
     ASSERT_TRUE(outing.UntilPhase(PHASE_BOAT_AND_AIM, 200));
     // Whatever the day's roll, a fine morning: a sky that can fade.
     ASSERT_EQ(outing.Situation().SetWeatherAndTimeOfDay(WEATHER_FINE, SKY_PHASE_MORNING), 1);
-    outing.Situation().SetDayClock(DayClockAt(56, CCountdown::PERIOD));
+    outing.Situation().SetDayClock(56, CCountdown::PERIOD);
     outing.Step();
     EXPECT_EQ(s.m_Countdown.m_Value, 55);
     // The sky fades toward the next time of day.
@@ -225,7 +225,7 @@ TEST(StageStates, DayCycleStepsAtFiftyFiveAndTwentyFiveOnce)
     const float fade = s.m_Sky.Fade();
     outing.Steps(3);
     EXPECT_LT(s.m_Sky.Fade(), fade);
-    outing.Situation().SetDayClock(DayClockAt(41, CCountdown::PERIOD));
+    outing.Situation().SetDayClock(41, CCountdown::PERIOD);
     outing.Step();
     EXPECT_EQ(s.m_SkyPhase, 1);
 
@@ -249,7 +249,7 @@ TEST(StageStates, DayCycleStepsAtFiftyFiveAndTwentyFiveOnce)
     for (const Tick& t : ticks) {
         SCOPED_TRACE(t.value);
         restOn(t.preset);
-        outing.Situation().SetDayClock(DayClockAt(t.value + 1, CCountdown::PERIOD));
+        outing.Situation().SetDayClock(t.value + 1, CCountdown::PERIOD);
         outing.Step();
         ASSERT_EQ(s.m_Countdown.m_Value, t.value);
         if (!t.steps) {

@@ -61,7 +61,7 @@ TEST(Stage, DemoOutingShowsItsViewAndEndsOnDecide)
     EXPECT_EQ(s.m_StageState, STAGE_DEMO);
     EXPECT_EQ(s.m_PlayPhase, PHASE_GLIDE_TO_BOAT);
     EXPECT_EQ(s.m_Params.boatSpeed, 0.03f);
-    EXPECT_EQ(s.LureSet()->m_CurrentSlot, 8);
+    EXPECT_EQ(s.LureSet()->CurrentSlot(), 8);
     // The view from behind the boat, the angler on its deck.
     const D3DXVECTOR3 camera = s.m_CameraRig.Camera().m_Position;
     const D3DXVECTOR3 toBoat = s.BoatPosition() - camera;
@@ -281,7 +281,7 @@ TEST(Stage, TimedDayRunsOutAndShowsTheResults)
     }));
     CStageProbe s = outing.Probe();
     // The day runs from 60 down; start near its end.
-    outing.Situation().SetDayClock(DayClockAt(1));
+    outing.Situation().SetDayClock(1);
     ASSERT_TRUE(outing.UntilPhase(PHASE_FLY_THROUGH_FADE, 1000));
     ASSERT_TRUE(outing.StepUntil([](CStageProbe& st) { return st.m_StageState == STAGE_TIME_UP; }, 1000));
     ASSERT_TRUE(outing.StepUntil([](CStageProbe& st) { return st.m_StageState == STAGE_RESULTS_BOARD; }, 300));

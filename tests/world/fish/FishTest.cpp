@@ -228,7 +228,7 @@ TEST(FishTest, ChaseDepthRuleAndSurfaceSplash)
         SCOPED_TRACE(c.y);
         CWaterEffects effects;
         TestFish t(D3DXVECTOR3(0, c.y, 0));
-        t.fish.m_WaterEffects = &effects;
+        t.fish.SetWaterEffects(&effects);
         t.fish.SetAction(c.action, 0, 200);
         t.fish.m_Speed = 0; // no forward step
         t.fish.ChaseLure(D3DXVECTOR3(0, c.y, 2.0f), D3DXVECTOR3(5, 1, 0));
@@ -245,7 +245,7 @@ TEST(FishTest, FightTurnsAwayFromTheBoatAndSplashes)
     // The run-to point straight ahead of the fish, the boat behind it: the
     // direction from the boat lies within 45 degrees ahead, so it turns away.
     TestFish t;
-    t.fish.m_WaterEffects = &effects;
+    t.fish.SetWaterEffects(&effects);
     t.fish.BeginFight();
     t.fish.Fight(D3DXVECTOR3(0.5f, -2, 40), D3DXVECTOR3(0, 0, -10), 1.0f, 0);
     EXPECT_EQ(Live(effects.Bubbles().Records()), 3);
@@ -269,7 +269,7 @@ TEST(FishTest, FightTurnsAwayFromTheBoatAndSplashes)
     // At the surface the fish thrashes and sinks back.
     CWaterEffects surface;
     TestFish top(D3DXVECTOR3(0, -0.01f, 0));
-    top.fish.m_WaterEffects = &surface;
+    top.fish.SetWaterEffects(&surface);
     top.fish.SetAction(SWIM_GLIDE, 0, -1);
     top.fish.Fight(D3DXVECTOR3(40, -2, 0), D3DXVECTOR3(0, 0, 0), 1.0f, 0);
     EXPECT_EQ(Live(surface.Splashes().Records()), 2); // a thrash: two splashes and a ring
@@ -560,7 +560,7 @@ TEST(FishTest, LandedFishSplashesAndTurnsByTheDraw)
         SCOPED_TRACE(testing::Message() << c.pointY << " " << c.draw);
         CWaterEffects effects;
         TestFish t;
-        t.fish.m_WaterEffects = &effects;
+        t.fish.SetWaterEffects(&effects);
         D3DXMATRIX pose;
         D3DXMatrixIdentity(&pose);
         t.fish.PoseLanded(pose);

@@ -83,7 +83,7 @@ TEST_F(LureSetLoadTest, LoadsEveryCategoryFromTheGeneratedData)
     EXPECT_GE(s8->m_SegmentCount, SOFT_LURE_MIN_SEGMENTS);
 
     m_Set.SelectSlot(3);
-    EXPECT_EQ(m_Set.m_CurrentLure, d3);
+    EXPECT_EQ(m_Set.CurrentLure(), d3);
     EXPECT_EQ(m_Set.RestoreDeviceObjects(m_Null.Device()), 0);
     EXPECT_EQ(m_Set.InvalidateDeviceObjects(), 0);
     EXPECT_EQ(m_Set.RestoreDeviceObjects(m_Null.Device()), 0);
@@ -91,7 +91,7 @@ TEST_F(LureSetLoadTest, LoadsEveryCategoryFromTheGeneratedData)
     // Reloading a slot replaces its lure; releasing empties the set.
     ASSERT_EQ(m_Set.LoadLure(m_Null.Device(), &m_Models, &m_Textures, 2, 3), 1);
     EXPECT_NE(dynamic_cast<CShallowDivingLure*>(m_Set.GetLure(3)), nullptr);
-    EXPECT_EQ(m_Set.m_CurrentLure, nullptr);
+    EXPECT_EQ(m_Set.CurrentLure(), nullptr);
     m_Set.Release();
     for (int32_t s = 0; s < LURE_CATEGORY_COUNT; ++s) {
         EXPECT_EQ(m_Set.GetLure(s), nullptr);

@@ -1,0 +1,102 @@
+// What the probe and the views hand out of a running outing only reads. Each
+// numbered case tries one write through one of them and must not compile;
+// case 0 reads through every one of them the same way and must compile, so
+// that a failure is the write's own and not the file's.
+#include "engine/platform/PlayerProfile.h"
+#include "engine/platform/SoundClip.h"
+#include "host/dx/D3DXRenderToSurface.h"
+#include "stage/hud/NoticePopup.h"
+#include "stage/play/StageProbe.h"
+#include "world/environment/Waterfall.h"
+#include "world/tackle/Lure.h"
+
+int ReadOrWrite(const CStage& stage, const CStagePoint& point)
+{
+    const CStageProbe probe(stage);
+    const CStageView view(stage);
+    const CSpotProbe spot(point);
+    int read = 0;
+#if PROBE_WRITE == 0
+    read += probe.CurrentLure()->m_Appeal + probe.LureSet()->CurrentLure()->m_Appeal +
+            probe.LureSet()->GetLure(0)->m_Appeal + view.CurrentLure()->m_Appeal;
+    read += probe.m_Hud.StrikeBanner()->IsActive() + probe.m_Hud.LostFishBanner()->IsActive() +
+            probe.m_Hud.StartBanner()->IsActive() + probe.m_Hud.TimeUpBanner()->IsDone();
+    read += probe.m_Hud.Sheet(0) != nullptr;
+    read += static_cast<int>(probe.m_FishSchool.EngagedFish()->m_Weight + probe.m_FishSchool.FishAt(0)->m_Weight);
+    read += probe.m_GameSound.GetEffect(0)->IsPlaying() + probe.m_GameSound.GetBgm()->IsPlaying() +
+            probe.m_GameSound.GetJingle(0)->IsPlaying() + probe.m_GameSound.GetResultsMusic()->IsPlaying();
+    read += probe.SpotSelect()->m_Done + probe.DisplaySettings()->m_Done + probe.CatchRecords()->m_Done +
+            probe.LureOverlay()->m_Done;
+    read += probe.PauseMenu() != nullptr;
+    read += probe.ConfirmDialog() != nullptr;
+    read += probe.Notice()->IsFinished();
+    read += probe.m_Sky.Texture(0) != nullptr;
+    read += (probe.m_LensFlare.ProbeRenderer() != nullptr) + (probe.m_LensFlare.ProbeTexture() != nullptr) +
+            (probe.m_LensFlare.SunTexture() != nullptr) + (probe.m_LensFlare.GhostTexture(0) != nullptr);
+    read += spot.m_Waterfall->Sound()->IsPlaying();
+    read += static_cast<int>(probe.CurrentLure()->LineEyeWorld().y);
+#elif PROBE_WRITE == 1
+    probe.LureSet()->m_CurrentLure->m_Appeal = 99;
+#elif PROBE_WRITE == 2
+    probe.LureSet()->CurrentLure()->m_Appeal = 99;
+#elif PROBE_WRITE == 3
+    probe.LureSet()->GetLure(0)->m_Appeal = 99;
+#elif PROBE_WRITE == 4
+    probe.CurrentLure()->m_Appeal = 99;
+#elif PROBE_WRITE == 5
+    view.CurrentLure()->m_Appeal = 99;
+#elif PROBE_WRITE == 6
+    probe.m_Hud.StrikeBanner()->Start();
+#elif PROBE_WRITE == 7
+    probe.m_Hud.LostFishBanner()->Start();
+#elif PROBE_WRITE == 8
+    probe.m_Hud.StartBanner()->Start();
+#elif PROBE_WRITE == 9
+    probe.m_Hud.TimeUpBanner()->Start();
+#elif PROBE_WRITE == 10
+    probe.m_Hud.Sheet(0)->Release();
+#elif PROBE_WRITE == 11
+    probe.m_FishSchool.m_Profile->m_Points = 0;
+#elif PROBE_WRITE == 12
+    probe.m_FishSchool.EngagedFish()->m_Weight = 0;
+#elif PROBE_WRITE == 13
+    probe.m_FishSchool.FishAt(0)->m_Weight = 0;
+#elif PROBE_WRITE == 14
+    probe.m_FishSchool.m_Fish[0].m_Weight = 0;
+#elif PROBE_WRITE == 15
+    probe.m_GameSound.GetEffect(0)->StopAll();
+#elif PROBE_WRITE == 16
+    probe.m_GameSound.GetBgm()->StopAll();
+#elif PROBE_WRITE == 17
+    probe.m_GameSound.GetJingle(0)->StopAll();
+#elif PROBE_WRITE == 18
+    probe.m_GameSound.GetResultsMusic()->StopAll();
+#elif PROBE_WRITE == 19
+    probe.SpotSelect()->m_Done = 1;
+#elif PROBE_WRITE == 20
+    probe.DisplaySettings()->m_Done = 1;
+#elif PROBE_WRITE == 21
+    probe.CatchRecords()->m_Done = 1;
+#elif PROBE_WRITE == 22
+    probe.LureOverlay()->m_Done = 1;
+#elif PROBE_WRITE == 23
+    probe.PauseMenu()->Update(nullptr);
+#elif PROBE_WRITE == 24
+    probe.ConfirmDialog()->Update(nullptr);
+#elif PROBE_WRITE == 25
+    probe.Notice()->Update();
+#elif PROBE_WRITE == 26
+    probe.m_Sky.Texture(0)->Release();
+#elif PROBE_WRITE == 27
+    probe.m_LensFlare.ProbeRenderer()->EndScene();
+#elif PROBE_WRITE == 28
+    probe.m_LensFlare.SunTexture()->Release();
+#elif PROBE_WRITE == 29
+    spot.m_Waterfall->Sound()->StopAll();
+#elif PROBE_WRITE == 30
+    probe.m_ResultsBoard.m_Profile->m_Points = 0;
+#elif PROBE_WRITE == 31
+    probe.m_Hud.m_CatchPanel.m_Sounds = nullptr;
+#endif
+    return read;
+}
