@@ -201,8 +201,7 @@ TEST_F(LureSelectOverlayTest, PutsTheSharedLibrariesBack)
 TEST_F(LureSelectOverlayTest, EachLureAtTheFrontStaysOnTheScreen)
 {
     CLureSelectOverlay overlay;
-    m_Set->m_CurrentSlot = 0;
-    m_Set->m_CurrentLure = m_Set->m_Lures[0];
+    m_Set->SelectSlot(0);
     overlay.SetLureSet(m_Set);
     overlay.SetLureFactory(CreateLure);
     ASSERT_EQ(overlay.Init(m_Gfx.Device(), nullptr, &m_Shared, nullptr), 1);
