@@ -2,8 +2,10 @@
 // opened only once the options are good and the game has started, written
 // under a temporary name beside the one asked for and moved onto it whole at
 // the end, so that a refused command, a failed start or a failed write leaves
-// what stood under that name as it was. A name that is a device or a pipe
-// (such as /dev/full or /dev/stdout) is written straight.
+// what stood under that name as it was. A name that is a device or a named
+// pipe (such as /dev/full or /dev/stderr) is written straight; a link is
+// followed, so a name such as /dev/stdout that leads to a plain file is that
+// file, replaced whole at the end like any other.
 #pragma once
 
 #include <fstream>

@@ -144,7 +144,8 @@ bool CSaveData::KeepUnreadableFile()
         if (number > 1) {
             name += std::to_string(number);
         }
-        int kept = HostFilesEqual(SAVE_FILE_NAME, name) ? 1 : HostKeepFileCopy(SAVE_FILE_NAME, name);
+        int kept =
+            HostFilesEqual(SAVE_FILE_NAME, name) ? 1 : HostKeepFileCopy(SAVE_FILE_NAME, name, SAVE_FILE_MAX_BYTES);
         if (kept < 0) {
             return false;
         }

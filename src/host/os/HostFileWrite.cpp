@@ -152,22 +152,43 @@ bool HostDeleteFile(const std::string& gameName)
     return ::unlink(path.c_str()) == 0 || errno == ENOENT;
 }
 
-int HostKeepFileCopy(const std::string& from, const std::string& to)
+int HostKeepFileCopy(const std::string& from, const std::string& to, size_t maxCopyBytes)
 {
     std::string src = HostResolvePath(from);
     std::string dst = HostResolvePath(to);
     if (src.empty() || dst.empty()) {
         return -1;
     }
-    int in = ::open(src.c_str(), O_RDONLY | O_CLOEXEC);
-    if (in < 0) {
-        return -1;
+    struct stat target;
+    if (::lstat(dst.c_str(), &target) == 0) {
+        return 0;
     }
-    int kept = CopyInto(in, dst);
-    ::close(in);
-    if (kept > 0) {
-        FlushFolderOf(dst);
+    int kept = -1;
+    // Opened without waiting, so that a pipe or a device under the name
+    // never holds the caller up.
+    int in = ::open(src.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    struct stat st;
+    bool copy =
+        in >= 0 && ::fstat(in, &st) == 0 && S_ISREG(st.st_mode) && static_cast<uint64_t>(st.st_size) <= maxCopyBytes;
+    if (copy) {
+        kept = CopyInto(in, dst);
     }
+    if (in >= 0) {
+        ::close(in);
+    }
+    if (kept < 0) {
+        // A second name that fails when the name is taken, then the first
+        // name dropped: the bytes are never read, nor anything replaced.
+        if (::link(src.c_str(), dst.c_str()) != 0) {
+            return errno == EEXIST ? 0 : -1;
+        }
+        if (::unlink(src.c_str()) != 0) {
+            ::unlink(dst.c_str());
+            return -1;
+        }
+        kept = 1;
+    }
+    FlushFolderOf(dst);
     return kept;
 }
 
@@ -178,11 +199,11 @@ bool HostFilesEqual(const std::string& a, const std::string& b)
     if (pathA.empty() || pathB.empty()) {
         return false;
     }
-    int fa = ::open(pathA.c_str(), O_RDONLY | O_CLOEXEC);
+    int fa = ::open(pathA.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (fa < 0) {
         return false;
     }
-    int fb = ::open(pathB.c_str(), O_RDONLY | O_CLOEXEC);
+    int fb = ::open(pathB.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (fb < 0) {
         ::close(fa);
         return false;

@@ -24,13 +24,17 @@ bool HostReplaceFile(const std::string& from, const std::string& to);
 // Removes the file. Returns true when it no longer exists.
 bool HostDeleteFile(const std::string& gameName);
 
-// Keeps a copy of the file under the name to, which must not exist yet
-// (created exclusively, written in small pieces and flushed; a copy rather
-// than a second link, so that writing the file in place later leaves the
-// copy as it was). The file itself is left as it is. Returns 1 when to holds the file, 0 when the name to is taken
-// (nothing is changed), -1 on any other failure (to is then removed again).
-int HostKeepFileCopy(const std::string& from, const std::string& to);
+// Keeps the file under the name to, which must not exist yet. A plain
+// file of at most maxCopyBytes that can be read is copied (created
+// exclusively, written in small pieces and flushed; a copy rather than a
+// second link, so that writing the file in place later leaves the copy as it
+// was) and left as it is; anything larger, unreadable or not a plain file is
+// moved to the name instead, at once and without reading it. Returns 1 when
+// to holds the file, 0 when the name to is taken (nothing is changed), -1 on
+// any other failure (from is then as it was).
+int HostKeepFileCopy(const std::string& from, const std::string& to, size_t maxCopyBytes);
 
 // Whether two files hold the same bytes (true for two names of one file).
-// False when either cannot be read. Reads in small pieces, whatever the sizes.
+// False when either cannot be read or is not a plain file (never waits on a
+// pipe or a device). Reads in small pieces, whatever the sizes.
 bool HostFilesEqual(const std::string& a, const std::string& b);

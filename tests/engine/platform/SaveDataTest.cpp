@@ -635,16 +635,17 @@ TEST_F(SaveDataTest, UnreadableFileIsKeptAsideBeforeTheFirstSave)
         const char* what;
         bool present;
         bool unreadable;
-        Bytes raw; // written as it is
+        Bytes raw;  // written as it is
+        bool moved; // kept by its own name moved, not copied
     };
     const Case cases[] = {
-        {"one byte short", true, true, Bytes(good.begin(), good.end() - 1)},
-        {"half", true, true, Bytes(good.begin(), good.begin() + good.size() / 2)},
-        {"empty", true, true, Bytes()},
-        {"larger than any save", true, true, Bytes(SAVE_FILE_MAX_BYTES + 1, 0x5A)},
-        {"foreign content", true, true, foreign},
-        {"good", true, false, good},
-        {"missing", false, false, Bytes()},
+        {"one byte short", true, true, Bytes(good.begin(), good.end() - 1), false},
+        {"half", true, true, Bytes(good.begin(), good.begin() + good.size() / 2), false},
+        {"empty", true, true, Bytes(), false},
+        {"larger than any save", true, true, Bytes(SAVE_FILE_MAX_BYTES + 1, 0x5A), true},
+        {"foreign content", true, true, foreign, false},
+        {"good", true, false, good, false},
+        {"missing", false, false, Bytes(), false},
     };
     for (const Case& c : cases) {
         std::remove("korvo.dat");
@@ -656,9 +657,10 @@ TEST_F(SaveDataTest, UnreadableFileIsKeptAsideBeforeTheFirstSave)
         EXPECT_EQ(save.Read(), c.unreadable || !c.present ? 0 : 1) << c.what;
         EXPECT_EQ(save.TakeKeptAsideNotice(), c.unreadable) << c.what;
         EXPECT_FALSE(save.TakeKeptAsideNotice()) << c.what << ": said once";
-        if (c.present) {
+        if (c.present && !c.moved) {
             EXPECT_EQ(ReadRaw("korvo.dat"), c.raw) << c.what << ": reading leaves the file in place";
         }
+        EXPECT_EQ(Exists("korvo.dat"), c.present && !c.moved) << c.what;
         EXPECT_EQ(Exists(SAVE_KEPT_NAME), c.unreadable) << c.what;
 
         CPlayerProfile mine = MakeProfile("MINE", 42, 0, 0);
@@ -676,6 +678,37 @@ TEST_F(SaveDataTest, UnreadableFileIsKeptAsideBeforeTheFirstSave)
         }
         EXPECT_FALSE(Exists("korvo.dat.bad2")) << c.what;
     }
+}
+
+// A pipe under a kept name never holds the start-up up: the comparison and
+// the copy do not wait on it, and the damaged file takes the next name. The
+// read runs in a child that an alarm ends, so that a wait fails the test
+// instead of hanging the run.
+TEST_F(SaveDataTest, APipeWhereAFileIsKeptIsNeverWaitedOn)
+{
+    WriteRaw("korvo.dat", {1, 2, 3});
+    ASSERT_EQ(mkfifo(SAVE_KEPT_NAME, 0644), 0);
+    pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        alarm(20);
+        CSaveData save(nullptr);
+        bool ok = save.Read() == 0 && save.KeptName() == "korvo.dat.bad2" && save.TakeKeptAsideNotice();
+        CPlayerProfile mine = MakeProfile("MINE", 42, 0, 0);
+        ok = ok && save.WriteSlot(&mine, 0) == 1;
+        _exit(ok ? 0 : 1);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status)) << "waited on the pipe";
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    struct stat st;
+    ASSERT_EQ(::lstat(SAVE_KEPT_NAME, &st), 0);
+    EXPECT_TRUE(S_ISFIFO(st.st_mode)) << "the pipe is left as it was";
+    EXPECT_EQ(ReadRaw("korvo.dat.bad2"), Bytes({1, 2, 3}));
+    CSaveData check(nullptr);
+    ASSERT_EQ(check.Read(), 1);
+    EXPECT_STREQ(check.GetSlot(0).name, "MINE");
 }
 
 // Earlier kept files are never written over: other bytes get the next
