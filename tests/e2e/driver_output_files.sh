@@ -59,6 +59,9 @@ for option in --record --call-log --audio-record; do
     grep -q "^driver: could not write /dev/full: " "$log" || fail "$option /dev/full: the failure is not told"
 done
 
-"$driver" --help | grep -q "5 a --record, --call-log or --audio-record file could not be written" ||
+# The help read whole first: grep -q leaves a pipe early, and the driver's
+# write into the closed pipe would fail the pipeline.
+help=$("$driver" --help)
+grep -q "5 a --record, --call-log or --audio-record file could not be written" <<<"$help" ||
     fail "--help does not name status 5"
 echo "ok"
