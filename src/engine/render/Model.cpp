@@ -101,7 +101,8 @@ int CModel::LoadXop(IDirect3DDevice8* device, const char* fileName, uint32_t usa
         return 0;
     }
     if (!LoadXopImage(device, file.data(), file.size(), usage, pool, library, mipLevels)) {
-        HostNoteFileProblem(fileName, "could not be made into a model (not one this game reads, or its buffers were refused)");
+        HostNoteFileProblem(fileName,
+                            "could not be made into a model (not one this game reads, or its buffers were refused)");
         return 0;
     }
     return 1;
@@ -235,7 +236,8 @@ int CModel::LoadXbg(IDirect3DDevice8* device, const char* fileName, uint32_t usa
         return 0;
     }
     if (!LoadXbgFromMemory(device, file.data(), file.size(), usage, pool, library, mipLevels)) {
-        HostNoteFileProblem(fileName, "could not be made into a model (not one this game reads, or its buffers were refused)");
+        HostNoteFileProblem(fileName,
+                            "could not be made into a model (not one this game reads, or its buffers were refused)");
         return 0;
     }
     return 1;
