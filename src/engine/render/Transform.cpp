@@ -141,3 +141,13 @@ D3DXMATRIX CTransform::WorldMatrix() const
     world._43 = m_Position.z;
     return world;
 }
+
+void SetTransformFromMatrix(CTransform* t, const D3DXMATRIX& m)
+{
+    t->m_Orientation = m;
+    t->m_Orientation._41 = 0.0f;
+    t->m_Orientation._42 = 0.0f;
+    t->m_Orientation._43 = 0.0f;
+    t->m_Position = D3DXVECTOR3(m._41, m._42, m._43);
+    t->GetWorldMatrix();
+}

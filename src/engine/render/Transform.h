@@ -44,3 +44,7 @@ public:
     float m_AngleZ;
     float m_Scale;
 };
+
+// Places a transform at a matrix: its first three rows as the orientation,
+// its last row as the position; the world matrix made from them.
+void SetTransformFromMatrix(CTransform* t, const D3DXMATRIX& m);

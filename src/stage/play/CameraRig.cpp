@@ -4,8 +4,6 @@
 
 #include "world/tackle/Lure.h"
 
-void SetTransformFromMatrix(CTransform* t, const D3DXMATRIX& m);
-
 namespace {
 
 const D3DXVECTOR3 kUp(0, 1, 0);

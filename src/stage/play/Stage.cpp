@@ -174,11 +174,11 @@ HRESULT CStage::Init(IDirect3DDevice8* device, CSoundDevice* sound, CSharedResou
         // No play phase runs in the demo outing: the angler, rod, lamp and
         // lure are put on the boat once, and the camera behind it, as the
         // fade-in at the boat leaves them; the water mirrors that view.
-        AnglerOnDeck(0);
+        Tackle().AnglerOnDeck(0);
         m_Angler.ApplyMotion();
         LampOnBoat();
-        RodInHand(0, ROD_STRAIGHT);
-        LureOnTip();
+        Tackle().RodInHand(0, TackleWorld::ROD_STRAIGHT);
+        Tackle().LureOnTip();
         m_CameraRig.PlaceBehindBoat(CameraWorld());
         m_CameraRig.SetViewFromWorld();
         m_Fog.Apply(m_Device);

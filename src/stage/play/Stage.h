@@ -10,7 +10,8 @@
 // StagePlay.cpp (the play phases), StageCamera.cpp (the camera rig's world and
 // the lake drive), StageCast.cpp (the lure landing), StageRetrieve.cpp (reel, bite,
 // strike), StageFight.cpp (fight, line break, lost fish) and
-// StageLanding.cpp (landing, weighing, showing the catch). Each stage state
+// StageLanding.cpp (landing, weighing, showing the catch); what every phase
+// of a cast moves together is TackleWorld. Each stage state
 // and each play phase has a step of its own, named Update and the state's or
 // the phase's name; the mechanics the steps run forward are named Advance
 // and what they move. Outside the
@@ -51,6 +52,7 @@
 #include "stage/play/StageModeSetup.h"
 #include "stage/play/StageRecords.h"
 #include "stage/play/StageTypes.h"
+#include "stage/play/TackleWorld.h"
 #include "world/environment/BaitSchool.h"
 #include "world/environment/CameraPath.h"
 #include "world/environment/FogControl.h"
@@ -335,25 +337,12 @@ private:
     D3DXVECTOR3 HoldPoint() const;
 
     // ---- shared steps of the phases ----
-    void AnglerOnDeck(int32_t apply);
-    // The rod into the angler's hand (attach point A or B), then straightened,
-    // bent behind the swing, or left for a pull to shape.
-    enum RodShape { ROD_STRAIGHT, ROD_BENT, ROD_PLACED };
-    void RodInHand(int32_t attachB, RodShape shape);
-    void LureOnTip();
+    // The angler's hands on the tackle, made afresh for a step.
+    TackleWorld Tackle();
     void LampOnBoat();
-    void FreeFish();
-    // The school's step with the lure out: the lure interplay (the line from
-    // the rod end, its length, the fish's pull out or null), then the free
-    // swim and the two collisions, the ground's first unless said.
-    enum SchoolCollisions { GROUND_THEN_STRUCTURES, STRUCTURES_THEN_GROUND };
-    void AdvanceSchool(const CLure& lure, const D3DXVECTOR3& rodEnd, float lineLength, float* tensionOut,
-                       SchoolCollisions order = GROUND_THEN_STRUCTURES);
-    void Interplay(float* tensionOut);
     void CastDialUpdate(CKeyMouseInput* input);
     D3DXVECTOR3 BoatPosition() const { return m_Boat.m_Placement.m_Position; }
     D3DXVECTOR3 DeckPosition() const;
-    void LureIntoMouth(float ahead);
     int32_t Guard() const;
     // The one door of every play-phase change. Whether the decide guard starts
     // again with the new phase (the phase start time set to now) is said at

@@ -11,8 +11,6 @@
 #include "stage/play/StageInput.h"
 #include "world/tackle/Lure.h"
 
-void SetTransformFromMatrix(CTransform* t, const D3DXMATRIX& m);
-
 namespace {
 
 const D3DXVECTOR3 kUp(0, 1, 0);
@@ -49,7 +47,7 @@ void CStage::AdvanceFight(CKeyMouseInput* input)
 
     m_Angler.UpdatePullPose(w);
     m_Angler.ApplyMotion();
-    RodInHand(1, ROD_PLACED);
+    Tackle().RodInHand(1, TackleWorld::ROD_PLACED);
     m_Rod.Pull(lure->m_Transform.m_Position, m_Line.m_LineLength);
 
     const D3DXVECTOR3 pullPoint = m_Rod.m_PullPoint;
@@ -61,9 +59,9 @@ void CStage::AdvanceFight(CKeyMouseInput* input)
     }
 
     float fishPull = 0.0f;
-    AdvanceSchool(*lure, pullPoint, m_Line.m_LineLength + 1.0f, &fishPull);
+    Tackle().AdvanceSchool(*lure, pullPoint, m_Line.m_LineLength + 1.0f, &fishPull);
 
-    LureIntoMouth(2.2f);
+    Tackle().LureIntoMouth(2.2f);
     m_Line.SetEnds(m_Rod.m_Tip, lure->m_Transform.m_Position, m_Line.m_LineLength);
 
     const D3DXVECTOR3 toLure = m_Rod.m_Tip - lure->m_Transform.m_Position;
@@ -137,8 +135,8 @@ void CStage::AdvanceLostFish()
         return;
     }
     float tension = 0.0f;
-    AdvanceSchool(*lure, m_Rod.m_PullPoint, m_Line.m_LineLength + 100.0f, &tension);
-    LureIntoMouth(2.3f);
+    Tackle().AdvanceSchool(*lure, m_Rod.m_PullPoint, m_Line.m_LineLength + 100.0f, &tension);
+    Tackle().LureIntoMouth(2.3f);
     m_LureSet->UpdateAttachments();
 
     const D3DXVECTOR3 tip = m_Rod.m_Tip;

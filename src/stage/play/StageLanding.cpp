@@ -11,8 +11,6 @@
 #include "stage/play/StageInput.h"
 #include "world/tackle/Lure.h"
 
-void SetTransformFromMatrix(CTransform* t, const D3DXMATRIX& m);
-
 namespace {
 
 const D3DXVECTOR3 kUp(0, 1, 0);
@@ -76,7 +74,7 @@ void CStage::AdvanceLiftFish()
     m_Angler.TickMotion();
     m_Angler.ApplyMotion();
     if (!m_Angler.m_Event1) {
-        RodInHand(1, ROD_STRAIGHT);
+        Tackle().RodInHand(1, TackleWorld::ROD_STRAIGHT);
     }
     if (m_Angler.m_Event2) {
         m_FishSchool.UpdateLanded(

@@ -10,54 +10,20 @@
 #include "stage/play/StageInput.h"
 #include "world/tackle/Lure.h"
 
-void SetTransformFromMatrix(CTransform* t, const D3DXMATRIX& m)
-{
-    t->m_Orientation = m;
-    t->m_Orientation._41 = 0.0f;
-    t->m_Orientation._42 = 0.0f;
-    t->m_Orientation._43 = 0.0f;
-    t->m_Position = D3DXVECTOR3(m._41, m._42, m._43);
-    t->GetWorldMatrix();
-}
-
 // ---- shared steps -------------------------------------------------------------------
 
-void CStage::AnglerOnDeck(int32_t apply)
+TackleWorld CStage::Tackle()
 {
-    SetTransformFromMatrix(&m_Angler.m_Transform, m_Boat.GetDeckMatrix());
-    if (apply) {
-        m_Angler.ApplyMotion();
-    }
-}
-
-void CStage::RodInHand(int32_t attachB, RodShape shape)
-{
-    D3DXMATRIX hand;
-    if (attachB) {
-        m_Angler.m_Skeleton->GetAttachMatrixB(&hand);
-    } else {
-        m_Angler.m_Skeleton->GetAttachMatrixA(&hand);
-    }
-    D3DXMATRIX rod;
-    D3DXMatrixMultiply(&rod, &hand, m_Angler.m_Transform.GetWorldMatrix());
-    SetTransformFromMatrix(&m_Rod.m_Placement, rod);
-    if (shape == ROD_BENT) {
-        m_Rod.Bend();
-    } else if (shape == ROD_STRAIGHT) {
-        m_Rod.Straighten();
-    }
-}
-
-void CStage::LureOnTip()
-{
-    CLure* lure = CurrentLure();
-    if (!lure) {
-        return;
-    }
-    lure->FollowRodTip(m_Rod.m_Tip, 0.2f);
-    m_LureSet->UpdateAttachments();
-    m_Line.SetEnds(m_Rod.m_Tip, lure->m_Transform.m_Position, 0.2f);
-    m_Line.Straighten();
+    return TackleWorld{.angler = m_Angler,
+                       .rod = m_Rod,
+                       .boat = m_Boat,
+                       .line = m_Line,
+                       .lureSet = m_LureSet,
+                       .school = m_FishSchool,
+                       .bottom = m_LakeBottom,
+                       .structures = m_Structures,
+                       .camera = m_CameraRig.Camera(),
+                       .underWater = m_CameraRig.UnderWater()};
 }
 
 void CStage::LampOnBoat() { SetTransformFromMatrix(&m_BoatLamp.m_Placement, *m_Boat.m_Placement.GetWorldMatrix()); }
@@ -66,36 +32,6 @@ D3DXVECTOR3 CStage::DeckPosition() const
 {
     const D3DXMATRIX deck = m_Boat.GetDeckMatrix();
     return D3DXVECTOR3(deck._41, deck._42, deck._43);
-}
-
-void CStage::FreeFish()
-{
-    m_FishSchool.UpdateFreeSwim(m_CameraRig.Camera().m_View, m_CameraRig.UnderWater());
-    m_FishSchool.CollideGround(m_LakeBottom);
-    m_FishSchool.CollideStructures(m_Structures);
-}
-
-void CStage::AdvanceSchool(const CLure& lure, const D3DXVECTOR3& rodEnd, float lineLength, float* tensionOut,
-                           SchoolCollisions order)
-{
-    m_FishSchool.UpdateLureInterplay(m_LureSet->CurrentSlot(), lure.m_Transform.m_Position, rodEnd, BoatPosition(),
-                                     lineLength, tensionOut);
-    if (order == GROUND_THEN_STRUCTURES) {
-        FreeFish();
-        return;
-    }
-    m_FishSchool.UpdateFreeSwim(m_CameraRig.Camera().m_View, m_CameraRig.UnderWater());
-    m_FishSchool.CollideStructures(m_Structures);
-    m_FishSchool.CollideGround(m_LakeBottom);
-}
-
-void CStage::Interplay(float* tensionOut)
-{
-    if (const CLure* lure = CurrentLure()) {
-        AdvanceSchool(*lure, m_Rod.m_Tip, m_Line.m_LineLength, tensionOut);
-    } else {
-        FreeFish();
-    }
 }
 
 void CStage::CastDialUpdate(CKeyMouseInput* input)
@@ -182,21 +118,21 @@ void CStage::FlyAlongCameraPath()
 // rod and the lure following.
 void CStage::PoseForwardOnDeck()
 {
-    AnglerOnDeck(0);
+    Tackle().AnglerOnDeck(0);
     m_Angler.StepCastPoseForward();
     m_Angler.ApplyMotion();
     LampOnBoat();
-    RodInHand(0, ROD_STRAIGHT);
-    LureOnTip();
+    Tackle().RodInHand(0, TackleWorld::ROD_STRAIGHT);
+    Tackle().LureOnTip();
 }
 
 void CStage::UpdateFlyThrough(CKeyMouseInput* input)
 {
     FlyAlongCameraPath();
     m_Fader.FadeIn(6);
-    AnglerOnDeck(1);
-    RodInHand(0, ROD_STRAIGHT);
-    LureOnTip();
+    Tackle().AnglerOnDeck(1);
+    Tackle().RodInHand(0, TackleWorld::ROD_STRAIGHT);
+    Tackle().LureOnTip();
     const bool noticeFinished = !m_Notice || m_Notice->IsFinished();
     if (m_Fader.m_Done && (noticeFinished || (DecideOrClick(input) && Guard()))) {
         m_Fader.SetColor(0);
@@ -251,11 +187,11 @@ void CStage::UpdateBoatAndAim(CKeyMouseInput* input)
     }
     m_CameraRig.GlideToBoat(CameraWorld());
     CastDialUpdate(input);
-    AnglerOnDeck(1);
+    Tackle().AnglerOnDeck(1);
     LampOnBoat();
-    RodInHand(0, ROD_STRAIGHT);
-    LureOnTip();
-    FreeFish();
+    Tackle().RodInHand(0, TackleWorld::ROD_STRAIGHT);
+    Tackle().LureOnTip();
+    Tackle().FreeFish();
     if (!m_Pause.m_PauseRequest && m_Flow.FrameCounter() > 30 && PauseKey(input) && Guard()) {
         m_GameSound.StopEffect(GAME_SOUND_ENGINE);
         m_Shared->m_SoundBank.Play(BANK_SOUND_PAUSE_OPENED, 0);
@@ -292,15 +228,15 @@ void CStage::StartCast(CKeyMouseInput* input)
 
 void CStage::UpdateCastReady(CKeyMouseInput* input)
 {
-    AnglerOnDeck(0);
+    Tackle().AnglerOnDeck(0);
     m_BoatAim.AimCast(input, AimWorld());
     m_CameraRig.GlideToAim(CameraWorld());
     CastDialUpdate(input);
     m_Angler.StepIdle();
     m_Angler.ApplyMotion();
-    RodInHand(0, ROD_STRAIGHT);
-    LureOnTip();
-    FreeFish();
+    Tackle().RodInHand(0, TackleWorld::ROD_STRAIGHT);
+    Tackle().LureOnTip();
+    Tackle().FreeFish();
     const bool release = (Decide(input) && Guard()) || m_CastTarget.m_ReleaseRequest;
     if ((Cancel(input) && Guard()) || input->RightDown()) {
         m_Angler.StartCastPoseForward();
@@ -320,9 +256,9 @@ void CStage::UpdateRelease()
     CLure* lure = CurrentLure();
     m_Angler.TickMotion();
     m_Angler.ApplyMotion();
-    RodInHand(0, ROD_BENT);
-    LureOnTip();
-    FreeFish();
+    Tackle().RodInHand(0, TackleWorld::ROD_BENT);
+    Tackle().LureOnTip();
+    Tackle().FreeFish();
     if (!m_CastSoundPlayed && m_Angler.m_Event1) {
         m_GameSound.PlayEffect(GAME_SOUND_CAST, 0);
         m_CastSoundPlayed = 1;
@@ -348,11 +284,11 @@ void CStage::UpdateLureFlight(CKeyMouseInput* input)
     }
     lure->m_Transform.LookAt(m_Rod.m_Tip, D3DXVECTOR3(0, 1, 0));
     m_LureSet->UpdateAttachments();
-    RodInHand(m_Angler.m_Event3 ? 1 : 0, ROD_BENT);
+    Tackle().RodInHand(m_Angler.m_Event3 ? 1 : 0, TackleWorld::ROD_BENT);
     m_Line.SetEndsAndStretch(m_Rod.m_Tip, lure->m_Transform.m_Position);
     m_Line.Simulate();
     m_CameraRig.FollowCast(CameraWorld());
-    FreeFish();
+    Tackle().FreeFish();
     if (Phase() == PHASE_LANDED_OFF_WATER) {
         return;
     }
@@ -371,7 +307,7 @@ void CStage::UpdateLandedOffWater(CKeyMouseInput* input)
     }
     AdvanceReel(input);
     FollowLureCamera();
-    Interplay(nullptr);
+    Tackle().Interplay(nullptr);
     if (lure->m_Transform.m_Position.y <= 0.0f) {
         const D3DXVECTOR3& p = lure->m_Transform.m_Position;
         m_WaterEffects.SpawnLandingSplash(p.x, p.y, p.z);
@@ -393,7 +329,7 @@ void CStage::UpdateRetrieve(CKeyMouseInput* input)
         return;
     }
     AdvanceReel(input);
-    Interplay(nullptr);
+    Tackle().Interplay(nullptr);
     if (TestBite() && m_FishSchool.BeginNibble(lure->m_Transform.m_Position, 0)) {
         EnterPhase(PHASE_NIBBLE, PHASE_GUARD_RESTART);
     }
@@ -425,7 +361,7 @@ void CStage::UpdateLureHome(CKeyMouseInput* input)
 {
     ReelLureHome();
     float tension = 0.0f;
-    Interplay(&tension);
+    Tackle().Interplay(&tension);
     if (m_Angler.m_Finished) {
         EnterPhase(ReadyNextCast(), PHASE_GUARD_KEEP);
     }
@@ -438,7 +374,7 @@ void CStage::UpdateNibble(CKeyMouseInput* input)
         return;
     }
     AdvanceReel(input);
-    AdvanceSchool(*lure, m_Rod.m_Tip, m_Line.m_LineLength, nullptr, STRUCTURES_THEN_GROUND);
+    Tackle().AdvanceSchool(*lure, m_Rod.m_Tip, m_Line.m_LineLength, nullptr, TackleWorld::STRUCTURES_THEN_GROUND);
     FollowLureCamera();
     if (m_FishSchool.IsEngagedFishBiting()) {
         EnterPhase(PHASE_STRIKE_WINDOW, PHASE_GUARD_KEEP);

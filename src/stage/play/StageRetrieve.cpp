@@ -12,8 +12,6 @@
 #include "stage/play/StageInput.h"
 #include "world/tackle/Lure.h"
 
-void SetTransformFromMatrix(CTransform* t, const D3DXMATRIX& m);
-
 namespace {
 
 const D3DXVECTOR3 kUp(0, 1, 0);
@@ -49,7 +47,7 @@ void CStage::AdvanceReel(CKeyMouseInput* input)
         m_Angler.AdvanceMotion(ANGLER_TICK);
     }
     m_Angler.ApplyMotion();
-    RodInHand(1, ROD_PLACED);
+    Tackle().RodInHand(1, TackleWorld::ROD_PLACED);
     m_Rod.Pull(lure->m_Transform.m_Position, m_Line.m_LineLength);
 
     const D3DXVECTOR3 tip = m_Rod.m_Tip;
@@ -149,7 +147,7 @@ void CStage::ReelLureHome()
     CLure* lure = CurrentLure();
     m_Angler.TickMotion();
     m_Angler.ApplyMotion();
-    RodInHand(m_Angler.m_Event1 ? 0 : 1, ROD_STRAIGHT);
+    Tackle().RodInHand(m_Angler.m_Event1 ? 0 : 1, TackleWorld::ROD_STRAIGHT);
     m_Line.ReelIn((m_Line.m_LineLength - 0.2f) * 0.04f);
     if (lure) {
         lure->FollowRodTip(m_Rod.m_Tip, m_Line.m_LineLength);
@@ -185,30 +183,18 @@ int32_t CStage::TestBite()
            m_FishSchool.RollStrike(lure->m_Transform.m_Position);
 }
 
-void CStage::LureIntoMouth(float ahead)
-{
-    CLure* lure = CurrentLure();
-    CTransform fish;
-    if (!lure || !m_FishSchool.GetEngagedFishTransform(&fish)) {
-        return;
-    }
-    fish.MoveForward(ahead);
-    lure->m_Transform.LookAt(fish.m_Position, kUp);
-    lure->m_Transform.m_Position = fish.m_Position;
-}
-
 void CStage::AdvanceHoldStrike(CKeyMouseInput* input)
 {
     CLure* lure = CurrentLure();
     if (!lure) {
         return;
     }
-    AdvanceSchool(*lure, m_Rod.m_Tip, m_Line.m_LineLength, nullptr);
+    Tackle().AdvanceSchool(*lure, m_Rod.m_Tip, m_Line.m_LineLength, nullptr);
 
     CTransform fish;
     if (m_FishSchool.GetEngagedFishTransform(&fish)) {
         const D3DXVECTOR3 oldEye = lure->LineEyeWorld();
-        LureIntoMouth(2.3f);
+        Tackle().LureIntoMouth(2.3f);
         const float R = lure->m_EyeRadius;
         D3DXVECTOR3 point;
         D3DXVECTOR3 normal;
