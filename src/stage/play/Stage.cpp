@@ -194,9 +194,7 @@ HRESULT CStage::Init(IDirect3DDevice8* device, CSoundDevice* sound, CSharedResou
     RestartGuard();
     m_Flow.ResetFrames();
     m_ReflectionToggle = 1;
-    m_Pause.m_LureSelectRequest = 0;
-    m_Pause.m_PauseRequest = 0;
-    m_Pause.m_OverlayFromPause = 0;
+    m_Pause.Restart();
     m_Day.Restart();
     return 1;
 }
@@ -453,22 +451,14 @@ HRESULT CStage::RestoreDeviceObjects(IDirect3DDevice8* device)
     if (SUCCEEDED(hr) && m_Notice) {
         hr = m_Notice->Restore(device);
     }
-    if (SUCCEEDED(hr) && m_Pause.m_ConfirmDialog) {
-        hr = m_Pause.m_ConfirmDialog->Restore(device);
-    }
-    if (SUCCEEDED(hr) && m_Pause.m_Menu) {
-        hr = m_Pause.m_Menu->Restore(device);
+    if (SUCCEEDED(hr)) {
+        hr = m_Pause.RestoreDialogs(device);
     }
     if (SUCCEEDED(hr) && m_LureSet) {
         hr = m_LureSet->RestoreDeviceObjects(device);
     }
-    if (SUCCEEDED(hr) && m_Pause.m_LureOverlay) {
-        hr = m_Pause.m_LureOverlay->RestoreDeviceObjects(device);
-    }
-    for (StageSubScene kind : STAGE_SUBSCENES) {
-        if (SUCCEEDED(hr) && m_Pause.SubScene(kind)) {
-            hr = m_Pause.SubScene(kind)->RestoreDeviceObjects(device);
-        }
+    if (SUCCEEDED(hr)) {
+        hr = m_Pause.RestoreScenes(device);
     }
     if (FAILED(hr)) {
         return hr;
@@ -496,23 +486,11 @@ HRESULT CStage::InvalidateDeviceObjects()
     if (m_Notice) {
         m_Notice->Invalidate();
     }
-    if (m_Pause.m_ConfirmDialog) {
-        m_Pause.m_ConfirmDialog->Invalidate();
-    }
-    if (m_Pause.m_Menu) {
-        m_Pause.m_Menu->Invalidate();
-    }
+    m_Pause.InvalidateDialogs();
     if (m_LureSet) {
         m_LureSet->InvalidateDeviceObjects();
     }
-    if (m_Pause.m_LureOverlay) {
-        m_Pause.m_LureOverlay->InvalidateDeviceObjects();
-    }
-    for (StageSubScene kind : STAGE_SUBSCENES) {
-        if (m_Pause.SubScene(kind)) {
-            m_Pause.SubScene(kind)->InvalidateDeviceObjects();
-        }
-    }
+    m_Pause.InvalidateScenes();
     return 0;
 }
 

@@ -192,14 +192,14 @@ void CStage::UpdateBoatAndAim(CKeyMouseInput* input)
     Tackle().RodInHand(0, TackleWorld::ROD_STRAIGHT);
     Tackle().LureOnTip();
     Tackle().FreeFish();
-    if (!m_Pause.m_PauseRequest && m_Flow.FrameCounter() > 30 && PauseKey(input) && Guard()) {
+    if (!m_Pause.PauseRequested() && m_Flow.FrameCounter() > 30 && PauseKey(input) && Guard()) {
         m_GameSound.StopEffect(GAME_SOUND_ENGINE);
         m_Shared->m_SoundBank.Play(BANK_SOUND_PAUSE_OPENED, 0);
-        m_Pause.m_PauseRequest = 1;
+        m_Pause.RequestPause();
     } else if (m_Flow.FrameCounter() > 30 && LureKey(input) && Guard()) {
         if (!m_Goal.IsType(EVENT_GOAL_ONE_LURE)) {
             m_GameSound.StopEffect(GAME_SOUND_ENGINE);
-            m_Pause.m_LureSelectRequest = 1;
+            m_Pause.RequestLureSelect();
         }
     } else if (m_CastDial.m_CastFlag) {
         StartCast(input);
@@ -243,7 +243,7 @@ void CStage::UpdateCastReady(CKeyMouseInput* input)
         m_CastDial.Reset();
         EnterPhase(PHASE_BOAT_AND_AIM, PHASE_GUARD_RESTART);
     } else if (m_Flow.FrameCounter() > 30 && LureKey(input) && Guard() && !m_Goal.IsType(EVENT_GOAL_ONE_LURE)) {
-        m_Pause.m_LureSelectRequest = 1;
+        m_Pause.RequestLureSelect();
     } else if (release && !m_BoatAim.AimBlocked() && m_CameraRig.AimSettled()) {
         m_Angler.StartMotion(m_Params.castStyle);
         m_CastSoundPlayed = 0;

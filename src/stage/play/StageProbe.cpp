@@ -3,8 +3,8 @@
 CStageProbe::CStageProbe(const CStage& stage)
     : m_Stage(stage), m_Done(stage.m_Done), m_StageState(stage.m_Flow.State()), m_SavedState(stage.m_Flow.SavedState()),
       m_PlayPhase(stage.m_Flow.Phase()), m_FrameCounter(stage.m_Flow.FrameCounter()),
-      m_PauseRequest(stage.m_Pause.m_PauseRequest), m_LureSelectRequest(stage.m_Pause.m_LureSelectRequest),
-      m_OverlayFromPause(stage.m_Pause.m_OverlayFromPause), m_Hud(stage.m_Hud), m_Fader(stage.m_Fader),
+      m_PauseRequest(stage.m_Pause.PauseRequested()), m_LureSelectRequest(stage.m_Pause.LureSelectRequested()),
+      m_OverlayFromPause(stage.m_Pause.OverlayFromPause()), m_Hud(stage.m_Hud), m_Fader(stage.m_Fader),
       m_GameSound(stage.m_GameSound), m_Countdown(stage.m_Day.Countdown()), m_Goal(stage.m_Goal),
       m_CatchStats(stage.m_Day.CatchStats()), m_ResultsBoard(stage.m_ResultsBoard), m_ResultPanel(stage.m_ResultPanel),
       m_CameraRig(stage.m_CameraRig), m_Sky(stage.m_Sky), m_SkyPhase(stage.m_SkyPhase),

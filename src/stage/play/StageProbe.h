@@ -40,12 +40,12 @@ public:
     const int32_t& m_OverlayFromPause;
 
     // The overlays, the menu and the scenes it opens (null while closed).
-    const CPauseMenu* PauseMenu() const { return m_Stage.m_Pause.m_Menu.get(); }
+    const CPauseMenu* PauseMenu() const { return m_Stage.m_Pause.Menu(); }
     const CScene* SpotSelect() const { return m_Stage.m_Pause.SubScene(STAGE_SUBSCENE_SPOT_SELECT); }
     const CScene* DisplaySettings() const { return m_Stage.m_Pause.SubScene(STAGE_SUBSCENE_DISPLAY_SETTINGS); }
     const CScene* CatchRecords() const { return m_Stage.m_Pause.SubScene(STAGE_SUBSCENE_CATCH_RECORDS); }
-    const CPauseConfirmDialog* ConfirmDialog() const { return m_Stage.m_Pause.m_ConfirmDialog.get(); }
-    const CLureSelectOverlay* LureOverlay() const { return m_Stage.m_Pause.m_LureOverlay.get(); }
+    const CPauseConfirmDialog* ConfirmDialog() const { return m_Stage.m_Pause.ConfirmDialog(); }
+    const CLureSelectOverlay* LureOverlay() const { return m_Stage.m_Pause.LureOverlay(); }
     const CNoticePopup* Notice() const { return m_Stage.m_Notice; }
 
     // The interface, the day and its results.

@@ -18,30 +18,23 @@ CScene* NewStageSubScene(StageSubScene kind);
 
 HRESULT CStage::OpenLureOverlay()
 {
-    m_Pause.m_LureOverlay = std::make_unique<CLureSelectOverlay>();
-    m_Pause.m_LureOverlay->SetLureSet(m_LureSet);
-    m_Pause.m_LureOverlay->SetLureFactory(CreateLure);
-    HRESULT hr = m_Pause.m_LureOverlay->Init(m_Device, m_SoundDevice, m_Shared, m_Profile);
+    const HRESULT hr = m_Pause.OpenLureOverlay(m_LureSet, m_Device, m_SoundDevice, m_Shared, m_Profile);
     if (FAILED(hr)) {
         return hr;
     }
-    if (!m_Pause.m_OverlayFromPause) {
+    if (!m_Pause.OverlayFromPause()) {
         m_GameSound.StopAllEffects();
     }
     EnterState(STAGE_LURE_SELECT);
-    m_Pause.m_LureSelectRequest = 0;
     return 0;
 }
 
 HRESULT CStage::OpenPauseMenu(PauseMenuVariant variant)
 {
     EnterState(STAGE_PAUSE_MENU);
-    m_Pause.m_OverlayFromPause = 0;
-    m_Pause.m_PauseRequest = 0;
     const int32_t lureEnabled =
         (Phase() == PHASE_BOAT_AND_AIM || Phase() == PHASE_CAST_READY) && !m_Goal.IsType(EVENT_GOAL_ONE_LURE);
-    m_Pause.m_Menu = std::make_unique<CPauseMenu>();
-    return m_Pause.m_Menu->Load(m_Device, m_Shared, m_Profile, lureEnabled, variant);
+    return m_Pause.OpenMenu(m_Device, m_Shared, m_Profile, lureEnabled, variant);
 }
 
 // A yes to quitting ends the outing at once in free play and in timed play
@@ -72,12 +65,7 @@ void CStage::StopForSubScene()
 
 HRESULT CStage::OpenSubScene(StageSubScene kind, StageState nextState)
 {
-    std::unique_ptr<CScene>& slot = m_Pause.SubScene(kind);
-    slot.reset(NewStageSubScene(kind));
-    if (!slot) {
-        return E_FAIL;
-    }
-    HRESULT hr = slot->Init(m_Device, m_SoundDevice, m_Shared, m_Profile);
+    const HRESULT hr = m_Pause.OpenSubScene(kind, NewStageSubScene(kind), m_Device, m_SoundDevice, m_Shared, m_Profile);
     if (FAILED(hr)) {
         return hr;
     }
@@ -142,11 +130,11 @@ HRESULT CStage::UpdateDemo(CKeyMouseInput* input)
 
 HRESULT CStage::UpdateLureSelect(CKeyMouseInput* input)
 {
-    HRESULT hr = m_Pause.m_LureOverlay->Update(input);
+    HRESULT hr = m_Pause.LureOverlay()->Update(input);
     if (FAILED(hr)) {
         return hr;
     }
-    if (!m_Pause.m_LureOverlay->m_Done) {
+    if (!m_Pause.LureOverlay()->m_Done) {
         return 0;
     }
     UnbindStreams();
@@ -159,7 +147,7 @@ HRESULT CStage::UpdateLureSelect(CKeyMouseInput* input)
     m_Device->SetTransform(D3DTS_PROJECTION, &m_CameraRig.Camera().m_Projection);
     RestartGuard();
     EnterState(SavedState());
-    if (m_Pause.m_OverlayFromPause) {
+    if (m_Pause.OverlayFromPause()) {
         return OpenPauseMenu(PAUSE_FROM_LURES);
     }
     return 0;
@@ -243,10 +231,10 @@ HRESULT CStage::UpdateCatchRecords(CKeyMouseInput* input)
 
 HRESULT CStage::UpdatePauseConfirm(CKeyMouseInput* input)
 {
-    if (!m_Pause.m_ConfirmDialog->Update(input)) {
+    if (!m_Pause.ConfirmDialog()->Update(input)) {
         return 0;
     }
-    if (m_Pause.m_ConfirmDialog->Result() != PAUSE_CONFIRM_QUIT) {
+    if (m_Pause.ConfirmDialog()->Result() != PAUSE_CONFIRM_QUIT) {
         EnterState(SavedState());
     } else if (QuitLeavesAtOnce()) {
         StopOutingSounds(false);
@@ -301,11 +289,11 @@ void CStage::FadeOutWithMusic()
 // play frame runs; true when one did, with the opening's result.
 bool CStage::OpenRequested(HRESULT* hr)
 {
-    if (m_Pause.m_LureSelectRequest) {
+    if (m_Pause.LureSelectRequested()) {
         *hr = OpenLureOverlay();
         return true;
     }
-    if (m_Pause.m_PauseRequest) {
+    if (m_Pause.PauseRequested()) {
         m_GameSound.StopAllEffects();
         *hr = OpenPauseMenu(PAUSE_FROM_PLAY);
         return true;
@@ -382,8 +370,7 @@ void CStage::StartTimeUp()
     }
     m_Hud.SetAlert(0);
     EnterState(STAGE_TIME_UP);
-    m_Pause.m_LureSelectRequest = 0;
-    m_Pause.m_PauseRequest = 0;
+    m_Pause.DropRequests();
     m_Flow.ResetFrames();
 }
 
@@ -401,7 +388,7 @@ void CStage::UpdatePlayHud(CKeyMouseInput* input, bool fightGauge)
     m_Hud.Update(input, Phase());
     if (m_Hud.m_Button.m_Clicked) {
         m_Shared->m_SoundBank.Play(BANK_SOUND_PAUSE_OPENED, 0);
-        m_Pause.m_PauseRequest = 1;
+        m_Pause.RequestPause();
     }
 }
 
@@ -435,16 +422,16 @@ HRESULT CStage::UpdateResultsHandOver()
 
 HRESULT CStage::UpdatePauseMenu(CKeyMouseInput* input)
 {
-    m_Pause.m_Menu->Update(input);
-    if (!m_Pause.m_Menu->IsDone()) {
+    m_Pause.Menu()->Update(input);
+    if (!m_Pause.Menu()->IsDone()) {
         m_Fader.SetColor(0);
         return 0;
     }
-    const int32_t choice = m_Pause.m_Menu->Cursor();
+    const int32_t choice = m_Pause.Menu()->Cursor();
     HRESULT hr = 0;
     switch (choice) {
     case PAUSE_ITEM_LURE:
-        m_Pause.m_OverlayFromPause = 1;
+        m_Pause.OpenOverlayFromMenu();
         hr = OpenLureOverlay();
         break;
     case PAUSE_ITEM_RECORDS:
@@ -461,7 +448,7 @@ HRESULT CStage::UpdatePauseMenu(CKeyMouseInput* input)
         hr = OpenConfirmDialog();
         break;
     default:
-        m_Pause.m_PauseRequest = 0;
+        m_Pause.DropPauseRequest();
         EnterState(SavedState());
         break;
     }
@@ -476,9 +463,7 @@ HRESULT CStage::UpdatePauseMenu(CKeyMouseInput* input)
 // The quit item asks first: yes or no.
 HRESULT CStage::OpenConfirmDialog()
 {
-    m_Pause.m_ConfirmDialog = std::make_unique<CPauseConfirmDialog>();
-    const HRESULT hr = m_Pause.m_ConfirmDialog->Load(m_Device, &m_Shared->m_SoundBank, QuitLeavesAtOnce());
-    m_Pause.m_PauseRequest = 0;
+    const HRESULT hr = m_Pause.OpenConfirmDialog(m_Device, &m_Shared->m_SoundBank, QuitLeavesAtOnce());
     EnterState(STAGE_PAUSE_CONFIRM);
     return hr;
 }
@@ -508,7 +493,7 @@ HRESULT CStage::ReturnToPauseMenu(StageSubScene kind, PauseMenuVariant variant)
 
 void CStage::RenderPlayHud(IDirect3DDevice8* device)
 {
-    if (m_Pause.m_LureSelectRequest || m_Pause.m_PauseRequest) {
+    if (m_Pause.LureSelectRequested() || m_Pause.PauseRequested()) {
         return;
     }
     m_Hud.Render(device, Phase());
@@ -541,8 +526,8 @@ HRESULT CStage::Render(IDirect3DDevice8* device)
         break;
     case STAGE_LURE_SELECT:
         RenderScene(device);
-        if (m_Pause.m_LureOverlay) {
-            m_Pause.m_LureOverlay->Render(device);
+        if (m_Pause.LureOverlay()) {
+            m_Pause.LureOverlay()->Render(device);
         }
         fader = false;
         break;
@@ -565,18 +550,16 @@ HRESULT CStage::Render(IDirect3DDevice8* device)
         break;
     case STAGE_PAUSE_MENU:
         RenderScene(device);
-        if (m_Pause.m_Menu) {
-            m_Pause.m_Menu->Render(device);
+        if (m_Pause.Menu()) {
+            m_Pause.Menu()->Render(device);
         }
         break;
     case STAGE_SPOT_SELECT:
     case STAGE_DISPLAY_SETTINGS:
     case STAGE_CATCH_RECORDS: {
-        CScene* scene = m_Pause
-                            .SubScene(State() == STAGE_SPOT_SELECT        ? STAGE_SUBSCENE_SPOT_SELECT
-                                      : State() == STAGE_DISPLAY_SETTINGS ? STAGE_SUBSCENE_DISPLAY_SETTINGS
-                                                                          : STAGE_SUBSCENE_CATCH_RECORDS)
-                            .get();
+        CScene* scene = m_Pause.SubScene(State() == STAGE_SPOT_SELECT        ? STAGE_SUBSCENE_SPOT_SELECT
+                                         : State() == STAGE_DISPLAY_SETTINGS ? STAGE_SUBSCENE_DISPLAY_SETTINGS
+                                                                             : STAGE_SUBSCENE_CATCH_RECORDS);
         if (scene) {
             scene->Render(device);
         }
@@ -585,8 +568,8 @@ HRESULT CStage::Render(IDirect3DDevice8* device)
     }
     case STAGE_PAUSE_CONFIRM:
         RenderScene(device);
-        if (m_Pause.m_ConfirmDialog) {
-            m_Pause.m_ConfirmDialog->Render(device);
+        if (m_Pause.ConfirmDialog()) {
+            m_Pause.ConfirmDialog()->Render(device);
         }
         fader = false;
         break;
