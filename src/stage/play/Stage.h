@@ -14,7 +14,9 @@
 // of a cast moves together is TackleWorld. Each stage state
 // and each play phase has a step of its own, named Update and the state's or
 // the phase's name; the mechanics the steps run forward are named Advance
-// and what they move. Outside the
+// and what they move. The phases whose data a part owns are run by the part
+// (the fight and the lost fish by CFishFight): their step makes the part's
+// world, calls it and enters its answer. Outside the
 // stage and its spot classes nothing reaches the members but, to read them,
 // CStageProbe and CStageView, and, to build a test's situation,
 // CStageSituation.
