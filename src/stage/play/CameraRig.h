@@ -3,8 +3,9 @@
 // and the near fight, the lost fish, the landing, the catch on show), the
 // point it looks at, the view above or under water, the reflection camera
 // the spots mirror from it, and the two flags the steps ask (the aim camera
-// settled, the near fight view taken). The stage's steps move it, handing it
-// the boat, angler, lure and the lake it keeps clear of at each call.
+// settled, the near fight view taken). The stage's steps and CFishFight move
+// it, handing it the boat, angler, lure and the lake it keeps clear of at
+// each call.
 #pragma once
 
 #include <cstdint>

@@ -508,14 +508,25 @@ void CStage::EnterPhase(PlayPhase phase, PhaseGuard guard)
     }
 }
 
-void CStage::EnterAnswer(PlayPhase phase)
+void CStage::EnterAnswer(PlayPhase phase, LostFishCause cause)
 {
-    if (phase == PHASE_FISH_LOST) {
-        StartLostFish();
-    } else if (phase == PHASE_LANDING) {
+    PhaseGuard guard = PHASE_GUARD_KEEP;
+    switch (phase) {
+    case PHASE_FIGHT:
+        m_Fight.SetHook(FightWorld());
+        m_Flow.ResetFrames();
+        guard = PHASE_GUARD_RESTART;
+        break;
+    case PHASE_FISH_LOST:
+        m_Fight.StartLostFish(FightWorld(), cause);
+        break;
+    case PHASE_LANDING:
         LandFish();
+        break;
+    default:
+        break;
     }
-    EnterPhase(phase, PHASE_GUARD_KEEP);
+    EnterPhase(phase, guard);
 }
 
 void CStage::RestartGuard() { m_Flow.RestartGuard(HostGetMilliseconds()); }

@@ -9,12 +9,14 @@
 // device steps), StageStates.cpp (the stage states and drawing),
 // StagePlay.cpp (the play phases), StageCamera.cpp (the camera rig's world and
 // the lake drive), StageCast.cpp (the lure landing), StageRetrieve.cpp (reel, bite,
-// strike), StageFight.cpp (fight, line break, lost fish) and
+// strike), StageFight.cpp (what the fight and the lost fish are handed) and
 // StageLanding.cpp (landing, weighing, showing the catch); what every phase
 // of a cast moves together is TackleWorld. Each stage state
 // and each play phase has a step of its own, named Update and the state's or
 // the phase's name; the mechanics the steps run forward are named Advance
-// and what they move. Outside the
+// and what they move. The phases whose data a part owns are run by the part
+// (the fight and the lost fish by CFishFight): their step makes the part's
+// world, calls it and enters its answer. Outside the
 // stage and its spot classes nothing reaches the members but, to read them,
 // CStageProbe and CStageView, and, to build a test's situation,
 // CStageSituation.
@@ -319,14 +321,8 @@ private:
     void AdvanceHoldStrike(CKeyMouseInput* input);
     void StrikeWindowRules(CKeyMouseInput* input);
 
-    // ---- fight and line break (StageFight.cpp) ----
-    void SetHook();
-    void AdvanceFight(CKeyMouseInput* input);
-    void StartLostFish();
-    void AdvanceLostFish();
-    // The day is up: the fish's jingle stops, and a fight is cut with the
-    // fish let go (true: the fish is lost).
-    bool CutFightAtTimeUp();
+    // ---- the fight's and the lost fish's world (StageFight.cpp) ----
+    FishFightWorld FightWorld();
 
     // ---- landing and weighing (StageLanding.cpp) ----
     void LandFish();
@@ -349,12 +345,14 @@ private:
     // each change; RestartGuard alone starts it again within a phase.
     enum PhaseGuard { PHASE_GUARD_KEEP, PHASE_GUARD_RESTART };
     void EnterPhase(PlayPhase phase, PhaseGuard guard);
-    // The phase a part answered entered through the same door, the guard
-    // running on, after the phase's entry work: the lost fish's
-    // (StartLostFish: the banner, the loose line) and the landing's
-    // (LandFish). The day's end cuts a fight into the lost fish with its own
-    // work instead (CutFightAtTimeUp: the fish let go, no banner).
-    void EnterAnswer(PlayPhase phase);
+    // The phase a part answered entered through the same door after the
+    // phase's entry work, which runs here whoever asks for the phase: the
+    // fight's (the hook set, CFishFight::SetHook, the frame count and the
+    // guard started again), the lost fish's (CFishFight::StartLostFish for
+    // its cause: the fish swims off with the banner and the loose line, or
+    // the day's end lets it go) and the landing's (LandFish); the guard runs
+    // on but for the fight.
+    void EnterAnswer(PlayPhase phase, LostFishCause cause = LOST_FISH_SWIMS_OFF);
     void RestartGuard();
     // The one door of every stage-state change.
     void EnterState(StageState state);

@@ -6,7 +6,6 @@
 #include "engine/platform/KeyMouseInput.h"
 #include "engine/platform/PlayerProfile.h"
 #include "host/os/HostClock.h"
-#include "stage/play/CatchWeighing.h"
 #include "stage/play/StageInput.h"
 #include "world/tackle/Lure.h"
 
@@ -394,22 +393,19 @@ void CStage::UpdateStrikeWindow(CKeyMouseInput* input)
 
 void CStage::UpdateFight(CKeyMouseInput* input)
 {
-    AdvanceFight(input);
-    m_CameraRig.FightView(CameraWorld(), m_Line.m_LineLength);
-    const PlayPhase next =
-        m_Fight.Decide(m_Line.m_Strain, m_Line.m_LineLength, m_Params.lineStrainLimit, m_Params.lineBreakFrames);
-    if (next != PHASE_FIGHT) {
-        EnterAnswer(next);
+    const CFishFight::FightAnswer answer = m_Fight.StepFight(FightWorld(), input);
+    if (answer.rodMoved) {
+        RestartGuard();
+    }
+    if (answer.next != PHASE_FIGHT) {
+        EnterAnswer(answer.next);
     }
 }
 
 void CStage::UpdateFishLost(CKeyMouseInput* input)
 {
-    AdvanceLostFish();
-    if (!m_Hud.LostFishBanner() || !m_Hud.LostFishBanner()->IsActive()) {
+    if (m_Fight.StepLostFish(FightWorld()) != PHASE_FISH_LOST) {
         const PlayPhase next = ReadyNextCast();
-        m_GameSound.StopJingle(FightJingleOf(m_Catch.Species()), 1);
-        m_GameSound.PlayBgm();
         m_Flow.ResetFrames();
         EnterPhase(next, PHASE_GUARD_RESTART);
     }

@@ -231,7 +231,6 @@ void CStage::StrikeWindowRules(CKeyMouseInput* input)
     const int32_t strikeHeld = Held(input->PadButtonC2(0));
     if (m_RetrieveRules.Strikes(strikeHeld, input->RightDown(), input->RightWasDown(), m_Hud.m_RodReel.IsSwinging()) &&
         m_FishSchool.IsEngagedFishHolding()) {
-        SetHook();
-        EnterPhase(PHASE_FIGHT, PHASE_GUARD_RESTART);
+        EnterAnswer(PHASE_FIGHT);
     }
 }

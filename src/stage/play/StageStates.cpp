@@ -362,8 +362,13 @@ void CStage::StartTimeUp()
 {
     m_Profile->m_EventGoalMet = m_Goal.IsMet();
     m_GameSound.StopAllEffects();
-    if (CutFightAtTimeUp()) {
-        EnterPhase(PHASE_FISH_LOST, PHASE_GUARD_KEEP);
+    // The fish's jingle plays from the hook set until the catch is shown or
+    // the lost banner is over; the day's end stops it before the results.
+    for (int32_t jingle = 0; jingle < GAME_SOUND_JINGLE_COUNT; ++jingle) {
+        m_GameSound.StopJingle(jingle, 1);
+    }
+    if (Phase() == PHASE_FIGHT) {
+        EnterAnswer(PHASE_FISH_LOST, LOST_FISH_AT_TIME_UP);
     }
     if (CGrowEffect* timeUp = m_Hud.TimeUpBanner()) {
         timeUp->Start();

@@ -89,8 +89,10 @@ TEST(StageFightFlow, TheNearFightViewHoldsToFiveAndAHalfFromTheFirstNearFightOn)
     EXPECT_TRUE(NearView(s)) << "second fight at 5.3: camera y " << s.m_CameraRig.Camera().m_Position.y;
 }
 
-// Time up may cut a fight: the fish goes free with nothing booked, and
-// nothing of the fight sounds under the time-up banner or the results board.
+// Time up may cut a fight: the fish goes free with nothing booked, the fish
+// is lost without the lost-fish banner (that is for a fish that swims off
+// with the lure) and with no strain left on the line, and nothing of the
+// fight sounds under the time-up banner or the results board.
 TEST(StageFightFlow, TimeUpMayCutAFight)
 {
     FightOuting outing;
@@ -105,9 +107,13 @@ TEST(StageFightFlow, TimeUpMayCutAFight)
     // The last step of the day's clock.
     outing.Situation().SetDayClock(1, CCountdown::PERIOD);
     ASSERT_TRUE(outing.StepUntil([](CStageProbe& st) { return st.m_StageState == STAGE_TIME_UP; }, 5));
-    EXPECT_NE(s.m_PlayPhase, PHASE_FIGHT) << "the fight is cut";
+    EXPECT_EQ(s.m_PlayPhase, PHASE_FISH_LOST) << "the fight is cut";
     EXPECT_EQ(s.m_FishSchool.m_Engaged, -1) << "no fish is on the line";
     EXPECT_EQ(fish->m_LureState, FISH_UNAWARE) << "the fish is let go";
+    ASSERT_NE(s.m_Hud.LostFishBanner(), nullptr);
+    EXPECT_FALSE(s.m_Hud.LostFishBanner()->IsActive()) << "no lost-fish banner at the day's end";
+    EXPECT_EQ(s.m_Line.m_Strain, 0.0f);
+    EXPECT_EQ(s.m_Fight.BreakCounter(), 0);
     EXPECT_EQ(s.m_CatchStats.m_Total, 0.0f);
     outing.Step();
     EXPECT_FALSE(outing.AnythingOfTheOutingSounds()) << "under the time-up banner";
