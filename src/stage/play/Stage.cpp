@@ -532,12 +532,27 @@ void CStage::EnterPhase(PlayPhase phase, PhaseGuard guard)
 
 void CStage::EnterAnswer(PlayPhase phase)
 {
-    if (phase == PHASE_FISH_LOST) {
+    PhaseGuard guard = PHASE_GUARD_KEEP;
+    switch (phase) {
+    case PHASE_FISH_LOST:
         StartLostFish();
-    } else if (phase == PHASE_LANDING) {
-        LandFish();
+        break;
+    case PHASE_LANDING:
+        m_Catch.EnterLanding(CatchWorld());
+        m_Flow.ResetFrames();
+        m_ReflectionToggle = 1;
+        break;
+    case PHASE_CATCH_SHOWN:
+        m_Catch.EnterCatchShown(CatchWorld());
+        break;
+    case PHASE_RESET:
+        m_Fader.SetColor(0);
+        guard = PHASE_GUARD_RESTART;
+        break;
+    default:
+        break;
     }
-    EnterPhase(phase, PHASE_GUARD_KEEP);
+    EnterPhase(phase, guard);
 }
 
 void CStage::RestartGuard() { m_Flow.RestartGuard(HostGetMilliseconds()); }

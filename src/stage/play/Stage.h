@@ -10,7 +10,8 @@
 // StagePlay.cpp (the play phases), StageCamera.cpp (the camera rig's world and
 // the lake drive), StageCast.cpp (the lure landing), StageRetrieve.cpp (reel, bite,
 // strike), StageFight.cpp (fight, line break, lost fish) and
-// StageLanding.cpp (landing, weighing, showing the catch); what every phase
+// StageLanding.cpp (what the catch display, which runs the landing, the
+// catch shown and the reset, is handed); what every phase
 // of a cast moves together is TackleWorld. Each stage state
 // and each play phase has a step of its own, named Update and the state's or
 // the phase's name; the mechanics the steps run forward are named Advance
@@ -268,7 +269,9 @@ private:
     // ---- the play phases (StagePlay.cpp) ----
     void UpdatePlay(CKeyMouseInput* input);
 
-    // One step for each phase (the catch shown's in StageLanding.cpp).
+    // One step for each phase (the catch shown's in StageLanding.cpp; the
+    // landing's, the catch shown's and the reset's hand the catch display its
+    // world and enter its answer).
     void UpdateFlyThrough(CKeyMouseInput* input);
     void UpdateFlyThroughFade();
     void UpdateFadeInAtBoat();
@@ -328,13 +331,11 @@ private:
     // fish let go (true: the fish is lost).
     bool CutFightAtTimeUp();
 
-    // ---- landing and weighing (StageLanding.cpp) ----
-    void LandFish();
-    void AdvanceLiftFish();
-    void WeighFish();
-    void AdvanceShowFish();
-    void AdvanceCatchDisplay();
-    D3DXVECTOR3 HoldPoint() const;
+    // ---- the landing, the catch shown and the reset (StageLanding.cpp) ----
+    // What the catch display moves and reads.
+    CatchDisplayWorld CatchWorld();
+    // Where the angler holds the fish.
+    D3DXVECTOR3 HoldPoint() const { return CCatchDisplay::HoldPoint(m_Angler); }
 
     // ---- shared steps of the phases ----
     // The angler's hands on the tackle, made afresh for a step.
@@ -349,11 +350,14 @@ private:
     // each change; RestartGuard alone starts it again within a phase.
     enum PhaseGuard { PHASE_GUARD_KEEP, PHASE_GUARD_RESTART };
     void EnterPhase(PlayPhase phase, PhaseGuard guard);
-    // The phase a part answered entered through the same door, the guard
-    // running on, after the phase's entry work: the lost fish's
-    // (StartLostFish: the banner, the loose line) and the landing's
-    // (LandFish). The day's end cuts a fight into the lost fish with its own
-    // work instead (CutFightAtTimeUp: the fish let go, no banner).
+    // The phase a part answered entered through the same door, after the
+    // phase's entry work: the lost fish's (StartLostFish: the banner, the
+    // loose line), the landing's (the catch display's EnterLanding, the frame
+    // count started again), the catch shown's (its EnterCatchShown, the
+    // weighing) and the reset's (the fade out started, the guard started
+    // again; every other answered phase runs on with the guard). The day's
+    // end cuts a fight into the lost fish with its own work instead
+    // (CutFightAtTimeUp: the fish let go, no banner).
     void EnterAnswer(PlayPhase phase);
     void RestartGuard();
     // The one door of every stage-state change.
