@@ -334,7 +334,7 @@ private:
     // ---- the landing, the catch shown and the reset (StageLanding.cpp) ----
     // What the catch display moves and reads.
     CatchDisplayWorld CatchWorld();
-    // Where the angler holds the fish.
+    // Where the angler holds the fish (the probe reads it).
     D3DXVECTOR3 HoldPoint() const { return CCatchDisplay::HoldPoint(m_Angler); }
 
     // ---- shared steps of the phases ----
