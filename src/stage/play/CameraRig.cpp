@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "stage/play/CatchDisplay.h"
 #include "world/tackle/Lure.h"
 
 namespace {

@@ -13,7 +13,6 @@
 #include "engine/render/Camera.h"
 #include "engine/render/CollisionMesh.h"
 #include "host/gfx/D3D8.h"
-#include "stage/play/CatchDisplay.h"
 #include "world/environment/LakeBottom.h"
 #include "world/environment/StructureSet.h"
 #include "world/fish/Angler.h"
@@ -22,6 +21,7 @@
 #include "world/tackle/CastTarget.h"
 #include "world/tackle/FishingRod.h"
 
+class CCatchDisplay;
 class CLure;
 
 // What the camera follows and keeps clear of, handed over at each move.

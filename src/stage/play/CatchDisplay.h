@@ -2,18 +2,77 @@
 // species, size, weight class and kind of the fish, the side of the boat it
 // is landed on, the camera's swing round to the angler showing it (a Hermite
 // curve run from 0 to 1 by 0.01 a frame) and the frames the catch has been
-// on show. The stage's landing and catch steps advance it with what they read
-// of the fish, the angler and the camera, and it answers when the catch
-// shown ends in the reset.
+// on show. It runs the landing, the catch shown and the reset on the world
+// the stage hands it at each step: the lift into the boat with its sound, the
+// weighing and booking with the catch panel, the fish shown in the angler's
+// hand with the species' and the kind's voices, and the fade back to the boat
+// for the next cast; each step answers the phase it goes to.
 #pragma once
 
 #include <cstdint>
 
+#include "engine/platform/GameSound.h"
 #include "host/dx/DxMath.h"
+#include "host/gfx/D3D8.h"
+#include "stage/hud/GameHud.h"
+#include "stage/play/CameraRig.h"
+#include "stage/play/FishingDay.h"
+#include "stage/play/StageRecords.h"
 #include "stage/play/StageTypes.h"
+#include "stage/play/TackleWorld.h"
+
+class CKeyMouseInput;
+class CPlayerProfile;
+
+// What the landing, the catch shown and the reset move and read beyond the
+// tackle, handed over at each step.
+struct CatchDisplayWorld {
+    TackleWorld tackle;
+    CStageCameraRig& cameraRig;
+    CameraRigWorld camera;    // its boat is also the one the fish is landed beside
+    IDirect3DDevice8* device; // the zoom's projection goes to it
+    CGameSound& sound;
+    CGameHud& hud; // the catch panel, the points and the target weight
+    CFishingDay& day;
+    CPlayerProfile* profile;
+    CStageCondition& goal;
+    const StagePlayParams& params;
+    int32_t guard; // the phase's input guard has run out
+};
 
 class CCatchDisplay {
 public:
+    // ---- the phases ----
+    // The landing's entry: the fish at the boat on the side it came to, the
+    // angler seated there starting the lift, the fight's jingle stopped, the
+    // fish out of the water and the first frame of the lift with the
+    // landing's camera.
+    void EnterLanding(const CatchDisplayWorld& world);
+    // One frame of the lift; PHASE_CATCH_SHOWN once the lift's motion has
+    // finished and the angler goes on to the showing motion.
+    PlayPhase StepLanding(const CatchDisplayWorld& world);
+    // The catch shown's entry: the weighing. The engaged fish booked for the
+    // day (statistics, event goal, profile), the catch panel shown with what
+    // it gained, the points and the day's total weight read out.
+    void EnterCatchShown(const CatchDisplayWorld& world);
+    // What a frame of the catch shown answers: the phase it goes to
+    // (PHASE_RESET, or PHASE_CATCH_SHOWN while it stays), and whether the
+    // phase's input guard starts again within it (a decide held while the
+    // fish is in view and the panel still counts).
+    struct ShownAnswer {
+        PlayPhase phase;
+        bool restartGuard;
+    };
+    ShownAnswer StepCatchShown(const CatchDisplayWorld& world, CKeyMouseInput* input);
+    // One frame of the reset while the stage fades out: the fish still shown
+    // and zoomed at. Once faded out, the angler, the camera and its
+    // projection back behind the boat, the school respawned, the line slack
+    // and the music again; PHASE_FADE_IN_AT_BOAT, else PHASE_RESET.
+    PlayPhase StepReset(const CatchDisplayWorld& world, bool fadedOut);
+    // Where the angler holds the fish: his hand's attach point A.
+    static D3DXVECTOR3 HoldPoint(const CAngler& angler);
+
+    // ---- the rules the phases follow ----
     // The hook set: the species of the fish on the line.
     void Hook(int32_t species);
     // The fish at the boat, at the given x in the boat's frame (right of the
@@ -56,6 +115,10 @@ public:
     float Size() const { return m_CatchSize; }
 
 private:
+    void AdvanceLiftFish(const CatchDisplayWorld& world);
+    void AdvanceShowFish(const CatchDisplayWorld& world);
+    void AdvanceCatchDisplay(const CatchDisplayWorld& world);
+
     int32_t m_LandingSide = 0;
     int32_t m_WeightClass = 0;
     float m_DisplayProgress = 0;

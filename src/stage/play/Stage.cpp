@@ -521,7 +521,16 @@ void CStage::EnterAnswer(PlayPhase phase, LostFishCause cause)
         m_Fight.StartLostFish(FightWorld(), cause);
         break;
     case PHASE_LANDING:
-        LandFish();
+        m_Catch.EnterLanding(CatchWorld());
+        m_Flow.ResetFrames();
+        m_ReflectionToggle = 1;
+        break;
+    case PHASE_CATCH_SHOWN:
+        m_Catch.EnterCatchShown(CatchWorld());
+        break;
+    case PHASE_RESET:
+        m_Fader.SetColor(0);
+        guard = PHASE_GUARD_RESTART;
         break;
     default:
         break;

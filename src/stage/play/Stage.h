@@ -10,7 +10,8 @@
 // StagePlay.cpp (the play phases), StageCamera.cpp (the camera rig's world and
 // the lake drive), StageCast.cpp (the lure landing), StageRetrieve.cpp (reel, bite,
 // strike), StageFight.cpp (what the fight and the lost fish are handed) and
-// StageLanding.cpp (landing, weighing, showing the catch); what every phase
+// StageLanding.cpp (what the catch display, which runs the landing, the
+// catch shown and the reset, is handed); what every phase
 // of a cast moves together is TackleWorld. Each stage state
 // and each play phase has a step of its own, named Update and the state's or
 // the phase's name; the mechanics the steps run forward are named Advance
@@ -270,7 +271,9 @@ private:
     // ---- the play phases (StagePlay.cpp) ----
     void UpdatePlay(CKeyMouseInput* input);
 
-    // One step for each phase (the catch shown's in StageLanding.cpp).
+    // One step for each phase (the catch shown's in StageLanding.cpp; the
+    // landing's, the catch shown's and the reset's hand the catch display its
+    // world and enter its answer).
     void UpdateFlyThrough(CKeyMouseInput* input);
     void UpdateFlyThroughFade();
     void UpdateFadeInAtBoat();
@@ -324,13 +327,11 @@ private:
     // ---- the fight's and the lost fish's world (StageFight.cpp) ----
     FishFightWorld FightWorld();
 
-    // ---- landing and weighing (StageLanding.cpp) ----
-    void LandFish();
-    void AdvanceLiftFish();
-    void WeighFish();
-    void AdvanceShowFish();
-    void AdvanceCatchDisplay();
-    D3DXVECTOR3 HoldPoint() const;
+    // ---- the landing, the catch shown and the reset (StageLanding.cpp) ----
+    // What the catch display moves and reads.
+    CatchDisplayWorld CatchWorld();
+    // Where the angler holds the fish (the probe reads it).
+    D3DXVECTOR3 HoldPoint() const { return CCatchDisplay::HoldPoint(m_Angler); }
 
     // ---- shared steps of the phases ----
     // The angler's hands on the tackle, made afresh for a step.
@@ -350,8 +351,11 @@ private:
     // fight's (the hook set, CFishFight::SetHook, the frame count and the
     // guard started again), the lost fish's (CFishFight::StartLostFish for
     // its cause: the fish swims off with the banner and the loose line, or
-    // the day's end lets it go) and the landing's (LandFish); the guard runs
-    // on but for the fight.
+    // the day's end lets it go), the landing's (the catch display's
+    // EnterLanding, the frame count started again), the catch shown's (its
+    // EnterCatchShown, the weighing) and the reset's (the fade out started,
+    // the guard started again); every other answered phase runs on with the
+    // guard.
     void EnterAnswer(PlayPhase phase, LostFishCause cause = LOST_FISH_SWIMS_OFF);
     void RestartGuard();
     // The one door of every stage-state change.

@@ -10,12 +10,6 @@
 #include "host/dx/D3DXRenderToSurface.h"
 #include "world/tackle/Lure.h"
 
-namespace {
-
-D3DXVECTOR3 Translation(const D3DXMATRIX& m) { return D3DXVECTOR3(m._41, m._42, m._43); }
-
-} // namespace
-
 CameraRigWorld CStage::CameraWorld()
 {
     return CameraRigWorld{.boat = m_Boat,
@@ -105,16 +99,4 @@ void CStage::UpdateSunFlare()
     if (m_LensFlare.m_Visible) {
         m_LensFlare.SetSunScreenPos(x, y);
     }
-}
-
-// ---- the fish held at the hand ----------------------------------------------------------
-
-D3DXVECTOR3 CStage::HoldPoint() const
-{
-    D3DXMATRIX hand;
-    m_Angler.m_Skeleton->GetAttachMatrixA(&hand);
-    const D3DXMATRIX angler = m_Angler.m_Transform.WorldMatrix();
-    D3DXMATRIX world;
-    D3DXMatrixMultiply(&world, &hand, &angler);
-    return Translation(world);
 }

@@ -413,33 +413,23 @@ void CStage::UpdateFishLost(CKeyMouseInput* input)
 
 void CStage::UpdateLanding()
 {
-    AdvanceLiftFish();
-    m_CameraRig.Landing(CameraWorld());
-    if (m_Angler.m_Finished) {
-        m_Angler.NextMotion();
-        WeighFish();
-        EnterPhase(PHASE_CATCH_SHOWN, PHASE_GUARD_KEEP);
+    const PlayPhase next = m_Catch.StepLanding(CatchWorld());
+    if (next != PHASE_LANDING) {
+        EnterAnswer(next);
     }
 }
 
+// The fade out is the stage's; once it is done the catch display has put the
+// angler, the camera, the school and the line back for the next cast, and
+// the stage starts the frame count, the dial and the fade in again.
 void CStage::UpdateReset()
 {
     m_Fader.FadeOut(6);
-    AdvanceShowFish();
-    m_CameraRig.ShowFishZoom(m_Device, HoldPoint());
-    if (!m_Fader.m_Done) {
-        return;
+    const PlayPhase next = m_Catch.StepReset(CatchWorld(), m_Fader.m_Done);
+    if (next != PHASE_RESET) {
+        m_Flow.ResetFrames();
+        m_CastDial.Reset();
+        m_Fader.SetColor(0xFF000000u);
+        EnterAnswer(next);
     }
-    m_Angler.StartCastPoseBackward();
-    m_CameraRig.PlaceBehindBoat(CameraWorld());
-    m_CameraRig.SetProjection(m_Device, CAMERA_FOV_Y_LOWER, 400.0f);
-    m_FishSchool.Respawn();
-    m_FishSchool.ResetAll();
-    m_Flow.ResetFrames();
-    m_Angler.StartCastPoseForward();
-    m_CastDial.Reset();
-    m_Line.m_Strain = 0.0f;
-    m_Fader.SetColor(0xFF000000u);
-    EnterPhase(PHASE_FADE_IN_AT_BOAT, PHASE_GUARD_KEEP);
-    m_GameSound.PlayBgm();
 }
