@@ -532,12 +532,31 @@ void CStage::EnterPhase(PlayPhase phase, PhaseGuard guard)
 
 void CStage::EnterAnswer(PlayPhase phase)
 {
-    if (phase == PHASE_FISH_LOST) {
-        StartLostFish();
-    } else if (phase == PHASE_LANDING) {
-        LandFish();
+    if (phase == Phase()) {
+        return;
     }
-    EnterPhase(phase, PHASE_GUARD_KEEP);
+    PhaseGuard guard = PHASE_GUARD_KEEP;
+    switch (phase) {
+    case PHASE_CAST_READY:
+        ReadyNextCast();
+        break;
+    case PHASE_LURE_HOME:
+        m_Retrieve.EnterLureHome(Tackle());
+        guard = PHASE_GUARD_RESTART;
+        break;
+    case PHASE_NIBBLE:
+        guard = PHASE_GUARD_RESTART;
+        break;
+    case PHASE_FISH_LOST:
+        StartLostFish();
+        break;
+    case PHASE_LANDING:
+        LandFish();
+        break;
+    default:
+        break;
+    }
+    EnterPhase(phase, guard);
 }
 
 void CStage::RestartGuard() { m_Flow.RestartGuard(HostGetMilliseconds()); }

@@ -8,10 +8,11 @@
 // The implementation is split by concern: Stage.cpp (loading, set-up,
 // device steps), StageStates.cpp (the stage states and drawing),
 // StagePlay.cpp (the play phases), StageCamera.cpp (the camera rig's world and
-// the lake drive), StageCast.cpp (the lure landing), StageRetrieve.cpp (reel, bite,
-// strike), StageFight.cpp (fight, line break, lost fish) and
-// StageLanding.cpp (landing, weighing, showing the catch); what every phase
-// of a cast moves together is TackleWorld. Each stage state
+// the lake drive), StageCast.cpp (the lure landing), StageRetrieve.cpp (the
+// retrieve's world, the cast ready again), StageFight.cpp (fight, line
+// break, lost fish) and StageLanding.cpp (landing, weighing, showing the
+// catch); what every phase of a cast moves together is TackleWorld, and the
+// retrieve (CRetrieve) runs its phases' steps itself. Each stage state
 // and each play phase has a step of its own, named Update and the state's or
 // the phase's name; the mechanics the steps run forward are named Advance
 // and what they move. Outside the
@@ -47,7 +48,7 @@
 #include "stage/play/FishingDay.h"
 #include "stage/play/FishingRules.h"
 #include "stage/play/PauseFlow.h"
-#include "stage/play/RetrieveRules.h"
+#include "stage/play/Retrieve.h"
 #include "stage/play/StageFlow.h"
 #include "stage/play/StageModeSetup.h"
 #include "stage/play/StageRecords.h"
@@ -290,7 +291,6 @@ private:
     // What several phases share.
     void FlyAlongCameraPath();
     void PoseForwardOnDeck();
-    void StartLureHome(CLure& lure, float lineLength);
     // The boat-and-aim phase's start of a cast.
     void StartCast(CKeyMouseInput* input);
 
@@ -299,8 +299,6 @@ private:
     void UpdateSunFlare();
     // What the camera rig follows and keeps clear of.
     CameraRigWorld CameraWorld();
-    // The lure followed, from above once it landed off the water.
-    void FollowLureCamera();
 
     // ---- the boat and aim's world, the lure landing (StageCast.cpp) ----
     BoatAimWorld AimWorld();
@@ -308,16 +306,12 @@ private:
     // follows.
     PlayPhase LandOnWater(CKeyMouseInput* input);
 
-    // ---- retrieve, bite, strike (StageRetrieve.cpp) ----
-    void AdvanceReel(CKeyMouseInput* input);
-    void ReelLureHome();
-    // The angler, the school and the line ready for the next cast; the phase
-    // that follows.
+    // ---- the retrieve's world, the next cast readied (StageRetrieve.cpp) ----
+    RetrieveWorld ReelWorld();
+    // The cast ready after a cast (the lure home, the lost fish's end): the
+    // tackle ready for the next cast, the reflection drawn afresh, the aim
+    // camera to settle again; the phase that follows.
     PlayPhase ReadyNextCast();
-    int32_t CheckLureIgnored();
-    int32_t TestBite();
-    void AdvanceHoldStrike(CKeyMouseInput* input);
-    void StrikeWindowRules(CKeyMouseInput* input);
 
     // ---- fight and line break (StageFight.cpp) ----
     void SetHook();
@@ -349,11 +343,14 @@ private:
     // each change; RestartGuard alone starts it again within a phase.
     enum PhaseGuard { PHASE_GUARD_KEEP, PHASE_GUARD_RESTART };
     void EnterPhase(PlayPhase phase, PhaseGuard guard);
-    // The phase a part answered entered through the same door, the guard
-    // running on, after the phase's entry work: the lost fish's
-    // (StartLostFish: the banner, the loose line) and the landing's
-    // (LandFish). The day's end cuts a fight into the lost fish with its own
-    // work instead (CutFightAtTimeUp: the fish let go, no banner).
+    // The phase a part answered entered through the same door after the
+    // phase's entry work, nothing when the part answered the phase the stage
+    // is in: the cast ready after a cast (ReadyNextCast), the lure home (the
+    // retrieve's EnterLureHome) and the nibble with the guard started again,
+    // the lost fish (StartLostFish: the banner, the loose line), the landing
+    // (LandFish) and the rest with it running on. The day's end cuts a fight
+    // into the lost fish with its own work instead (CutFightAtTimeUp: the
+    // fish let go, no banner).
     void EnterAnswer(PlayPhase phase);
     void RestartGuard();
     // The one door of every stage-state change.
@@ -382,7 +379,7 @@ private:
 
     // ---- the parts (boat and aim, cast and retrieve) ----
     CBoatAim m_BoatAim;
-    CRetrieveRules m_RetrieveRules;
+    CRetrieve m_Retrieve;
     // ---- the parts (the fight, the landing and the catch on show) ----
     CFishFight m_Fight;
     CCatchDisplay m_Catch;

@@ -69,8 +69,8 @@ void TackleWorld::FreeFish() const
 void TackleWorld::AdvanceSchool(const CLure& lure, const D3DXVECTOR3& rodEnd, float lineLength, float* tensionOut,
                                 SchoolCollisions order) const
 {
-    school.UpdateLureInterplay(lureSet->CurrentSlot(), lure.m_Transform.m_Position, rodEnd,
-                               boat.m_Placement.m_Position, lineLength, tensionOut);
+    school.UpdateLureInterplay(lureSet->CurrentSlot(), lure.m_Transform.m_Position, rodEnd, boat.m_Placement.m_Position,
+                               lineLength, tensionOut);
     if (order == GROUND_THEN_STRUCTURES) {
         FreeFish();
         return;
@@ -87,4 +87,11 @@ void TackleWorld::Interplay(float* tensionOut) const
     } else {
         FreeFish();
     }
+}
+
+void TackleWorld::ReadyNextCast() const
+{
+    angler.StartCastPoseForward();
+    school.ResetAll();
+    line.m_Strain = 0.0f;
 }
