@@ -510,8 +510,21 @@ void CStage::EnterPhase(PlayPhase phase, PhaseGuard guard)
 
 void CStage::EnterAnswer(PlayPhase phase, LostFishCause cause)
 {
+    if (phase == Phase()) {
+        return;
+    }
     PhaseGuard guard = PHASE_GUARD_KEEP;
     switch (phase) {
+    case PHASE_CAST_READY:
+        ReadyNextCast();
+        break;
+    case PHASE_LURE_HOME:
+        m_Retrieve.EnterLureHome(Tackle());
+        guard = PHASE_GUARD_RESTART;
+        break;
+    case PHASE_NIBBLE:
+        guard = PHASE_GUARD_RESTART;
+        break;
     case PHASE_FIGHT:
         m_Fight.SetHook(FightWorld());
         m_Flow.ResetFrames();

@@ -8,16 +8,18 @@
 // The implementation is split by concern: Stage.cpp (loading, set-up,
 // device steps), StageStates.cpp (the stage states and drawing),
 // StagePlay.cpp (the play phases), StageCamera.cpp (the camera rig's world and
-// the lake drive), StageCast.cpp (the lure landing), StageRetrieve.cpp (reel, bite,
-// strike), StageFight.cpp (what the fight and the lost fish are handed) and
-// StageLanding.cpp (what the catch display, which runs the landing, the
-// catch shown and the reset, is handed); what every phase
-// of a cast moves together is TackleWorld. Each stage state
+// the lake drive), StageCast.cpp (the lure landing), StageRetrieve.cpp (the
+// retrieve's world, the cast ready again), StageFight.cpp (what the fight
+// and the lost fish are handed) and StageLanding.cpp (what the catch display,
+// which runs the landing, the catch shown and the reset, is handed); what
+// every phase of a cast moves together is TackleWorld. Each stage state
 // and each play phase has a step of its own, named Update and the state's or
 // the phase's name; the mechanics the steps run forward are named Advance
 // and what they move. The phases whose data a part owns are run by the part
-// (the fight and the lost fish by CFishFight): their step makes the part's
-// world, calls it and enters its answer. Outside the
+// (the retrieve's five by CRetrieve, the fight and the lost fish by
+// CFishFight, the landing, the catch shown and the reset by CCatchDisplay):
+// their step makes the part's world, calls it and enters its answer. Outside
+// the
 // stage and its spot classes nothing reaches the members but, to read them,
 // CStageProbe and CStageView, and, to build a test's situation,
 // CStageSituation.
@@ -50,7 +52,7 @@
 #include "stage/play/FishingDay.h"
 #include "stage/play/FishingRules.h"
 #include "stage/play/PauseFlow.h"
-#include "stage/play/RetrieveRules.h"
+#include "stage/play/Retrieve.h"
 #include "stage/play/StageFlow.h"
 #include "stage/play/StageModeSetup.h"
 #include "stage/play/StageRecords.h"
@@ -295,7 +297,6 @@ private:
     // What several phases share.
     void FlyAlongCameraPath();
     void PoseForwardOnDeck();
-    void StartLureHome(CLure& lure, float lineLength);
     // The boat-and-aim phase's start of a cast.
     void StartCast(CKeyMouseInput* input);
 
@@ -304,8 +305,6 @@ private:
     void UpdateSunFlare();
     // What the camera rig follows and keeps clear of.
     CameraRigWorld CameraWorld();
-    // The lure followed, from above once it landed off the water.
-    void FollowLureCamera();
 
     // ---- the boat and aim's world, the lure landing (StageCast.cpp) ----
     BoatAimWorld AimWorld();
@@ -313,16 +312,12 @@ private:
     // follows.
     PlayPhase LandOnWater(CKeyMouseInput* input);
 
-    // ---- retrieve, bite, strike (StageRetrieve.cpp) ----
-    void AdvanceReel(CKeyMouseInput* input);
-    void ReelLureHome();
-    // The angler, the school and the line ready for the next cast; the phase
-    // that follows.
+    // ---- the retrieve's world, the next cast readied (StageRetrieve.cpp) ----
+    RetrieveWorld ReelWorld();
+    // The cast ready after a cast (the lure home, the lost fish's end): the
+    // tackle ready for the next cast, the reflection drawn afresh, the aim
+    // camera to settle again; the phase that follows.
     PlayPhase ReadyNextCast();
-    int32_t CheckLureIgnored();
-    int32_t TestBite();
-    void AdvanceHoldStrike(CKeyMouseInput* input);
-    void StrikeWindowRules(CKeyMouseInput* input);
 
     // ---- the fight's and the lost fish's world (StageFight.cpp) ----
     FishFightWorld FightWorld();
@@ -347,15 +342,17 @@ private:
     enum PhaseGuard { PHASE_GUARD_KEEP, PHASE_GUARD_RESTART };
     void EnterPhase(PlayPhase phase, PhaseGuard guard);
     // The phase a part answered entered through the same door after the
-    // phase's entry work, which runs here whoever asks for the phase: the
-    // fight's (the hook set, CFishFight::SetHook, the frame count and the
-    // guard started again), the lost fish's (CFishFight::StartLostFish for
-    // its cause: the fish swims off with the banner and the loose line, or
-    // the day's end lets it go), the landing's (the catch display's
-    // EnterLanding, the frame count started again), the catch shown's (its
-    // EnterCatchShown, the weighing) and the reset's (the fade out started,
-    // the guard started again); every other answered phase runs on with the
-    // guard.
+    // phase's entry work, which runs here whoever asks for the phase, and
+    // nothing when the part answered the phase the stage is in: the cast
+    // ready after a cast (ReadyNextCast), the lure home (the retrieve's
+    // EnterLureHome) and the nibble with the guard started again; the fight's
+    // (the hook set, CFishFight::SetHook, the frame count and the guard
+    // started again), the lost fish's (CFishFight::StartLostFish for its
+    // cause: the fish swims off with the banner and the loose line, or the
+    // day's end lets it go), the landing's (the catch display's EnterLanding,
+    // the frame count started again), the catch shown's (its EnterCatchShown,
+    // the weighing) and the reset's (the fade out started, the guard started
+    // again); every other answered phase runs on with the guard.
     void EnterAnswer(PlayPhase phase, LostFishCause cause = LOST_FISH_SWIMS_OFF);
     void RestartGuard();
     // The one door of every stage-state change.
@@ -384,7 +381,7 @@ private:
 
     // ---- the parts (boat and aim, cast and retrieve) ----
     CBoatAim m_BoatAim;
-    CRetrieveRules m_RetrieveRules;
+    CRetrieve m_Retrieve;
     // ---- the parts (the fight, the landing and the catch on show) ----
     CFishFight m_Fight;
     CCatchDisplay m_Catch;

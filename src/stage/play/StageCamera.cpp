@@ -24,8 +24,6 @@ CameraRigWorld CStage::CameraWorld()
                           .engagedFish = m_FishSchool.EngagedFish()};
 }
 
-void CStage::FollowLureCamera() { m_CameraRig.FollowLure(CameraWorld(), Phase() == PHASE_LANDED_OFF_WATER); }
-
 // ---- the drive ------------------------------------------------------------------
 
 void CStage::UpdateCamera()

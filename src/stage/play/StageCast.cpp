@@ -26,7 +26,7 @@ PlayPhase CStage::LandOnWater(CKeyMouseInput* input)
         m_WaterEffects.SpawnLandingSplash(p.x, p.y, p.z);
         m_GameSound.PlayEffect(GAME_SOUND_SPLASH, 0);
     }
-    m_RetrieveRules.LureLanded();
+    m_Retrieve.LureLanded();
     m_Angler.StartMotion(ANGLER_MOTION_LURE_DOWN);
     m_CameraRig.PlaceLanding(CameraWorld());
     m_Hud.m_RodReel.CenterCursor(input);

@@ -300,96 +300,16 @@ void CStage::UpdateLureFlight(CKeyMouseInput* input)
 
 void CStage::UpdateLandedOffWater(CKeyMouseInput* input)
 {
-    CLure* lure = CurrentLure();
-    if (!lure) {
-        return;
-    }
-    AdvanceReel(input);
-    FollowLureCamera();
-    Tackle().Interplay(nullptr);
-    if (lure->m_Transform.m_Position.y <= 0.0f) {
-        const D3DXVECTOR3& p = lure->m_Transform.m_Position;
-        m_WaterEffects.SpawnLandingSplash(p.x, p.y, p.z);
-        m_GameSound.PlayEffect(GAME_SOUND_SPLASH, 0);
-        m_RetrieveRules.LureLanded();
-        lure->m_InWater = 1;
-        m_Hud.m_RodReel.CenterCursor(input);
-        EnterPhase(PHASE_RETRIEVE, PHASE_GUARD_KEEP);
-    }
-    if (m_Line.m_LineLength < 3.5f) {
-        StartLureHome(*lure, m_Line.m_LineLength + 0.7f);
-    }
+    EnterAnswer(m_Retrieve.StepLandedOffWater(ReelWorld(), input));
 }
 
-void CStage::UpdateRetrieve(CKeyMouseInput* input)
-{
-    CLure* lure = CurrentLure();
-    if (!lure) {
-        return;
-    }
-    AdvanceReel(input);
-    Tackle().Interplay(nullptr);
-    if (TestBite() && m_FishSchool.BeginNibble(lure->m_Transform.m_Position, 0)) {
-        EnterPhase(PHASE_NIBBLE, PHASE_GUARD_RESTART);
-    }
-    if (CheckLureIgnored()) {
-        m_FishSchool.DropApproaching();
-    }
-    FollowLureCamera();
-    if (lure->m_Transform.m_Position.y <= 0.05f) {
-        lure->m_InWater = 1;
-    }
-    if (Phase() == PHASE_RETRIEVE &&
-        (m_Line.m_LineLength < 3.5f || ((Cancel(input) || input->RightDown()) && Guard()))) {
-        StartLureHome(*lure, 4.2f);
-    }
-}
+void CStage::UpdateRetrieve(CKeyMouseInput* input) { EnterAnswer(m_Retrieve.StepRetrieve(ReelWorld(), input)); }
 
-// The lure comes home: the angler's reel-home motion, the line set to the
-// length the caller gives (which may lengthen it), then the lure-home phase.
-// The retrieve calls it when the lure has come close or the player cancels at
-// any distance, the landed-off-water phase when the lure lies close.
-void CStage::StartLureHome(CLure& lure, float lineLength)
-{
-    m_Angler.StartMotion(ANGLER_MOTION_LURE_HOME);
-    m_Line.SetEnds(m_Rod.m_Tip, lure.m_Transform.m_Position, lineLength);
-    EnterPhase(PHASE_LURE_HOME, PHASE_GUARD_RESTART);
-}
+void CStage::UpdateLureHome(CKeyMouseInput* input) { EnterAnswer(m_Retrieve.StepLureHome(ReelWorld())); }
 
-void CStage::UpdateLureHome(CKeyMouseInput* input)
-{
-    ReelLureHome();
-    float tension = 0.0f;
-    Tackle().Interplay(&tension);
-    if (m_Angler.m_Finished) {
-        EnterPhase(ReadyNextCast(), PHASE_GUARD_KEEP);
-    }
-}
+void CStage::UpdateNibble(CKeyMouseInput* input) { EnterAnswer(m_Retrieve.StepNibble(ReelWorld(), input)); }
 
-void CStage::UpdateNibble(CKeyMouseInput* input)
-{
-    CLure* lure = CurrentLure();
-    if (!lure) {
-        return;
-    }
-    AdvanceReel(input);
-    Tackle().AdvanceSchool(*lure, m_Rod.m_Tip, m_Line.m_LineLength, nullptr, TackleWorld::STRUCTURES_THEN_GROUND);
-    FollowLureCamera();
-    if (m_FishSchool.IsEngagedFishBiting()) {
-        EnterPhase(PHASE_STRIKE_WINDOW, PHASE_GUARD_KEEP);
-        m_RetrieveRules.FishBites(Held(input->PadButtonC2(0)));
-    } else if (m_FishSchool.m_LetGo) {
-        m_FishSchool.ResetAll();
-        EnterPhase(m_RetrieveRules.LetGoInNibble(), PHASE_GUARD_KEEP);
-    }
-}
-
-void CStage::UpdateStrikeWindow(CKeyMouseInput* input)
-{
-    AdvanceHoldStrike(input);
-    FollowLureCamera();
-    StrikeWindowRules(input);
-}
+void CStage::UpdateStrikeWindow(CKeyMouseInput* input) { EnterAnswer(m_Retrieve.StepStrikeWindow(ReelWorld(), input)); }
 
 void CStage::UpdateFight(CKeyMouseInput* input)
 {
@@ -404,10 +324,11 @@ void CStage::UpdateFight(CKeyMouseInput* input)
 
 void CStage::UpdateFishLost(CKeyMouseInput* input)
 {
+    // The next cast after a lost fish waits out the guard afresh.
     if (m_Fight.StepLostFish(FightWorld()) != PHASE_FISH_LOST) {
-        const PlayPhase next = ReadyNextCast();
         m_Flow.ResetFrames();
-        EnterPhase(next, PHASE_GUARD_RESTART);
+        EnterAnswer(PHASE_CAST_READY);
+        RestartGuard();
     }
 }
 

@@ -16,7 +16,7 @@ CStageProbe::CStageProbe(const CStage& stage)
       m_WaterEffects(stage.m_WaterEffects), m_Boat(stage.m_Boat), m_Angler(stage.m_Angler), m_Rod(stage.m_Rod),
       m_Line(stage.m_Line), m_CastDial(stage.m_CastDial), m_CastTarget(stage.m_CastTarget),
       m_FishSchool(stage.m_FishSchool), m_Params(stage.m_Params), m_BoatAim(stage.m_BoatAim),
-      m_RetrieveRules(stage.m_RetrieveRules), m_Fight(stage.m_Fight), m_Catch(stage.m_Catch)
+      m_Retrieve(stage.m_Retrieve), m_Fight(stage.m_Fight), m_Catch(stage.m_Catch)
 {}
 
 CStageView::CStageView(const CStage& stage)

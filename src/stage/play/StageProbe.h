@@ -90,7 +90,7 @@ public:
 
     // The cast, the strike, the fight and the landing.
     const CBoatAim& m_BoatAim;
-    const CRetrieveRules& m_RetrieveRules;
+    const CRetrieve& m_Retrieve;
     const CFishFight& m_Fight;
     const CCatchDisplay& m_Catch;
 };

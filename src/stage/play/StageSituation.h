@@ -20,7 +20,10 @@ public:
     float GlideCameraToBoat() { return m_Stage.m_CameraRig.GlideToBoat(m_Stage.CameraWorld()); }
     void GlideCameraToAim() { m_Stage.m_CameraRig.GlideToAim(m_Stage.CameraWorld()); }
     void FollowCastCamera() { m_Stage.m_CameraRig.FollowCast(m_Stage.CameraWorld()); }
-    void FollowLureCamera() { m_Stage.FollowLureCamera(); }
+    void FollowLureCamera()
+    {
+        m_Stage.m_CameraRig.FollowLure(m_Stage.CameraWorld(), m_Stage.Phase() == PHASE_LANDED_OFF_WATER);
+    }
     void NearFightCamera() { m_Stage.m_CameraRig.NearFight(m_Stage.CameraWorld()); }
     // The camera placed through the rig: at an eye looking at a target, its
     // view made, the view switched above or under water by its height.

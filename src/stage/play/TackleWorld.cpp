@@ -88,3 +88,10 @@ void TackleWorld::Interplay(float* tensionOut) const
         FreeFish();
     }
 }
+
+void TackleWorld::ReadyNextCast() const
+{
+    angler.StartCastPoseForward();
+    school.ResetAll();
+    line.m_Strain = 0.0f;
+}

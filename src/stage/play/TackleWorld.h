@@ -59,4 +59,9 @@ struct TackleWorld {
     // The school's step on the line from the rod tip, or its free swim while
     // there is no lure.
     void Interplay(float* tensionOut) const;
+
+    // The tackle ready for the next cast once the lure is home or the fish
+    // gone: the angler stepping into the casting pose, every fish of the
+    // school let go, no strain on the line.
+    void ReadyNextCast() const;
 };

@@ -445,10 +445,61 @@ TEST(StageNibble, AFishThatLetsGoLeavesTheLureToTheRetrieve)
         if (row.phase == PHASE_RETRIEVE) {
             EXPECT_EQ(s.m_FishSchool.m_Engaged, -1);
             EXPECT_EQ(fish->m_LureState, FISH_UNAWARE);
-            EXPECT_EQ(s.m_RetrieveRules.NoAppealCounter(), 0);
+            EXPECT_EQ(s.m_Retrieve.NoAppealCounter(), 0);
         } else {
             EXPECT_EQ(s.m_FishSchool.EngagedFish(), fish);
             EXPECT_EQ(fish->m_LureState, FISH_HOLDING);
         }
+    }
+}
+
+// The lure comes home the same way whichever phase sends it: the angler's
+// reel-home motion and the line set to 4.2 from the retrieve (lengthened
+// from a short line, or taken in on a cancel), to the line there is and 0.7
+// more from a lure that landed off the water. Once the motion is over the
+// cast is ready again: the casting pose, no fish engaged, no strain, the aim
+// camera to settle anew.
+TEST(StageLureHome, TheLureComesHomeOnItsLineAndTheCastIsReadyAgain)
+{
+    enum Start { RETRIEVE_CANCEL, RETRIEVE_SHORT, LANDED_OFF_SHORT };
+    struct Case {
+        const char* what;
+        Start start;
+        float line;
+        float homeLine;
+    } cases[] = {
+        {"retrieve, cancelled", RETRIEVE_CANCEL, 9.5f, 4.2f},
+        {"retrieve, short line", RETRIEVE_SHORT, 3.0f, 4.2f},
+        {"landed off the water, short line", LANDED_OFF_SHORT, 3.45f, 4.15f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        AimingOuting outing;
+        ASSERT_TRUE(outing.StartAiming());
+        CStageProbe s = outing.S();
+        const D3DXVECTOR3 tip = s.m_Rod.m_Tip;
+        if (c.start == LANDED_OFF_SHORT) {
+            const D3DXVECTOR3 at(tip.x, tip.y - 1.0f, tip.z);
+            ASSERT_TRUE(outing.Situation().PutLureAt(at, c.line, false));
+            outing.Situation().EnterPhase(PHASE_LANDED_OFF_WATER);
+        } else {
+            const float ahead = c.start == RETRIEVE_CANCEL ? 9.0f : 2.0f;
+            ASSERT_NE(outing.LureInWater(outing.BoatPoint(0, -1.0f, ahead), c.line), nullptr);
+        }
+        outing.Situation().StrainLine(0.5f);
+        outing.PhaseStartedAgo(1000);
+        outing.Key(DIK_X, c.start == RETRIEVE_CANCEL);
+        outing.Step();
+        outing.Key(DIK_X, false);
+        ASSERT_EQ(s.m_PlayPhase, PHASE_LURE_HOME);
+        EXPECT_EQ(s.m_Angler.m_Motion, ANGLER_MOTION_LURE_HOME);
+        EXPECT_NEAR(s.m_Line.m_LineLength, c.homeLine, 1e-5f);
+
+        ASSERT_TRUE(outing.StepUntil([](CStageProbe& st) { return st.m_PlayPhase != PHASE_LURE_HOME; }, 600));
+        EXPECT_EQ(s.m_PlayPhase, PHASE_CAST_READY);
+        EXPECT_EQ(s.m_Angler.m_Motion, ANGLER_MOTION_CAST_POSE);
+        EXPECT_EQ(s.m_FishSchool.m_Engaged, -1);
+        EXPECT_EQ(s.m_Line.m_Strain, 0.0f);
+        EXPECT_EQ(s.m_CameraRig.AimSettled(), 0);
     }
 }

@@ -39,7 +39,7 @@ TEST(StageStrikeWindow, AFishThatLetsGoIsLostOnAnOddDraw)
             EXPECT_EQ(s.m_FishSchool.EngagedFish(), nullptr);
             EXPECT_EQ(fish->m_LureState, FISH_UNAWARE);
             EXPECT_EQ(s.CurrentLure()->m_Appeal, 0);
-            EXPECT_EQ(s.m_RetrieveRules.NoAppealCounter(), 0);
+            EXPECT_EQ(s.m_Retrieve.NoAppealCounter(), 0);
         }
     }
 }
@@ -66,7 +66,7 @@ TEST(StageStrikeWindow, OnlyAFreshPressStrikes)
         const CFish* fish = outing.IntoTheStrikeWindow(c.cHeldAtBite);
         ASSERT_NE(fish, nullptr);
         CStageProbe s = outing.S();
-        EXPECT_EQ(s.m_RetrieveRules.StrikeRearm(), c.rearmAtBite);
+        EXPECT_EQ(s.m_Retrieve.StrikeRearm(), c.rearmAtBite);
         // Held on through the window: no strike.
         outing.Steps(5);
         EXPECT_EQ(s.m_PlayPhase, PHASE_STRIKE_WINDOW);
@@ -75,7 +75,7 @@ TEST(StageStrikeWindow, OnlyAFreshPressStrikes)
         outing.Key(DIK_C, false);
         HostInputSetButton(1, false);
         outing.Step();
-        EXPECT_EQ(s.m_RetrieveRules.StrikeRearm(), 1);
+        EXPECT_EQ(s.m_Retrieve.StrikeRearm(), 1);
         EXPECT_EQ(s.m_PlayPhase, PHASE_STRIKE_WINDOW);
         // A fresh press sets the hook: the fight begins with the strike sound.
         if (c.rightHeldAtBite) {

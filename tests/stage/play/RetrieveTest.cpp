@@ -1,6 +1,6 @@
 // The retrieve's counts through a cast: the no-appeal count a fish letting
 // go or a landing starts again, and the strike key's re-arm.
-#include "stage/play/RetrieveRules.h"
+#include "stage/play/Retrieve.h"
 
 #include <gtest/gtest.h>
 
@@ -10,9 +10,9 @@ namespace {
 
 // The no-appeal count brought this far: fish approaching a lure without
 // appeal for the frames.
-CRetrieveRules CountedFor(int frames)
+CRetrieve CountedFor(int frames)
 {
-    CRetrieveRules rules;
+    CRetrieve rules;
     for (int i = 0; i < frames; ++i) {
         rules.LureIgnored(1, 0);
     }
@@ -24,38 +24,37 @@ CRetrieveRules CountedFor(int frames)
 // A fish letting go in the strike window: on an odd draw the fish is lost
 // and the count is left as it was; on an even one the retrieve goes on with
 // the count started again, as after a let-go in the nibble or a landing.
-TEST(RetrieveRules, WhatALetGoLeads)
+TEST(Retrieve, WhatALetGoLeads)
 {
     struct Case {
         const char* what;
-        PlayPhase (*letGo)(CRetrieveRules&);
+        PlayPhase (*letGo)(CRetrieve&);
         PlayPhase phase;
         int32_t counter;
     } cases[] = {
-        {"strike window, draw 1", [](CRetrieveRules& r) { return r.LetGoInStrikeWindow(1); }, PHASE_FISH_LOST, 100},
-        {"strike window, draw 32767", [](CRetrieveRules& r) { return r.LetGoInStrikeWindow(32767); }, PHASE_FISH_LOST,
-         100},
-        {"strike window, draw 0", [](CRetrieveRules& r) { return r.LetGoInStrikeWindow(0); }, PHASE_RETRIEVE, 0},
-        {"strike window, draw 2", [](CRetrieveRules& r) { return r.LetGoInStrikeWindow(2); }, PHASE_RETRIEVE, 0},
-        {"nibble", [](CRetrieveRules& r) { return r.LetGoInNibble(); }, PHASE_RETRIEVE, 0},
+        {"strike window, draw 1", [](CRetrieve& r) { return r.LetGoInStrikeWindow(1); }, PHASE_FISH_LOST, 100},
+        {"strike window, draw 32767", [](CRetrieve& r) { return r.LetGoInStrikeWindow(32767); }, PHASE_FISH_LOST, 100},
+        {"strike window, draw 0", [](CRetrieve& r) { return r.LetGoInStrikeWindow(0); }, PHASE_RETRIEVE, 0},
+        {"strike window, draw 2", [](CRetrieve& r) { return r.LetGoInStrikeWindow(2); }, PHASE_RETRIEVE, 0},
+        {"nibble", [](CRetrieve& r) { return r.LetGoInNibble(); }, PHASE_RETRIEVE, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        CRetrieveRules rules = CountedFor(100);
+        CRetrieve rules = CountedFor(100);
         ASSERT_EQ(rules.NoAppealCounter(), 100);
         EXPECT_EQ(c.letGo(rules), c.phase);
         EXPECT_EQ(rules.NoAppealCounter(), c.counter);
     }
-    CRetrieveRules landed = CountedFor(100);
+    CRetrieve landed = CountedFor(100);
     landed.LureLanded();
     EXPECT_EQ(landed.NoAppealCounter(), 0);
 }
 
 // The fish give the lure up on the 241st frame without appeal; a landing in
 // between starts the count again.
-TEST(RetrieveRules, ALandingStartsTheNoAppealCountAgain)
+TEST(Retrieve, ALandingStartsTheNoAppealCountAgain)
 {
-    CRetrieveRules rules = CountedFor(200);
+    CRetrieve rules = CountedFor(200);
     rules.LureLanded();
     for (int i = 0; i < 240; ++i) {
         ASSERT_EQ(rules.LureIgnored(1, 0), 0) << i;
@@ -67,7 +66,7 @@ TEST(RetrieveRules, ALandingStartsTheNoAppealCountAgain)
 // strikes only once let go and pressed again, and a strike keeps the re-arm
 // (the key held on strikes every frame); the right button strikes when
 // freshly pressed whatever the re-arm.
-TEST(RetrieveRules, TheStrikeKeyReArmsOnceLetGo)
+TEST(Retrieve, TheStrikeKeyReArmsOnceLetGo)
 {
     struct Frame {
         int32_t keyHeld;
@@ -89,7 +88,7 @@ TEST(RetrieveRules, TheStrikeKeyReArmsOnceLetGo)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        CRetrieveRules rules;
+        CRetrieve rules;
         rules.FishBites(c.keyHeldAtBite);
         EXPECT_EQ(rules.StrikeRearm(), c.keyHeldAtBite ? 0 : 1);
         for (size_t i = 0; i < c.frames.size(); ++i) {
