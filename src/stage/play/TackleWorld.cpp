@@ -69,8 +69,8 @@ void TackleWorld::FreeFish() const
 void TackleWorld::AdvanceSchool(const CLure& lure, const D3DXVECTOR3& rodEnd, float lineLength, float* tensionOut,
                                 SchoolCollisions order) const
 {
-    school.UpdateLureInterplay(lureSet->CurrentSlot(), lure.m_Transform.m_Position, rodEnd,
-                               boat.m_Placement.m_Position, lineLength, tensionOut);
+    school.UpdateLureInterplay(lureSet->CurrentSlot(), lure.m_Transform.m_Position, rodEnd, boat.m_Placement.m_Position,
+                               lineLength, tensionOut);
     if (order == GROUND_THEN_STRUCTURES) {
         FreeFish();
         return;
