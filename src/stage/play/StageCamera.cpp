@@ -112,7 +112,7 @@ void CStage::UpdateSunFlare()
 D3DXVECTOR3 CStage::HoldPoint() const
 {
     D3DXMATRIX hand;
-    m_Angler.m_Skeleton->GetAttachMatrixA(&hand);
+    m_Angler.Skeleton()->GetAttachMatrixA(&hand);
     const D3DXMATRIX angler = m_Angler.m_Transform.WorldMatrix();
     D3DXMATRIX world;
     D3DXMatrixMultiply(&world, &hand, &angler);

@@ -34,9 +34,9 @@ void CStage::RodInHand(int32_t attachB, RodShape shape)
 {
     D3DXMATRIX hand;
     if (attachB) {
-        m_Angler.m_Skeleton->GetAttachMatrixB(&hand);
+        m_Angler.Skeleton()->GetAttachMatrixB(&hand);
     } else {
-        m_Angler.m_Skeleton->GetAttachMatrixA(&hand);
+        m_Angler.Skeleton()->GetAttachMatrixA(&hand);
     }
     D3DXMATRIX rod;
     D3DXMatrixMultiply(&rod, &hand, m_Angler.m_Transform.GetWorldMatrix());
