@@ -6,6 +6,7 @@
 #include "engine/platform/SoundClip.h"
 #include "engine/render/KeyframeModel.h"
 #include "engine/render/Model.h"
+#include "engine/render/ShaderModel.h"
 #include "engine/render/SkinnedModel.h"
 #include "host/dx/D3DXRenderToSurface.h"
 #include "stage/hud/NoticePopup.h"
@@ -45,6 +46,9 @@ int ReadOrWrite(const CStage& stage, const CStagePoint& point)
             probe.LureOverlay()->m_Carousel.LureAt(0)->m_Appeal;
     read += (probe.Notice()->WindowTexture() != nullptr) + (probe.Notice()->MessageTexture() != nullptr);
     read += (probe.m_Hud.m_WindArrow.Model() != nullptr) + (probe.m_Hud.m_RodReel.RodModel() != nullptr);
+    read += (probe.m_FishSchool.FishAt(0)->m_Body.Model() != nullptr) +
+            (probe.m_WaterSurface.TileTexture().FrameTexture(0) != nullptr) +
+            (probe.m_Birds.Model()->GetMesh() != nullptr);
 #elif PROBE_WRITE == 1
     probe.LureSet()->m_CurrentLure->m_Appeal = 99;
 #elif PROBE_WRITE == 2
@@ -131,6 +135,12 @@ int ReadOrWrite(const CStage& stage, const CStagePoint& point)
     probe.m_Hud.m_WindArrow.Model()->Release();
 #elif PROBE_WRITE == 43
     probe.m_Hud.m_RodReel.RodModel()->Release();
+#elif PROBE_WRITE == 44
+    probe.m_FishSchool.FishAt(0)->m_Body.Model()->Release();
+#elif PROBE_WRITE == 45
+    probe.m_WaterSurface.TileTexture().FrameTexture(0)->Release();
+#elif PROBE_WRITE == 46
+    probe.m_Birds.Model()->GetMesh()->Release();
 #endif
     return read;
 }
