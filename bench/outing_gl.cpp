@@ -15,7 +15,7 @@
 #include "host/gfx/GfxCapture.h"
 #include "host/input/DInputKeys.h"
 #include "stage/play/StagePoint.h"
-#include "stage/play/StageProbe.h"
+#include "stage/seams/StageProbe.h"
 
 namespace {
 

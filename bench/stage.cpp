@@ -19,7 +19,7 @@
 #include "host/input/DInputKeys.h"
 #include "host/os/HostMemory.h"
 #include "stage/play/StagePoint.h"
-#include "stage/play/StageProbe.h"
+#include "stage/seams/StageProbe.h"
 
 // The game's own heap: the bytes the program's own code holds through
 // operator new (the game, statically linked here), told apart from what the

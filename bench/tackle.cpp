@@ -46,7 +46,7 @@ void AnglerCastStep(benchmark::State& state)
         angler.TickMotion();
         angler.ApplyMotion();
         D3DXMATRIX hand;
-        angler.m_Skeleton->GetAttachMatrixA(&hand);
+        angler.Skeleton()->GetAttachMatrixA(&hand);
         PlaceRod(rod, hand * *angler.m_Transform.GetWorldMatrix());
         rod.Bend();
         benchmark::DoNotOptimize(rod.m_Tip);

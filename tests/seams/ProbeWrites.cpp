@@ -4,9 +4,13 @@
 // that a failure is the write's own and not the file's.
 #include "engine/platform/PlayerProfile.h"
 #include "engine/platform/SoundClip.h"
+#include "engine/render/KeyframeModel.h"
+#include "engine/render/Model.h"
+#include "engine/render/ShaderModel.h"
+#include "engine/render/SkinnedModel.h"
 #include "host/dx/D3DXRenderToSurface.h"
 #include "stage/hud/NoticePopup.h"
-#include "stage/play/StageProbe.h"
+#include "stage/seams/StageProbe.h"
 #include "world/environment/Waterfall.h"
 #include "world/tackle/Lure.h"
 
@@ -35,6 +39,16 @@ int ReadOrWrite(const CStage& stage, const CStagePoint& point)
             (probe.m_LensFlare.SunTexture() != nullptr) + (probe.m_LensFlare.GhostTexture(0) != nullptr);
     read += spot.m_Waterfall->Sound()->IsPlaying();
     read += static_cast<int>(probe.CurrentLure()->LineEyeWorld().y);
+    read += static_cast<int>(probe.m_Angler.Skeleton()->m_Attach[0].x) + (probe.m_Angler.Figure() != nullptr);
+    read += (probe.m_Line.VertexBuffer() != nullptr) + (probe.m_Fader.VertexBuffer() != nullptr) +
+            (probe.m_ReflectionTexture.Texture() != nullptr) + probe.m_ReflectionTexture.IsMade();
+    read += (probe.PauseMenu()->Sheet() != nullptr) + (probe.LureOverlay()->PanelTexture(0) != nullptr) +
+            probe.LureOverlay()->m_Carousel.LureAt(0)->m_Appeal;
+    read += (probe.Notice()->WindowTexture() != nullptr) + (probe.Notice()->MessageTexture() != nullptr);
+    read += (probe.m_Hud.m_WindArrow.Model() != nullptr) + (probe.m_Hud.m_RodReel.RodModel() != nullptr);
+    read += (probe.m_FishSchool.FishAt(0)->m_Body.Model() != nullptr) +
+            (probe.m_WaterSurface.TileTexture().FrameTexture(0) != nullptr) +
+            (probe.m_Birds.Model()->GetMesh() != nullptr);
 #elif PROBE_WRITE == 1
     probe.LureSet()->m_CurrentLure->m_Appeal = 99;
 #elif PROBE_WRITE == 2
@@ -97,6 +111,36 @@ int ReadOrWrite(const CStage& stage, const CStagePoint& point)
     probe.m_ResultsBoard.m_Profile->m_Points = 0;
 #elif PROBE_WRITE == 31
     probe.m_Hud.m_CatchPanel.m_Sounds = nullptr;
+#elif PROBE_WRITE == 32
+    probe.m_Angler.Skeleton()->UpdatePose();
+#elif PROBE_WRITE == 33
+    probe.m_Angler.Figure()->Release();
+#elif PROBE_WRITE == 34
+    probe.m_Line.VertexBuffer()->Release();
+#elif PROBE_WRITE == 35
+    probe.m_Fader.VertexBuffer()->Release();
+#elif PROBE_WRITE == 36
+    probe.m_ReflectionTexture.Texture()->Release();
+#elif PROBE_WRITE == 37
+    probe.m_ReflectionTexture.BeginScene();
+#elif PROBE_WRITE == 38
+    probe.PauseMenu()->Sheet()->Release();
+#elif PROBE_WRITE == 39
+    probe.LureOverlay()->PanelTexture(0)->Release();
+#elif PROBE_WRITE == 40
+    probe.LureOverlay()->m_Carousel.LureAt(0)->m_Appeal = 0;
+#elif PROBE_WRITE == 41
+    probe.Notice()->WindowTexture()->Release();
+#elif PROBE_WRITE == 42
+    probe.m_Hud.m_WindArrow.Model()->Release();
+#elif PROBE_WRITE == 43
+    probe.m_Hud.m_RodReel.RodModel()->Release();
+#elif PROBE_WRITE == 44
+    probe.m_FishSchool.FishAt(0)->m_Body.Model()->Release();
+#elif PROBE_WRITE == 45
+    probe.m_WaterSurface.TileTexture().FrameTexture(0)->Release();
+#elif PROBE_WRITE == 46
+    probe.m_Birds.Model()->GetMesh()->Release();
 #endif
     return read;
 }

@@ -3,7 +3,7 @@
 #include <cmath>
 #include <cstdio>
 
-#include "stage/play/StageProbe.h"
+#include "stage/seams/StageProbe.h"
 #include "world/tackle/Lure.h"
 
 StageReadout ReadStage(CScene* scene)

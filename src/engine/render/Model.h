@@ -74,7 +74,8 @@ public:
     // before a successful load.
     const ModelBuffers* GetBuffers() const { return m_Buffers; }
     uint32_t GetPrimitiveCount() const { return m_PrimitiveCount; }
-    ID3DXMesh* GetMesh() const { return m_Mesh; }
+    ID3DXMesh* GetMesh() { return m_Mesh; }
+    const ID3DXMesh* GetMesh() const { return m_Mesh; }
 
 private:
     int LoadXopImage(IDirect3DDevice8* device, const uint8_t* image, size_t size, uint32_t usage, D3DPOOL pool,

@@ -30,3 +30,10 @@ HRESULT CRenderTexture::InvalidateDeviceObjects()
 }
 
 void CRenderTexture::Release() { InvalidateDeviceObjects(); }
+
+HRESULT CRenderTexture::BeginScene()
+{
+    return m_RenderToSurface ? m_RenderToSurface->BeginScene(m_Surface, nullptr) : E_FAIL;
+}
+
+HRESULT CRenderTexture::EndScene() { return m_RenderToSurface ? m_RenderToSurface->EndScene() : E_FAIL; }

@@ -22,6 +22,19 @@ public:
     HRESULT InvalidateDeviceObjects();
     void Release();
 
+    // What is drawn from BeginScene to EndScene goes into the texture, the
+    // device's own target and depth kept aside meanwhile. The render-to-
+    // surface object's code, or E_FAIL while the texture is not made.
+    HRESULT BeginScene();
+    HRESULT EndScene();
+
+    // Made, and not released since.
+    bool IsMade() const { return m_RenderToSurface != nullptr; }
+    // The texture to draw with (null while not made).
+    IDirect3DTexture8* Texture() { return m_Texture; }
+    const IDirect3DTexture8* Texture() const { return m_Texture; }
+
+private:
     ID3DXRenderToSurface* m_RenderToSurface = nullptr;
     IDirect3DTexture8* m_Texture = nullptr;
     IDirect3DSurface8* m_Surface = nullptr;

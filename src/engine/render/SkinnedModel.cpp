@@ -61,12 +61,12 @@ D3DXMATRIX* CSkinnedModel::AttachMatrix(D3DXMATRIX* out, const D3DXVECTOR3& p0, 
     return out;
 }
 
-D3DXMATRIX* CSkinnedModel::GetAttachMatrixA(D3DXMATRIX* out)
+D3DXMATRIX* CSkinnedModel::GetAttachMatrixA(D3DXMATRIX* out) const
 {
     return AttachMatrix(out, m_Attach[0], m_Attach[1], m_Attach[2]);
 }
 
-D3DXMATRIX* CSkinnedModel::GetAttachMatrixB(D3DXMATRIX* out)
+D3DXMATRIX* CSkinnedModel::GetAttachMatrixB(D3DXMATRIX* out) const
 {
     return AttachMatrix(out, m_Attach[3], m_Attach[4], m_Attach[5]);
 }

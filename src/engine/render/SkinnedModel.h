@@ -20,8 +20,8 @@ public:
     int PrepareSkin();
     // Skins the part with the current pose and reads the six markers.
     void UpdatePose();
-    D3DXMATRIX* GetAttachMatrixA(D3DXMATRIX* out);
-    D3DXMATRIX* GetAttachMatrixB(D3DXMATRIX* out);
+    D3DXMATRIX* GetAttachMatrixA(D3DXMATRIX* out) const;
+    D3DXMATRIX* GetAttachMatrixB(D3DXMATRIX* out) const;
     void Release();
 
     CXMeshPart* m_SkinnedPart = nullptr;

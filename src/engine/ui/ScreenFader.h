@@ -29,14 +29,17 @@ public:
 
     const SpriteVertex* Vertices() const { return m_Vertices; }
     int32_t Alpha() const { return m_Alpha; }
+    // The quad's buffer (null until made, and after the device is lost).
+    const IDirect3DVertexBuffer8* VertexBuffer() const { return m_VertexBuffer; }
 
     SpriteVertex m_Vertices[4] = {};
-    IDirect3DVertexBuffer8* m_VertexBuffer = nullptr;
     D3DCOLOR m_Colour = 0; // without alpha
     int32_t m_Alpha = 0;
     int32_t m_Done = 0;
 
 private:
+    IDirect3DVertexBuffer8* m_VertexBuffer = nullptr;
+
     HRESULT CreateBuffer(IDirect3DDevice8* device);
     void TakeViewport(IDirect3DDevice8* device);
     void SetVertexColours(D3DCOLOR argb);

@@ -21,13 +21,13 @@ int CEffectQuad::CreateQuad(IDirect3DDevice8* device, bool dynamic)
 {
     CEffectQuad::Release();
     m_Dynamic = dynamic;
-    m_Vertices = new EffectVertex[4];
+    m_Vertices = std::make_unique<EffectVertex[]>(4);
     const float xs[4] = {-7.4f, 7.4f, -7.4f, 7.4f}, ys[4] = {1.2f, 1.2f, -1.2f, -1.2f};
     for (int i = 0; i < 4; ++i)
         m_Vertices[i] = EffectVertex{xs[i], ys[i], 0.0f, 0xFFFFFFFFu, 0.0f, 0.0f};
     SetCell();
     m_VertexBuffer = MakeBuffer(device, dynamic);
-    Fill(m_VertexBuffer, m_Vertices, dynamic);
+    Fill(m_VertexBuffer, m_Vertices.get(), dynamic);
     m_Active = 0;
     m_Done = 0;
     return 1;
@@ -99,7 +99,7 @@ HRESULT CEffectQuad::Restore(IDirect3DDevice8* device)
         m_VertexBuffer = nullptr;
         return hr;
     }
-    Fill(m_VertexBuffer, m_Vertices, true);
+    Fill(m_VertexBuffer, m_Vertices.get(), true);
     return 0;
 }
 
@@ -111,8 +111,7 @@ HRESULT CEffectQuad::Invalidate()
 
 void CEffectQuad::Release()
 {
-    delete[] m_Vertices;
-    m_Vertices = nullptr;
+    m_Vertices.reset();
     SafeRelease(m_VertexBuffer);
 }
 
@@ -130,7 +129,7 @@ void CSpinGrowFastEffect::Start()
     m_Counter = 128;
     m_SwingIndex = 0;
     SetColour(0xFFFFFFFFu);
-    Fill(m_VertexBuffer, m_Vertices, true);
+    Fill(m_VertexBuffer, m_Vertices.get(), true);
 }
 
 void CSpinGrowFastEffect::Update()
@@ -145,7 +144,7 @@ void CSpinGrowFastEffect::Update()
         m_Transform.m_Position.z += 1.2f;
     } else if (m_Counter <= 31) {
         SetColour(FadeColour(m_Counter));
-        Fill(m_VertexBuffer, m_Vertices, true);
+        Fill(m_VertexBuffer, m_Vertices.get(), true);
     }
     if (--m_Counter < 0) {
         m_Counter = 0;
@@ -185,7 +184,7 @@ void CRiseEffect::Update()
 {
     if (!m_Active) return;
     SetColour((static_cast<uint32_t>(m_Counter + 38) << 24) | 0xFFFFFFu);
-    Fill(m_VertexBuffer, m_Vertices, true);
+    Fill(m_VertexBuffer, m_Vertices.get(), true);
     const D3DCOLOR grey = 0xFF000000u | (static_cast<uint32_t>(m_Counter) * 0x010101u);
     for (EffectVertex& v : m_EchoVertices)
         v.colour = grey;
@@ -266,7 +265,7 @@ void CSpinInEffect::Start()
     m_FlipStep = 96;
     m_Flip.Reset();
     SetColour(0xFFFFFFFFu);
-    Fill(m_VertexBuffer, m_Vertices, false);
+    Fill(m_VertexBuffer, m_Vertices.get(), false);
     m_Active = 1;
     m_Done = 0;
 }
@@ -281,7 +280,7 @@ void CSpinInEffect::Update()
     } else if (m_Counter <= 31) {
         m_Transform.m_Position.z += 0.04f;
         SetColour(FadeColour(m_Counter));
-        Fill(m_VertexBuffer, m_Vertices, false);
+        Fill(m_VertexBuffer, m_Vertices.get(), false);
     }
     if (--m_Counter < 0) {
         m_Counter = 0;

@@ -10,6 +10,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 
 #include "engine/render/Transform.h"
 #include "engine/ui/HudCells.h"
@@ -52,15 +53,16 @@ public:
 
     int32_t IsActive() const { return m_Active; }
     int32_t IsDone() const { return m_Done; }
-    const EffectVertex* Vertices() const { return m_Vertices; }
+    const EffectVertex* Vertices() const { return m_Vertices.get(); }
 
     CTransform m_Transform;
-    EffectVertex* m_Vertices = nullptr; // four, owned
-    IDirect3DVertexBuffer8* m_VertexBuffer = nullptr;
     int32_t m_Active = 0;
     int32_t m_Done = 0;
 
 protected:
+    std::unique_ptr<EffectVertex[]> m_Vertices; // four, once created
+    IDirect3DVertexBuffer8* m_VertexBuffer = nullptr;
+
     void SetQuadCell(HudCellId cell);
     void SetColour(D3DCOLOR argb);
     // Makes a buffer for four vertices: managed, or dynamic in the default pool.
@@ -103,9 +105,11 @@ public:
     // The scale of each echo over the one before it.
     float EchoScale() const;
 
-    IDirect3DVertexBuffer8* m_EchoBuffer = nullptr;
     EffectVertex m_EchoVertices[4] = {};
     int32_t m_Counter = 0;
+
+private:
+    IDirect3DVertexBuffer8* m_EchoBuffer = nullptr;
 };
 
 // The start-of-day banner.

@@ -60,26 +60,19 @@ CGameHud::CGameHud()
       m_Start(new (std::nothrow) CSpinInEffect), m_TimeUp(new (std::nothrow) CGrowEffect)
 {}
 
-CGameHud::~CGameHud()
-{
-    Release();
-    delete m_Strike;
-    delete m_LostFish;
-    delete m_Start;
-    delete m_TimeUp;
-}
+CGameHud::~CGameHud() { Release(); }
 
 CEffectQuad* CGameHud::Banner(int i) const
 {
     switch (i) {
     case 0:
-        return m_Strike;
+        return m_Strike.get();
     case 1:
-        return m_LostFish;
+        return m_LostFish.get();
     case 2:
-        return m_Start;
+        return m_Start.get();
     default:
-        return m_TimeUp;
+        return m_TimeUp.get();
     }
 }
 
@@ -124,8 +117,7 @@ HRESULT CGameHud::Load(IDirect3DDevice8* device, CSharedResources* shared, CPlay
     m_CatchPanel.Layout(profile->m_GameMode != GAME_MODE_FREE_FISHING);
     if (!m_WipeBar.Load(device)) return E_FAIL;
 
-    delete[] m_Textures;
-    m_Textures = new (std::nothrow) IDirect3DTexture8* [3] {};
+    m_Textures.reset(new (std::nothrow) IDirect3DTexture8* [3] {});
     if (!m_Textures) return E_FAIL;
     CTextureLibrary& library = shared->m_TextureLibrary;
     library.SetFolder("data\\shuhen\\");
@@ -203,7 +195,7 @@ void CGameHud::Render(IDirect3DDevice8* device, PlayPhase playPhase)
             if (m_ShowGauge) m_Gauge.Render(device);
         }
     } else if (CatchPanelPhase(playPhase)) {
-        m_CatchPanel.Render(device, m_Textures);
+        m_CatchPanel.Render(device, m_Textures.get());
     }
     device->SetTexture(0, Sheet(HUD_SHEET_PT00));
     m_WipeBar.Render(device);
@@ -254,8 +246,7 @@ HRESULT CGameHud::Invalidate()
 
 void CGameHud::Release()
 {
-    delete[] m_Textures;
-    m_Textures = nullptr;
+    m_Textures.reset();
     m_Countdown.Release();
     m_Distance.Release();
     m_TargetWeight.Release();

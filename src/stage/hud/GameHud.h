@@ -7,6 +7,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 
 #include "engine/render/Camera.h"
 #include "stage/hud/CatchPanel.h"
@@ -41,14 +42,14 @@ public:
     void Release();
 
     // The banners; null where one could not be allocated, and then skipped.
-    CRiseEffect* StrikeBanner() { return m_Strike; }
-    CSpinGrowFastEffect* LostFishBanner() { return m_LostFish; }
-    CSpinInEffect* StartBanner() { return m_Start; }
-    CGrowEffect* TimeUpBanner() { return m_TimeUp; }
-    const CRiseEffect* StrikeBanner() const { return m_Strike; }
-    const CSpinGrowFastEffect* LostFishBanner() const { return m_LostFish; }
-    const CSpinInEffect* StartBanner() const { return m_Start; }
-    const CGrowEffect* TimeUpBanner() const { return m_TimeUp; }
+    CRiseEffect* StrikeBanner() { return m_Strike.get(); }
+    CSpinGrowFastEffect* LostFishBanner() { return m_LostFish.get(); }
+    CSpinInEffect* StartBanner() { return m_Start.get(); }
+    CGrowEffect* TimeUpBanner() { return m_TimeUp.get(); }
+    const CRiseEffect* StrikeBanner() const { return m_Strike.get(); }
+    const CSpinGrowFastEffect* LostFishBanner() const { return m_LostFish.get(); }
+    const CSpinInEffect* StartBanner() const { return m_Start.get(); }
+    const CGrowEffect* TimeUpBanner() const { return m_TimeUp.get(); }
     IDirect3DTexture8* Sheet(int which) { return m_Textures ? m_Textures[which] : nullptr; }
     const IDirect3DTexture8* Sheet(int which) const { return m_Textures ? m_Textures[which] : nullptr; }
 
@@ -72,11 +73,11 @@ public:
     int32_t m_ShowGauge = 1;
 
 private:
-    IDirect3DTexture8** m_Textures = nullptr; // owned block of three; the textures are the shared library's
-    CRiseEffect* m_Strike = nullptr;
-    CSpinGrowFastEffect* m_LostFish = nullptr;
-    CSpinInEffect* m_Start = nullptr;
-    CGrowEffect* m_TimeUp = nullptr;
+    std::unique_ptr<IDirect3DTexture8*[]> m_Textures; // three; the textures are the shared library's
+    std::unique_ptr<CRiseEffect> m_Strike;
+    std::unique_ptr<CSpinGrowFastEffect> m_LostFish;
+    std::unique_ptr<CSpinInEffect> m_Start;
+    std::unique_ptr<CGrowEffect> m_TimeUp;
 
     // The banners in order: strike, lost fish, start, time up.
     CEffectQuad* Banner(int i) const;

@@ -38,10 +38,11 @@ public:
         int32_t minimum, maximum, chance;
     };
     static Gusts GustsOf(int32_t lakeSpot);
+    // "arrow.xop", the library's (null until loaded).
+    const CModel* Model() const { return m_Model; }
 
     CSprite2D m_Label;
     CSprite2D m_Dial;
-    CModel* m_Model = nullptr; // the library's
     D3DXMATRIX m_Base{};
     D3DXMATRIX m_World{};
     int32_t m_Turning = 0;
@@ -51,6 +52,9 @@ public:
     int32_t m_SwayPhase = 0; // degrees
     int32_t m_LakeSpot = 0;
     int32_t m_Frames = 0;
+
+private:
+    CModel* m_Model = nullptr; // the library's
 };
 
 // The round menu button in the corner: brighter under the cursor; a click
@@ -89,11 +93,10 @@ public:
     HRESULT Restore(IDirect3DDevice8* device);
     HRESULT Invalidate() { return 0; }
     void Release();
+    // "m_rd.xop", the library's (null until loaded).
+    const CModel* RodModel() const { return m_RodModel; }
 
     CTransform m_Rod;
-    CModel* m_RodModel = nullptr;
-    CModel* m_ReelingModel = nullptr;
-    CModel* m_HandleModel = nullptr;
     float m_Angle = 0;
     float m_PreviousAngle = 0;
     float m_ScaleX = 1.0f;
@@ -103,6 +106,11 @@ public:
     int32_t m_Reeling = 0;
 
 private:
+    // The library's: the rod at rest, the rod reeling, the reel's handle.
+    CModel* m_RodModel = nullptr;
+    CModel* m_ReelingModel = nullptr;
+    CModel* m_HandleModel = nullptr;
+
     void ReadScale(IDirect3DDevice8* device);
 };
 
@@ -121,9 +129,11 @@ public:
 
     CSprite2D m_Sign;
     CSprite2D m_Glow;
-    CSoundBank* m_Sounds = nullptr;
     int32_t m_Alpha = 0;
     int32_t m_Falling = 0;
+
+private:
+    CSoundBank* m_Sounds = nullptr;
 };
 
 // A band that fades in from left to right, holds and reports done.
@@ -145,7 +155,6 @@ public:
     void Release();
 
     SpriteVertex m_Vertices[2 * kColumns] = {};
-    IDirect3DVertexBuffer8* m_VertexBuffer = nullptr;
     int32_t m_Alpha[kColumns] = {};
     int32_t m_Started = 0;
     int32_t m_Hold = 0;
@@ -153,6 +162,8 @@ public:
     int32_t m_Done = 0;
 
 private:
+    IDirect3DVertexBuffer8* m_VertexBuffer = nullptr;
+
     HRESULT CreateBuffer(IDirect3DDevice8* device);
     void Upload();
 };

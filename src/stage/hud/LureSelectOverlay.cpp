@@ -67,7 +67,7 @@ void CLureCarousel::Load(IDirect3DDevice8* device, CModelLibrary* models, CTextu
     if (count <= 0) return;
     const LibraryPlaces<CModelLibrary> keepModels(models);
     const LibraryPlaces<CTextureLibrary> keepTextures(textures);
-    m_Lures = new CLure* [count] {};
+    m_Lures.resize(static_cast<size_t>(count));
     m_StepAngle = 360.0f / static_cast<float>(count) * 0.017453292f;
     D3DXMATRIX step;
     D3DXMatrixRotationY(&step, m_StepAngle);
@@ -80,9 +80,8 @@ void CLureCarousel::Load(IDirect3DDevice8* device, CModelLibrary* models, CTextu
     int32_t modelOf[LURE_CATEGORY_COUNT];
     std::memcpy(modelOf, g_LureModelByCategory, sizeof modelOf);
     for (int32_t i = 0; i < count; ++i) {
-        CLure* lure = make ? make(i) : nullptr;
-        m_Lures[i] = lure;
-        if (lure) {
+        m_Lures[i].reset(make ? make(i) : nullptr);
+        if (CLure* lure = m_Lures[i].get()) {
             lure->Load(device, i < LURE_CATEGORY_COUNT ? modelOf[i] : 0, models, textures);
             lure->m_Transform.Reset();
             lure->m_Transform.m_Position = eye - lure->m_LineEye;
@@ -166,16 +165,22 @@ HRESULT CLureCarousel::InvalidateDeviceObjects()
     return 0;
 }
 
+CLureCarousel::~CLureCarousel() { Release(); }
+
+const CLure* CLureCarousel::LureAt(int32_t index) const
+{
+    return index >= 0 && index < m_LureCount ? m_Lures[index].get() : nullptr;
+}
+
 int CLureCarousel::Release()
 {
-    if (!m_Lures) return 0;
+    if (m_Lures.empty()) return 0;
     for (int32_t i = 0; i < m_LureCount; ++i)
         if (m_Lures[i]) {
             m_Lures[i]->Release();
-            delete m_Lures[i];
+            m_Lures[i].reset();
         }
-    delete[] m_Lures;
-    m_Lures = nullptr;
+    m_Lures.clear();
     m_LureCount = 0;
     return 0;
 }

@@ -7,6 +7,8 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
+#include <vector>
 
 #include "engine/app/Scene.h"
 #include "engine/render/Camera.h"
@@ -43,7 +45,7 @@ enum LureOverlayState : int32_t {
 class CLureCarousel {
 public:
     CLureCarousel() = default;
-    ~CLureCarousel() { Release(); }
+    ~CLureCarousel();
     CLureCarousel(const CLureCarousel&) = delete;
     CLureCarousel& operator=(const CLureCarousel&) = delete;
 
@@ -65,12 +67,17 @@ public:
     int Release();
 
     bool IsIdle() const { return m_TurnState == LURE_TURN_NONE; }
+    // The ring's lure of a category (null for one the factory did not make,
+    // and outside the ring).
+    const CLure* LureAt(int32_t index) const;
 
-    CLure** m_Lures = nullptr; // owned, m_LureCount of them (any may be null)
     LureRingTurn m_TurnState = LURE_TURN_NONE;
     int32_t m_LureCount = 0;
     int32_t m_TurnTicks = 0;
     float m_StepAngle = 0;
+
+private:
+    std::vector<std::unique_ptr<CLure>> m_Lures; // m_LureCount of them (any may be null)
 };
 
 class CLureSelectOverlay : public CScene {
@@ -109,9 +116,14 @@ public:
     HRESULT InvalidateDeviceObjects() override;
 
     static void LabelCell(int32_t category, float* v0, float* v1);
+    // The panel library's "pb04.dds" (0) and "pt01.dds" (1): null until
+    // loaded, when missing, and for any other number.
+    const IDirect3DTexture8* PanelTexture(int which) const
+    {
+        return which >= 0 && which < 2 ? m_PanelTextures[which] : nullptr;
+    }
 
     CTextureLibrary m_PanelLibrary;
-    IDirect3DTexture8* m_PanelTextures[2] = {}; // "pb04.dds", "pt01.dds"
     CSprite2D m_Sprites[SPRITE_COUNT];
     LureFactory m_MakeLure = nullptr;
     CLureCarousel m_Carousel;
@@ -129,6 +141,7 @@ public:
     uint32_t m_KeyTime = 0;
 
 private:
+    IDirect3DTexture8* m_PanelTextures[2] = {}; // "pb04.dds", "pt01.dds"
     CLureSet* m_LureSet = nullptr;
     CSoundBank* m_Sounds = nullptr;
 

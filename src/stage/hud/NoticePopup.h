@@ -49,12 +49,14 @@ public:
     static HudCellId MessageCellOf(int32_t index);
     // Its top-left corner in texels.
     static void MessageCell(int32_t index, int* left, int* top);
+    // The window's "pt02.dds" and the message's "pt01.dds", the library's
+    // (null until loaded, or when a sheet is missing).
+    const IDirect3DTexture8* WindowTexture() const { return m_WindowTexture; }
+    const IDirect3DTexture8* MessageTexture() const { return m_MessageTexture; }
 
     CSprite2D m_Window;
     CSprite2D m_Message;
     CTextureLibrary m_Library;
-    IDirect3DTexture8* m_WindowTexture = nullptr;
-    IDirect3DTexture8* m_MessageTexture = nullptr;
     int32_t m_Phase = 0;
     int32_t m_Counter = 0;
     int32_t m_Alpha = 0;
@@ -63,5 +65,8 @@ public:
     int32_t m_Loaded = 0;
 
 private:
+    IDirect3DTexture8* m_WindowTexture = nullptr;
+    IDirect3DTexture8* m_MessageTexture = nullptr;
+
     void Colour();
 };

@@ -66,9 +66,10 @@ public:
     int32_t IsDone() const { return m_Done; }
     int32_t Cursor() const { return m_Cursor; }
     PauseMenuState State() const { return m_State; }
+    // The library's "pt01.dds" (null until loaded, or when it is missing).
+    const IDirect3DTexture8* Sheet() const { return m_Sheet; }
 
     CTextureLibrary m_Library;
-    IDirect3DTexture8* m_Sheet = nullptr; // the library's "pt01.dds"
     CSprite2D m_Resume;
     CSprite2D m_Panel;
     CSprite2D m_Items[kItems];
@@ -92,6 +93,7 @@ public:
     CIntRect m_ResumeRect;
 
 private:
+    IDirect3DTexture8* m_Sheet = nullptr; // the library's "pt01.dds"
     CSoundBank* m_Sounds = nullptr;
 
     std::array<CSprite2D*, 10> Sprites();

@@ -217,7 +217,7 @@ PlayPhase CCatchDisplay::StepReset(const CatchDisplayWorld& world, bool fadedOut
 D3DXVECTOR3 CCatchDisplay::HoldPoint(const CAngler& angler)
 {
     D3DXMATRIX hand;
-    angler.m_Skeleton->GetAttachMatrixA(&hand);
+    angler.Skeleton()->GetAttachMatrixA(&hand);
     const D3DXMATRIX world = angler.m_Transform.WorldMatrix();
     D3DXMATRIX held;
     D3DXMatrixMultiply(&held, &hand, &world);

@@ -1,5 +1,7 @@
 #include "stage/play/PauseFlow.h"
 
+#include "world/tackle/Lure.h"
+
 void CPauseFlow::DropRequests()
 {
     m_LureSelectRequest = 0;

@@ -209,7 +209,7 @@ HRESULT CStage::ApplyModeSetup(const char* folder)
     if (plan.notice) {
         // The tournament's notice is loaded too, so that what it shows is
         // defined: the rank's banner, as the results board shows it.
-        m_Notice = new CNoticePopup;
+        m_Notice = std::make_unique<CNoticePopup>();
         if (!m_Notice->Load(m_Device, plan.noticeIndex)) {
             return E_FAIL;
         }
@@ -379,8 +379,7 @@ void CStage::ReleaseDayObjects()
     m_Hud.Release();
     if (m_Notice) {
         m_Notice->Release();
-        delete m_Notice;
-        m_Notice = nullptr;
+        m_Notice.reset();
     }
     m_Pause.CloseConfirmDialog();
     m_CameraPath.Free();

@@ -26,6 +26,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 
 #include "engine/app/Scene.h"
 #include "engine/platform/GameSound.h"
@@ -364,7 +365,7 @@ private:
     CBillboard m_Orientations; // refreshes the shared billboard orientations
     CGameSound m_GameSound;
     CGameHud m_Hud;
-    CNoticePopup* m_Notice = nullptr;
+    std::unique_ptr<CNoticePopup> m_Notice;
     CScreenFader m_Fader;
     CLogoSprite m_Logo;
 

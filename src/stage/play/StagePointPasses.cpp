@@ -117,7 +117,7 @@ void CStagePoint::DrawSurfaceAndRod(IDirect3DDevice8* device, int32_t day)
     }
     m_Fog.Apply(device);
     device->SetLight(0, &m_WhiteLight);
-    m_WaterSurface.DrawGrid(device, m_ReflectionTexture.m_Texture);
+    m_WaterSurface.DrawGrid(device, m_ReflectionTexture.Texture());
 
     Rs(device, D3DRS_ZENABLE, 1);
     Rs(device, D3DRS_LIGHTING, 1);
@@ -351,7 +351,7 @@ void CStagePoint::DrawUnderwaterPass(IDirect3DDevice8* device)
 
 void CStagePoint::RenderReflection(IDirect3DDevice8* device)
 {
-    if (!m_ReflectionTexture.m_RenderToSurface) {
+    if (!m_ReflectionTexture.IsMade()) {
         return;
     }
     const bool screenProjection = m_Spot >= 2 && m_Spot <= 4;
@@ -360,7 +360,7 @@ void CStagePoint::RenderReflection(IDirect3DDevice8* device)
     if (screenProjection) {
         device->SetTransform(D3DTS_PROJECTION, &reflection.m_Projection);
     }
-    if (SUCCEEDED(m_ReflectionTexture.m_RenderToSurface->BeginScene(m_ReflectionTexture.m_Surface, nullptr))) {
+    if (SUCCEEDED(m_ReflectionTexture.BeginScene())) {
         device->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, m_UnderwaterColour, 1.0f, 0);
         Rs(device, D3DRS_CULLMODE, D3DCULL_CW);
         Rs(device, D3DRS_LIGHTING, 1);
@@ -392,7 +392,7 @@ void CStagePoint::RenderReflection(IDirect3DDevice8* device)
             m_CastTarget.Draw(device);
         }
         Rs(device, D3DRS_CULLMODE, D3DCULL_CCW);
-        m_ReflectionTexture.m_RenderToSurface->EndScene();
+        m_ReflectionTexture.EndScene();
     }
     device->SetTransform(D3DTS_PROJECTION, &Camera().m_Projection);
 }

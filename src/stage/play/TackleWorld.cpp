@@ -21,9 +21,9 @@ void TackleWorld::RodInHand(int32_t attachB, RodShape shape) const
 {
     D3DXMATRIX hand;
     if (attachB) {
-        angler.m_Skeleton->GetAttachMatrixB(&hand);
+        angler.Skeleton()->GetAttachMatrixB(&hand);
     } else {
-        angler.m_Skeleton->GetAttachMatrixA(&hand);
+        angler.Skeleton()->GetAttachMatrixA(&hand);
     }
     D3DXMATRIX placement;
     D3DXMatrixMultiply(&placement, &hand, angler.m_Transform.GetWorldMatrix());

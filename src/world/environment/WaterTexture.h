@@ -40,7 +40,10 @@ public:
 
     int32_t Frame() const { return m_Frame; }
     const D3DMATERIAL8& Material() const { return m_Material; }
-    IDirect3DTexture8* FrameTexture(int32_t i) const { return i >= 0 && i < WATER_FRAMES ? m_Frames[i] : nullptr; }
+    const IDirect3DTexture8* FrameTexture(int32_t i) const
+    {
+        return i >= 0 && i < WATER_FRAMES ? m_Frames[i] : nullptr;
+    }
 
 private:
     IDirect3DVertexBuffer8* m_VertexBuffer = nullptr;

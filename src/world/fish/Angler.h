@@ -87,10 +87,11 @@ public:
 
     // The motion's table entry; null for a motion outside the table.
     const AnglerMotion* CurrentMotion() const;
+    // The two models as posed (null until loaded); the model library's.
+    const CKeyframeModel* Figure() const { return m_Figure; }
+    const CSkinnedModel* Skeleton() const { return m_Skeleton; }
 
     CTransform m_Transform;
-    CKeyframeModel* m_Figure = nullptr;
-    CSkinnedModel* m_Skeleton = nullptr;
     // Signed: the casting pose steps it below 0 before clamping.
     int32_t m_Clock = 0;
     uint32_t m_Loops = 0;
@@ -102,6 +103,9 @@ public:
     uint32_t m_Finished = 0;
 
 private:
+    CKeyframeModel* m_Figure = nullptr;
+    CSkinnedModel* m_Skeleton = nullptr;
+
     // The motion with its clock and loops cleared.
     void SwitchMotion(int32_t motion);
     int32_t FollowInput(float input, float scale);

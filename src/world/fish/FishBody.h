@@ -25,10 +25,14 @@ public:
     void Draw(IDirect3DDevice8* device);
     void DrawFaded(IDirect3DDevice8* device, float alpha);
     void Release();
+    // "body.x" (null until loaded); the model library's.
+    const CShaderModel* Model() const { return m_Model; }
 
-    CShaderModel* m_Model = nullptr; // owned by the model library
     CSwimAnimator m_Animator;
     float m_TurnParam = 0;
     int32_t m_Code = 0;
     uint32_t m_SwayPhase = 0;
+
+private:
+    CShaderModel* m_Model = nullptr; // owned by the model library
 };

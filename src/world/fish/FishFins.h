@@ -23,8 +23,6 @@ public:
     void Draw(IDirect3DDevice8* device);
     void DrawFaded(IDirect3DDevice8* device, float alpha);
 
-    CModel* m_Left = nullptr; // owned by the model library
-    CModel* m_Right = nullptr;
     CTransform m_LeftTransform;
     CTransform m_RightTransform;
     D3DXMATRIX m_LeftWorld;
@@ -39,6 +37,9 @@ public:
     uint32_t m_Phase = 0;
 
 protected:
+    CModel* m_Left = nullptr; // owned by the model library
+    CModel* m_Right = nullptr;
+
     CFishFins(const char* left, const char* right, const D3DXVECTOR3& leftHinge);
     int LoadPair(IDirect3DDevice8* device, CModelLibrary* models, CTextureLibrary* textures);
     // Each fin about its hinge by its yaw and roll, then into the parent.

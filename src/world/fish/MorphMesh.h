@@ -44,15 +44,19 @@ public:
 
     bool Loaded() const { return m_Shader != 0; }
 
-    CModel* m_Key = nullptr;
-    CModel* m_Target = nullptr;
-    CModel* m_Third = nullptr;
     const ModelBuffers* m_KeyBuffers = nullptr;
     const ModelBuffers* m_TargetBuffers = nullptr;
     const ModelBuffers* m_ThirdBuffers = nullptr;
     uint32_t m_Shader = 0;
-    IDirect3DDevice8* m_Device = nullptr;
     uint32_t m_Software = 0;
+
+private:
+    // The three models, the model library's, and the device the shader
+    // was made on.
+    CModel* m_Key = nullptr;
+    CModel* m_Target = nullptr;
+    CModel* m_Third = nullptr;
+    IDirect3DDevice8* m_Device = nullptr;
 };
 
 // The morph shader's input layout.

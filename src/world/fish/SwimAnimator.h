@@ -42,7 +42,6 @@ public:
     // The pose of bone i relative to its parent (rest when untouched).
     const D3DXMATRIX& Pose(uint32_t i) const { return m_Pose[i]; }
 
-    CShaderModel* m_Model = nullptr;
     float m_Speed;
     float m_Amplitude;
     float m_MaxStep;
@@ -55,6 +54,8 @@ public:
     uint32_t m_Count = 0; // bones - 1
 
 private:
+    CShaderModel* m_Model = nullptr; // the bound model, the model library's
+
     // Combined matrices of every frame from the poses, parents first.
     void ComposeFrames();
 

@@ -58,9 +58,11 @@ public:
 
     // The colour of every vertex for the current line type.
     D3DCOLOR VertexColour() const;
+    // The dynamic vertex buffer and its system copy (null until made, and
+    // the buffer again between a device's loss and its restore).
+    const IDirect3DVertexBuffer8* VertexBuffer() const { return m_VertexBuffer; }
+    const LineVertex* VertexCopy() const { return m_VertexCopy.get(); }
 
-    IDirect3DVertexBuffer8* m_VertexBuffer = nullptr;
-    std::unique_ptr<LineVertex[]> m_VertexCopy;
     D3DXVECTOR3 m_RodEnd;
     D3DXVECTOR3 m_LureEnd;
     float m_LineLength = 0;
@@ -69,5 +71,8 @@ public:
     int32_t m_LineType = 0;
 
 private:
+    IDirect3DVertexBuffer8* m_VertexBuffer = nullptr;
+    std::unique_ptr<LineVertex[]> m_VertexCopy;
+
     HRESULT CreateBuffer(IDirect3DDevice8* device);
 };

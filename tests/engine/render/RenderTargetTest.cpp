@@ -27,6 +27,13 @@ protected:
         s->GetDesc(&d);
         return d;
     }
+    // The surface a render texture draws into: its texture's first level.
+    static D3DSURFACE_DESC Desc(CRenderTexture& texture)
+    {
+        D3DSURFACE_DESC d;
+        texture.Texture()->GetLevelDesc(0, &d);
+        return d;
+    }
 
     NullDeviceScope m_Gfx{NullDeviceScope::DeviceOnly{}};
     IDirect3DDevice8* m_Device = m_Gfx.Device();
@@ -104,21 +111,24 @@ TEST_F(RenderTargetTest, RenderTextureIsSquareWithItsOwnDepth)
 {
     CRenderTexture texture;
     ASSERT_EQ(texture.Create(m_Device), 0);
-    D3DSURFACE_DESC d = Desc(texture.m_Surface);
+    EXPECT_TRUE(texture.IsMade());
+    D3DSURFACE_DESC d = Desc(texture);
     EXPECT_EQ(d.Width, 256u);
     EXPECT_EQ(d.Height, 256u);
     EXPECT_EQ(d.Format, m_DisplayFormat);
-    ASSERT_EQ(texture.m_RenderToSurface->BeginScene(texture.m_Surface, nullptr), D3D_OK);
+    ASSERT_EQ(texture.BeginScene(), D3D_OK);
     IDirect3DSurface8* depth = nullptr;
     ASSERT_EQ(m_Device->GetDepthStencilSurface(&depth), D3D_OK);
     EXPECT_EQ(Desc(depth).Format, D3DFMT_D16);
     EXPECT_EQ(Desc(depth).Width, 256u);
     depth->Release();
-    EXPECT_EQ(texture.m_RenderToSurface->EndScene(), D3D_OK);
+    EXPECT_EQ(texture.EndScene(), D3D_OK);
     EXPECT_EQ(texture.InvalidateDeviceObjects(), 0);
-    EXPECT_EQ(texture.m_Texture, nullptr);
-    EXPECT_EQ(texture.m_Surface, nullptr);
-    EXPECT_EQ(texture.m_RenderToSurface, nullptr);
+    EXPECT_EQ(texture.Texture(), nullptr);
+    EXPECT_FALSE(texture.IsMade());
+    // Released, it draws nothing and says so.
+    EXPECT_EQ(texture.BeginScene(), E_FAIL);
+    EXPECT_EQ(texture.EndScene(), E_FAIL);
 }
 
 // Default-pool objects hold up a device reset until they are released;
@@ -147,7 +157,7 @@ TEST_F(RenderTargetTest, InvalidateAndRestoreAroundAReset)
     EXPECT_NE(menu.m_DepthSurface, nullptr);
     EXPECT_EQ(Desc(names.m_Surface).Width, 640u);
     EXPECT_EQ(names.m_DepthSurface, nullptr);
-    EXPECT_EQ(Desc(reflection.m_Surface).Width, 256u);
+    EXPECT_EQ(Desc(reflection).Width, 256u);
 
     // Creating again without releasing first leaves nothing behind either.
     ASSERT_EQ(reflection.Create(m_Device), 0);

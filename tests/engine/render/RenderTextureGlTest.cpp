@@ -44,8 +44,7 @@ protected:
 TEST_F(RenderTextureGlTest, SceneDrawnIntoTheTextureShowsWhenTheTextureIsDrawn)
 {
     ASSERT_EQ(m_Texture.Create(m_Device), 0);
-    ID3DXRenderToSurface* rts = m_Texture.m_RenderToSurface;
-    ASSERT_EQ(rts->BeginScene(m_Texture.m_Surface, nullptr), D3D_OK);
+    ASSERT_EQ(m_Texture.BeginScene(), D3D_OK);
     ASSERT_EQ(m_Device->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, 0xFF0000FFu, 1.0f, 0), D3D_OK);
     m_Device->SetTexture(0, nullptr);
     // Green near the eye over the top half, then red farther away over the
@@ -53,12 +52,12 @@ TEST_F(RenderTextureGlTest, SceneDrawnIntoTheTextureShowsWhenTheTextureIsDrawn)
     // quarter stays blue.
     Quad(0, 0, 256, 128, 0.2f, 0xFF00FF00u);
     Quad(0, 0, 192, 256, 0.8f, 0xFFFF0000u);
-    ASSERT_EQ(rts->EndScene(), D3D_OK);
+    ASSERT_EQ(m_Texture.EndScene(), D3D_OK);
 
     // The back buffer, black, with the texture over all of it.
     ASSERT_EQ(m_Device->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, 0xFF000000u, 1.0f, 0), D3D_OK);
     ASSERT_EQ(m_Device->BeginScene(), D3D_OK);
-    m_Device->SetTexture(0, m_Texture.m_Texture);
+    m_Device->SetTexture(0, m_Texture.Texture());
     Quad(0, 0, kBack, kBack, 0.5f, 0xFFFFFFFFu);
     m_Device->SetTexture(0, nullptr);
     ASSERT_EQ(m_Device->EndScene(), D3D_OK);
@@ -89,14 +88,14 @@ TEST_F(RenderTextureGlTest, MadeAgainAfterAReset)
     D3DPRESENT_PARAMETERS p = TestPresentParams(kBack, kBack);
     ASSERT_EQ(m_Device->Reset(&p), D3D_OK);
     ASSERT_EQ(m_Texture.Create(m_Device), 0);
-    ASSERT_EQ(m_Texture.m_RenderToSurface->BeginScene(m_Texture.m_Surface, nullptr), D3D_OK);
+    ASSERT_EQ(m_Texture.BeginScene(), D3D_OK);
     m_Device->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, 0xFFFFFF00u, 1.0f, 0);
-    ASSERT_EQ(m_Texture.m_RenderToSurface->EndScene(), D3D_OK);
+    ASSERT_EQ(m_Texture.EndScene(), D3D_OK);
     m_Device->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, 0xFF000000u, 1.0f, 0);
     m_Device->SetRenderState(D3DRS_LIGHTING, 0);
     m_Device->SetRenderState(D3DRS_CULLMODE, D3DCULL_NONE);
     ASSERT_EQ(m_Device->BeginScene(), D3D_OK);
-    m_Device->SetTexture(0, m_Texture.m_Texture);
+    m_Device->SetTexture(0, m_Texture.Texture());
     Quad(0, 0, kBack, kBack, 0.5f, 0xFFFFFFFFu);
     m_Device->SetTexture(0, nullptr);
     m_Device->EndScene();

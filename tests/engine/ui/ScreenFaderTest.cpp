@@ -137,7 +137,7 @@ TEST(ScreenFader, DeviceStepsAndFailures)
     EXPECT_EQ(v[3].colour, 0xF7000000u);
 
     fader.InvalidateDeviceObjects();
-    EXPECT_EQ(fader.m_VertexBuffer, nullptr);
+    EXPECT_EQ(fader.VertexBuffer(), nullptr);
     NullGfxFailCall("CreateVertexBuffer", 1, D3DERR_OUTOFVIDEOMEMORY);
     EXPECT_EQ(fader.RestoreDeviceObjects(scope.Device()), D3DERR_OUTOFVIDEOMEMORY);
     fader.Release();

@@ -20,8 +20,8 @@
 #include "host/input/DInputKeys.h"
 #include "host/input/HostInput.h"
 #include "stage/play/StageOuting.h"
-#include "stage/play/StageProbe.h"
-#include "stage/play/StageSituation.h"
+#include "stage/seams/StageProbe.h"
+#include "stage/seams/StageSituation.h"
 #include "support/ScopedWorkDir.h"
 
 namespace {

@@ -61,8 +61,8 @@ TEST_F(GameHudTest, LoadsItsMembersForEachMode)
         EXPECT_EQ(hud.m_Countdown.Value(), 99);
         for (int s = 0; s < 3; ++s)
             EXPECT_NE(hud.Sheet(s), nullptr);
-        EXPECT_NE(hud.m_RodReel.m_RodModel, nullptr);
-        EXPECT_NE(hud.m_WindArrow.m_Model, nullptr);
+        EXPECT_NE(hud.m_RodReel.RodModel(), nullptr);
+        EXPECT_NE(hud.m_WindArrow.Model(), nullptr);
         EXPECT_FLOAT_EQ(hud.m_TargetWeight.Strip().Vertices()[0].x, 499.5f);
     }
 }

@@ -58,7 +58,7 @@ protected:
     int32_t Front(CLureSelectOverlay& overlay)
     {
         for (int32_t i = 0; i < overlay.m_Carousel.m_LureCount; ++i) {
-            CLure* lure = overlay.m_Carousel.m_Lures[i];
+            const CLure* lure = overlay.m_Carousel.LureAt(i);
             const D3DXVECTOR3 eye = lure->m_Transform.m_Position + lure->m_LineEye;
             if (std::fabs(eye.x) < 1e-3f && std::fabs(eye.z + 0.45f) < 1e-3f) return i;
         }
@@ -190,8 +190,8 @@ TEST_F(LureSelectOverlayTest, PutsTheSharedLibrariesBack)
     EXPECT_STREQ(m_Shared.m_ModelLibrary.m_Folder, "data\\shuhen\\");
     EXPECT_STREQ(m_Shared.m_ModelLibrary.m_PackName, "");
     EXPECT_STREQ(m_Shared.m_TextureLibrary.m_Folder, "data\\shuhen\\");
-    EXPECT_NE(overlay.m_PanelTextures[0], nullptr);
-    EXPECT_NE(overlay.m_PanelTextures[1], nullptr);
+    EXPECT_NE(overlay.PanelTexture(0), nullptr);
+    EXPECT_NE(overlay.PanelTexture(1), nullptr);
 }
 
 // Every lure of the ring with its real model, browsed round to the front
@@ -215,7 +215,7 @@ TEST_F(LureSelectOverlayTest, EachLureAtTheFrontStaysOnTheScreen)
             overlay.Update(m_Input.Next());
             const int32_t slot = overlay.m_BrowsedSlot;
             SCOPED_TRACE(testing::Message() << "slot " << slot << " tick " << tick);
-            const CLure* lure = overlay.m_Carousel.m_Lures[slot];
+            const CLure* lure = overlay.m_Carousel.LureAt(slot);
             ASSERT_NE(lure, nullptr);
             D3DXVECTOR3 eye;
             TransformCoord(&eye, lure->m_LineEye, lure->m_Transform.WorldMatrix());

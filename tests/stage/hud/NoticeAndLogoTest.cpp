@@ -14,8 +14,8 @@ TEST(NoticePopup, FadesInHoldsAndFadesOutThenFinishes)
     ScopedWorkDir cwd(TARNWICK_DATA_ROOT);
     CNoticePopup popup;
     ASSERT_EQ(popup.Load(scope.Device(), 4), 1);
-    EXPECT_NE(popup.m_WindowTexture, nullptr);
-    EXPECT_NE(popup.m_MessageTexture, nullptr);
+    EXPECT_NE(popup.WindowTexture(), nullptr);
+    EXPECT_NE(popup.MessageTexture(), nullptr);
     // Index 4 is the cell at (256, 352).
     EXPECT_FLOAT_EQ(popup.m_Message.Vertices()[0].u, 0.5f);
     EXPECT_FLOAT_EQ(popup.m_Message.Vertices()[0].v, 352.0f / 512.0f);

@@ -267,7 +267,7 @@ TEST_F(PauseMenuTest, VariantsOpenWhereTheStageReturns)
         EXPECT_EQ(menu.m_ButtonAlpha, c.buttonAlpha);
         EXPECT_EQ(menu.m_DimmerAlpha, c.dimmer);
         EXPECT_EQ(menu.State(), c.state);
-        EXPECT_NE(menu.m_Sheet, nullptr);
+        EXPECT_NE(menu.Sheet(), nullptr);
     }
 }
 

@@ -16,7 +16,7 @@ namespace {
 std::vector<D3DXVECTOR3> FigureInOwnFrame(CStageProbe& s)
 {
     std::vector<D3DXVECTOR3> out;
-    const CKeyframeModel* figure = s.m_Angler.m_Figure;
+    const CKeyframeModel* figure = s.m_Angler.Figure();
     for (const CXFrame* frame : figure->m_Frames)
         for (const CXMeshPart* part : frame->m_Parts) {
             ID3DXMesh* mesh = part->m_DrawMesh;

@@ -15,8 +15,8 @@
 #include "host/input/DInputKeys.h"
 #include "host/input/HostInput.h"
 #include "stage/hud/PauseMenu.h"
-#include "stage/play/StageProbe.h"
-#include "stage/play/StageSituation.h"
+#include "stage/seams/StageProbe.h"
+#include "stage/seams/StageSituation.h"
 
 // Chooses the item on the stage's open pause menu as a player does: once
 // the items show, the keypad's 2 or 8 (the shorter way round) moves the

@@ -355,7 +355,7 @@ TEST(StagePoint, WaterGridLineAndFlareDrawWithThePassStates)
                         continue;
                     }
                     const auto& rs = c.renderStates;
-                    if (c.textures[0] && c.textures[0] == s.m_ReflectionTexture.m_Texture) {
+                    if (c.textures[0] && c.textures[0] == s.m_ReflectionTexture.Texture()) {
                         gridAt = index;
                         EXPECT_EQ(rs[D3DRS_ZENABLE], 0u);
                         EXPECT_EQ(rs[D3DRS_ALPHABLENDENABLE], 1u);

@@ -214,7 +214,7 @@ public:
         D3DXMATRIX view;
         D3DXMatrixLookAtLH(&view, &eye, &target, &up);
         d->SetTransform(D3DTS_VIEW, &view);
-        if (FAILED(m_Reflection.m_RenderToSurface->BeginScene(m_Reflection.m_Surface, nullptr))) {
+        if (FAILED(m_Reflection.BeginScene())) {
             return;
         }
         d->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, UnderColour(), 1.0f, 0);
@@ -241,7 +241,7 @@ public:
         d->SetRenderState(D3DRS_ALPHABLENDENABLE, 1);
         m_Background.Draw(d);
         d->SetRenderState(D3DRS_CULLMODE, D3DCULL_CCW);
-        m_Reflection.m_RenderToSurface->EndScene();
+        m_Reflection.EndScene();
     }
 
     void DrawAbove()
@@ -279,7 +279,7 @@ public:
         d->SetRenderState(D3DRS_CULLMODE, D3DCULL_CCW);
         d->SetRenderState(D3DRS_ALPHABLENDENABLE, 1);
         SetLight(Light(0xFFFFFF, 0, D3DXVECTOR3(-1, -1, -1)));
-        m_Water.DrawGrid(d, m_Reflection.m_Texture);
+        m_Water.DrawGrid(d, m_Reflection.Texture());
         // Everything above the water.
         d->SetRenderState(D3DRS_ZENABLE, 1);
         d->SetRenderState(D3DRS_LIGHTING, 1);
@@ -329,7 +329,7 @@ public:
         d->SetRenderState(D3DRS_FOGENABLE, 0);
         d->SetRenderState(D3DRS_ALPHABLENDENABLE, 0);
         d->SetRenderState(D3DRS_CULLMODE, D3DCULL_NONE);
-        d->SetTexture(0, m_Reflection.m_Texture);
+        d->SetTexture(0, m_Reflection.Texture());
         DrawRhwQuad(d, 0, 0, 256, 256, 0xFFFFFFFFu);
         d->SetTexture(0, nullptr);
         d->EndScene();

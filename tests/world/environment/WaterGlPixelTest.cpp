@@ -79,9 +79,9 @@ TEST_F(WaterGlPixelTest, TheGridLaysTheReflectionOverTheSeeThrough)
     ASSERT_EQ(water.Create(d, 3, 3, 45, 45, &textures), 1);
     CRenderTexture reflection;
     ASSERT_EQ(reflection.Create(d), 0);
-    ASSERT_EQ(reflection.m_RenderToSurface->BeginScene(reflection.m_Surface, nullptr), D3D_OK);
+    ASSERT_EQ(reflection.BeginScene(), D3D_OK);
     d->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, 0xFFF0C060u, 1.0f, 0);
-    reflection.m_RenderToSurface->EndScene();
+    reflection.EndScene();
     for (int s = 0; s < 10; ++s)
         water.AnimateGrid();
 
@@ -91,7 +91,7 @@ TEST_F(WaterGlPixelTest, TheGridLaysTheReflectionOverTheSeeThrough)
     d->SetRenderState(D3DRS_ZENABLE, 0);
     d->SetRenderState(D3DRS_CULLMODE, D3DCULL_CCW);
     d->SetRenderState(D3DRS_ALPHABLENDENABLE, 1);
-    water.DrawGrid(d, reflection.m_Texture);
+    water.DrawGrid(d, reflection.Texture());
     d->EndScene();
     const float a = 127.0f / 255.0f;
     auto blend = [a](int reflected, int under, float grey) {

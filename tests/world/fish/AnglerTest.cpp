@@ -36,7 +36,7 @@ protected:
         Start(motion, clock);
         m_Angler.ApplyMotion();
         D3DXMATRIX a;
-        m_Angler.m_Skeleton->GetAttachMatrixA(&a);
+        m_Angler.Skeleton()->GetAttachMatrixA(&a);
         return {D3DXVECTOR3(a._41, a._42, a._43), D3DXVECTOR3(a._21, a._22, a._23)};
     }
 
@@ -53,8 +53,8 @@ float Distance(const D3DXVECTOR3& a, const D3DXVECTOR3& b) { return Vec3Length(V
 
 TEST_F(AnglerTest, LoadLeavesTheLibrariesAndStartsAtRest)
 {
-    EXPECT_NE(m_Angler.m_Figure, nullptr);
-    EXPECT_NE(m_Angler.m_Skeleton, nullptr);
+    EXPECT_NE(m_Angler.Figure(), nullptr);
+    EXPECT_NE(m_Angler.Skeleton(), nullptr);
     EXPECT_STREQ(m_Textures.m_PackName, "");
     EXPECT_STREQ(m_Models.m_Folder, "data\\human\\");
     EXPECT_EQ(m_Angler.m_Motion, 0);

@@ -173,8 +173,8 @@ TEST(FishingLineTest, DeviceFailuresAndReset)
         CFishingLine line;
         NullGfxFailCall("CreateVertexBuffer", 1, E_OUTOFMEMORY);
         EXPECT_EQ(line.Create(gfx.Device()), E_OUTOFMEMORY);
-        EXPECT_EQ(line.m_VertexBuffer, nullptr);
-        EXPECT_FALSE(line.m_VertexCopy);
+        EXPECT_EQ(line.VertexBuffer(), nullptr);
+        EXPECT_EQ(line.VertexCopy(), nullptr);
         EXPECT_LT(line.Draw(gfx.Device()), 0);
     }
     CFishingLine line;
@@ -184,11 +184,11 @@ TEST(FishingLineTest, DeviceFailuresAndReset)
     EXPECT_EQ(line.Straighten(), D3D_OK);
 
     EXPECT_EQ(line.InvalidateDeviceObjects(), 0);
-    EXPECT_EQ(line.m_VertexBuffer, nullptr);
+    EXPECT_EQ(line.VertexBuffer(), nullptr);
     EXPECT_LT(line.Simulate(), 0); // nothing to fill until restored
     EXPECT_EQ(line.RestoreDeviceObjects(gfx.Device()), 0);
     EXPECT_EQ(line.Simulate(), D3D_OK);
     line.Release();
-    EXPECT_EQ(line.m_VertexBuffer, nullptr);
-    EXPECT_FALSE(line.m_VertexCopy);
+    EXPECT_EQ(line.VertexBuffer(), nullptr);
+    EXPECT_EQ(line.VertexCopy(), nullptr);
 }

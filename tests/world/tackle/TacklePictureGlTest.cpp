@@ -104,9 +104,9 @@ public:
         m_Angler.ApplyMotion();
         D3DXMATRIX hand;
         if (frameB) {
-            m_Angler.m_Skeleton->GetAttachMatrixB(&hand);
+            m_Angler.Skeleton()->GetAttachMatrixB(&hand);
         } else {
-            m_Angler.m_Skeleton->GetAttachMatrixA(&hand);
+            m_Angler.Skeleton()->GetAttachMatrixA(&hand);
         }
         hand = hand * *m_Angler.m_Transform.GetWorldMatrix();
         m_Rod.m_Placement.m_Orientation = hand;

@@ -1,4 +1,4 @@
-#include "stage/play/StageProbe.h"
+#include "stage/seams/StageProbe.h"
 
 CStageProbe::CStageProbe(const CStage& stage)
     : m_Stage(stage), m_Done(stage.m_Done), m_StageState(stage.m_Flow.State()), m_SavedState(stage.m_Flow.SavedState()),

@@ -46,7 +46,7 @@ public:
     const CScene* CatchRecords() const { return m_Stage.m_Pause.SubScene(STAGE_SUBSCENE_CATCH_RECORDS); }
     const CPauseConfirmDialog* ConfirmDialog() const { return m_Stage.m_Pause.ConfirmDialog(); }
     const CLureSelectOverlay* LureOverlay() const { return m_Stage.m_Pause.LureOverlay(); }
-    const CNoticePopup* Notice() const { return m_Stage.m_Notice; }
+    const CNoticePopup* Notice() const { return m_Stage.m_Notice.get(); }
 
     // The interface, the day and its results.
     const CGameHud& m_Hud;
