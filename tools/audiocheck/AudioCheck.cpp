@@ -20,7 +20,9 @@
 // music and ambience under it).
 // --count-up: the catch panel's count-up over [FROM, TO) is no tone or
 // buzz: no line of its spectrum stands more than 15 dB over the band around
-// it.
+// it; and the comb the tick makes, restarted every frame step, has no ring
+// in it: no sixth of an octave of the count-up stands more than 6 dB over
+// the octave around it.
 // --cut: where the sound in [FROM, TO) is cut off into a silence (the menu
 // music as an outing loads), the last sample before the silence steps to it
 // no further than the end of a 5 ms ramp from full scale (298).
@@ -50,6 +52,7 @@ constexpr double kLoudnessTolerance = 2.0; // LU
 constexpr double kVoiceOverBed = 3.0;      // LU
 constexpr double kBedSeconds = 0.5;
 constexpr double kToneLineLimit = 15.0; // dB over the band around a line
+constexpr double kToneBandLimit = 6.0; // dB, a sixth of an octave over the octave around it
 constexpr int kCutStepLimit = 300;
 constexpr double kGoneLimit = -30.0; // dB
 constexpr double kGoneAfterSeconds = 0.1;
@@ -133,7 +136,8 @@ void CheckVoice(const AudioMix& mix, size_t at, const std::string& file, size_t 
 void CheckCountUp(const AudioMix& mix, size_t from, size_t to)
 {
     const std::vector<AudioLine> lines = AudioSpectralLines(mix, from, to);
-    if (lines.empty()) {
+    const AudioBandPeak hump = MeasureAudioBandPeak(mix, from, to);
+    if (lines.empty() || !hump.found) {
         Checked(Format("count-up at %.2f s is too short to measure", Seconds(from)), false);
         return;
     }
@@ -145,6 +149,12 @@ void CheckCountUp(const AudioMix& mix, size_t from, size_t to)
     }
     Checked(text + Format(" over the band around them (limit %+.0f)", kToneLineLimit),
             lines[0].excess <= kToneLineLimit);
+    // Restarted every frame step, the tick is a comb of lines whatever it
+    // sounds like; what must not stand out of it is a ring's tone.
+    Checked(Format("count-up's strongest sixth of an octave at %.0f Hz: %+.1f dB over the octave around it", hump.hz,
+                   hump.excess) +
+                Format(" (limit %+.0f)", kToneBandLimit),
+            hump.excess <= kToneBandLimit);
 }
 
 void CheckCut(const AudioMix& mix, size_t from, size_t to)

@@ -78,6 +78,20 @@ void AddClick(Samples& s, float start, float gain, float low, float high, float 
                  [](float k) { return std::min(1.0f, k * 40.0f) * Decay(k, 7.0f); });
 }
 
+// A smooth pulse: the slope of a bell curve of width sigma (seconds) round
+// its centre, its larger lobe at gain. Its spectrum is a single broad hump
+// round 1 / (2 pi sigma). Laid at least six widths after the start of a
+// clip, the clip starts at silence.
+void AddPulse(Samples& s, float centre, float sigma, float gain)
+{
+    for (size_t i = 0; i < s.size(); ++i) {
+        const float x = (static_cast<float>(i) / static_cast<float>(kRate) - centre) / sigma;
+        if (std::fabs(x) < 8.0f) {
+            s[i] += gain * 1.6487213f * x * std::exp(-0.5f * x * x);
+        }
+    }
+}
+
 // A short fade at both ends, so that a clip restarted as it ends (the lures'
 // sounds, played every tick while the lure moves) joins without a click.
 void FadeEnds(Samples& s, float seconds, uint32_t rate = kRate)
@@ -143,15 +157,16 @@ Samples InterfaceSound(BankSound id)
         break;
     case BANK_SOUND_TICK:
         // Restarted every frame while a count runs, so a player hears its
-        // first 16 ms sixty times a second: a dry click, all of it in the
-        // first three milliseconds, with nothing in it that rings, so that
-        // the repeats read as a counter rolling up and not as a buzz. The
-        // clip keeps its length (a count restarts it while it plays).
+        // first 16 ms sixty times a second: whatever the tick is, the repeats
+        // are a comb of the frame rate's harmonics, and the tick's own
+        // spectrum is the comb's colour. A dry click, then: two smooth
+        // pulses under a millisecond, a sharp one and a softer one under it,
+        // whose spectrum is one broad hump with nothing in it that rings, so
+        // that the repeats read as a counter rolling up and not as a tone.
+        // The clip keeps its length (a count restarts it while it plays).
         s.assign(Frames(0.03f), 0.0f);
-        AddBandNoise(s, 0.0f, 0.004f, 1.0f, 2000.0f, 8000.0f, 8,
-                     [](float k) { return std::min(1.0f, k * 10.0f) * Decay(k, 5.0f); });
-        AddBandNoise(s, 0.0f, 0.003f, 0.5f, 500.0f, 2000.0f, 9,
-                     [](float k) { return std::min(1.0f, k * 10.0f) * Decay(k, 4.0f); });
+        AddPulse(s, 0.0024f, 0.00012f, 1.0f);
+        AddPulse(s, 0.0024f, 0.0004f, 0.6f);
         break;
     case BANK_SOUND_ALERT: // three quick beeps
         s.assign(Frames(0.6f), 0.0f);
