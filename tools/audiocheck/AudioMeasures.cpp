@@ -249,8 +249,7 @@ AudioBandPeak MeasureAudioBandPeak(const AudioMix& mix, size_t from, size_t to)
         if (around.size() < kBandMinAround) {
             continue;
         }
-        std::nth_element(around.begin(), around.begin() + static_cast<std::ptrdiff_t>(around.size() / 2),
-                         around.end());
+        std::nth_element(around.begin(), around.begin() + static_cast<std::ptrdiff_t>(around.size() / 2), around.end());
         const double median = around[around.size() / 2];
         const double over = median > 0.0 ? 10.0 * std::log10(power[b] / median) : (power[b] > 0.0 ? 200.0 : 0.0);
         if (!peak.found || over > peak.excess) {
