@@ -399,8 +399,9 @@ Samples OutboardStopping()
 }
 
 // A fish lifted out: the splash as it leaves the water, drops running off
-// it, and then the water it stirred lapping at the hull for a few seconds,
-// which carries the catch held up when nothing else plays under it.
+// it, and then the water it stirred lapping at the hull to the clip's end,
+// settling only a little, which carries the catch held up and the panel's
+// count when the music has stopped and nothing else plays under them.
 Samples Lift(float splash, float cutoff, uint32_t seed, float dropPitch, float settle)
 {
     Samples s = Splash(splash, cutoff, seed, dropPitch);
@@ -417,7 +418,7 @@ Samples Lift(float splash, float cutoff, uint32_t seed, float dropPitch, float s
         const float to = 1500.0f + 500.0f * drops.Next();
         AddGlide(s, at, from, to, 0.015f, 0.5f * g);
     }
-    AddLapping(s, splash * 0.6f, settle, 0.35f, seed * 13, 0.6f);
+    AddLapping(s, splash * 0.6f, settle + 0.5f, 0.5f, seed * 13, 0.25f);
     FadeEnds(s, 0.004f);
     return s;
 }
