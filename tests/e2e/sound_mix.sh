@@ -21,8 +21,9 @@
 # (lib/sound_places.sh): the menus' sounds at their music's loudness or a
 # few dB over, each lure's sound about 10 dB under the music while it is
 # worked, something heard all through the landing (with the falls under it
-# and without), and every lake spot at every time of day, and in rain, idle
-# and driving within -23 +- 2 LUFS with the engine heard.
+# and without), every lake spot at every time of day, and in rain, idle and
+# driving within -23 +- 2 LUFS with the engine heard, and at every spot with
+# the music off the lake's water heard all through each ambience sound.
 # Cost: 25
 # Arguments: driver, game, build directory.
 source "$(dirname "$0")/lib/start.sh"
@@ -177,6 +178,7 @@ landing_measure() {
 landing_measure "$fine_log" "$fine_mix" "landing in fine weather"
 landing_measure "$out/landing/log" "$out/landing/mix.wav" "landing in fine weather at a spot without the falls"
 places_measure
+quiet_measure
 
 # The step of a day's trace before time-up.
 before_time_up() { awk '/^frame / { if ($0 ~ / stage 5 /) { print last; exit } last = $0 }' "$1"; }

@@ -6,6 +6,7 @@
 //              [--voice AT FILE BED]... [--count-up FROM TO] [--cut FROM TO]
 //              [--gone AT FILE START]... [--level FILE FROM TO LOW HIGH STARTS]...
 //              [--loop-level FILE FROM TO LOW HIGH START]... [--quietest FROM TO FLOOR]...
+//              [--through FILE STARTS FLOOR]...
 //
 // Positions are frames of the recording (22050 a second), as the driver
 // prints them. Over the span (the whole recording by default): no sample at
@@ -35,6 +36,9 @@
 // [FROM, TO). --loop-level: the same of FILE looping from START.
 // --quietest: something is heard all through [FROM, TO): no 400 ms window
 // of it is quieter than FLOOR LUFS (digital silence reads -200).
+// --through: the sound FILE, played once from each of STARTS, is heard all
+// through, gaps and all: no 100 ms window of the mix over its length, less
+// 100 ms at either end, is quieter than FLOOR LUFS.
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -60,6 +64,7 @@ constexpr double kGoneWindowSeconds = 1.0;
 // A start printed by the driver is the end of the step the sound began in.
 constexpr size_t kStartSlack = 800;
 constexpr double kQuietWindowSeconds = 0.4;
+constexpr double kThroughWindowSeconds = 0.1;
 
 int g_Failures = 0;
 std::string g_Name;
@@ -207,6 +212,21 @@ void CheckLevel(const AudioMix& mix, const std::string& file, size_t from, size_
         l.level - l.bed >= low && l.level - l.bed <= high);
 }
 
+// The quietest window of a length over [from, to), a quarter window apart,
+// and where it begins.
+double Quietest(const AudioMix& mix, size_t from, size_t to, size_t window, size_t* at)
+{
+    double quietest = 0.0;
+    *at = from;
+    for (size_t f = from; f + window <= to; f += window / 4) {
+        const double l = AudioWindowLoudness(mix, f, f + window);
+        if (l < quietest) {
+            quietest = l, *at = f;
+        }
+    }
+    return quietest;
+}
+
 void CheckQuietest(const AudioMix& mix, size_t from, size_t to, double floor)
 {
     const size_t window = static_cast<size_t>(kQuietWindowSeconds * kRate);
@@ -215,17 +235,30 @@ void CheckQuietest(const AudioMix& mix, size_t from, size_t to, double floor)
         Checked(Format("%.2f s to %.2f s is too short to measure", Seconds(from), Seconds(to)), false);
         return;
     }
-    double quietest = 0.0;
     size_t at = from;
-    for (size_t f = from; f + window <= to; f += window / 4) {
-        const double l = AudioWindowLoudness(mix, f, f + window);
-        if (l < quietest) {
-            quietest = l, at = f;
-        }
-    }
+    const double quietest = Quietest(mix, from, to, window, &at);
     Checked(Format("%.2f s to %.2f s: the quietest 400 ms (at %.2f s) %.1f LUFS (limit %.0f)", Seconds(from),
                    Seconds(to), Seconds(at), quietest, floor),
             quietest >= floor);
+}
+
+void CheckThrough(const AudioMix& mix, const std::string& file, const std::vector<size_t>& starts, double floor)
+{
+    const AudioMix sound = ReadSound(file);
+    const size_t window = static_cast<size_t>(kThroughWindowSeconds * kRate);
+    for (size_t start : starts) {
+        const size_t from = start + window;
+        const size_t to = std::min(start + sound.Frames(), mix.Frames());
+        if (to < from + 2 * window) {
+            Checked(BaseName(file) + Format(" at %.2f s is too short to measure", Seconds(start)), false);
+            continue;
+        }
+        size_t at = from;
+        const double quietest = Quietest(mix, from, to - window, window, &at);
+        Checked(BaseName(file) + Format(" at %.2f s: the quietest 100 ms of it (at %.2f s) %.1f LUFS (limit %.0f)",
+                                        Seconds(start), Seconds(at), quietest, floor),
+                quietest >= floor);
+    }
 }
 
 bool Number(const char* text, size_t* value)
@@ -265,7 +298,8 @@ int Usage()
                  "usage: audiocheck MIX.wav [--name NAME] [--span FROM TO] [--loudness]\n"
                  "                  [--voice AT FILE BED]... [--count-up FROM TO] [--cut FROM TO]\n"
                  "                  [--gone AT FILE START]... [--level FILE FROM TO LOW HIGH STARTS]...\n"
-                 "                  [--loop-level FILE FROM TO LOW HIGH START]... [--quietest FROM TO FLOOR]...\n");
+                 "                  [--loop-level FILE FROM TO LOW HIGH START]... [--quietest FROM TO FLOOR]...\n"
+                 "                  [--through FILE STARTS FLOOR]...\n");
     return 2;
 }
 
@@ -318,6 +352,10 @@ int main(int argc, char** argv)
             m.file = argv[i + 1];
             moments.push_back(m);
             i += 6;
+        } else if (arg == "--through" && left >= 3 && Starts(argv[i + 2], &m.starts) && Decibels(argv[i + 3], &m.low)) {
+            m.file = argv[i + 1];
+            moments.push_back(m);
+            i += 3;
         } else if (arg == "--quietest" && left >= 3 && Number(argv[i + 1], &m.a) && Number(argv[i + 2], &m.b) &&
                    Decibels(argv[i + 3], &m.low)) {
             moments.push_back(m);
@@ -345,6 +383,8 @@ int main(int argc, char** argv)
             CheckLevel(mix, m.file, m.a, m.b, m.low, m.high, m.starts, m.verb == "--loop-level");
         } else if (m.verb == "--quietest") {
             CheckQuietest(mix, m.a, m.b, m.low);
+        } else if (m.verb == "--through") {
+            CheckThrough(mix, m.file, m.starts, m.low);
         } else if (m.verb == "--count-up") {
             CheckCountUp(mix, m.a, m.b);
         } else {

@@ -25,6 +25,10 @@ constexpr double kRainLoudness = -31.0;      // the rain loop, under the music
 constexpr double kFallsLoudness = -26.0;     // the waterfall at its loudest, 3.5 dB under this when nearest
 constexpr double kInterfaceLoudness = -22.5; // a menu's sounds, a little over its music
 constexpr double kLiftLoudness = -24.0;      // the splash of a fish lifted out
+// The water under the ambience sounds, against their calls' peaks, and how
+// long it takes to rise and fall away at a clip's ends.
+constexpr float kWaterBedGain = 1.6f;
+constexpr float kWaterBedRampSeconds = 0.15f;
 
 // Noise through a band pass (a two-pole low pass at the top less a one-pole
 // low pass at the bottom), shaped by an envelope function of the time fraction 0..1.
@@ -555,8 +559,31 @@ Samples Birds(uint32_t seed, int chirps, float low, float high, float length, ui
     return s;
 }
 
+// The lake's water under every ambience sound, so that wherever the lake is
+// heard its water is too: lapping at the hull and a breath of wind over it,
+// each side its own, rising at the clip's start and falling away at its end.
+void AddWaterBed(Samples& s, float gain, uint32_t seed, uint32_t side)
+{
+    const float length = static_cast<float>(s.size()) / static_cast<float>(kAmbienceRate);
+    Samples bed(s.size(), 0.0f);
+    AddLapping(bed, 0.0f, length, 1.0f, seed + 7 * side, 0.0f, false, kAmbienceRate);
+    AddBandNoise(
+        bed, 0.0f, length, 0.5f, 500.0f, 2500.0f, seed + 50 + side,
+        [](float k) { return 0.7f + 0.3f * std::sin(2.0f * kPi * k); }, kAmbienceRate);
+    // The lake's murmur between the swells, so that the water never drops out.
+    AddBandNoise(
+        bed, 0.0f, length, 0.4f, 100.0f, 500.0f, seed + 60 + side, [](float) { return 1.0f; }, kAmbienceRate);
+    const size_t ramp = std::min(s.size() / 2, Frames(kWaterBedRampSeconds, kAmbienceRate));
+    for (size_t i = 0; i < s.size(); ++i) {
+        const size_t edge = std::min(i, s.size() - 1 - i);
+        const float g = edge < ramp ? static_cast<float>(edge) / static_cast<float>(ramp) : 1.0f;
+        s[i] += gain * g * bed[i];
+    }
+}
+
 // One side of an ambience sound: the frogs to the left of the boat, the
-// crickets all along the shore, the birds and the jumping fish anywhere.
+// crickets all along the shore, the birds and the jumping fish anywhere,
+// each over the lake's water.
 Samples AmbienceClip(int set, AmbienceSound id, uint32_t side)
 {
     Samples s;
@@ -589,6 +616,7 @@ Samples AmbienceClip(int set, AmbienceSound id, uint32_t side)
             [](float k) { return std::min(1.0f, k * 30.0f) * Decay(k, 6.0f); }, kAmbienceRate);
         break;
     }
+    AddWaterBed(s, kWaterBedGain, 700 + 10 * static_cast<uint32_t>(set) + static_cast<uint32_t>(id), side);
     return s;
 }
 
