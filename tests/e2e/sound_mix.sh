@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # The game's mix as a player hears it, recorded by the driver on the null
-# output and the virtual clock (--audio-record) over four journeys and
+# output and the virtual clock (--audio-record) over five journeys and
 # measured by audiocheck (tools/audiocheck), which prints every figure:
 #   - the menus: the title, new game, a minute in the main menu;
 #   - an outing in fine weather, reached through the conditions and the spot
@@ -9,17 +9,21 @@
 #     catch panel's count-up;
 #   - the same outing in rain, the engine run for half a minute more;
 #   - a paid tournament day whose fight is cut by time-up (the angler fishes
-#     only late in the day and barely reels, so that the fight lasts).
+#     only late in the day and barely reels, so that the fight lasts);
+#   - a free outing at the fourth spot, which has no falls, in fine weather,
+#     fished from where the boat starts until a catch is shown.
 # Each recording: no sample at full scale and a true peak of -1 dBTP or
 # under; the outings' integrated loudness within -23 +- 2 LUFS; the cut
 # steps into its silence no further than a 5 ms ramp; each voice of a catch
 # shown is heard over the music and ambience under it; the count-up is no
-# pure tone; the fight's jingle is gone 100 ms after time-up. And the sounds
-# heard over time against the rest of the mix (lib/sound_places.sh): the
-# menus' sounds at their music's loudness or a few dB over, each lure's
-# sound about 10 dB under the music while it is worked, something heard all
-# through the landing, and every lake spot at every time of day, and in
-# rain, idle and driving within -23 +- 2 LUFS with the engine heard.
+# pure tone and its tick no ring; the fight's jingle is gone 100 ms after
+# time-up. And the sounds heard over time against the rest of the mix
+# (lib/sound_places.sh): the menus' sounds at their music's loudness or a
+# few dB over, each lure's sound about 10 dB under the music while it is
+# worked, something heard all through the landing (with the falls under it
+# and without), every lake spot at every time of day, and in rain, idle and
+# driving within -23 +- 2 LUFS with the engine heard, and at every spot with
+# the music off the lake's water heard all through each ambience sound.
 # Cost: 25
 # Arguments: driver, game, build directory.
 source "$(dirname "$0")/lib/start.sh"
@@ -72,8 +76,24 @@ tournament() {
         --trace --start FLOW_STAGE --mode tournament --spot 1 --entry 1 --rank 0 --script day.txt $angler >log 2>&1)
 }
 
+# A free outing started at the fourth spot, which has no falls, in fine
+# weather at midday: the boat stays where it starts and the angler fishes
+# until a catch is shown. The music stops for the landing and the ambience
+# with it, so that only the landing's own sounds are under the catch panel.
+landing() {
+    local dir=$out/landing
+    mkdir -p "$dir/angler"
+    ln -s "$build/data" "$dir/data"
+    local angler
+    angler=$(write_angler "$dir/angler" 0 0 400 "0 -16 16" "60,45" 1:90,30)
+    printf '0 wait phase catch-shown\n1 wait phase reset\n120 altf4\n' >"$dir/stop.txt"
+    (cd "$dir" && timeout -s KILL 120 "$driver" --backend null --audio null --audio-record mix.wav --frames 12000 \
+        --trace --start FLOW_STAGE --mode free --spot 4 --time 1 --weather 0 $angler --script stop.txt >log 2>&1)
+}
+
 outing fine 0 3600 0 &
 outing rain 2 0 1800 &
+landing &
 tournament day_early 12000 &
 tournament day_late 14000 &
 places_record &
@@ -81,7 +101,7 @@ status=0
 for job in $(jobs -p); do
     wait "$job" || status=1
 done
-for name in fine rain day_early day_late; do
+for name in fine rain day_early day_late landing; do
     grep -q "driver: box" "$out/$name/log" && fail "$name: an error box was shown"
 done
 [ $status -eq 0 ] || fail "a journey's driver did not end cleanly"
@@ -139,19 +159,26 @@ done
 # The sounds heard over time against what is under them, what carries the
 # landing in fine weather, and every lake spot.
 fine_log=$out/fine/log fine_mix=$out/fine/mix.wav
-fine_stage=$(audio_at "$fine_log" "flow FLOW_STAGE")
 menu_levels "$fine_log" "$fine_mix" 0 "$(audio_at "$fine_log" "flow FLOW_CONDITIONS")"
 for name in fine rain; do
     lure_levels "$out/$name/log" "$out/$name/mix.wav" "outing in $name" "$(audio_at "$out/$name/log" "flow FLOW_STAGE")" \
         999999999
 done
-lift=$(starts_of "$fine_log" "se37.wav" "$fine_stage" 999999999 | cut -d, -f1)
-[ -n "$lift" ] || lift=$(starts_of "$fine_log" "se38.wav" "$fine_stage" 999999999 | cut -d, -f1)
-tick=$(starts_of "$fine_log" "se08.wav" "$fine_stage" 999999999 | cut -d, -f1)
-[ -n "$lift" ] && [ -n "$tick" ] || fail "fine: no landing heard"
-measure "$fine_mix" --name "landing in fine weather" --span "$lift" $((tick + 44100)) --quietest "$lift" \
-    $((tick + 44100)) -50
+# Something is heard all through a landing and the catch panel's count-up,
+# from the lift to 2 s after the count began. Arguments: log, mix, name.
+landing_measure() {
+    local stage lift tick
+    stage=$(audio_at "$1" "flow FLOW_STAGE")
+    lift=$(starts_of "$1" "se37.wav" "$stage" 999999999 | cut -d, -f1)
+    [ -n "$lift" ] || lift=$(starts_of "$1" "se38.wav" "$stage" 999999999 | cut -d, -f1)
+    tick=$(starts_of "$1" "se08.wav" "$stage" 999999999 | cut -d, -f1)
+    [ -n "$lift" ] && [ -n "$tick" ] || fail "$3: no landing heard"
+    measure "$2" --name "$3" --span "$lift" $((tick + 44100)) --quietest "$lift" $((tick + 44100)) -50
+}
+landing_measure "$fine_log" "$fine_mix" "landing in fine weather"
+landing_measure "$out/landing/log" "$out/landing/mix.wav" "landing in fine weather at a spot without the falls"
 places_measure
+quiet_measure
 
 # The step of a day's trace before time-up.
 before_time_up() { awk '/^frame / { if ($0 ~ / stage 5 /) { print last; exit } last = $0 }' "$1"; }

@@ -40,6 +40,9 @@ private:
 // A sound stopped or released while it plays fades out in the mix over 5 ms
 // of frames after the moment it stopped.
 constexpr size_t kStopFadeFrames = 110;
+// A sound that starts at a sample other than 0 rises from silence over as
+// many frames.
+constexpr size_t kStartEaseFrames = 110;
 
 // The peak of the absolute sample values of one channel (0 left, 1 right) of
 // interleaved stereo, over frames [first, last).

@@ -120,6 +120,62 @@ TEST(AudioMeasuresTest, APureToneStandsOutAndNoiseDoesNot)
     }
 }
 
+TEST(AudioMeasuresTest, ATickRestartedEveryFrameStepShowsItsRing)
+{
+    // Restarted at the game's steps (17, 17 and 16 ms on its millisecond
+    // clock), any tick is a comb of lines; what tells a ringing tick from a
+    // dry click is the hump its ring puts into the comb's colour.
+    const auto restarted = [](std::function<double(size_t)> tick) {
+        return [tick](size_t f) {
+            const size_t period = 1103; // three steps, 50 ms
+            const size_t in = f % period;
+            const size_t since = in >= 750 ? in - 750 : in >= 375 ? in - 375 : in;
+            return tick(since);
+        };
+    };
+    const std::function<double(size_t)> bed = Noise(-60.0, 7u);
+    std::function<double(size_t)> burst = Noise(-20.0, 99u);
+    std::vector<double> noisy(400);
+    for (size_t f = 0; f < noisy.size(); ++f) {
+        noisy[f] = burst(f) * std::exp(-static_cast<double>(f) / 40.0);
+    }
+    struct Case {
+        const char* name;
+        std::function<double(size_t)> tick;
+        bool rings;
+    };
+    const Case cases[] = {
+        {"a click with a 420 Hz ring of 12 ms",
+         [&](size_t f) {
+             const double t = static_cast<double>(f) / kRate;
+             return noisy[std::min<size_t>(f, 399)] * (f < 400) +
+                    Amplitude(-20.0) * std::sin(2.0 * kPi * 420.0 * t) * std::exp(-t / 0.012);
+         },
+         true},
+        {"a dry pulse",
+         [](size_t f) {
+             const double x = (static_cast<double>(f) / kRate - 0.0024) / 0.00012;
+             return Amplitude(-12.0) * x * std::exp(-0.5 * x * x);
+         },
+         false},
+    };
+    for (const Case& c : cases) {
+        const std::function<double(size_t)> tick = restarted(c.tick);
+        const AudioMix mix = Make(1.0, [&](size_t f) { return tick(f) + bed(f); });
+        const AudioBandPeak peak = MeasureAudioBandPeak(mix, 0, mix.Frames());
+        ASSERT_TRUE(peak.found) << c.name;
+        if (c.rings) {
+            EXPECT_GT(peak.excess, 8.0) << c.name;
+            EXPECT_NEAR(peak.hz, 420.0, 40.0) << c.name;
+        } else {
+            EXPECT_LT(peak.excess, 4.0) << c.name;
+        }
+    }
+    const AudioMix noise = Make(1.0, Noise(-20.0));
+    EXPECT_LT(MeasureAudioBandPeak(noise, 0, noise.Frames()).excess, 3.0);
+    EXPECT_FALSE(MeasureAudioBandPeak(noise, 0, 100).found);
+}
+
 TEST(AudioMeasuresTest, ACutIsTheStepIntoTheSilenceAfterIt)
 {
     // A level of 6000 held for half a second, then cut: at once, or over a

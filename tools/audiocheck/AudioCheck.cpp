@@ -6,6 +6,7 @@
 //              [--voice AT FILE BED]... [--count-up FROM TO] [--cut FROM TO]
 //              [--gone AT FILE START]... [--level FILE FROM TO LOW HIGH STARTS]...
 //              [--loop-level FILE FROM TO LOW HIGH START]... [--quietest FROM TO FLOOR]...
+//              [--through FILE STARTS FLOOR]...
 //
 // Positions are frames of the recording (22050 a second), as the driver
 // prints them. Over the span (the whole recording by default): no sample at
@@ -20,7 +21,9 @@
 // music and ambience under it).
 // --count-up: the catch panel's count-up over [FROM, TO) is no tone or
 // buzz: no line of its spectrum stands more than 15 dB over the band around
-// it.
+// it; and the comb the tick makes, restarted every frame step, has no ring
+// in it: no sixth of an octave of the count-up stands more than 6 dB over
+// the octave around it.
 // --cut: where the sound in [FROM, TO) is cut off into a silence (the menu
 // music as an outing loads), the last sample before the silence steps to it
 // no further than the end of a 5 ms ramp from full scale (298).
@@ -33,6 +36,9 @@
 // [FROM, TO). --loop-level: the same of FILE looping from START.
 // --quietest: something is heard all through [FROM, TO): no 400 ms window
 // of it is quieter than FLOOR LUFS (digital silence reads -200).
+// --through: the sound FILE, played once from each of STARTS, is heard all
+// through, gaps and all: no 100 ms window of the mix over its length, less
+// 100 ms at either end, is quieter than FLOOR LUFS.
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -50,6 +56,7 @@ constexpr double kLoudnessTolerance = 2.0; // LU
 constexpr double kVoiceOverBed = 3.0;      // LU
 constexpr double kBedSeconds = 0.5;
 constexpr double kToneLineLimit = 15.0; // dB over the band around a line
+constexpr double kToneBandLimit = 6.0;  // dB, a sixth of an octave over the octave around it
 constexpr int kCutStepLimit = 300;
 constexpr double kGoneLimit = -30.0; // dB
 constexpr double kGoneAfterSeconds = 0.1;
@@ -57,6 +64,7 @@ constexpr double kGoneWindowSeconds = 1.0;
 // A start printed by the driver is the end of the step the sound began in.
 constexpr size_t kStartSlack = 800;
 constexpr double kQuietWindowSeconds = 0.4;
+constexpr double kThroughWindowSeconds = 0.1;
 
 int g_Failures = 0;
 std::string g_Name;
@@ -133,7 +141,8 @@ void CheckVoice(const AudioMix& mix, size_t at, const std::string& file, size_t 
 void CheckCountUp(const AudioMix& mix, size_t from, size_t to)
 {
     const std::vector<AudioLine> lines = AudioSpectralLines(mix, from, to);
-    if (lines.empty()) {
+    const AudioBandPeak hump = MeasureAudioBandPeak(mix, from, to);
+    if (lines.empty() || !hump.found) {
         Checked(Format("count-up at %.2f s is too short to measure", Seconds(from)), false);
         return;
     }
@@ -145,6 +154,12 @@ void CheckCountUp(const AudioMix& mix, size_t from, size_t to)
     }
     Checked(text + Format(" over the band around them (limit %+.0f)", kToneLineLimit),
             lines[0].excess <= kToneLineLimit);
+    // Restarted every frame step, the tick is a comb of lines whatever it
+    // sounds like; what must not stand out of it is a ring's tone.
+    Checked(Format("count-up's strongest sixth of an octave at %.0f Hz: %+.1f dB over the octave around it", hump.hz,
+                   hump.excess) +
+                Format(" (limit %+.0f)", kToneBandLimit),
+            hump.excess <= kToneBandLimit);
 }
 
 void CheckCut(const AudioMix& mix, size_t from, size_t to)
@@ -197,6 +212,21 @@ void CheckLevel(const AudioMix& mix, const std::string& file, size_t from, size_
         l.level - l.bed >= low && l.level - l.bed <= high);
 }
 
+// The quietest window of a length over [from, to), a quarter window apart,
+// and where it begins.
+double Quietest(const AudioMix& mix, size_t from, size_t to, size_t window, size_t* at)
+{
+    double quietest = 0.0;
+    *at = from;
+    for (size_t f = from; f + window <= to; f += window / 4) {
+        const double l = AudioWindowLoudness(mix, f, f + window);
+        if (l < quietest) {
+            quietest = l, *at = f;
+        }
+    }
+    return quietest;
+}
+
 void CheckQuietest(const AudioMix& mix, size_t from, size_t to, double floor)
 {
     const size_t window = static_cast<size_t>(kQuietWindowSeconds * kRate);
@@ -205,17 +235,30 @@ void CheckQuietest(const AudioMix& mix, size_t from, size_t to, double floor)
         Checked(Format("%.2f s to %.2f s is too short to measure", Seconds(from), Seconds(to)), false);
         return;
     }
-    double quietest = 0.0;
     size_t at = from;
-    for (size_t f = from; f + window <= to; f += window / 4) {
-        const double l = AudioWindowLoudness(mix, f, f + window);
-        if (l < quietest) {
-            quietest = l, at = f;
-        }
-    }
+    const double quietest = Quietest(mix, from, to, window, &at);
     Checked(Format("%.2f s to %.2f s: the quietest 400 ms (at %.2f s) %.1f LUFS (limit %.0f)", Seconds(from),
                    Seconds(to), Seconds(at), quietest, floor),
             quietest >= floor);
+}
+
+void CheckThrough(const AudioMix& mix, const std::string& file, const std::vector<size_t>& starts, double floor)
+{
+    const AudioMix sound = ReadSound(file);
+    const size_t window = static_cast<size_t>(kThroughWindowSeconds * kRate);
+    for (size_t start : starts) {
+        const size_t from = start + window;
+        const size_t to = std::min(start + sound.Frames(), mix.Frames());
+        if (to < from + 2 * window) {
+            Checked(BaseName(file) + Format(" at %.2f s is too short to measure", Seconds(start)), false);
+            continue;
+        }
+        size_t at = from;
+        const double quietest = Quietest(mix, from, to - window, window, &at);
+        Checked(BaseName(file) + Format(" at %.2f s: the quietest 100 ms of it (at %.2f s) %.1f LUFS (limit %.0f)",
+                                        Seconds(start), Seconds(at), quietest, floor),
+                quietest >= floor);
+    }
 }
 
 bool Number(const char* text, size_t* value)
@@ -255,7 +298,8 @@ int Usage()
                  "usage: audiocheck MIX.wav [--name NAME] [--span FROM TO] [--loudness]\n"
                  "                  [--voice AT FILE BED]... [--count-up FROM TO] [--cut FROM TO]\n"
                  "                  [--gone AT FILE START]... [--level FILE FROM TO LOW HIGH STARTS]...\n"
-                 "                  [--loop-level FILE FROM TO LOW HIGH START]... [--quietest FROM TO FLOOR]...\n");
+                 "                  [--loop-level FILE FROM TO LOW HIGH START]... [--quietest FROM TO FLOOR]...\n"
+                 "                  [--through FILE STARTS FLOOR]...\n");
     return 2;
 }
 
@@ -308,6 +352,10 @@ int main(int argc, char** argv)
             m.file = argv[i + 1];
             moments.push_back(m);
             i += 6;
+        } else if (arg == "--through" && left >= 3 && Starts(argv[i + 2], &m.starts) && Decibels(argv[i + 3], &m.low)) {
+            m.file = argv[i + 1];
+            moments.push_back(m);
+            i += 3;
         } else if (arg == "--quietest" && left >= 3 && Number(argv[i + 1], &m.a) && Number(argv[i + 2], &m.b) &&
                    Decibels(argv[i + 3], &m.low)) {
             moments.push_back(m);
@@ -335,6 +383,8 @@ int main(int argc, char** argv)
             CheckLevel(mix, m.file, m.a, m.b, m.low, m.high, m.starts, m.verb == "--loop-level");
         } else if (m.verb == "--quietest") {
             CheckQuietest(mix, m.a, m.b, m.low);
+        } else if (m.verb == "--through") {
+            CheckThrough(mix, m.file, m.starts, m.low);
         } else if (m.verb == "--count-up") {
             CheckCountUp(mix, m.a, m.b);
         } else {

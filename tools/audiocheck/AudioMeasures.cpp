@@ -23,6 +23,8 @@ constexpr double kLineLowHz = 150.0;
 constexpr double kLineHighHz = 10000.0;
 constexpr size_t kLineOwnBins = 2;
 constexpr size_t kBandMinBins = 8;
+// A band is weighed against at least this many others.
+constexpr size_t kBandMinAround = 4;
 
 constexpr double kCutSilenceSeconds = 0.01;
 constexpr double kCutFadeSeconds = 0.005;
@@ -200,6 +202,61 @@ std::vector<AudioLine> AudioSpectralLines(const AudioMix& mix, size_t from, size
     }
     std::sort(lines.begin(), lines.end(), [](const AudioLine& x, const AudioLine& y) { return x.excess > y.excess; });
     return lines;
+}
+
+AudioBandPeak MeasureAudioBandPeak(const AudioMix& mix, size_t from, size_t to)
+{
+    AudioBandPeak peak;
+    to = std::min(to, mix.Frames());
+    if (to <= from + kFftSize) {
+        return peak;
+    }
+    const size_t frames = to - from;
+    size_t n = 1;
+    while (n < frames) {
+        n <<= 1;
+    }
+    std::vector<std::complex<double>> a(n);
+    for (size_t i = 0; i < frames; ++i) {
+        const double w = 0.5 - 0.5 * std::cos(2.0 * std::numbers::pi * static_cast<double>(i) / frames);
+        const size_t f = from + i;
+        a[i] = w * (mix.samples[2 * f] + mix.samples[2 * f + 1]) * 0.5;
+    }
+    AudioFft(a);
+    const double binHz = kRate / static_cast<double>(n);
+    // The power of each sixth of an octave, centred a twelfth of an octave
+    // apart.
+    const double half = std::pow(2.0, 1.0 / 12.0);
+    std::vector<double> centre, power;
+    for (double hz = kLineLowHz; hz <= kLineHighHz; hz *= half) {
+        const size_t lo = static_cast<size_t>(std::ceil(hz / half / binHz));
+        const size_t hi = std::min(n / 2, static_cast<size_t>(std::floor(hz * half / binHz)));
+        double sum = 0.0;
+        for (size_t k = lo; k <= hi; ++k) {
+            sum += std::norm(a[k]);
+        }
+        centre.push_back(hz);
+        power.push_back(sum);
+    }
+    for (size_t b = 0; b < power.size(); ++b) {
+        std::vector<double> around;
+        for (size_t j = 0; j < power.size(); ++j) {
+            const double octaves = std::fabs(std::log2(centre[j] / centre[b]));
+            if (octaves > 1.0 / 6.0 + 1e-9 && octaves <= 1.0 + 1e-9) {
+                around.push_back(power[j]);
+            }
+        }
+        if (around.size() < kBandMinAround) {
+            continue;
+        }
+        std::nth_element(around.begin(), around.begin() + static_cast<std::ptrdiff_t>(around.size() / 2), around.end());
+        const double median = around[around.size() / 2];
+        const double over = median > 0.0 ? 10.0 * std::log10(power[b] / median) : (power[b] > 0.0 ? 200.0 : 0.0);
+        if (!peak.found || over > peak.excess) {
+            peak.found = true, peak.hz = centre[b], peak.excess = over;
+        }
+    }
+    return peak;
 }
 
 int AudioLargestStep(const AudioMix& mix, size_t from, size_t to, size_t* where)

@@ -51,6 +51,21 @@ struct AudioLine {
 };
 std::vector<AudioLine> AudioSpectralLines(const AudioMix& mix, size_t from, size_t to);
 
+// The strongest hump of the spectrum of frames [from, to) (the two
+// channels' mean, one Hann-windowed FFT of the whole span) between 150 Hz and
+// 10 kHz: the power of each sixth of an octave (centred a twelfth of an
+// octave apart) against the median of those from a sixth of an octave to an
+// octave either side of it. A sound restarted at a steady rate (the count
+// tick, every frame step) is a comb of lines whatever it is; their powers
+// summed by the band are the sound's own colour, and a ring in it stands out
+// as a hump.
+struct AudioBandPeak {
+    bool found = false;
+    double hz = 0.0;
+    double excess = 0.0; // dB
+};
+AudioBandPeak MeasureAudioBandPeak(const AudioMix& mix, size_t from, size_t to);
+
 // The largest step from one sample to the next of either channel over
 // frames [from, to), and where it ends.
 int AudioLargestStep(const AudioMix& mix, size_t from, size_t to, size_t* where);

@@ -447,6 +447,8 @@ bool SetProfileOption(const std::string& option, const std::string& value, CPlay
         p->m_PrizeMask = static_cast<uint16_t>(v);
     } else if (option == "--special" && in(0, 1)) {
         p->m_SpecialBass = static_cast<uint32_t>(v);
+    } else if (option == "--music" && in(0, 1)) {
+        p->m_MusicSwitch = static_cast<int32_t>(v);
     } else {
         return false;
     }
@@ -455,8 +457,9 @@ bool SetProfileOption(const std::string& option, const std::string& value, CPlay
 
 bool IsProfileOption(const std::string& arg)
 {
-    static const char* const OPTIONS[] = {"--mode",    "--spot", "--rank",  "--difficulty", "--time",   "--fish",
-                                          "--weather", "--goal", "--entry", "--points",     "--prizes", "--special"};
+    static const char* const OPTIONS[] = {"--mode",   "--spot",    "--rank", "--difficulty", "--time",
+                                          "--fish",   "--weather", "--goal", "--entry",      "--points",
+                                          "--prizes", "--special", "--music"};
     for (const char* o : OPTIONS) {
         if (arg == o) {
             return true;
@@ -520,6 +523,7 @@ const char* const OPTIONS_HELP =
     "  --points N\n"
     "  --prizes MASK            the ranks won, a bit each\n"
     "  --special 0|1            the special bass out\n"
+    "  --music 0|1              the music switch (1, on, by default)\n"
     "  --audio sdl|null         SDL's output, or the mix on the virtual clock\n"
     "  --audio-record FILE      that mix as a WAVE file (with --audio null)\n"
     "  --list-states            prints the stage states and play phases, runs nothing\n"

@@ -25,6 +25,10 @@ constexpr double kRainLoudness = -31.0;      // the rain loop, under the music
 constexpr double kFallsLoudness = -26.0;     // the waterfall at its loudest, 3.5 dB under this when nearest
 constexpr double kInterfaceLoudness = -22.5; // a menu's sounds, a little over its music
 constexpr double kLiftLoudness = -24.0;      // the splash of a fish lifted out
+// The water under the ambience sounds, against their calls' peaks, and how
+// long it takes to rise and fall away at a clip's ends.
+constexpr float kWaterBedGain = 1.6f;
+constexpr float kWaterBedRampSeconds = 0.15f;
 
 // Noise through a band pass (a two-pole low pass at the top less a one-pole
 // low pass at the bottom), shaped by an envelope function of the time fraction 0..1.
@@ -76,6 +80,20 @@ void AddClick(Samples& s, float start, float gain, float low, float high, float 
 {
     AddBandNoise(s, start, length, gain, low, high, seed,
                  [](float k) { return std::min(1.0f, k * 40.0f) * Decay(k, 7.0f); });
+}
+
+// A smooth pulse: the slope of a bell curve of width sigma (seconds) round
+// its centre, its larger lobe at gain. Its spectrum is a single broad hump
+// round 1 / (2 pi sigma). Laid at least six widths after the start of a
+// clip, the clip starts at silence.
+void AddPulse(Samples& s, float centre, float sigma, float gain)
+{
+    for (size_t i = 0; i < s.size(); ++i) {
+        const float x = (static_cast<float>(i) / static_cast<float>(kRate) - centre) / sigma;
+        if (std::fabs(x) < 8.0f) {
+            s[i] += gain * 1.6487213f * x * std::exp(-0.5f * x * x);
+        }
+    }
 }
 
 // A short fade at both ends, so that a clip restarted as it ends (the lures'
@@ -143,15 +161,16 @@ Samples InterfaceSound(BankSound id)
         break;
     case BANK_SOUND_TICK:
         // Restarted every frame while a count runs, so a player hears its
-        // first 16 ms sixty times a second: a dry click, all of it in the
-        // first three milliseconds, with nothing in it that rings, so that
-        // the repeats read as a counter rolling up and not as a buzz. The
-        // clip keeps its length (a count restarts it while it plays).
+        // first 16 ms sixty times a second: whatever the tick is, the repeats
+        // are a comb of the frame rate's harmonics, and the tick's own
+        // spectrum is the comb's colour. A dry click, then: two smooth
+        // pulses under a millisecond, a sharp one and a softer one under it,
+        // whose spectrum is one broad hump with nothing in it that rings, so
+        // that the repeats read as a counter rolling up and not as a tone.
+        // The clip keeps its length (a count restarts it while it plays).
         s.assign(Frames(0.03f), 0.0f);
-        AddBandNoise(s, 0.0f, 0.004f, 1.0f, 2000.0f, 8000.0f, 8,
-                     [](float k) { return std::min(1.0f, k * 10.0f) * Decay(k, 5.0f); });
-        AddBandNoise(s, 0.0f, 0.003f, 0.5f, 500.0f, 2000.0f, 9,
-                     [](float k) { return std::min(1.0f, k * 10.0f) * Decay(k, 4.0f); });
+        AddPulse(s, 0.0024f, 0.00012f, 1.0f);
+        AddPulse(s, 0.0024f, 0.0004f, 0.6f);
         break;
     case BANK_SOUND_ALERT: // three quick beeps
         s.assign(Frames(0.6f), 0.0f);
@@ -384,8 +403,9 @@ Samples OutboardStopping()
 }
 
 // A fish lifted out: the splash as it leaves the water, drops running off
-// it, and then the water it stirred lapping at the hull for a few seconds,
-// which carries the catch held up when nothing else plays under it.
+// it, and then the water it stirred lapping at the hull to the clip's end,
+// settling only a little, which carries the catch held up and the panel's
+// count when the music has stopped and nothing else plays under them.
 Samples Lift(float splash, float cutoff, uint32_t seed, float dropPitch, float settle)
 {
     Samples s = Splash(splash, cutoff, seed, dropPitch);
@@ -402,7 +422,7 @@ Samples Lift(float splash, float cutoff, uint32_t seed, float dropPitch, float s
         const float to = 1500.0f + 500.0f * drops.Next();
         AddGlide(s, at, from, to, 0.015f, 0.5f * g);
     }
-    AddLapping(s, splash * 0.6f, settle, 0.35f, seed * 13, 0.6f);
+    AddLapping(s, splash * 0.6f, settle + 0.5f, 0.5f, seed * 13, 0.25f);
     FadeEnds(s, 0.004f);
     return s;
 }
@@ -539,8 +559,31 @@ Samples Birds(uint32_t seed, int chirps, float low, float high, float length, ui
     return s;
 }
 
+// The lake's water under every ambience sound, so that wherever the lake is
+// heard its water is too: lapping at the hull and a breath of wind over it,
+// each side its own, rising at the clip's start and falling away at its end.
+void AddWaterBed(Samples& s, float gain, uint32_t seed, uint32_t side)
+{
+    const float length = static_cast<float>(s.size()) / static_cast<float>(kAmbienceRate);
+    Samples bed(s.size(), 0.0f);
+    AddLapping(bed, 0.0f, length, 1.0f, seed + 7 * side, 0.0f, false, kAmbienceRate);
+    AddBandNoise(
+        bed, 0.0f, length, 0.5f, 500.0f, 2500.0f, seed + 50 + side,
+        [](float k) { return 0.7f + 0.3f * std::sin(2.0f * kPi * k); }, kAmbienceRate);
+    // The lake's murmur between the swells, so that the water never drops out.
+    AddBandNoise(
+        bed, 0.0f, length, 0.4f, 100.0f, 500.0f, seed + 60 + side, [](float) { return 1.0f; }, kAmbienceRate);
+    const size_t ramp = std::min(s.size() / 2, Frames(kWaterBedRampSeconds, kAmbienceRate));
+    for (size_t i = 0; i < s.size(); ++i) {
+        const size_t edge = std::min(i, s.size() - 1 - i);
+        const float g = edge < ramp ? static_cast<float>(edge) / static_cast<float>(ramp) : 1.0f;
+        s[i] += gain * g * bed[i];
+    }
+}
+
 // One side of an ambience sound: the frogs to the left of the boat, the
-// crickets all along the shore, the birds and the jumping fish anywhere.
+// crickets all along the shore, the birds and the jumping fish anywhere,
+// each over the lake's water.
 Samples AmbienceClip(int set, AmbienceSound id, uint32_t side)
 {
     Samples s;
@@ -573,6 +616,7 @@ Samples AmbienceClip(int set, AmbienceSound id, uint32_t side)
             [](float k) { return std::min(1.0f, k * 30.0f) * Decay(k, 6.0f); }, kAmbienceRate);
         break;
     }
+    AddWaterBed(s, kWaterBedGain, 700 + 10 * static_cast<uint32_t>(set) + static_cast<uint32_t>(id), side);
     return s;
 }
 

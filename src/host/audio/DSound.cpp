@@ -74,8 +74,7 @@ HRESULT IDirectSoundBuffer::Play(uint32_t reserved, uint32_t priority, uint32_t 
     }
     v.looping = (flags & DSBPLAY_LOOPING) != 0;
     if (!v.playing) {
-        v.playing = true;
-        m_Mixer->NoteStarted(v);
+        m_Mixer->StartVoice(v);
     }
     return DS_OK;
 }
@@ -103,7 +102,7 @@ HRESULT IDirectSoundBuffer::SetCurrentPosition(uint32_t position)
     uint64_t sourceFrames = SourceFrames(store);
     uint64_t mixFrames = store.mix.size() / 2;
     uint64_t frame = position / store.format.nBlockAlign;
-    v.position = sourceFrames == 0 ? 0 : frame * mixFrames / sourceFrames;
+    m_Mixer->MoveVoice(v, sourceFrames == 0 ? 0 : frame * mixFrames / sourceFrames);
     return DS_OK;
 }
 

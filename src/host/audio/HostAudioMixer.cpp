@@ -41,8 +41,8 @@ void QuietAlsaErrors()
 constexpr uint32_t kSdlFrames = 1024;
 constexpr uint32_t kNullChunkFrames = 4096;
 
-// A stopped sound fades out over 5 ms.
-constexpr uint32_t kTailFrames = HOST_AUDIO_RATE / 200;
+// A stopped sound fades out.
+constexpr uint32_t kTailFrames = kHostAudioEaseFrames;
 
 // The output's limiter: a mix that stays under its ceiling (-2 dBFS) passes
 // exactly as it is; a louder peak is brought down to the ceiling at once, and
@@ -416,15 +416,46 @@ void HostAudioMixer::RemoveVoice(HostAudioVoice* voice)
     m_Voices.erase(std::remove(m_Voices.begin(), m_Voices.end(), voice), m_Voices.end());
 }
 
-void HostAudioMixer::NoteStarted(const HostAudioVoice& voice)
+void HostAudioMixer::StartVoice(HostAudioVoice& voice)
 {
+    voice.playing = true;
+    bool resumed = false;
     for (HostAudioTail& tail : m_Tails) {
         if (tail.voice == &voice && tail.position == voice.position && tail.framesLeft == kTailFrames) {
             tail.framesLeft = 0;
+            resumed = true;
         }
+    }
+    if (!resumed) {
+        EaseIn(voice);
     }
     if (voice.store) {
         NotePlayed(voice.store->label);
+    }
+}
+
+void HostAudioMixer::MoveVoice(HostAudioVoice& voice, uint64_t position)
+{
+    const bool jumps = voice.playing && position != voice.position;
+    if (jumps) {
+        StartTail(voice);
+    }
+    voice.position = position;
+    if (jumps) {
+        EaseIn(voice);
+    }
+}
+
+void HostAudioMixer::EaseIn(HostAudioVoice& voice)
+{
+    voice.easedFrames = kHostAudioEaseFrames;
+    if (!voice.store) {
+        return;
+    }
+    const std::vector<int16_t>& samples = voice.store->mix;
+    const size_t at = static_cast<size_t>(voice.position) * 2;
+    if (at + 1 < samples.size() && (samples[at] != 0 || samples[at + 1] != 0)) {
+        voice.easedFrames = 0;
     }
 }
 
@@ -519,8 +550,13 @@ void HostAudioMixer::Mix(int16_t* out, uint32_t frames)
                 }
             }
             const size_t at = static_cast<size_t>(voice->position) * 2;
-            m_Scratch[2 * i] += samples[at] * voice->gainLeft;
-            m_Scratch[2 * i + 1] += samples[at + 1] * voice->gainRight;
+            float ease = 1.0f;
+            if (voice->easedFrames < kHostAudioEaseFrames) {
+                ease = static_cast<float>(voice->easedFrames) / static_cast<float>(kHostAudioEaseFrames);
+                ++voice->easedFrames;
+            }
+            m_Scratch[2 * i] += samples[at] * voice->gainLeft * ease;
+            m_Scratch[2 * i + 1] += samples[at + 1] * voice->gainRight * ease;
             ++voice->position;
         }
         if (voice->playing && !voice->looping && voice->position >= length) {

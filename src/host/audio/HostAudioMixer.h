@@ -12,6 +12,10 @@
 #include "host/audio/DSound.h"
 #include "host/audio/HostAudio.h"
 
+// A sound that starts or stops away from silence eases in or out over 5 ms,
+// so that the output never steps.
+constexpr uint32_t kHostAudioEaseFrames = HOST_AUDIO_RATE / 200;
+
 // The samples of a buffer and its duplicates.
 struct HostAudioStore {
     WAVEFORMATEX format;
@@ -35,6 +39,9 @@ struct HostAudioVoice {
     int32_t pan = 0;
     float gainLeft = 1.0f;
     float gainRight = 1.0f;
+    // Frames of its fade-in heard so far: a voice that starts at a sample
+    // other than 0 rises from silence over kHostAudioEaseFrames.
+    uint32_t easedFrames = kHostAudioEaseFrames;
 };
 
 // What a voice plays on after it was stopped or released while playing: the
@@ -68,8 +75,12 @@ public:
     // A playing voice that goes away fades out.
     void RemoveVoice(HostAudioVoice* voice);
     // A stopped voice starts: noted in the play record. Started again where it
-    // was stopped, at the same moment, it goes on without its fade.
-    void NoteStarted(const HostAudioVoice& voice);
+    // was stopped, at the same moment, it goes on without its fade; otherwise,
+    // starting at a sample other than 0, it eases in.
+    void StartVoice(HostAudioVoice& voice);
+    // A voice is set to play from a frame: while it plays, what it played
+    // fades out and it eases in from there.
+    void MoveVoice(HostAudioVoice& voice, uint64_t position);
     // A voice stops: a playing one fades out in the mix.
     void StopVoice(HostAudioVoice& voice);
     // A voice or a stream starts: its label goes into the play record.
@@ -88,6 +99,8 @@ private:
     HostAudioMixer() = default;
     static void SdlCallback(void* self, uint8_t* stream, int bytes);
     void StartTail(const HostAudioVoice& voice);
+    // The fade-in from the voice's position, when its sample there is not 0.
+    static void EaseIn(HostAudioVoice& voice);
     void MixTails(uint32_t frames);
     // Brings the float mix into 16 bits under the output's limiter.
     void Limit(int16_t* out, uint32_t frames);

@@ -1,7 +1,8 @@
 # The mix at every lake spot: short outings of free fishing started at the
 # stage (--start FLOW_STAGE), each first idle at the boat for 15 s, then
 # driven round in circles for 15 s, at every time of day in fine weather
-# and at midday in rain. Sourced by sound_mix.sh after start.sh; measured
+# and at midday in rain; and each spot idle for 35 s with the music
+# switched off, where only the lake's ambience sounds. Sourced by sound_mix.sh after start.sh; measured
 # with its measure(). The recordings are under a second of processor time
 # each (five or so under the sanitizers).
 
@@ -22,7 +23,25 @@ place_record() {
         --script drive.txt >log 2>&1)
 }
 
-# Records every place, four at a time. Fails when a driver did not end
+# The frame steps of a spot heard with the music switched off.
+quiet_steps=2100
+# The time of day each spot is heard at with the music off: every spot's
+# set of ambience sounds heard by day and in the evening.
+quiet_times=(2 0 2 1 0)
+
+# Records a spot with the music switched off, the boat idle, in fine
+# weather: only the lake's ambience sounds (and the falls at the first
+# spot). Arguments: spot (1 to 5), time of day.
+quiet_record() {
+    local dir=$out/quiet/spot$1
+    mkdir -p "$dir"
+    ln -s "$build/data" "$dir/data"
+    (cd "$dir" && timeout -s KILL 120 "$driver" --backend null --audio null --audio-record mix.wav \
+        --frames $((quiet_steps + 100)) --trace --start FLOW_STAGE --mode free --spot "$1" --time "$2" --weather 0 \
+        --music 0 --at "$quiet_steps altf4" >log 2>&1)
+}
+
+# Records every place, five at a time. Fails when a driver did not end
 # cleanly.
 places_record() {
     local spot time status=0
@@ -31,6 +50,7 @@ places_record() {
             set -- $run
             place_record "spot${spot}_time$1_$3" $spot $1 $2 &
         done
+        quiet_record $spot "${quiet_times[spot - 1]}" &
         for job in $(jobs -p); do
             wait "$job" || status=1
         done
@@ -54,6 +74,23 @@ places_measure() {
         measure "$dir/mix.wav" --name "$name, idle" --span $((play + 22050)) "$engine" --loudness
         measure "$dir/mix.wav" --name "$name, driving" --span "$engine" "$stop" --loudness \
             --loop-level "$build/data/sound/se20.wav" "$engine" "$stop" -8 3 "$engine"
+    done
+}
+
+# Measures every spot heard with the music off: each ambience sound that
+# played is heard all through, the lake's water under its calls (no 100 ms
+# of it under -50 LUFS), and the whole recording under -1 dBTP.
+quiet_measure() {
+    local dir name sound starts args
+    for dir in "$out"/quiet/*/; do
+        name=$(basename "$dir") args=()
+        grep -q "driver: box" "$dir/log" && fail "$name, music off: an error box was shown"
+        for sound in se30 se33 se34 se35 se36; do
+            starts=$(starts_of "$dir/log" "$sound.wav" 0 999999999)
+            [ -n "$starts" ] && args+=(--through "$build/data/sound/$sound.wav" "$starts" -50)
+        done
+        [ ${#args[@]} -gt 0 ] || fail "$name, music off: no ambience sound played"
+        measure "$dir/mix.wav" --name "$name, music off" "${args[@]}"
     done
 }
 

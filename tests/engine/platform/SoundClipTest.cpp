@@ -106,7 +106,7 @@ TEST_F(SoundClipTest, ABusyClipOfSeveralBuffersPlaysAFreeOne)
     AudioTestClock::Advance(10);
     // Both sound: the duplicate plays the shared samples.
     std::vector<int16_t> mix = HostAudioNullTakeMix();
-    EXPECT_EQ(mix[2 * 1200], 2000);
+    EXPECT_EQ(mix[2 * 1300], 2000);
     // All busy: one of them at random goes on.
     uint32_t state = GameRandState();
     EXPECT_EQ(clip->Play(0, 0), S_OK);
@@ -129,7 +129,7 @@ TEST_F(SoundClipTest, LostBufferIsRestoredAndRefilledBeforeItPlays)
     AudioTestClock::Advance(50);
     // The samples are back, from the start of the file.
     std::vector<int16_t> mix = HostAudioNullTakeMix();
-    EXPECT_EQ(mix[0], 1000);
+    EXPECT_EQ(mix[2 * kStartEaseFrames], 1000);
     EXPECT_EQ(mix[2 * 1000 + 1], 1000);
 }
 

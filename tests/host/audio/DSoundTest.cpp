@@ -59,13 +59,13 @@ WAVEFORMATEX Pcm(uint16_t channels, uint32_t rate, uint16_t bits)
     return f;
 }
 
-// A 16-bit mono buffer at the output rate holding a constant level.
-IDirectSoundBuffer* ConstantBuffer(IDirectSound8* sound, int16_t level, uint32_t frames, uint32_t flags)
+// A 16-bit mono buffer at the output rate holding the samples.
+IDirectSoundBuffer* SamplesBuffer(IDirectSound8* sound, const std::vector<int16_t>& samples, uint32_t flags)
 {
     WAVEFORMATEX format = Pcm(1, 22050, 16);
     DSBUFFERDESC desc;
     desc.dwFlags = flags;
-    desc.dwBufferBytes = frames * 2;
+    desc.dwBufferBytes = static_cast<uint32_t>(samples.size() * 2);
     desc.lpwfxFormat = &format;
     IDirectSoundBuffer* buffer = nullptr;
     EXPECT_EQ(sound->CreateSoundBuffer(&desc, &buffer, nullptr), DS_OK);
@@ -75,10 +75,15 @@ IDirectSoundBuffer* ConstantBuffer(IDirectSound8* sound, int16_t level, uint32_t
     void* p = nullptr;
     uint32_t n = 0;
     EXPECT_EQ(buffer->Lock(0, 0, &p, &n, nullptr, nullptr, DSBLOCK_ENTIREBUFFER), DS_OK);
-    std::vector<int16_t> samples(frames, level);
     std::memcpy(p, samples.data(), n);
     EXPECT_EQ(buffer->Unlock(p, n, nullptr, 0), DS_OK);
     return buffer;
+}
+
+// A 16-bit mono buffer at the output rate holding a constant level.
+IDirectSoundBuffer* ConstantBuffer(IDirectSound8* sound, int16_t level, uint32_t frames, uint32_t flags)
+{
+    return SamplesBuffer(sound, std::vector<int16_t>(frames, level), flags);
 }
 
 class DSoundTest : public ::testing::Test {
@@ -270,7 +275,7 @@ TEST(DSoundRecordingTest, RecordingAskedForBeforeTheSoundObjectOpensKeepsItsFirs
         if (row.recorded) {
             EXPECT_EQ(played, std::vector<std::string>{"data\\sound\\first.wav"}) << row.name;
             ASSERT_EQ(mix.size(), 2u * 2205) << row.name;
-            EXPECT_EQ(mix[0], 5000) << row.name;
+            EXPECT_EQ(mix[2 * kStartEaseFrames], 5000) << row.name;
             EXPECT_EQ(PeakOf(mix, 0, 2205, 1), 5000) << row.name;
         } else {
             EXPECT_TRUE(played.empty()) << row.name;
@@ -332,7 +337,8 @@ TEST_F(DSoundTest, StoppedAndPlayedAtOnceGoesOnAndRewoundRestarts)
     EXPECT_EQ(PeakOf(mix, 0, 4410, 0), 8000);
     EXPECT_EQ(PeakOf(mix, 0, 4410, 1), 8000);
     // Stopped, rewound and played: the buffer starts from its beginning at
-    // once, while the output fades what it stopped.
+    // once, easing in while the output fades what it stopped, so that the
+    // steady level goes on through the restart.
     buffer->Stop();
     ASSERT_EQ(buffer->SetCurrentPosition(0), DS_OK);
     ASSERT_EQ(buffer->Play(0, 0, 0), DS_OK);
@@ -341,10 +347,96 @@ TEST_F(DSoundTest, StoppedAndPlayedAtOnceGoesOnAndRewoundRestarts)
     EXPECT_EQ(position, 0u);
     AudioTestClock::Advance(200);
     mix = HostAudioNullTakeMix();
-    EXPECT_EQ(mix[0], 16000);
-    EXPECT_EQ(PeakOf(mix, kStopFadeFrames, 2205, 0), 8000);
+    EXPECT_EQ(PeakOf(mix, 0, 2205, 0), 8000);
+    EXPECT_GE(*std::min_element(mix.begin(), mix.begin() + 2 * 2205), 7999);
     EXPECT_EQ(PeakOf(mix, 2205, 4410, 0), 0);
     buffer->Release();
+}
+
+TEST_F(DSoundTest, ASoundStartingAwayFromSilenceEasesIn)
+{
+    // A clip whose first sample is at full scale would step out of the
+    // silence before it: it rises over the ease instead, steadily, and from
+    // then on plays as it is. One that starts at 0 plays sample for sample
+    // as it is, and so does one started again where it was stopped. Moved
+    // while it plays, a sound eases in where it goes as what it played fades
+    // out, so that a steady level goes on through the move.
+    constexpr int16_t kFull = 32767;
+    constexpr int32_t kVolume = -300; // under the limiter's ceiling
+    const float gain = std::pow(10.0f, kVolume / 2000.0f);
+    const int16_t steady = static_cast<int16_t>(std::lrint(kFull * gain));
+    // Full scale from its first sample, and a ramp from 0 up to full scale
+    // over its first 100 frames.
+    std::vector<int16_t> full(4410, kFull);
+    std::vector<int16_t> fromZero(4410, kFull);
+    for (size_t i = 0; i < 100; ++i) {
+        fromZero[i] = static_cast<int16_t>(kFull * i / 100);
+    }
+    enum class Start { Play, PlayFromAPosition, MovedWhilePlaying, PlayedAgainAtOnce };
+    struct Case {
+        const char* name;
+        const std::vector<int16_t>* samples;
+        Start start;
+        bool eases;
+    };
+    const Case cases[] = {
+        {"full scale, played", &full, Start::Play, true},
+        {"full scale, played from a position", &full, Start::PlayFromAPosition, true},
+        {"full scale, moved while it plays", &full, Start::MovedWhilePlaying, true},
+        {"from 0, played", &fromZero, Start::Play, false},
+        {"stopped and played again at once", &full, Start::PlayedAgainAtOnce, false},
+    };
+    for (const Case& c : cases) {
+        IDirectSoundBuffer* buffer = SamplesBuffer(m_Sound, *c.samples, DSBCAPS_CTRLVOLUME);
+        ASSERT_NE(buffer, nullptr);
+        ASSERT_EQ(buffer->SetVolume(kVolume), DS_OK);
+        if (c.start == Start::PlayFromAPosition) {
+            ASSERT_EQ(buffer->SetCurrentPosition(2 * 1000), DS_OK);
+        }
+        if (c.start == Start::MovedWhilePlaying || c.start == Start::PlayedAgainAtOnce) {
+            ASSERT_EQ(buffer->Play(0, 0, DSBPLAY_LOOPING), DS_OK);
+            AudioTestClock::Advance(100);
+        }
+        HostAudioNullTakeMix();
+        if (c.start == Start::MovedWhilePlaying) {
+            ASSERT_EQ(buffer->SetCurrentPosition(0), DS_OK);
+        } else {
+            if (c.start == Start::PlayedAgainAtOnce) {
+                ASSERT_EQ(buffer->Stop(), DS_OK);
+            }
+            ASSERT_EQ(buffer->Play(0, 0, 0), DS_OK);
+        }
+        AudioTestClock::Advance(100);
+        const std::vector<int16_t> mix = HostAudioNullTakeMix();
+        ASSERT_EQ(mix.size(), 2u * 2205) << c.name;
+        if (c.start == Start::MovedWhilePlaying) {
+            // The fade of what it played and the ease of where it went add up
+            // to the level it had.
+            for (size_t i = 0; i < 2 * 2205; ++i) {
+                ASSERT_NEAR(mix[i], steady, 1) << c.name << ", sample " << i;
+            }
+        } else if (c.eases) {
+            EXPECT_LE(std::abs(mix[0]), steady / 100) << c.name;
+            for (size_t f = 1; f < kStartEaseFrames; ++f) {
+                ASSERT_GT(mix[2 * f], mix[2 * (f - 1)]) << c.name << ", frame " << f;
+                ASSERT_LT(mix[2 * f], steady) << c.name << ", frame " << f;
+                ASSERT_EQ(mix[2 * f + 1], mix[2 * f]) << c.name << ", frame " << f;
+            }
+            EXPECT_EQ(PeakOf(mix, kStartEaseFrames, 2205, 0), steady) << c.name;
+            EXPECT_EQ(*std::min_element(mix.begin() + 2 * kStartEaseFrames, mix.end()), steady) << c.name;
+        } else {
+            const size_t from = c.start == Start::PlayedAgainAtOnce ? 2205 : 0;
+            for (size_t f = 0; f < 2205; ++f) {
+                const int16_t expected = static_cast<int16_t>(std::lrint((*c.samples)[from + f] * gain));
+                ASSERT_EQ(mix[2 * f], expected) << c.name << ", frame " << f;
+                ASSERT_EQ(mix[2 * f + 1], expected) << c.name << ", frame " << f;
+            }
+        }
+        // Its fade as it goes is heard before the next case.
+        buffer->Release();
+        AudioTestClock::Advance(10);
+        HostAudioNullTakeMix();
+    }
 }
 
 TEST_F(DSoundTest, TheOutputStaysUnderFullScale)
@@ -516,7 +608,7 @@ TEST_F(DSoundTest, OnceStopsAtTheEndBackAtTheStart)
 
     std::vector<int16_t> mix = HostAudioNullTakeMix();
     ASSERT_EQ(mix.size(), 3307u * 2);
-    EXPECT_EQ(mix[0], 1000);
+    EXPECT_EQ(mix[2 * kStartEaseFrames], 1000);
     EXPECT_EQ(mix[2 * 2204 + 1], 1000);
     EXPECT_EQ(mix[2 * 2205], 0);
     EXPECT_EQ(HostAudioNullTakePlayed().size(), 1u);
@@ -559,7 +651,7 @@ TEST_F(DSoundTest, DuplicatesShareTheSamplesAndMixTogether)
     copy->Play(0, 0, 0);
     AudioTestClock::Advance(50);
     std::vector<int16_t> mix = HostAudioNullTakeMix();
-    EXPECT_EQ(mix[0], 1100);
+    EXPECT_EQ(mix[2 * kStartEaseFrames], 1100);
     original->Release();
     // The copy still plays from the shared samples after the original is gone
     // (and its fade has ended).
@@ -578,8 +670,8 @@ TEST_F(DSoundTest, PanAttenuatesTheOtherSide)
     buffer->Play(0, 0, 0);
     AudioTestClock::Advance(10);
     std::vector<int16_t> mix = HostAudioNullTakeMix();
-    EXPECT_EQ(mix[0], 1000);
-    EXPECT_EQ(mix[1], 10000);
+    EXPECT_EQ(mix[2 * kStartEaseFrames], 1000);
+    EXPECT_EQ(mix[2 * kStartEaseFrames + 1], 10000);
     buffer->Release();
 }
 
