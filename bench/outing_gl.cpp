@@ -14,7 +14,7 @@
 #include "BenchOuting.h"
 #include "host/gfx/GfxCapture.h"
 #include "host/input/DInputKeys.h"
-#include "stage/play/StagePoint.h"
+#include "stage/play/spots/StagePoint.h"
 #include "stage/seams/StageProbe.h"
 
 namespace {

@@ -18,7 +18,7 @@
 #include "host/gfx/gl/GlDevice.h"
 #include "host/input/DInputKeys.h"
 #include "host/os/HostMemory.h"
-#include "stage/play/StagePoint.h"
+#include "stage/play/spots/StagePoint.h"
 #include "stage/seams/StageProbe.h"
 
 // The game's own heap: the bytes the program's own code holds through

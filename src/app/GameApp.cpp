@@ -17,7 +17,7 @@
 #include "frontend/scenes/TitleScene.h"
 #include "host/dx/DxMath.h"
 #include "host/os/HostClock.h"
-#include "stage/play/StagePoint.h"
+#include "stage/play/spots/StagePoint.h"
 
 CGameApp g_GameApp;
 

@@ -13,7 +13,7 @@
 #include "host/os/HostClock.h"
 #include "stage/hud/NoticePopup.h"
 #include "stage/hud/SpriteGroup.h"
-#include "stage/play/StageRecords.h"
+#include "stage/play/rules/StageRecords.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #pragma once
 
 #include "stage/play/Stage.h"
-#include "stage/play/StagePoint.h"
+#include "stage/play/spots/StagePoint.h"
 
 class CStageProbe {
     const CStage& m_Stage;

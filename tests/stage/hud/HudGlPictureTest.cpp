@@ -24,7 +24,7 @@
 #include "stage/hud/PauseMenu.h"
 #include "stage/hud/ResultPanel.h"
 #include "stage/hud/ResultsBoard.h"
-#include "stage/play/StageRecords.h"
+#include "stage/play/rules/StageRecords.h"
 #include "support/GlTestDevice.h"
 #include "support/PngWrite.h"
 #include "support/ScopedWorkDir.h"

@@ -9,7 +9,7 @@
 #include "frontend/screens/MenuTestSupport.h"
 #include "stage/hud/ResultPanel.h"
 #include "stage/hud/ResultsBoard.h"
-#include "stage/play/StageRecords.h"
+#include "stage/play/rules/StageRecords.h"
 #include "support/NullDeviceScope.h"
 #include "support/ScopedWorkDir.h"
 #include "support/SoundIdRecorder.h"

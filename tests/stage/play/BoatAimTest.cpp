@@ -1,7 +1,7 @@
 // The boat and the aim through their own interface, in a movement area of a
 // few hand-made walls: the hull points' push out of the area, the steering
 // stopped at its edge, and the cast target kept in reach off the shore.
-#include "stage/play/BoatAim.h"
+#include "stage/play/parts/BoatAim.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // The camera rig through its own interface: the glide behind the boat, the
 // goal kept off the shore above the water, the view switched under water
 // with its far plane, and the reflection camera mirrored below the surface.
-#include "stage/play/CameraRig.h"
+#include "stage/play/parts/CameraRig.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "stage/play/CatchDisplay.h"
+#include "stage/play/parts/CatchDisplay.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "stage/play/CatchWeighing.h"
+#include "stage/play/rules/CatchWeighing.h"
 
 #include <gtest/gtest.h>
 
@@ -7,8 +7,8 @@
 
 #include "engine/platform/GameRandom.h"
 #include "sampledata/VoiceWords.h"
-#include "stage/play/StageModeSetup.h"
-#include "stage/play/StageRecords.h"
+#include "stage/play/rules/StageModeSetup.h"
+#include "stage/play/rules/StageRecords.h"
 #include "world/fish/FishSpecies.h"
 
 TEST(CatchWeighing, ClassesKindsAndCategories)

@@ -1,4 +1,4 @@
-#include "stage/play/FishFight.h"
+#include "stage/play/parts/FishFight.h"
 
 #include <gtest/gtest.h>
 

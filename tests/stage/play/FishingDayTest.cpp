@@ -1,4 +1,4 @@
-#include "stage/play/FishingDay.h"
+#include "stage/play/parts/FishingDay.h"
 
 #include <gtest/gtest.h>
 

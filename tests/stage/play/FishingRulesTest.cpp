@@ -1,4 +1,4 @@
-#include "stage/play/FishingRules.h"
+#include "stage/play/rules/FishingRules.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // The retrieve's counts through a cast: the no-appeal count a fish letting
 // go or a landing starts again, and the strike key's re-arm.
-#include "stage/play/Retrieve.h"
+#include "stage/play/parts/Retrieve.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "stage/play/StageFlow.h"
+#include "stage/play/parts/StageFlow.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "stage/play/StageModeSetup.h"
+#include "stage/play/rules/StageModeSetup.h"
 
 #include <gtest/gtest.h>
 

@@ -5,7 +5,7 @@
 
 #include "host/gfx/null/NullDevice.h"
 #include "stage/play/StageOuting.h"
-#include "stage/play/StagePoint.h"
+#include "stage/play/spots/StagePoint.h"
 #include "world/tackle/FishingLine.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "stage/play/StageRecords.h"
+#include "stage/play/rules/StageRecords.h"
 
 #include <gtest/gtest.h>
 

@@ -14,11 +14,11 @@
 #include "engine/platform/GameSound.h"
 #include "host/dx/DxMath.h"
 #include "stage/hud/GameHud.h"
-#include "stage/play/CameraRig.h"
-#include "stage/play/CatchDisplay.h"
-#include "stage/play/FishingRules.h"
 #include "stage/play/StageTypes.h"
-#include "stage/play/TackleWorld.h"
+#include "stage/play/parts/CameraRig.h"
+#include "stage/play/parts/CatchDisplay.h"
+#include "stage/play/parts/TackleWorld.h"
+#include "stage/play/rules/FishingRules.h"
 
 class CKeyMouseInput;
 

@@ -1,8 +1,8 @@
-#include "stage/play/CameraRig.h"
+#include "stage/play/parts/CameraRig.h"
 
 #include <cmath>
 
-#include "stage/play/CatchDisplay.h"
+#include "stage/play/parts/CatchDisplay.h"
 #include "world/tackle/Lure.h"
 
 namespace {

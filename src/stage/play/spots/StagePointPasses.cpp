@@ -4,7 +4,7 @@
 // states in a fixed order and leaves lighting, fog, z test and z write on,
 // alpha blend off (the spot differences aside) and the blend pair at
 // SRCALPHA / INVSRCALPHA.
-#include "stage/play/StagePoint.h"
+#include "stage/play/spots/StagePoint.h"
 
 #include "host/dx/D3DXRenderToSurface.h"
 #include "world/tackle/Lure.h"

@@ -7,9 +7,9 @@
 
 #include <cstdint>
 
-#include "stage/play/CatchWeighing.h"
-#include "stage/play/StageRecords.h"
 #include "stage/play/StageTypes.h"
+#include "stage/play/rules/CatchWeighing.h"
+#include "stage/play/rules/StageRecords.h"
 
 // The demo outing ends by itself after this many frame steps.
 constexpr uint32_t STAGE_DEMO_FRAME_LIMIT = 3600;

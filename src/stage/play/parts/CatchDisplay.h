@@ -15,11 +15,11 @@
 #include "host/dx/DxMath.h"
 #include "host/gfx/D3D8.h"
 #include "stage/hud/GameHud.h"
-#include "stage/play/CameraRig.h"
-#include "stage/play/FishingDay.h"
-#include "stage/play/StageRecords.h"
 #include "stage/play/StageTypes.h"
-#include "stage/play/TackleWorld.h"
+#include "stage/play/parts/CameraRig.h"
+#include "stage/play/parts/FishingDay.h"
+#include "stage/play/parts/TackleWorld.h"
+#include "stage/play/rules/StageRecords.h"
 
 class CKeyMouseInput;
 class CPlayerProfile;

@@ -1,6 +1,6 @@
 // The boat's steering inside the movement area and the aim of the cast
 // target.
-#include "stage/play/BoatAim.h"
+#include "stage/play/parts/BoatAim.h"
 
 #include <cmath>
 

@@ -1,11 +1,11 @@
-#include "stage/play/FishFight.h"
+#include "stage/play/parts/FishFight.h"
 
 #include <cmath>
 
 #include "engine/platform/KeyMouseInput.h"
 #include "engine/render/MathHelpers.h"
-#include "stage/play/CatchWeighing.h"
 #include "stage/play/StageInput.h"
+#include "stage/play/rules/CatchWeighing.h"
 #include "world/tackle/Lure.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "stage/play/Retrieve.h"
+#include "stage/play/parts/Retrieve.h"
 
 #include <algorithm>
 #include <cmath>
@@ -6,8 +6,8 @@
 #include "engine/platform/GameRandom.h"
 #include "engine/platform/KeyMouseInput.h"
 #include "engine/render/MathHelpers.h"
-#include "stage/play/FishingRules.h"
 #include "stage/play/StageInput.h"
+#include "stage/play/rules/FishingRules.h"
 #include "world/tackle/Lure.h"
 
 namespace {

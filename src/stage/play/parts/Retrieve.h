@@ -17,9 +17,9 @@
 #include "engine/platform/GameSound.h"
 #include "engine/render/CollisionMesh.h"
 #include "stage/hud/HudWidgets.h"
-#include "stage/play/CameraRig.h"
 #include "stage/play/StageTypes.h"
-#include "stage/play/TackleWorld.h"
+#include "stage/play/parts/CameraRig.h"
+#include "stage/play/parts/TackleWorld.h"
 #include "world/environment/WaterEffects.h"
 
 class CKeyMouseInput;

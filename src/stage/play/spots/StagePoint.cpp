@@ -1,4 +1,4 @@
-#include "stage/play/StagePoint.h"
+#include "stage/play/spots/StagePoint.h"
 
 #include "engine/app/SharedResources.h"
 #include "engine/render/MathHelpers.h"

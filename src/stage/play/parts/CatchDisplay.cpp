@@ -1,4 +1,4 @@
-#include "stage/play/CatchDisplay.h"
+#include "stage/play/parts/CatchDisplay.h"
 
 #include <algorithm>
 
@@ -6,8 +6,8 @@
 #include "engine/platform/PlayerProfile.h"
 #include "engine/render/MathHelpers.h"
 #include "engine/render/SkinnedModel.h"
-#include "stage/play/CatchWeighing.h"
 #include "stage/play/StageInput.h"
+#include "stage/play/rules/CatchWeighing.h"
 #include "world/tackle/Lure.h"
 
 namespace {

@@ -1,7 +1,7 @@
-#include "stage/play/CatchWeighing.h"
+#include "stage/play/rules/CatchWeighing.h"
 
 #include "engine/platform/FishSpeciesId.h"
-#include "stage/play/StageRecords.h"
+#include "stage/play/rules/StageRecords.h"
 
 int32_t WeightClassOf(float weight)
 {

@@ -1,4 +1,4 @@
-#include "stage/play/PauseFlow.h"
+#include "stage/play/parts/PauseFlow.h"
 
 #include "world/tackle/Lure.h"
 

@@ -1,4 +1,4 @@
-#include "stage/play/TackleWorld.h"
+#include "stage/play/parts/TackleWorld.h"
 
 #include "engine/render/SkinnedModel.h"
 #include "world/tackle/Lure.h"

@@ -1,4 +1,4 @@
-#include "stage/play/FishingDay.h"
+#include "stage/play/parts/FishingDay.h"
 
 void CFishingDay::SetClock(int32_t value, int32_t running)
 {
