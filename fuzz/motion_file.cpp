@@ -16,8 +16,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     for (const char* name : names) {
         auto* f = new CXFrame;
         f->m_Name = name;
-        f->m_Parent = parent;
-        model.m_Frames.push_back(f);
+        f->SetParent(parent);
+        model.AddFrame(f);
         parent = f;
     }
     if (model.ReadMotionData(data, static_cast<uint32_t>(size))) {

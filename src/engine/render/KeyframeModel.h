@@ -14,7 +14,6 @@ public:
     void Reset(int32_t a, int32_t b);
     void Release();
 
-    CXMeshPart* m_SkinnedPart = nullptr;
     int32_t m_State0 = 0;
     int32_t m_State1 = 0;
 };

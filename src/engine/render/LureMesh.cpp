@@ -17,8 +17,8 @@ int CLureMesh::FindSkinnedContainer()
 void CLureMesh::ComposeChain()
 {
     for (CXFrame* frame : m_Frames) {
-        if (frame->m_Parent) {
-            D3DXMatrixMultiply(&frame->m_Combined, &frame->m_Combined, &frame->m_Parent->m_Combined);
+        if (frame->Parent()) {
+            D3DXMatrixMultiply(&frame->m_Combined, &frame->m_Combined, &frame->Parent()->m_Combined);
         }
     }
 }
@@ -39,7 +39,7 @@ void CLureMesh::BuildBonePalette()
 void CLureMesh::GetBoneChain(D3DXVECTOR3* out)
 {
     for (int32_t i = 0; i < m_SegmentCount; ++i) {
-        const D3DXMATRIX& local = *m_SkinnedPart->m_BoneLocal[i];
+        const D3DXMATRIX& local = *m_SkinnedPart->BoneLocal()[i];
         out[i] = D3DXVECTOR3(local._41, local._42, local._43);
         if (i > 0) {
             out[i] += out[i - 1];
@@ -58,8 +58,8 @@ void CLureMesh::UpdateBones(const CTransform* transforms)
         frame->m_Combined = frame->m_Local;
     }
     for (int32_t i = 0; i < m_SegmentCount; ++i) {
-        D3DXMatrixMultiply(m_SkinnedPart->m_BoneCombined[i], &transforms[i].m_Orientation,
-                           m_SkinnedPart->m_BoneLocal[i]);
+        D3DXMatrixMultiply(m_SkinnedPart->BoneCombined()[i], &transforms[i].m_Orientation,
+                           m_SkinnedPart->BoneLocal()[i]);
     }
     ComposeChain();
     UpdateSkin();

@@ -22,7 +22,6 @@ public:
     void UpdateBones(const CTransform* transforms);
     void Release();
 
-    CXMeshPart* m_SkinnedPart = nullptr;
     int32_t m_SegmentCount = 0;
 
 private:

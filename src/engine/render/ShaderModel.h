@@ -14,6 +14,5 @@ public:
     int FindSkinnedContainer();
     void Release();
 
-    CXMeshPart* m_SkinnedPart = nullptr;
     int32_t m_SetupDone = 0;
 };

@@ -17,28 +17,28 @@ int CSkinnedModel::PrepareSkin()
 {
     m_SkinnedPart = FindFirstPart();
     m_BoneMatrices.clear();
-    if (m_SkinnedPart == nullptr || m_SkinnedPart->m_DrawMesh == nullptr ||
-        m_SkinnedPart->m_DrawMesh->GetNumVertices() < MARKER_COUNT ||
-        m_SkinnedPart->m_DrawMesh->GetNumBytesPerVertex() != MARKER_STRIDE) {
+    if (m_SkinnedPart == nullptr || m_SkinnedPart->DrawMesh() == nullptr ||
+        m_SkinnedPart->DrawMesh()->GetNumVertices() < MARKER_COUNT ||
+        m_SkinnedPart->DrawMesh()->GetNumBytesPerVertex() != MARKER_STRIDE) {
         m_SkinnedPart = nullptr;
         return 0;
     }
-    m_BoneMatrices.resize(m_SkinnedPart->m_SkinMesh->GetNumBones());
+    m_BoneMatrices.resize(m_SkinnedPart->SkinMesh()->GetNumBones());
     return 1;
 }
 
 void CSkinnedModel::UpdatePose()
 {
     CXMeshPart* part = m_SkinnedPart;
-    if (part == nullptr || part->m_DrawMesh == nullptr || m_BoneMatrices.size() != part->m_BoneCount) {
+    if (part == nullptr || part->DrawMesh() == nullptr || m_BoneMatrices.size() != part->m_BoneCount) {
         return;
     }
     for (uint32_t k = 0; k < part->m_BoneCount; ++k) {
-        D3DXMatrixMultiply(&m_BoneMatrices[k], &part->m_BoneOffsetMatrices[k], part->m_BoneCombined[k]);
+        D3DXMatrixMultiply(&m_BoneMatrices[k], &part->BoneOffsetMatrices()[k], part->BoneCombined()[k]);
     }
-    part->m_SkinMesh->UpdateSkinnedMesh(m_BoneMatrices.data(), part->m_BoneCount, nullptr, part->m_DrawMesh);
+    part->SkinMesh()->UpdateSkinnedMesh(m_BoneMatrices.data(), part->m_BoneCount, nullptr, part->DrawMesh());
     uint8_t* vertices = nullptr;
-    if (FAILED(part->m_DrawMesh->LockVertexBuffer(D3DLOCK_READONLY, &vertices))) {
+    if (FAILED(part->DrawMesh()->LockVertexBuffer(D3DLOCK_READONLY, &vertices))) {
         return;
     }
     // Vertex order 0..5 holds A0, A2, A1, B0, B1, B2.
@@ -46,7 +46,7 @@ void CSkinnedModel::UpdatePose()
     for (uint32_t v = 0; v < MARKER_COUNT; ++v) {
         std::memcpy(&m_Attach[slot[v]], vertices + v * MARKER_STRIDE, 12);
     }
-    part->m_DrawMesh->UnlockVertexBuffer();
+    part->DrawMesh()->UnlockVertexBuffer();
 }
 
 D3DXMATRIX* CSkinnedModel::AttachMatrix(D3DXMATRIX* out, const D3DXVECTOR3& p0, const D3DXVECTOR3& p1,

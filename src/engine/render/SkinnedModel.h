@@ -24,7 +24,6 @@ public:
     D3DXMATRIX* GetAttachMatrixB(D3DXMATRIX* out) const;
     void Release();
 
-    CXMeshPart* m_SkinnedPart = nullptr;
     D3DXVECTOR3 m_Attach[6]; // A0, A1, A2, B0, B1, B2
     std::vector<D3DXMATRIX> m_BoneMatrices;
 

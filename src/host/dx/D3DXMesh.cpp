@@ -90,7 +90,14 @@ HRESULT ID3DXMesh::GetVertexBuffer(IDirect3DVertexBuffer8** vb)
 }
 
 HRESULT ID3DXMesh::LockVertexBuffer(uint32_t flags, uint8_t** data) { return m_VB->Lock(0, 0, data, flags); }
-HRESULT ID3DXMesh::UnlockVertexBuffer() { return m_VB->Unlock(); }
+HRESULT ID3DXMesh::LockVertexBuffer(const uint8_t** data) const
+{
+    uint8_t* bytes = nullptr;
+    const HRESULT hr = m_VB->Lock(0, 0, &bytes, D3DLOCK_READONLY);
+    *data = bytes;
+    return hr;
+}
+HRESULT ID3DXMesh::UnlockVertexBuffer() const { return m_VB->Unlock(); }
 HRESULT ID3DXMesh::LockIndexBuffer(uint32_t flags, uint8_t** data) { return m_IB->Lock(0, 0, data, flags); }
 HRESULT ID3DXMesh::UnlockIndexBuffer() { return m_IB->Unlock(); }
 

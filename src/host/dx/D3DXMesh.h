@@ -62,7 +62,9 @@ public:
     HRESULT GetVertexBuffer(IDirect3DVertexBuffer8** vb);
 
     HRESULT LockVertexBuffer(uint32_t flags, uint8_t** data);
-    HRESULT UnlockVertexBuffer();
+    // A const mesh is only read: its vertices are locked read-only.
+    HRESULT LockVertexBuffer(const uint8_t** data) const;
+    HRESULT UnlockVertexBuffer() const;
     HRESULT LockIndexBuffer(uint32_t flags, uint8_t** data);
     HRESULT UnlockIndexBuffer();
     // Writing the attributes (a lock without D3DLOCK_READONLY) drops the

@@ -94,11 +94,11 @@ void CFishBody::DrawFaded(IDirect3DDevice8* device, float alpha)
         return;
     }
     // Skinned with this body's own bones first: the draw mesh is shared.
-    for (CXFrame* frame : m_Model->m_Frames) {
-        for (CXMeshPart* part : frame->m_Parts) {
-            if (part->m_DrawMesh != nullptr) {
-                part->m_SkinMesh->UpdateSkinnedMesh(m_Animator.SkinMatrices(), m_Animator.SkinMatrixCount(), nullptr,
-                                                    part->m_DrawMesh);
+    for (CXFrame* frame : m_Model->Frames()) {
+        for (CXMeshPart* part : frame->Parts()) {
+            if (part->DrawMesh() != nullptr) {
+                part->SkinMesh()->UpdateSkinnedMesh(m_Animator.SkinMatrices(), m_Animator.SkinMatrixCount(), nullptr,
+                                                    part->DrawMesh());
             }
         }
     }

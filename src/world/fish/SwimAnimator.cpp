@@ -32,21 +32,21 @@ int CSwimAnimator::Bind(CShaderModel* model)
     if (model == nullptr || !model->FindSkinnedContainer()) {
         return 0;
     }
-    CXMeshPart* part = model->m_SkinnedPart;
+    CXMeshPart* part = model->SkinnedPart();
     uint32_t bones = part->m_BoneCount;
-    if (bones < SWIM_MIN_BONES || part->m_BoneCombined.size() != bones || part->m_BoneLocal.size() != bones ||
-        part->m_BoneOffsetMatrices == nullptr) {
+    if (bones < SWIM_MIN_BONES || part->BoneCombined().size() != bones || part->BoneLocal().size() != bones ||
+        part->BoneOffsetMatrices() == nullptr) {
         return 0;
     }
     m_Model = model;
-    m_Current = part->m_BoneCombined;
-    m_Rest.assign(part->m_BoneLocal.begin(), part->m_BoneLocal.end());
-    m_Offsets = part->m_BoneOffsetMatrices;
+    m_Current.assign(part->BoneCombined().begin(), part->BoneCombined().end());
+    m_Rest.assign(part->BoneLocal().begin(), part->BoneLocal().end());
+    m_Offsets = part->BoneOffsetMatrices();
     m_Pose.resize(bones);
     m_BoneFrame.assign(bones, nullptr);
     for (uint32_t k = 0; k < bones; ++k) {
         m_Pose[k] = *m_Rest[k];
-        for (CXFrame* frame : model->m_Frames) {
+        for (CXFrame* frame : model->Frames()) {
             if (&frame->m_Combined == m_Current[k]) {
                 m_BoneFrame[k] = frame;
                 break;
@@ -72,7 +72,7 @@ void CSwimAnimator::Configure(float speed, float amplitudeDegrees, float maxStep
 
 void CSwimAnimator::ComposeFrames()
 {
-    for (CXFrame* frame : m_Model->m_Frames) {
+    for (CXFrame* frame : m_Model->Frames()) {
         const D3DXMATRIX* local = &frame->m_Local;
         for (uint32_t k = 0; k < m_BoneFrame.size(); ++k) {
             if (m_BoneFrame[k] == frame) {
@@ -80,8 +80,8 @@ void CSwimAnimator::ComposeFrames()
                 break;
             }
         }
-        if (frame->m_Parent) {
-            D3DXMatrixMultiply(&frame->m_Combined, local, &frame->m_Parent->m_Combined);
+        if (frame->Parent()) {
+            D3DXMatrixMultiply(&frame->m_Combined, local, &frame->Parent()->m_Combined);
         } else {
             frame->m_Combined = *local;
         }

@@ -36,7 +36,10 @@ public:
     void ResetAttachments() override;
     void SetGroundContact(int32_t flag) override { m_GroundContact = flag; }
 
-    CLureMesh* m_Body = nullptr; // owned by the model library
+    // The skinned body (owned by the model library), null until loaded.
+    CLureMesh* Body() { return m_Body; }
+    const CLureMesh* Body() const { return m_Body; }
+
     D3DXVECTOR3 m_PrevPosition{0, 0, 0};
     int32_t m_SegmentCount = 0;
     std::unique_ptr<CTransform[]> m_SegmentFrames;
@@ -56,6 +59,7 @@ private:
     void PoseFrames(float keep, bool stillVelocities);
     void Integrate(float gravityWater);
 
+    CLureMesh* m_Body = nullptr;
     D3DXVECTOR3 m_Head0{0, 0, 0};
     D3DXVECTOR3 m_Head1{0, 0, 0};
 };

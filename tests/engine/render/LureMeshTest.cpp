@@ -58,12 +58,12 @@ Bytes ChainFile()
 std::vector<D3DXVECTOR3> Skinned(CXMeshPart* part)
 {
     uint8_t* p = nullptr;
-    part->m_DrawMesh->LockVertexBuffer(D3DLOCK_READONLY, &p);
-    std::vector<D3DXVECTOR3> out(part->m_DrawMesh->GetNumVertices());
+    part->DrawMesh()->LockVertexBuffer(D3DLOCK_READONLY, &p);
+    std::vector<D3DXVECTOR3> out(part->DrawMesh()->GetNumVertices());
     for (size_t i = 0; i < out.size(); ++i) {
-        std::memcpy(&out[i], p + i * part->m_DrawMesh->GetNumBytesPerVertex(), 12);
+        std::memcpy(&out[i], p + i * part->DrawMesh()->GetNumBytesPerVertex(), 12);
     }
-    part->m_DrawMesh->UnlockVertexBuffer();
+    part->DrawMesh()->UnlockVertexBuffer();
     return out;
 }
 
@@ -90,12 +90,12 @@ TEST(LureMeshTest, ChainOfFiveBonesBendsByItsSegments)
         CTransform straight[4];
         lure.UpdateBones(straight);
         lure.UpdateBones(straight);
-        auto v = Skinned(lure.m_SkinnedPart);
+        auto v = Skinned(lure.SkinnedPart());
         EXPECT_NEAR(v[4].z, -10.5f, 1e-5f);
         // Turning segment 2 a quarter about y swings the joints behind it.
         D3DXMatrixRotationY(&straight[2].m_Orientation, D3DX_PI / 2);
         lure.UpdateBones(straight);
-        v = Skinned(lure.m_SkinnedPart);
+        v = Skinned(lure.SkinnedPart());
         EXPECT_NEAR(v[1].z, -1.5f, 1e-5f);
         EXPECT_NEAR(v[3].x, -3.0f, 1e-5f); // (0, 0, -3) turned: (-3, 0, 0)
         EXPECT_NEAR(v[3].z, -3.5f, 1e-5f);

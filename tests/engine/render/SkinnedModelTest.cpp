@@ -58,9 +58,9 @@ TEST(SkinnedModelTest, GeneratedSkeletonPosesEveryMotion)
     CSkinnedModel model;
     ASSERT_EQ(model.LoadWithMotion(scope.Device(), "data\\human\\man_h.x", "data\\human\\Motion.xak", &textures), 1);
     ASSERT_EQ(model.PrepareSkin(), 1);
-    EXPECT_EQ(model.m_SkinnedPart->m_DrawMesh->GetFVF(), 0x152u);
+    EXPECT_EQ(model.SkinnedPart()->DrawMesh()->GetFVF(), 0x152u);
     model.BuildMotionIndex(kMotionStarts, 29);
-    for (CXFrame* f : model.m_Frames) {
+    for (CXFrame* f : model.Frames()) {
         if (f->m_KeyCount > 0) {
             EXPECT_EQ(f->m_MotionIndex.size(), 29u) << f->m_Name;
         }
@@ -118,8 +118,8 @@ TEST(SkinnedModelTest, GeneratedFigureAnimatesAndDraws)
     for (const auto* d : draws) {
         faces += d->args[4];
     }
-    EXPECT_GE(draws.size(), figure.m_SkinnedPart->m_MaterialCount);
-    EXPECT_EQ(faces, figure.m_SkinnedPart->m_DrawMesh->GetNumFaces());
+    EXPECT_GE(draws.size(), figure.SkinnedPart()->m_MaterialCount);
+    EXPECT_EQ(faces, figure.SkinnedPart()->DrawMesh()->GetNumFaces());
 }
 
 // PrepareSkin refuses a skeleton whose vertices cannot hold the markers.

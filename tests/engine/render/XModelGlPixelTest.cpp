@@ -90,7 +90,7 @@ TEST(XModelGlPixelTest, PosedArmBendsOnScreen)
                 D3DXMATRIX turn, place;
                 D3DXMatrixRotationZ(&turn, -D3DX_PI / 2);
                 D3DXMatrixTranslation(&place, 0, 2, 0);
-                arm.m_Frames[1]->m_Local = turn * place;
+                arm.Frames()[1]->m_Local = turn * place;
             }
             arm.Animate(0);
             arm.UpdateSkin();

@@ -26,8 +26,8 @@ CXFrame* AddFrame(CXModel& model, const char* name, CXFrame* parent = nullptr)
 {
     auto* f = new CXFrame;
     f->m_Name = name;
-    f->m_Parent = parent;
-    model.m_Frames.push_back(f);
+    f->SetParent(parent);
+    model.AddFrame(f);
     return f;
 }
 
@@ -219,12 +219,11 @@ TEST(XModelMotionTest, BrokenMotionDataAttachesNothing)
 TEST(XModelMotionTest, ShaderModelKeepsTheFirstSkinnedPart)
 {
     CShaderModel model;
+    CXFrame* other = AddFrame(model, "Other");
     CXFrame* first = AddFrame(model, "First");
-    first->m_Parts.push_back(new CXMeshPart);
+    first->AddPart(new CXMeshPart);
     ASSERT_EQ(model.FindSkinnedContainer(), 1);
-    CXFrame* other = new CXFrame;
-    other->m_Parts.push_back(new CXMeshPart);
-    model.m_Frames.insert(model.m_Frames.begin(), other);
+    other->AddPart(new CXMeshPart); // now the first frame with a part
     EXPECT_EQ(model.FindSkinnedContainer(), 1);
-    EXPECT_EQ(model.m_SkinnedPart, first->m_Parts[0]);
+    EXPECT_EQ(model.SkinnedPart(), first->Parts()[0]);
 }

@@ -86,31 +86,31 @@ TEST(XModelTest, LoadsFramesPartsAndBones)
 
     CShaderModel model;
     ASSERT_EQ(model.Load(scope.Device(), "limb.x", nullptr), 1);
-    ASSERT_EQ(model.m_Frames.size(), 3u);
-    EXPECT_EQ(model.m_Frames[0]->m_Name, "Root");
-    EXPECT_EQ(model.m_Frames[1]->m_Name, "Tip");
-    EXPECT_EQ(model.m_Frames[1]->m_Parent, model.m_Frames[0]);
-    EXPECT_EQ(model.m_Frames[2]->m_Name, "NoName_003");
-    EXPECT_EQ(model.m_Frames[2]->m_Parent, nullptr);
-    EXPECT_FLOAT_EQ(model.m_Frames[1]->m_Local._42, 1.0f); // taken as it stands
+    ASSERT_EQ(model.Frames().size(), 3u);
+    EXPECT_EQ(model.Frames()[0]->m_Name, "Root");
+    EXPECT_EQ(model.Frames()[1]->m_Name, "Tip");
+    EXPECT_EQ(model.Frames()[1]->Parent(), model.Frames()[0]);
+    EXPECT_EQ(model.Frames()[2]->m_Name, "NoName_003");
+    EXPECT_EQ(model.Frames()[2]->Parent(), nullptr);
+    EXPECT_FLOAT_EQ(model.Frames()[1]->m_Local._42, 1.0f); // taken as it stands
 
-    ASSERT_EQ(model.m_Frames[0]->m_Parts.size(), 1u);
-    CXMeshPart* part = model.m_Frames[0]->m_Parts[0];
+    ASSERT_EQ(model.Frames()[0]->Parts().size(), 1u);
+    CXMeshPart* part = model.Frames()[0]->Parts()[0];
     EXPECT_EQ(part->m_Name, "Limb");
     EXPECT_EQ(part->m_BoneCount, 2u);
-    EXPECT_EQ(part->m_BoneCombined[1], &model.m_Frames[1]->m_Combined);
-    EXPECT_EQ(part->m_BoneLocal[0], &model.m_Frames[0]->m_Local);
-    EXPECT_FLOAT_EQ(part->m_BoneOffsetMatrices[1]._42, -2.0f);
+    EXPECT_EQ(part->BoneCombined()[1], &model.Frames()[1]->m_Combined);
+    EXPECT_EQ(part->BoneLocal()[0], &model.Frames()[0]->m_Local);
+    EXPECT_FLOAT_EQ(part->BoneOffsetMatrices()[1]._42, -2.0f);
     ASSERT_EQ(part->m_MaterialCount, 2u);
     // Ambient follows diffuse, no specular.
     EXPECT_FLOAT_EQ(part->m_Materials[0].Ambient.g, 0.25f);
     EXPECT_FLOAT_EQ(part->m_Materials[0].Specular.r, 0.0f);
-    EXPECT_EQ(part->m_Textures[0], nullptr);
-    EXPECT_NE(part->m_Textures[1], nullptr); // from the own library's folder
-    EXPECT_EQ(part->m_DrawMesh->GetOptions(), D3DXMESH_DYNAMIC);
-    EXPECT_EQ(part->m_SourceMesh->GetOptions(), D3DXMESH_SYSTEMMEM);
+    EXPECT_EQ(part->Textures()[0], nullptr);
+    EXPECT_NE(part->Textures()[1], nullptr); // from the own library's folder
+    EXPECT_EQ(part->DrawMesh()->GetOptions(), D3DXMESH_DYNAMIC);
+    EXPECT_EQ(part->SourceMesh()->GetOptions(), D3DXMESH_SYSTEMMEM);
     EXPECT_EQ(model.FindSkinnedContainer(), 1);
-    EXPECT_EQ(model.m_SkinnedPart, part);
+    EXPECT_EQ(model.SkinnedPart(), part);
 }
 
 // The base reader turns file matrices into the engine's handedness.
@@ -124,7 +124,7 @@ TEST(XModelTest, BaseReaderMirrorsFileMatrices)
     XModelFolder::WritePacked("m.x", xwrite::WriteBinary({root}));
     CXModel model;
     ASSERT_EQ(model.Load(scope.Device(), "m.x", nullptr), 1);
-    const D3DXMATRIX& l = model.m_Frames[0]->m_Local;
+    const D3DXMATRIX& l = model.Frames()[0]->m_Local;
     EXPECT_NEAR(l._11, -1.0f, 1e-6f);
     EXPECT_NEAR(l._22, 1.0f, 1e-6f);
     EXPECT_NEAR(l._33, 1.0f, 1e-6f);
@@ -144,7 +144,7 @@ TEST(XModelTest, SkinsDrawsAndSurvivesADeviceReset)
     CShaderModel model;
     ASSERT_EQ(model.Load(scope.Device(), "limb.x", nullptr), 1);
     ASSERT_EQ(model.FindSkinnedContainer(), 1);
-    CXFrame* tip = model.m_Frames[1];
+    CXFrame* tip = model.Frames()[1];
     D3DXMATRIX turn, up;
     D3DXMatrixRotationZ(&turn, D3DX_PI / 2);
     D3DXMatrixTranslation(&up, 0, 1, 0);
@@ -169,7 +169,7 @@ TEST(XModelTest, SkinsDrawsAndSurvivesADeviceReset)
     EXPECT_FLOAT_EQ(materials[0]->ArgFloat(0), 0.5f);
     EXPECT_FLOAT_EQ(materials[1]->ArgFloat(0), 1.0f);
     EXPECT_EQ(draws[0]->textures[0], nullptr);
-    EXPECT_EQ(draws[1]->textures[0], model.m_SkinnedPart->m_Textures[1]);
+    EXPECT_EQ(draws[1]->textures[0], model.SkinnedPart()->Textures()[1]);
 
     // Faded: the alpha goes into copies of the materials.
     scope.Null()->ClearCalls();
@@ -178,7 +178,7 @@ TEST(XModelTest, SkinsDrawsAndSurvivesADeviceReset)
     ASSERT_EQ(materials.size(), 2u);
     EXPECT_FLOAT_EQ(materials[0]->ArgFloat(3), 0.25f);
     EXPECT_FLOAT_EQ(materials[0]->ArgFloat(7), 0.25f);
-    EXPECT_FLOAT_EQ(model.m_SkinnedPart->m_Materials[0].Diffuse.a, 1.0f);
+    EXPECT_FLOAT_EQ(model.SkinnedPart()->m_Materials[0].Diffuse.a, 1.0f);
 
     EXPECT_EQ(model.InvalidateDeviceObjects(), 0);
     scope.Null()->ClearCalls();

@@ -223,11 +223,11 @@ TEST_F(LureSelectOverlayTest, EachLureAtTheFrontStaysOnTheScreen)
             std::vector<D3DXVECTOR3> points = {eye};
             if (const CSoftLure* soft = dynamic_cast<const CSoftLure*>(lure)) {
                 // The body as skinned for its bend, where it is drawn.
-                ASSERT_NE(soft->m_Body, nullptr);
-                ASSERT_NE(soft->m_Body->m_SkinnedPart, nullptr);
-                ID3DXMesh* mesh = soft->m_Body->m_SkinnedPart->m_DrawMesh;
-                uint8_t* bytes = nullptr;
-                ASSERT_TRUE(mesh && SUCCEEDED(mesh->LockVertexBuffer(D3DLOCK_READONLY, &bytes)));
+                ASSERT_NE(soft->Body(), nullptr);
+                ASSERT_NE(soft->Body()->SkinnedPart(), nullptr);
+                const ID3DXMesh* mesh = soft->Body()->SkinnedPart()->DrawMesh();
+                const uint8_t* bytes = nullptr;
+                ASSERT_TRUE(mesh && SUCCEEDED(mesh->LockVertexBuffer(&bytes)));
                 for (uint32_t v = 0; v < mesh->GetNumVertices(); ++v) {
                     D3DXVECTOR3 at;
                     TransformCoord(

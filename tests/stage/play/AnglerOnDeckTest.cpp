@@ -17,11 +17,11 @@ std::vector<D3DXVECTOR3> FigureInOwnFrame(CStageProbe& s)
 {
     std::vector<D3DXVECTOR3> out;
     const CKeyframeModel* figure = s.m_Angler.Figure();
-    for (const CXFrame* frame : figure->m_Frames)
-        for (const CXMeshPart* part : frame->m_Parts) {
-            ID3DXMesh* mesh = part->m_DrawMesh;
-            uint8_t* bytes = nullptr;
-            if (!mesh || FAILED(mesh->LockVertexBuffer(D3DLOCK_READONLY, &bytes))) continue;
+    for (const CXFrame* frame : figure->Frames())
+        for (const CXMeshPart* part : frame->Parts()) {
+            const ID3DXMesh* mesh = part->DrawMesh();
+            const uint8_t* bytes = nullptr;
+            if (!mesh || FAILED(mesh->LockVertexBuffer(&bytes))) continue;
             const uint32_t stride = mesh->GetNumBytesPerVertex();
             for (uint32_t v = 0; v < mesh->GetNumVertices(); ++v)
                 out.push_back(*reinterpret_cast<const D3DXVECTOR3*>(bytes + size_t(v) * stride));

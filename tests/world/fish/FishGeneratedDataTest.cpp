@@ -38,7 +38,7 @@ TEST(FishGeneratedDataTest, EveryKindLoadsFromPacksAndLooseFiles)
             // 13 bones: the wave over 1 to 5, the turn over 6 to 11.
             EXPECT_EQ(body.m_Animator.m_Count, 12u);
             // Every part's texture is found.
-            for (IDirect3DTexture8* t : body.Model()->m_SkinnedPart->m_Textures) {
+            for (const IDirect3DTexture8* t : body.Model()->SkinnedPart()->Textures()) {
                 EXPECT_NE(t, nullptr);
             }
             EXPECT_NE(head.m_Morph.m_KeyBuffers->materials[0].texture, nullptr);

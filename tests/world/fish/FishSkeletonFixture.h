@@ -24,30 +24,29 @@ public:
     {
         auto* root = new CXFrame; // holds the part, as the files do
         root->m_Name = "Fish";
-        m_Model.m_Frames.push_back(root);
+        m_Model.AddFrame(root);
         auto* part = new CXMeshPart;
-        root->m_Parts.push_back(part);
+        root->AddPart(part);
         part->m_BoneCount = static_cast<uint32_t>(bones);
         std::vector<CXFrame*> frames(static_cast<size_t>(bones));
         for (int b = 0; b < bones; ++b) {
             auto* f = new CXFrame;
             f->m_Name = "Bone" + std::to_string(b);
             int parent = b < 13 ? FishFixtureParent(b) : b - 1;
-            f->m_Parent = parent < 0 ? root : frames[static_cast<size_t>(parent)];
+            f->SetParent(parent < 0 ? root : frames[static_cast<size_t>(parent)]);
             D3DXVECTOR3 p = FishFixtureBonePosition(b),
                         q = parent < 0 ? D3DXVECTOR3(0, 0, 0) : FishFixtureBonePosition(parent);
             D3DXMatrixTranslation(&f->m_Local, p.x - q.x, p.y - q.y, p.z - q.z);
             D3DXMatrixTranslation(&m_Offsets[static_cast<size_t>(b)], -p.x, -p.y, -p.z);
             frames[static_cast<size_t>(b)] = f;
-            m_Model.m_Frames.push_back(f);
-            part->m_BoneCombined.push_back(&f->m_Combined);
-            part->m_BoneLocal.push_back(&f->m_Local);
+            m_Model.AddFrame(f);
+            part->AddBone(&f->m_Combined, &f->m_Local);
         }
-        part->m_BoneOffsetMatrices = m_Offsets.data();
+        part->SetBoneOffsets(m_Offsets.data());
     }
 
     CShaderModel* Model() { return &m_Model; }
-    CXFrame* Bone(int b) { return m_Model.m_Frames[static_cast<size_t>(b) + 1]; }
+    CXFrame* Bone(int b) { return m_Model.Frames()[static_cast<size_t>(b) + 1]; }
 
 private:
     std::vector<D3DXMATRIX> m_Offsets;
