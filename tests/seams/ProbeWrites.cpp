@@ -5,6 +5,7 @@
 #include "engine/platform/PlayerProfile.h"
 #include "engine/platform/SoundClip.h"
 #include "engine/render/KeyframeModel.h"
+#include "engine/render/LureMesh.h"
 #include "engine/render/Model.h"
 #include "engine/render/ShaderModel.h"
 #include "engine/render/SkinnedModel.h"
@@ -13,6 +14,7 @@
 #include "stage/seams/StageProbe.h"
 #include "world/environment/Waterfall.h"
 #include "world/tackle/Lure.h"
+#include "world/tackle/SoftLure.h"
 
 int ReadOrWrite(const CStage& stage, const CStagePoint& point)
 {
@@ -49,6 +51,16 @@ int ReadOrWrite(const CStage& stage, const CStagePoint& point)
     read += (probe.m_FishSchool.FishAt(0)->m_Body.Model() != nullptr) +
             (probe.m_WaterSurface.TileTexture().FrameTexture(0) != nullptr) +
             (probe.m_Birds.Model()->GetMesh() != nullptr);
+    // The X-file model tree: frames, parts, meshes, bones and textures.
+    const CXFrame* frame = probe.m_Angler.Figure()->Frames()[0];
+    const CXMeshPart* part = frame->Parts()[0];
+    read += (part->DrawMesh()->GetNumVertices() + part->SourceMesh()->GetNumFaces()) > 0;
+    read += static_cast<int>(frame->m_Local._11 + frame->Parent()->m_Combined._11);
+    read += (part->SkinMesh() != nullptr) + (part->Textures()[0] != nullptr);
+    read += static_cast<int>(part->BoneCombined()[0]->_11 + part->BoneLocal()[0]->_11 + part->BoneOffsetMatrices()->_11);
+    read += probe.m_Angler.Skeleton()->SkinnedPart()->DrawMesh() != nullptr;
+    read += probe.m_FishSchool.FishAt(0)->m_Body.Model()->Frames()[0]->Parts()[0]->DrawMesh() != nullptr;
+    read += dynamic_cast<const CSoftLure*>(probe.CurrentLure())->Body()->SkinnedPart()->DrawMesh() != nullptr;
 #elif PROBE_WRITE == 1
     probe.LureSet()->m_CurrentLure->m_Appeal = 99;
 #elif PROBE_WRITE == 2
@@ -141,6 +153,30 @@ int ReadOrWrite(const CStage& stage, const CStagePoint& point)
     probe.m_WaterSurface.TileTexture().FrameTexture(0)->Release();
 #elif PROBE_WRITE == 46
     probe.m_Birds.Model()->GetMesh()->Release();
+#elif PROBE_WRITE == 47
+    probe.m_Angler.Figure()->Frames()[0]->Parts()[0]->DrawMesh()->DrawSubset(0);
+#elif PROBE_WRITE == 48
+    probe.m_Angler.Figure()->Frames()[0]->AddPart(nullptr);
+#elif PROBE_WRITE == 49
+    probe.m_Angler.Figure()->Frames()[0]->m_Local._11 = 0;
+#elif PROBE_WRITE == 50
+    probe.m_Angler.Figure()->Frames()[1]->Parent()->m_Combined._11 = 0;
+#elif PROBE_WRITE == 51
+    probe.m_Angler.Figure()->SkinnedPart()->SourceMesh()->DrawSubset(0);
+#elif PROBE_WRITE == 52
+    probe.m_Angler.Figure()->SkinnedPart()->SkinMesh()->Release();
+#elif PROBE_WRITE == 53
+    probe.m_Angler.Figure()->SkinnedPart()->Textures()[0]->Release();
+#elif PROBE_WRITE == 54
+    probe.m_Angler.Figure()->SkinnedPart()->BoneCombined()[0]->_11 = 0;
+#elif PROBE_WRITE == 55
+    probe.m_Angler.Skeleton()->SkinnedPart()->DrawMesh()->DrawSubset(0);
+#elif PROBE_WRITE == 56
+    probe.m_FishSchool.FishAt(0)->m_Body.Model()->Frames()[0]->Parts()[0]->DrawMesh()->DrawSubset(0);
+#elif PROBE_WRITE == 57
+    dynamic_cast<const CSoftLure*>(probe.CurrentLure())->Body()->SkinnedPart()->DrawMesh()->DrawSubset(0);
+#elif PROBE_WRITE == 58
+    dynamic_cast<const CSoftLure*>(probe.CurrentLure())->Body()->UpdateBones(nullptr);
 #endif
     return read;
 }
