@@ -156,11 +156,8 @@ public:
     CXMeshPart* SkinnedPart() { return m_SkinnedPart; }
     const CXMeshPart* SkinnedPart() const { return m_SkinnedPart; }
 
-    IDirect3DDevice8* m_Device = nullptr;
     uint32_t m_KeyTime = 0;
     int32_t m_LastKeyIndex = 0;
-    CTextureLibrary m_OwnTextures;
-    CTextureLibrary* m_Textures = nullptr;
     int m_MotionFlag = 0;
     uint32_t m_CapMaterialIndex = 0;
 
@@ -184,6 +181,9 @@ protected:
     // The first mesh part of the first frame that has one.
     CXMeshPart* FindFirstPart() const;
 
+    IDirect3DDevice8* m_Device = nullptr;
+    CTextureLibrary m_OwnTextures;
+    CTextureLibrary* m_Textures = nullptr;
     std::vector<CXFrame*> m_Frames;
     CXMeshPart* m_SkinnedPart = nullptr;
 };
