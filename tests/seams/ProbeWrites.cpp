@@ -57,7 +57,8 @@ int ReadOrWrite(const CStage& stage, const CStagePoint& point)
     read += (part->DrawMesh()->GetNumVertices() + part->SourceMesh()->GetNumFaces()) > 0;
     read += static_cast<int>(frame->m_Local._11 + frame->Parent()->m_Combined._11);
     read += (part->SkinMesh() != nullptr) + (part->Textures()[0] != nullptr);
-    read += static_cast<int>(part->BoneCombined()[0]->_11 + part->BoneLocal()[0]->_11 + part->BoneOffsetMatrices()->_11);
+    read +=
+        static_cast<int>(part->BoneCombined()[0]->_11 + part->BoneLocal()[0]->_11 + part->BoneOffsetMatrices()->_11);
     read += probe.m_Angler.Skeleton()->SkinnedPart()->DrawMesh() != nullptr;
     read += probe.m_FishSchool.FishAt(0)->m_Body.Model()->Frames()[0]->Parts()[0]->DrawMesh() != nullptr;
     read += dynamic_cast<const CSoftLure*>(probe.CurrentLure())->Body()->SkinnedPart()->DrawMesh() != nullptr;
