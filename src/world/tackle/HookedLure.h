@@ -18,15 +18,16 @@ public:
     void ResetAttachments() override;
     void SetGroundContact(int32_t flag) override { m_GroundContact = flag; }
 
-    CModel* m_Body = nullptr;      // owned by the model library
-    CModel* m_HookModel = nullptr; // owned by the model library
     std::unique_ptr<CLureHook[]> m_Hooks;
     int32_t m_HookCount = 0;
-    IDirect3DTexture8* m_Reflection = nullptr; // owned by the texture library
     int32_t m_GroundContact = 0;
     int32_t m_AppealStep = 0;
 
 protected:
+    CModel* m_Body = nullptr;                  // owned by the model library
+    CModel* m_HookModel = nullptr;             // owned by the model library
+    IDirect3DTexture8* m_Reflection = nullptr; // owned by the texture library
+
     // The body, the hook model, ref.dds, the line eye and the hooks from the
     // attach-point table; 1, or 0 at the first thing that cannot be had.
     int LoadHooked(IDirect3DDevice8* device, int32_t model, CModelLibrary* models, CTextureLibrary* textures);

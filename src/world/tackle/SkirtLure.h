@@ -16,9 +16,11 @@ public:
     void Draw(IDirect3DDevice8* device) override;
     void SetGroundContact(int32_t flag) override { m_GroundContact = flag; }
 
-    CModel* m_Body = nullptr; // owned by the model library
     CLureSkirt m_Skirt;
     D3DXVECTOR3 m_SkirtAttach{0, 0, 0};
-    IDirect3DTexture8* m_Reflection = nullptr; // owned by the texture library
     int32_t m_GroundContact = 0;
+
+protected:
+    CModel* m_Body = nullptr;                  // owned by the model library
+    IDirect3DTexture8* m_Reflection = nullptr; // owned by the texture library
 };

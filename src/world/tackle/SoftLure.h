@@ -45,7 +45,6 @@ public:
     std::unique_ptr<CTransform[]> m_SegmentFrames;
     std::unique_ptr<D3DXVECTOR3[]> m_RestChain;
     std::unique_ptr<SoftLureSegment[]> m_Segments;
-    IDirect3DTexture8* m_Reflection = nullptr; // owned by the texture library
     float m_WigglePhase = 0;
     int32_t m_TailKick = 0;
     int32_t m_Wriggling = 0;
@@ -60,6 +59,7 @@ private:
     void Integrate(float gravityWater);
 
     CLureMesh* m_Body = nullptr;
+    IDirect3DTexture8* m_Reflection = nullptr; // owned by the texture library
     D3DXVECTOR3 m_Head0{0, 0, 0};
     D3DXVECTOR3 m_Head1{0, 0, 0};
 };

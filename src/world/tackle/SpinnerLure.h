@@ -23,10 +23,6 @@ public:
     void ResetAttachments() override;
     void SetGroundContact(int32_t flag) override { m_GroundContact = flag; }
 
-    CModel* m_Body = nullptr; // all four owned by the model library
-    CModel* m_Blade = nullptr;
-    CModel* m_ClevisModel = nullptr;
-    CModel* m_ArmModel = nullptr;
     CSpinnerArm m_Arm;
     CLureSkirt m_Skirt;
     int32_t m_ExtraPoints = 0;
@@ -35,7 +31,6 @@ public:
     CLureHook m_Clevis;
     D3DXVECTOR3 m_LastPosition{0, 0, 0};
     D3DXVECTOR3 m_SkirtAttach{0, 0, 0};
-    IDirect3DTexture8* m_Reflection = nullptr; // owned by the texture library
     D3DXMATRIX m_SpinA;
     D3DXMATRIX m_SpinB;
     int32_t m_Planing = 0;
@@ -43,6 +38,13 @@ public:
     float m_RollDeg = 0;
     int32_t m_GroundContact = 0;
     int32_t m_AppealStep = 0;
+
+protected:
+    CModel* m_Body = nullptr; // all four owned by the model library
+    CModel* m_Blade = nullptr;
+    CModel* m_ClevisModel = nullptr;
+    CModel* m_ArmModel = nullptr;
+    IDirect3DTexture8* m_Reflection = nullptr; // owned by the texture library
 
 private:
     void DrawParts(IDirect3DDevice8* device, bool faded, float alpha);
