@@ -48,6 +48,8 @@ int ReadOrWrite(const CStage& stage, const CStagePoint& point)
             probe.LureOverlay()->m_Carousel.LureAt(0)->m_Appeal;
     read += (probe.Notice()->WindowTexture() != nullptr) + (probe.Notice()->MessageTexture() != nullptr);
     read += (probe.m_Hud.m_WindArrow.Model() != nullptr) + (probe.m_Hud.m_RodReel.RodModel() != nullptr);
+    read += (probe.m_Birds.Model()->GetBuffers()->vertexBuffer != nullptr) +
+            (probe.m_Birds.Model()->GetBuffers()->indexBuffer != nullptr);
     read += (probe.m_FishSchool.FishAt(0)->m_Body.Model() != nullptr) +
             (probe.m_WaterSurface.TileTexture().FrameTexture(0) != nullptr) +
             (probe.m_Birds.Model()->GetMesh() != nullptr);
@@ -178,6 +180,10 @@ int ReadOrWrite(const CStage& stage, const CStagePoint& point)
     dynamic_cast<const CSoftLure*>(probe.CurrentLure())->Body()->SkinnedPart()->DrawMesh()->DrawSubset(0);
 #elif PROBE_WRITE == 58
     dynamic_cast<const CSoftLure*>(probe.CurrentLure())->Body()->UpdateBones(nullptr);
+#elif PROBE_WRITE == 59
+    probe.m_Birds.Model()->GetBuffers()->vertexBuffer->Release();
+#elif PROBE_WRITE == 60
+    probe.m_Birds.Model()->GetBuffers()->indexBuffer->Unlock();
 #endif
     return read;
 }

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <cstring>
 #include <deque>
+#include <utility>
 #include <vector>
 
 #include "engine/render/Model.h"
@@ -23,8 +24,8 @@ public:
     ~TriangleBuffers()
     {
         for (ModelBuffers& b : m_Buffers) {
-            SafeRelease(b.vertexBuffer);
-            SafeRelease(b.indexBuffer);
+            SafeRelease(std::experimental::get_underlying(b.vertexBuffer));
+            SafeRelease(std::experimental::get_underlying(b.indexBuffer));
         }
     }
     TriangleBuffers(const TriangleBuffers&) = delete;
@@ -38,8 +39,12 @@ public:
         ModelBuffers b{};
         uint32_t vbBytes = static_cast<uint32_t>(positions.size()) * vertexSize;
         uint32_t ibBytes = static_cast<uint32_t>(indices.size()) * 2;
-        EXPECT_EQ(m_Device->CreateVertexBuffer(vbBytes, 0, 0, D3DPOOL_MANAGED, &b.vertexBuffer), D3D_OK);
-        EXPECT_EQ(m_Device->CreateIndexBuffer(ibBytes, 0, D3DFMT_INDEX16, D3DPOOL_MANAGED, &b.indexBuffer), D3D_OK);
+        EXPECT_EQ(m_Device->CreateVertexBuffer(vbBytes, 0, 0, D3DPOOL_MANAGED,
+                                               &std::experimental::get_underlying(b.vertexBuffer)),
+                  D3D_OK);
+        EXPECT_EQ(m_Device->CreateIndexBuffer(ibBytes, 0, D3DFMT_INDEX16, D3DPOOL_MANAGED,
+                                              &std::experimental::get_underlying(b.indexBuffer)),
+                  D3D_OK);
         uint8_t* p = nullptr;
         b.vertexBuffer->Lock(0, 0, &p, 0);
         std::memset(p, 0x7F, vbBytes);
@@ -55,7 +60,7 @@ public:
         b.fvf = fvf;
         b.stride = vertexSize;
         b.primitiveType = primitiveType;
-        m_Buffers.push_back(b);
+        m_Buffers.push_back(std::move(b));
         return &m_Buffers.back();
     }
 

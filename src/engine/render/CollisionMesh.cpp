@@ -122,7 +122,7 @@ void CCollisionMesh::Free()
     m_TriangleCount = 0;
 }
 
-int CCollisionMesh::Build(const ModelBuffers* buffers, int flip)
+int CCollisionMesh::Build(ModelBuffers* buffers, int flip)
 {
     Free();
     if (!buffers || !buffers->vertexBuffer || !buffers->indexBuffer) {

@@ -52,7 +52,7 @@ public:
     // Takes the triangles of the buffers (vertex formats 0x112, 0x152 and
     // 0x002; any other gives an empty mesh), negating z when flip is set.
     // Triangles without area have no normal and are left out. Returns 1.
-    int Build(const ModelBuffers* buffers, int flip);
+    int Build(ModelBuffers* buffers, int flip);
 
     // 1 when the sphere touches a triangle from its front: the nearest
     // contact's point, normal (pointing at the centre) and depth (distance

@@ -145,13 +145,14 @@ int CModel::LoadXopImage(IDirect3DDevice8* device, const uint8_t* image, size_t 
     uint64_t vertexBytes = uint64_t(b.vertexCount) * b.stride;
     const uint8_t* vertices = in.Take(vertexBytes);
     if (!vertices || FAILED(FillVertexBuffer(device, static_cast<uint32_t>(vertexBytes), usage, b.fvf, pool, vertices,
-                                             &b.vertexBuffer))) {
+                                             &std::experimental::get_underlying(b.vertexBuffer)))) {
         return 0;
     }
     const uint8_t* indices = nullptr;
     if (!in.U32(&b.indexCount) || !(indices = in.Take(uint64_t(b.indexCount) * 2)) ||
         !IndicesBelow(indices, b.indexCount, b.vertexCount) ||
-        FAILED(FillIndexBuffer(device, b.indexCount, usage, indices, &b.indexBuffer))) {
+        FAILED(
+            FillIndexBuffer(device, b.indexCount, usage, indices, &std::experimental::get_underlying(b.indexBuffer)))) {
         return 0;
     }
     CTextureLibrary* textures = Library(library);
@@ -290,15 +291,17 @@ int CModel::LoadXbgFromMemory(IDirect3DDevice8* device, const uint8_t* image, si
         }
         if (b.vertexCount != 0) {
             uint64_t length = uint64_t(b.vertexCount) * fvfSize;
-            if (length > sizeB || FAILED(FillVertexBuffer(device, static_cast<uint32_t>(length), usage, b.fvf, pool,
-                                                          blockB, &b.vertexBuffer))) {
+            if (length > sizeB ||
+                FAILED(FillVertexBuffer(device, static_cast<uint32_t>(length), usage, b.fvf, pool, blockB,
+                                        &std::experimental::get_underlying(b.vertexBuffer)))) {
                 return 0;
             }
         }
         if (b.indexCount != 0) {
             const uint8_t* indices = inBlockA(b.indexDataOffset, uint64_t(b.indexCount) * 2);
             if (!indices || !IndicesBelow(indices, b.indexCount, b.vertexCount) ||
-                FAILED(FillIndexBuffer(device, b.indexCount, usage, indices, &b.indexBuffer))) {
+                FAILED(FillIndexBuffer(device, b.indexCount, usage, indices,
+                                       &std::experimental::get_underlying(b.indexBuffer)))) {
                 return 0;
             }
         }
@@ -376,8 +379,8 @@ void CModel::DrawFaded(IDirect3DDevice8* device, float alpha) { DrawMaterials(de
 void CModel::Release()
 {
     for (ModelBuffers& b : m_Parts) {
-        SafeRelease(b.vertexBuffer);
-        SafeRelease(b.indexBuffer);
+        SafeRelease(std::experimental::get_underlying(b.vertexBuffer));
+        SafeRelease(std::experimental::get_underlying(b.indexBuffer));
     }
     m_Parts.clear();
     m_Buffers = nullptr;

@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <experimental/propagate_const>
 #include <memory>
 #include <vector>
 
@@ -23,9 +24,10 @@ struct ModelMaterial {
 };
 
 struct ModelBuffers {
-    IDirect3DVertexBuffer8* vertexBuffer = nullptr;
+    // The device buffers, const through a const record.
+    std::experimental::propagate_const<IDirect3DVertexBuffer8*> vertexBuffer = nullptr;
     uint32_t vertexCount = 0;
-    IDirect3DIndexBuffer8* indexBuffer = nullptr;
+    std::experimental::propagate_const<IDirect3DIndexBuffer8*> indexBuffer = nullptr;
     uint32_t indexDataOffset = 0; // .xbg: the file offset of the part's indices
     uint32_t indexCount = 0;
     uint32_t fvf = 0;
@@ -72,6 +74,7 @@ public:
 
     // The buffers the model draws with (the last part of an .xbg); null
     // before a successful load.
+    ModelBuffers* GetBuffers() { return m_Buffers; }
     const ModelBuffers* GetBuffers() const { return m_Buffers; }
     uint32_t GetPrimitiveCount() const { return m_PrimitiveCount; }
     ID3DXMesh* GetMesh() { return m_Mesh; }

@@ -57,7 +57,7 @@ private:
     D3DXVECTOR3 m_Centre{0, 0, 0};
     std::unique_ptr<BaitFish[]> m_Fish;
     CModel* m_Model = nullptr; // owned by the model library
-    const ModelBuffers* m_Buffers = nullptr;
+    ModelBuffers* m_Buffers = nullptr;
     D3DPRIMITIVETYPE m_PrimitiveType = D3DPT_TRIANGLELIST;
     uint32_t m_PrimitiveCount = 0;
 };

@@ -22,7 +22,7 @@ int CLakeBottom::Load(IDirect3DDevice8* device, const char* nameFormat, CModelLi
             return 0;
         }
         // The bed is drawn by subset: a model without a mesh cannot be.
-        const ModelBuffers* part = m_Models[q].m_Model->GetBuffers();
+        ModelBuffers* part = m_Models[q].m_Model->GetBuffers();
         if (!part || !m_Models[q].m_Model->GetMesh()) {
             return 0;
         }
@@ -141,7 +141,7 @@ void CLakeBottom::Draw(IDirect3DDevice8* device)
 {
     device->SetTransform(D3DTS_WORLD, &g_FlipZMatrix);
     for (int32_t q = 0; q < LAKE_QUADRANTS; ++q) {
-        const ModelBuffers* part = m_Parts[q];
+        ModelBuffers* part = m_Parts[q];
         ID3DXMesh* mesh = m_Models[q].m_Model ? m_Models[q].m_Model->GetMesh() : nullptr;
         if (!part || !mesh) {
             continue;

@@ -57,7 +57,7 @@ public:
 private:
     std::array<CStaticModel, LAKE_QUADRANTS> m_Models;
     std::array<CCollisionMesh, LAKE_QUADRANTS> m_Meshes;
-    std::array<const ModelBuffers*, LAKE_QUADRANTS> m_Parts{};
+    std::array<ModelBuffers*, LAKE_QUADRANTS> m_Parts{};
     std::array<uint32_t, LAKE_QUADRANTS> m_CausticMaterials{};
     std::array<IDirect3DTexture8*, CAUSTIC_FRAMES> m_Caustics{}; // owned by the texture library
     int32_t m_CausticFrame = 0;

@@ -59,7 +59,7 @@ private:
     void DrawPart(IDirect3DDevice8* device, IDirect3DTexture8* texture);
 
     CModel* m_Model = nullptr; // owned by the model library
-    const ModelBuffers* m_Part = nullptr;
+    ModelBuffers* m_Part = nullptr;
     uint32_t m_Shader = 0;
     D3DPRIMITIVETYPE m_PrimitiveType = D3DPT_TRIANGLESTRIP;
     uint32_t m_PrimitiveCount = 0;

@@ -30,7 +30,7 @@ void SnapVertices(uint8_t* data, uint32_t count)
 // part's buffer and, for a model drawn by subset, in its mesh.
 int SnapHeights(CModel* model)
 {
-    const ModelBuffers* part = model->GetBuffers();
+    ModelBuffers* part = model->GetBuffers();
     // The vertices are read as position, normal and one coordinate pair:
     // any other layout would be overwritten where it is not a height.
     if (!part || !part->vertexBuffer || part->fvf != kSnapFvf || part->stride != kSnapStride) {

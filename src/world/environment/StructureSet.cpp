@@ -40,7 +40,7 @@ int CStructureSet::LoadKinds(IDirect3DDevice8* device, CModelLibrary* models, CT
             continue;
         }
         CModel* model = models->GetXop(device, STRUCTURE_KINDS[k], 0, D3DPOOL_MANAGED, textures, 1);
-        const ModelBuffers* part = model ? model->GetBuffers() : nullptr;
+        ModelBuffers* part = model ? model->GetBuffers() : nullptr;
         // One draw over the whole index range with the first material: a
         // part without a material or of another kind cannot be drawn.
         if (!part || part->materials.empty() ||
@@ -216,7 +216,7 @@ void CStructureSet::Draw(IDirect3DDevice8* device)
         if (!kind.hasModel || !kind.part) {
             continue;
         }
-        const ModelBuffers& part = *kind.part;
+        ModelBuffers& part = *kind.part;
         device->SetMaterial(&part.materials[0].material);
         device->SetTexture(0, part.materials[0].texture);
         device->SetStreamSource(0, part.vertexBuffer, part.stride);

@@ -73,7 +73,7 @@ private:
     int Query(Test test, D3DXVECTOR3* point, D3DXVECTOR3* normal, float* amount) const;
 
     struct Kind {
-        const ModelBuffers* part = nullptr;
+        ModelBuffers* part = nullptr;
         int32_t hasModel = 0;
         CCollisionMesh mesh;
         uint32_t count = 0;

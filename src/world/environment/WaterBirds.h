@@ -56,5 +56,5 @@ private:
     D3DXVECTOR3 m_Centre{0, 0, 0};
     WaterBird m_Birds[WATER_BIRD_COUNT];
     CModel* m_Model = nullptr; // owned by the model library
-    const ModelBuffers* m_Buffers = nullptr;
+    ModelBuffers* m_Buffers = nullptr;
 };

@@ -19,7 +19,7 @@ constexpr uint32_t kSprayFvf = D3DFVF_XYZ | D3DFVF_NORMAL | D3DFVF_TEX1;
 constexpr uint32_t kSprayStride = 32;
 
 // A copy of a part's vertices, read as they lie in its buffer.
-bool CopyVertices(const ModelBuffers* part, uint32_t stride, std::vector<uint8_t>& out)
+bool CopyVertices(ModelBuffers* part, uint32_t stride, std::vector<uint8_t>& out)
 {
     uint8_t* data = nullptr;
     const uint32_t bytes = part->vertexCount * stride;
@@ -48,7 +48,7 @@ int CWaterfall::Load(IDirect3DDevice8* device, const char* folder, CModelLibrary
     const char* const rivers[2] = {"wf_01.xop", "wf_02.xop"};
     for (int i = 0; i < 2; ++i) {
         CModel* model = models->GetXop(device, rivers[i], 0, D3DPOOL_MANAGED, textures, 1);
-        const ModelBuffers* part = model ? model->GetBuffers() : nullptr;
+        ModelBuffers* part = model ? model->GetBuffers() : nullptr;
         // The scroll rewrites whole vertices of the river's own layout.
         if (!part || !part->vertexBuffer || !part->indexBuffer || part->materials.empty() || part->fvf != RIVER_FVF ||
             part->stride != sizeof(RiverVertex)) {
@@ -64,7 +64,7 @@ int CWaterfall::Load(IDirect3DDevice8* device, const char* folder, CModelLibrary
         m_Parts[i] = part;
     }
     CModel* points = models->GetXop(device, "wf_p0.xop", 0, D3DPOOL_MANAGED, textures, 1);
-    const ModelBuffers* part = points ? points->GetBuffers() : nullptr;
+    ModelBuffers* part = points ? points->GetBuffers() : nullptr;
     if (!part || !part->vertexBuffer || part->vertexCount == 0 || part->fvf != kSprayFvf ||
         part->stride != kSprayStride) {
         return 0;
@@ -123,7 +123,7 @@ void CWaterfall::Scroll(int32_t river, float speed)
             v.v += 1.0f;
         }
     }
-    const ModelBuffers* part = m_Parts[river];
+    ModelBuffers* part = m_Parts[river];
     if (!part) {
         return;
     }
@@ -180,7 +180,7 @@ void CWaterfall::Draw(IDirect3DDevice8* device, int32_t nearOnly)
     device->SetRenderState(D3DRS_ALPHABLENDENABLE, 1);
     device->SetRenderState(D3DRS_DESTBLEND, D3DBLEND_ONE);
     device->SetRenderState(D3DRS_ZWRITEENABLE, 0);
-    for (const ModelBuffers* part : m_Parts) {
+    for (ModelBuffers* part : m_Parts) {
         if (!part) {
             continue;
         }

@@ -71,7 +71,7 @@ private:
     void Scroll(int32_t river, float speed);
 
     CModel* m_Models[2] = {nullptr, nullptr}; // owned by the model library
-    const ModelBuffers* m_Parts[2] = {nullptr, nullptr};
+    ModelBuffers* m_Parts[2] = {nullptr, nullptr};
     IDirect3DTexture8* m_RiverTexture = nullptr; // owned by the texture library
     std::vector<RiverVertex> m_Copies[2];
     CSplashSet m_Spray;

@@ -42,7 +42,7 @@ bool Drawable(const ModelBuffers* b)
 
 // The target draws over the key's indices: it must have the key's layout,
 // vertex count and index list.
-bool Matches(const ModelBuffers* key, const ModelBuffers* other)
+bool Matches(ModelBuffers* key, ModelBuffers* other)
 {
     if (!Drawable(other) || other->vertexCount != key->vertexCount || other->indexCount != key->indexCount) {
         return false;

@@ -44,9 +44,9 @@ public:
 
     bool Loaded() const { return m_Shader != 0; }
 
-    const ModelBuffers* m_KeyBuffers = nullptr;
-    const ModelBuffers* m_TargetBuffers = nullptr;
-    const ModelBuffers* m_ThirdBuffers = nullptr;
+    // The key model's buffers (null until loaded).
+    const ModelBuffers* KeyBuffers() const { return m_KeyBuffers; }
+
     uint32_t m_Shader = 0;
     uint32_t m_Software = 0;
 
@@ -57,6 +57,9 @@ private:
     CModel* m_Target = nullptr;
     CModel* m_Third = nullptr;
     IDirect3DDevice8* m_Device = nullptr;
+    ModelBuffers* m_KeyBuffers = nullptr;
+    ModelBuffers* m_TargetBuffers = nullptr;
+    ModelBuffers* m_ThirdBuffers = nullptr;
 };
 
 // The morph shader's input layout.

@@ -18,12 +18,12 @@ public:
     void ResetAttachments() override;
     void SetGroundContact(int32_t flag) override { m_GroundContact = flag; }
 
-    std::unique_ptr<CLureHook[]> m_Hooks;
     int32_t m_HookCount = 0;
     int32_t m_GroundContact = 0;
     int32_t m_AppealStep = 0;
 
 protected:
+    std::unique_ptr<CLureHook[]> m_Hooks;      // m_HookCount of them
     CModel* m_Body = nullptr;                  // owned by the model library
     CModel* m_HookModel = nullptr;             // owned by the model library
     IDirect3DTexture8* m_Reflection = nullptr; // owned by the texture library

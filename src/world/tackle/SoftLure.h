@@ -39,12 +39,11 @@ public:
     // The skinned body (owned by the model library), null until loaded.
     CLureMesh* Body() { return m_Body; }
     const CLureMesh* Body() const { return m_Body; }
+    // Segment i of the body's chain, i below m_SegmentCount.
+    const SoftLureSegment& Segment(int32_t i) const { return m_Segments[i]; }
 
     D3DXVECTOR3 m_PrevPosition{0, 0, 0};
     int32_t m_SegmentCount = 0;
-    std::unique_ptr<CTransform[]> m_SegmentFrames;
-    std::unique_ptr<D3DXVECTOR3[]> m_RestChain;
-    std::unique_ptr<SoftLureSegment[]> m_Segments;
     float m_WigglePhase = 0;
     int32_t m_TailKick = 0;
     int32_t m_Wriggling = 0;
@@ -52,6 +51,10 @@ public:
     int32_t m_AppealStep = 0;
 
 private:
+    std::unique_ptr<CTransform[]> m_SegmentFrames;
+    std::unique_ptr<D3DXVECTOR3[]> m_RestChain;
+    std::unique_ptr<SoftLureSegment[]> m_Segments;
+
     void PinHead();
     void Relax(float k);
     void LimitBend(float halfAngle);

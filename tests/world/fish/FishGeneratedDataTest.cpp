@@ -41,7 +41,7 @@ TEST(FishGeneratedDataTest, EveryKindLoadsFromPacksAndLooseFiles)
             for (const IDirect3DTexture8* t : body.Model()->SkinnedPart()->Textures()) {
                 EXPECT_NE(t, nullptr);
             }
-            EXPECT_NE(head.m_Morph.m_KeyBuffers->materials[0].texture, nullptr);
+            EXPECT_NE(head.m_Morph.KeyBuffers()->materials[0].texture, nullptr);
             gfx.Null()->ClearCalls();
             body.SetAction(3, 0);
             body.Update(5);

@@ -279,7 +279,7 @@ TEST_F(LureBedTest, SoftBaitBodyCollidesEveryFourthSegment)
         soft->UpdateAttachmentsInScene(nullptr, &m_Bottom, nullptr);
     }
     for (int32_t i = 4; i < soft->m_SegmentCount; i += 4) {
-        const V& p = soft->m_Segments[i].position;
+        const V& p = soft->Segment(i).position;
         EXPECT_GT(p.y, BedBelow(p.x, p.z) - 0.005f) << i;
     }
 }

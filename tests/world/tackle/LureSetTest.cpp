@@ -221,8 +221,8 @@ TEST_F(LureSetLoadTest, SoftBaitChainKeepsItsBendLimits)
     auto maxBend = [&] {
         float worst = 0;
         for (int32_t i = 2; i < soft->m_SegmentCount; ++i) {
-            D3DXVECTOR3 a = soft->m_Segments[i - 1].position - soft->m_Segments[i - 2].position;
-            D3DXVECTOR3 b = soft->m_Segments[i].position - soft->m_Segments[i - 1].position;
+            D3DXVECTOR3 a = soft->Segment(i - 1).position - soft->Segment(i - 2).position;
+            D3DXVECTOR3 b = soft->Segment(i).position - soft->Segment(i - 1).position;
             float c = (a.x * b.x + a.y * b.y + a.z * b.z) /
                       std::sqrt((a.x * a.x + a.y * a.y + a.z * a.z) * (b.x * b.x + b.y * b.y + b.z * b.z));
             worst = std::max(worst, std::acos(std::clamp(c, -1.0f, 1.0f)));
@@ -245,7 +245,7 @@ TEST_F(LureSetLoadTest, SoftBaitChainKeepsItsBendLimits)
         EXPECT_LE(maxBend(), 0.6981317f + 1e-3f);
     }
     // The body trails behind the head.
-    EXPECT_LT(soft->m_Segments[soft->m_SegmentCount - 1].position.z, soft->m_Segments[0].position.z);
+    EXPECT_LT(soft->Segment(soft->m_SegmentCount - 1).position.z, soft->Segment(0).position.z);
 }
 
 } // namespace
