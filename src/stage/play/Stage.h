@@ -274,9 +274,9 @@ private:
     // ---- the play phases (StagePlay.cpp) ----
     void UpdatePlay(CKeyMouseInput* input);
 
-    // One step for each phase (the catch shown's in StageLanding.cpp; the
-    // landing's, the catch shown's and the reset's hand the catch display its
-    // world and enter its answer).
+    // One step for each phase (the catch shown's in StageLanding.cpp). Those
+    // of the phases a part runs (the retrieve's five, the fight's two, the
+    // catch display's three) hand the part its world and enter its answer.
     void UpdateFlyThrough(CKeyMouseInput* input);
     void UpdateFlyThroughFade();
     void UpdateFadeInAtBoat();
