@@ -23,7 +23,5 @@ void CStage::UpdateCatchShown(CKeyMouseInput* input)
     if (answer.restartGuard) {
         RestartGuard();
     }
-    if (answer.phase != PHASE_CATCH_SHOWN) {
-        EnterAnswer(answer.phase);
-    }
+    EnterAnswer(answer.phase);
 }

@@ -317,9 +317,7 @@ void CStage::UpdateFight(CKeyMouseInput* input)
     if (answer.rodMoved) {
         RestartGuard();
     }
-    if (answer.next != PHASE_FIGHT) {
-        EnterAnswer(answer.next);
-    }
+    EnterAnswer(answer.next);
 }
 
 void CStage::UpdateFishLost(CKeyMouseInput* input)
@@ -332,13 +330,7 @@ void CStage::UpdateFishLost(CKeyMouseInput* input)
     }
 }
 
-void CStage::UpdateLanding()
-{
-    const PlayPhase next = m_Catch.StepLanding(CatchWorld());
-    if (next != PHASE_LANDING) {
-        EnterAnswer(next);
-    }
-}
+void CStage::UpdateLanding() { EnterAnswer(m_Catch.StepLanding(CatchWorld())); }
 
 // The fade out is the stage's; once it is done the catch display has put the
 // angler, the camera, the school and the line back for the next cast, and
